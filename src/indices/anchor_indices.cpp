@@ -1,0 +1,2 @@
+// Library anchor: keeps the target non-empty.
+namespace quintara { void anchor_indices() {} }

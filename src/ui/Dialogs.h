@@ -1,0 +1,104 @@
+#pragma once
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace quintara {
+
+enum class MsgIcon { None, Information, Warning, Error };
+
+// Every message box, question, notice, file dialog and "open this file or address" goes through here.
+// The program uses the widget implementation; tests install ScriptedDialogs so no modal dialog ever blocks.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    static Dialogs& instance();
+    // Replaces the service (takes ownership). Passing nullptr restores the widget implementation.
+    static void install(Dialogs* dialogs);
+
+    // A plain message box (ShowMessage, MessageDlg or Application.MessageBox of the original).
+    virtual void message(const QString& text, MsgIcon icon = MsgIcon::None, const QString& caption = {}) = 0;
+    // Yes/No question; true on Yes.
+    virtual bool confirm(const QString& text, const QString& caption = {}) = 0;
+    // OK/Cancel question; true on OK.
+    virtual bool confirmOkCancel(const QString& text, const QString& caption = {}) = 0;
+    // The modal notice dialog titled "Importante !!" (MostraAviso).
+    virtual void notice(const QString& text) = 0;
+    // File dialogs: an empty result means the user cancelled. A save dialog asks before overwriting.
+    virtual QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) = 0;
+    virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+    virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
+    // A line of text typed by the user (InputQuery); nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) = 0;
+    // Opens a file or web address with the system's program; false when nothing could open it.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+// The real service, built on Qt's standard dialogs.
+class WidgetDialogs : public Dialogs {
+public:
+    void message(const QString& text, MsgIcon icon, const QString& caption) override;
+    bool confirm(const QString& text, const QString& caption) override;
+    bool confirmOkCancel(const QString& text, const QString& caption) override;
+    void notice(const QString& text) override;
+    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& dir) override;
+    std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) override;
+    bool openUrl(const QUrl& url) override;
+};
+
+// Test double: records what the program said and answers from queues (Yes / OK when a queue is empty).
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Confirm, ConfirmOkCancel, Notice, SaveFile, OpenFile, Directory, Input, OpenUrl };
+    struct Entry {
+        Kind kind;
+        QString text;
+        QString caption;
+        MsgIcon icon = MsgIcon::None;
+    };
+
+    QList<Entry> log;
+    QQueue<bool> answers;       // for confirm and confirmOkCancel
+    QQueue<QString> fileNames;  // for the file dialogs; empty queue = cancelled
+    QQueue<std::optional<QString>> inputs;
+    QList<QUrl> openedUrls;
+    bool openUrlResult = true;
+
+    void message(const QString& text, MsgIcon icon, const QString& caption) override;
+    bool confirm(const QString& text, const QString& caption) override;
+    bool confirmOkCancel(const QString& text, const QString& caption) override;
+    void notice(const QString& text) override;
+    QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
+    QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
+    QString existingDirectory(const QString& caption, const QString& dir) override;
+    std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) override;
+    bool openUrl(const QUrl& url) override;
+
+    // Texts of the entries of one kind, in order.
+    QStringList texts(Kind kind) const;
+    QStringList messages() const { return texts(Kind::Message); }
+    QString lastMessage() const;
+    void clear();
+};
+
+// Installs a ScriptedDialogs for the lifetime of the guard (tests).
+class ScriptedDialogsGuard {
+public:
+    ScriptedDialogsGuard();
+    ~ScriptedDialogsGuard();
+    ScriptedDialogs* operator->() { return m_d; }
+    ScriptedDialogs& operator*() { return *m_d; }
+
+private:
+    ScriptedDialogs* m_d;
+};
+
+} // namespace quintara
