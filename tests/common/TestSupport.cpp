@@ -1,11 +1,68 @@
 #include "TestSupport.h"
+
+#include "db/Database.h"
+#include "db/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
+#include <stdexcept>
 
 namespace testsupport {
 QString sourceDir() { return QStringLiteral(QUINTARA_SOURCE_DIR); }
+
 QString tempDir()
 {
     static QTemporaryDir dir;
     return dir.path();
 }
+
+QString newFolder(const QString& prefix)
+{
+    static int n = 0;
+    QString path = tempDir() + QLatin1Char('/') + prefix + QString::number(++n);
+    QDir().mkpath(path);
+    return path;
 }
+
+void freshDatabase()
+{
+    using namespace quintara;
+    // The first fresh database is built from the reference data; later ones are copies of it.
+    static QString templ;
+    Database::close();
+    if (templ.isEmpty()) {
+        QString folder = newFolder(QStringLiteral("modelo"));
+        Database::setDataFolder(folder);
+        QString err;
+        if (!Database::open(&err))
+            throw std::runtime_error(err.toStdString());
+        Database::close();
+        templ = Database::filePath();
+    }
+    QString folder = newFolder(QStringLiteral("dados"));
+    QFile::copy(templ, folder + QStringLiteral("/quintara.db"));
+    Database::setDataFolder(folder);
+    Settings::setFolder(newFolder(QStringLiteral("config")));
+    QString err;
+    if (!Database::open(&err))
+        throw std::runtime_error(err.toStdString());
+}
+
+QString run(const QString& program, const QStringList& args, int* exitCode)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+}
+} // namespace testsupport

@@ -1,9 +1,19 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 // Folder of the project's sources (for fixtures kept in the repository).
 QString sourceDir();
-// A fresh temporary folder for this test program, removed at exit.
+// A temporary folder for this test program, removed at exit.
 QString tempDir();
-}
+// A new empty folder under tempDir().
+QString newFolder(const QString& prefix = QStringLiteral("t"));
+// Points the program at a new data folder holding a fresh database with the reference rows, and at a new
+// settings file; the database is open afterwards.
+void freshDatabase();
+// Runs a program and returns its standard output (empty on failure).
+QString run(const QString& program, const QStringList& args, int* exitCode = nullptr);
+// Text of a PDF file through pdftotext -layout.
+QString pdfText(const QString& pdfPath);
+} // namespace testsupport

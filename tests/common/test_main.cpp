@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+
 #include "TestSupport.h"
+#include "db/Settings.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Never touch the user's own settings file.
+    quintara::Settings::setFolder(testsupport::newFolder(QStringLiteral("config")));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,258 @@
+#include "Database.h"
+#include "ReferenceData.h"
+#include "Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace quintara {
+
+namespace {
+const char* kConnection = "quintara";
+QString g_folder;
+
+int collate(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
+    QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
+    int c = Database::foldKey(a).compare(Database::foldKey(b));
+    if (c == 0)
+        c = a.compare(b);   // a total order, so equal folded keys still sort the same way every time
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool exec(QSqlDatabase& db, const QString& sql, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int pragmaInt(QSqlDatabase& db, const char* pragma)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma))) && q.next())
+        return q.value(0).toInt();
+    return -1;
+}
+
+bool applyVersions(QSqlDatabase& db, int from, QString* error)
+{
+    for (const Schema::Version& v : Schema::versions()) {
+        if (v.number <= from)
+            continue;
+        for (const QString& name : v.tables) {
+            const TableDef* t = Schema::table(name);
+            if (!exec(db, Schema::createTableSql(*t), error))
+                return false;
+            for (const QString& s : Schema::createIndexSql(*t))
+                if (!exec(db, s, error))
+                    return false;
+        }
+        for (const QString& s : v.extraSql)
+            if (!exec(db, s, error))
+                return false;
+        if (!exec(db, QStringLiteral("PRAGMA user_version = %1").arg(v.number), error))
+            return false;
+    }
+    return true;
+}
+
+QString fail(QString* error, const QString& msg)
+{
+    if (error)
+        *error = msg;
+    return msg;
+}
+} // namespace
+
+QString Database::dataFolder()
+{
+    if (!g_folder.isEmpty())
+        return g_folder;
+    const QByteArray env = qgetenv("QUINTARA_DADOS");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dados");
+}
+
+void Database::setDataFolder(const QString& folder) { g_folder = folder; }
+
+QString Database::filePath() { return dataFolder() + QStringLiteral("/quintara.db"); }
+
+QString Database::foldKey(const QString& s)
+{
+    QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        out.append(c.toCaseFolded());
+    }
+    return out;
+}
+
+bool Database::registerCollation(QSqlDatabase& db)
+{
+    QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+    return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK;
+}
+
+bool Database::open(QString* error)
+{
+    close();
+    const QString folder = dataFolder();
+    const QString path = filePath();
+    if (!QDir().mkpath(folder)) {
+        fail(error, QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder));
+        return false;
+    }
+    const bool fresh = !QFileInfo::exists(path);
+    const QString target = fresh ? path + QStringLiteral(".novo") : path;
+    if (fresh)
+        QFile::remove(target);
+
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+        db.setDatabaseName(target);
+        if (!fresh)
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+            return false;
+        }
+        registerCollation(db);
+        QString err;
+        bool ok = true;
+        if (fresh) {
+            exec(db, QStringLiteral("PRAGMA journal_mode = WAL"), nullptr);
+            ok = exec(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId), &err) &&
+                 db.transaction() && applyVersions(db, 0, &err) && ReferenceData::load(db, &err) && db.commit();
+            if (!ok) {
+                db.rollback();
+                fail(error, QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
+            }
+        } else {
+            QSqlQuery check(db);
+            const bool readable = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next() &&
+                                  check.value(0).toString() == QLatin1String("ok");
+            const int appId = readable ? pragmaInt(db, "application_id") : -1;
+            const int version = readable ? pragmaInt(db, "user_version") : -1;
+            if (!readable) {
+                ok = false;
+                fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
+                                           "Restaure uma cópia de segurança.").arg(path));
+            } else if (appId != ApplicationId) {
+                ok = false;
+                fail(error, QStringLiteral("O arquivo \"%1\" não é um banco de dados deste programa e não será "
+                                           "alterado.").arg(path));
+            } else if (version > Schema::currentVersion()) {
+                ok = false;
+                fail(error, QStringLiteral("O banco de dados \"%1\" foi criado por uma versão mais nova do "
+                                           "programa. Atualize o programa para abri-lo.").arg(path));
+            } else if (version < Schema::currentVersion()) {
+                ok = db.transaction() && applyVersions(db, version, &err) && db.commit();
+                if (!ok) {
+                    db.rollback();
+                    fail(error, QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(err));
+                }
+            }
+            if (ok)
+                exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"), nullptr);
+        }
+        if (!ok) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+            if (fresh)
+                QFile::remove(target);
+            return false;
+        }
+        if (fresh) {
+            // Built aside and moved into place, so a failed creation never leaves half a data folder.
+            exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"), nullptr);
+            db.close();
+            if (!QFile::rename(target, path)) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+                fail(error, QStringLiteral("Não foi possível gravar \"%1\".").arg(path));
+                return false;
+            }
+            db.setDatabaseName(path);
+            if (!db.open()) {
+                fail(error, db.lastError().text());
+                return false;
+            }
+            registerCollation(db);
+        }
+        exec(db, QStringLiteral("PRAGMA journal_mode = WAL"), nullptr);
+        exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(QLatin1String(kConnection)))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnection), false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+}
+
+bool Database::isOpen()
+{
+    return QSqlDatabase::contains(QLatin1String(kConnection)) &&
+           QSqlDatabase::database(QLatin1String(kConnection), false).isOpen();
+}
+
+QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+
+bool inTransaction(const std::function<bool()>& work, QString* error)
+{
+    QSqlDatabase db = Database::connection();
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = work();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        if (error)
+            *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace quintara

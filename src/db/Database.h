@@ -1,0 +1,35 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+namespace quintara {
+
+// The one SQLite database of the data folder "dados" and its connection, shared by every window.
+class Database {
+public:
+    // The data folder: "dados" beside the executable unless set (tests) or given by QUINTARA_DADOS.
+    static QString dataFolder();
+    static void setDataFolder(const QString& folder);
+    static QString filePath();   // dataFolder()/quintara.db
+
+    // Opens the database of the data folder, creating it with the reference rows when the folder holds none,
+    // and bringing an older layout up to date. A file that is not ours, is damaged or is newer than the program
+    // is never touched: false and a message in Portuguese in *error.
+    static bool open(QString* error = nullptr);
+    static void close();
+    static bool isOpen();
+    static QSqlDatabase connection();
+
+    // Registers the accent- and case-folding collation PTBR_CI on a connection.
+    static bool registerCollation(QSqlDatabase& db);
+    // Folds a text the way the case-insensitive indexes compare it.
+    static QString foldKey(const QString& s);
+
+    static constexpr int ApplicationId = 0x51554E54;   // marks the file as this program's
+};
+
+// Runs a function inside one transaction of the shared connection; rolls back when it returns false or throws.
+bool inTransaction(const std::function<bool()>& work, QString* error = nullptr);
+
+} // namespace quintara

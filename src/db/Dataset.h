@@ -1,0 +1,143 @@
+#pragma once
+#include "Schema.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace quintara {
+
+// One table of the data folder as the windows see it: a current record with the states browse, edit and insert,
+// an order (primary key or a named secondary index), an optional range (or master-detail link), navigation,
+// exact and nearest-key search, calculated fields, field checks and hooks around post and delete.
+// Rows are identified by SQLite rowid; only the ordered list of rowids is loaded, records are read on demand,
+// so a grid over tens of thousands of rows opens at once.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(const QString& table, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    const TableDef& def() const { return *m_def; }
+    QString tableName() const { return m_def ? m_def->name : m_table; }
+
+    bool open();
+    void close();
+    bool isOpen() const { return m_state != Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == Edit || m_state == Insert; }
+
+    // Order: empty name = primary key.
+    void setIndexName(const QString& name);
+    QString indexName() const { return m_index; }
+    QStringList indexFields() const;
+
+    // Only rows whose first values.size() fields of the current order equal the values.
+    void setRange(const QVariantList& values);
+    void cancelRange();
+    // Master-detail: the range follows the master's current values of masterFields (same names in both
+    // tables unless detailFields is given); new rows take those values.
+    void setMasterLink(Dataset* master, const QStringList& masterFields, const QStringList& detailFields = {});
+
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty() && m_state != Insert; }
+    int recNo() const { return m_cur; }   // 0-based; -1 when there is no current row
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int row);
+    // Exact search on the leading fields of the current order; stays put and returns false when absent.
+    bool findKey(const QVariantList& values);
+    // Moves to the first row whose key is at or after the values in the current order (the last row if none).
+    void findNearest(const QVariantList& values);
+    qint64 currentRowId() const;
+    bool locateRowId(qint64 rowid);
+
+    // Current record (calculated fields included).
+    QVariant value(const QString& field) const;
+    QString asString(const QString& field) const { return value(field).toString(); }
+    double asFloat(const QString& field) const { return value(field).toDouble(); }
+    int asInt(const QString& field) const { return value(field).toInt(); }
+    QDate asDate(const QString& field) const { return value(field).toDate(); }
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    // Puts the table in edit state when it is browsing (automatic edit). False, with the error reported,
+    // when the value does not fit the field.
+    bool setValue(const QString& field, const QVariant& value);
+
+    void edit();
+    void append();
+    void insert() { append(); }
+    bool post();
+    void cancel();
+    bool deleteRecord();
+    void refresh();
+
+    // A row of the current order, read on demand (grids).
+    QVariant valueAt(int row, const QString& field) const;
+
+    void addCalculatedField(const QString& name, std::function<QVariant(const Dataset&)> calc);
+    bool isCalculated(const QString& field) const { return m_calc.contains(field); }
+
+    // Hooks; a before-hook returning false stops the operation silently (it reports its own message).
+    std::function<bool()> beforePost;
+    std::function<void()> afterPost;
+    std::function<bool()> beforeDelete;
+    std::function<void()> afterDelete;
+    std::function<bool()> beforeInsert;
+    std::function<void()> onNewRecord;   // fill defaults of a new row
+    std::function<void()> afterInsert;
+
+    QString lastError() const { return m_lastError; }
+    // Every data error of every Dataset goes here (the program shows it in a message box).
+    static void setErrorReporter(std::function<void(const QString&)> reporter);
+
+    // Storage conversion, shared with code that reads the tables with plain queries.
+    static QVariant toStorage(const FieldDef& f, const QVariant& v);
+    static QVariant fromStorage(const FieldDef& f, const QVariant& v);
+
+Q_SIGNALS:
+    void stateChanged();
+    void recordChanged();                 // another row became current, or the current row was reloaded
+    void fieldChanged(const QString& field);
+    void rowsReset();                     // the list of rows changed (grids reset)
+
+private:
+    bool reportError(const QString& msg);
+    void loadRows();
+    void loadCurrent();
+    QVector<QVariant> readRow(qint64 rowid) const;
+    QString orderBy() const;
+    QString whereRange(QVariantList* binds) const;
+    QString colExpr(const QString& field) const;
+    void setCurrent(int row);
+    void masterChanged();
+    bool validate();
+
+    QString m_table;
+    const TableDef* m_def = nullptr;
+    State m_state = Inactive;
+    QString m_index;
+    QVariantList m_range;
+    QPointer<Dataset> m_master;
+    QStringList m_masterFields, m_detailFields;
+    QVector<qint64> m_rows;
+    int m_cur = -1;
+    bool m_bof = true, m_eof = true;
+    QVector<QVariant> m_buf;
+    QHash<QString, std::function<QVariant(const Dataset&)>> m_calc;
+    QString m_lastError;
+    mutable QHash<qint64, QVector<QVariant>> m_cache;
+    int m_insertAt = -1;
+};
+
+} // namespace quintara

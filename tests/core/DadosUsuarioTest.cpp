@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "core/DadosUsuario.h"
+TEST(DadosUsuario, StartsEmpty) { EXPECT_TRUE(quintara::DadosUsuario{}.nome.isEmpty()); }

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "db/DataModule.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+using namespace quintara;
+
+namespace {
+QVariant scalar(const QString& sql)
+{
+    QSqlQuery q(Database::connection());
+    if (!q.exec(sql) || !q.next())
+        return {};
+    return q.value(0);
+}
+} // namespace
+
+TEST(Database, FreshFolderHoldsTheReferenceRows)
+{
+    testsupport::freshDatabase();
+    // IPCA 12/2003 and the Real change.
+    EXPECT_DOUBLE_EQ(scalar("SELECT Percentual FROM INDICE WHERE Tabela=36 AND DataTabela='2003-12-01'").toDouble(), 0.52);
+    EXPECT_EQ(scalar("SELECT Divisor FROM MOEDA WHERE DataMoeda='1994-07-01'").toInt(), 2750);
+    EXPECT_EQ(scalar("SELECT Simbolo FROM MOEDA WHERE DataMoeda='1994-07-01'").toString(), "R$");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BANCO").toInt(), 511);
+    EXPECT_EQ(scalar("SELECT Nome FROM BANCO WHERE Identificacao=1").toString(), "Banco do Brasil S.A.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PREFER").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT Tipo FROM TABELA WHERE Codigo=7").toString(), "V");
+    EXPECT_EQ(scalar("SELECT Tipo FROM TABELA WHERE Codigo=14").toString(), "P");
+    // Every shipped series is there: IPCA, INPC, IGP-M, IGP-DI, IPC-FIPE, IPCA-E, SELIC, minimum wage, TJSP.
+    for (int code : {36, 24, 6, 9, 11, 12, 14, 1, 7})
+        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM INDICE WHERE Tabela=%1").arg(code)).toInt(), 100) << code;
+    // URV values are exact ten-thousandths.
+    EXPECT_EQ(scalar("SELECT Valor FROM URV WHERE Data='1994-06-30'").toLongLong(), 27500000);
+    // The default table of the preferences has data.
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM INDICE WHERE Tabela=(SELECT TabelaDefault FROM PREFER)").toInt(), 0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT Juros FROM PREFER").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(scalar("SELECT Juros2 FROM PREFER").toDouble(), 1.0);
+    EXPECT_EQ(scalar("SELECT DataJuros FROM PREFER").toString(), "2003-01-01");
+    EXPECT_FALSE(scalar("SELECT DataJuros2 FROM PREFER").isNull());
+}
+
+TEST(Database, DuplicateKeysAreRefused)
+{
+    testsupport::freshDatabase();
+    QSqlQuery q(Database::connection());
+    EXPECT_FALSE(q.exec("INSERT INTO MOEDA (DataMoeda, Simbolo, Divisor) VALUES ('1994-07-01','X',1)"));
+    EXPECT_FALSE(q.exec("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (36,'2003-12-01',1)"));
+    EXPECT_TRUE(q.exec("INSERT INTO EXPURGOS (Identificacao, Numero, DataInicial, Valor) VALUES ('A',1,'1990-03-01',84.32)"));
+    EXPECT_FALSE(q.exec("INSERT INTO EXPURGOS (Identificacao, Numero, DataInicial, Valor) VALUES ('A',1,'1990-04-01',44.8)"));
+    EXPECT_FALSE(q.exec("INSERT INTO INDPOUP (Data, Valor) VALUES ('2000-01-01',1), ('2000-01-01',2)"));
+}
+
+TEST(Database, ForeignOrNewerOrDamagedFilesAreReportedAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* expected;
+    };
+    // A database that is not ours: a valid SQLite file without our mark.
+    QString foreignFolder = testsupport::newFolder("alheio");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alheio");
+        db.setDatabaseName(foreignFolder + "/quintara.db");
+        db.open();
+        QSqlQuery(db).exec("CREATE TABLE x (a)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("alheio");
+    QString newerFolder = testsupport::newFolder("novo");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "novo");
+        db.setDatabaseName(newerFolder + "/quintara.db");
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA application_id = %1").arg(Database::ApplicationId));
+        QSqlQuery(db).exec("PRAGMA user_version = 999");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("novo");
+    QString damagedFolder = testsupport::newFolder("danificado");
+    {
+        QFile f(damagedFolder + "/quintara.db");
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4000, 'x'));
+    }
+    const std::pair<QString, QString> cases[] = {
+        {foreignFolder, "não é um banco de dados deste programa"},
+        {newerFolder, "versão mais nova"},
+        {damagedFolder, "danificado"},
+    };
+    for (const auto& [folder, expected] : cases) {
+        QFile f(folder + "/quintara.db");
+        f.open(QIODevice::ReadOnly);
+        const QByteArray before = f.readAll();
+        f.close();
+        Database::setDataFolder(folder);
+        QString err;
+        EXPECT_FALSE(Database::open(&err)) << folder.toStdString();
+        EXPECT_TRUE(err.contains(expected)) << err.toStdString();
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), before) << "the file must not be changed";
+    }
+}
+
+TEST(Database, SelicSumTreatsNoRowsAsZero)
+{
+    testsupport::freshDatabase();
+    EXPECT_DOUBLE_EQ(DataModule::selicSum(QDate(1800, 1, 1), QDate(1800, 12, 31)), 0.0);
+    const double jan = scalar("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-01-01'").toDouble();
+    const double feb = scalar("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-02-01'").toDouble();
+    EXPECT_NEAR(DataModule::selicSum(QDate(2020, 1, 1), QDate(2020, 2, 1)), jan + feb, 1e-12);
+    EXPECT_EQ(DataModule::tiposCalculoFGTS().size(), 2);
+}
+
+TEST(Settings, UltimoRoundTripsAnyIdentifier)
+{
+    Settings::setFolder(testsupport::newFolder("ini"));
+    EXPECT_EQ(Settings::ultimo(Settings::Processo), QString());
+    const QString ids[] = {"0001/2024", "Ação de cobrança, São João", "a=b;c", "\"aspas\" e 'apóstrofo'",
+                           "  espaços  ", "[secao]", "ç#%\\barra"};
+    for (const QString& id : ids) {
+        Settings::setUltimo(Settings::ProcessoCJF, id);
+        EXPECT_EQ(Settings::ultimo(Settings::ProcessoCJF), id) << id.toStdString();
+    }
+    DadosUsuario d{"Escritório Ávila", "Rua A, 1", "Centro", "São Paulo", "SP", "01000-000", "a@b.c"};
+    Settings::setDadosUsuario(d);
+    EXPECT_EQ(Settings::dadosUsuario().nome, d.nome);
+    EXPECT_EQ(Settings::dadosUsuario().email, d.email);
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+
+#include <QSignalSpy>
+
+using namespace quintara;
+
+namespace {
+struct Errors {
+    QStringList list;
+    Errors() { Dataset::setErrorReporter([this](const QString& m) { list << m; }); }
+    ~Errors() { Dataset::setErrorReporter(nullptr); }
+};
+
+void addCase(Dataset& p, const QString& id, const QString& requerente)
+{
+    p.append();
+    p.setValue("Identificacao", id);
+    p.setValue("Requerente", requerente);
+    ASSERT_TRUE(p.post()) << p.lastError().toStdString();
+}
+} // namespace
+
+TEST(Dataset, StatesPostCancelAndImplicitEdit)
+{
+    testsupport::freshDatabase();
+    Errors errors;
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    EXPECT_EQ(p.state(), Dataset::Browse);
+    EXPECT_TRUE(p.isEmpty());
+    QSignalSpy states(&p, &Dataset::stateChanged);
+
+    p.append();
+    EXPECT_EQ(p.state(), Dataset::Insert);
+    p.setValue("Identificacao", "B-2");
+    ASSERT_TRUE(p.post());
+    EXPECT_EQ(p.state(), Dataset::Browse);
+    EXPECT_EQ(p.recordCount(), 1);
+    EXPECT_GE(states.count(), 2);
+
+    // Typing into a browsing record starts the edit.
+    p.setValue("Secretaria", "1ª Vara");
+    EXPECT_EQ(p.state(), Dataset::Edit);
+    p.cancel();
+    EXPECT_EQ(p.asString("Secretaria"), QString());
+    p.setValue("Secretaria", "2ª Vara");
+    ASSERT_TRUE(p.post());
+    EXPECT_EQ(p.asString("Secretaria"), "2ª Vara");
+
+    // Required and width errors keep the record in edit state with a message.
+    p.append();
+    EXPECT_FALSE(p.post());
+    EXPECT_EQ(p.state(), Dataset::Insert);
+    EXPECT_TRUE(errors.list.last().contains("Identificacao"));
+    EXPECT_FALSE(p.setValue("Identificacao", QString(31, 'x')));
+    EXPECT_TRUE(errors.list.last().contains("30"));
+    p.setValue("Identificacao", "B-2");
+    EXPECT_FALSE(p.post());
+    EXPECT_TRUE(errors.list.last().contains("duplicado"));
+    p.cancel();
+    EXPECT_EQ(p.recordCount(), 1);
+
+    ASSERT_TRUE(p.deleteRecord());
+    EXPECT_TRUE(p.isEmpty());
+}
+
+TEST(Dataset, OrdersNavigationAndNearestSearchFoldAccents)
+{
+    testsupport::freshDatabase();
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    addCase(p, "003", "Érica Souza");
+    addCase(p, "001", "joão Silva");
+    addCase(p, "002", "Ana Lima");
+    addCase(p, "010", "ÁLVARO Dias");
+
+    p.first();
+    EXPECT_EQ(p.asString("Identificacao"), "001");
+    p.next();
+    EXPECT_EQ(p.asString("Identificacao"), "002");
+    p.last();
+    EXPECT_EQ(p.asString("Identificacao"), "010");
+    p.next();
+    EXPECT_TRUE(p.eof());
+    p.first();
+    p.prior();
+    EXPECT_TRUE(p.bof());
+
+    p.setIndexName("ChaveRequerente");
+    QStringList order;
+    for (int i = 0; i < p.recordCount(); ++i)
+        order << p.valueAt(i, "Requerente").toString();
+    EXPECT_EQ(order, QStringList({"ÁLVARO Dias", "Ana Lima", "Érica Souza", "joão Silva"}));
+    p.findNearest({"eri"});
+    EXPECT_EQ(p.asString("Requerente"), "Érica Souza");
+    p.findNearest({"JOAO"});
+    EXPECT_EQ(p.asString("Requerente"), "joão Silva");
+    p.findNearest({"zzz"});
+    EXPECT_EQ(p.asString("Requerente"), "joão Silva");   // past the end: the last row
+
+    p.setIndexName(QString());
+    p.findNearest({"004"});   // a missing identifier moves to the next one in key order
+    EXPECT_EQ(p.asString("Identificacao"), "010");
+    EXPECT_TRUE(p.findKey({"002"}));
+    EXPECT_EQ(p.asString("Requerente"), "Ana Lima");
+    EXPECT_FALSE(p.findKey({"999"}));
+    EXPECT_EQ(p.asString("Identificacao"), "002");
+}
+
+TEST(Dataset, MasterDetailRangesAutoincAndCurrency)
+{
+    testsupport::freshDatabase();
+    Dataset p("PROCESSO");
+    Dataset e("PARCELA");
+    ASSERT_TRUE(p.open());
+    ASSERT_TRUE(e.open());
+    e.setIndexName("ChaveTipoData");
+    e.setMasterLink(&p, {"Identificacao"});
+    addCase(p, "A", "x");
+    auto entry = [&](const char* tipo, QDate d, double v) {
+        e.append();
+        e.setValue("Tipo", tipo);
+        e.setValue("DataInicial", d);
+        e.setValue("Valor", v);
+        ASSERT_TRUE(e.post()) << e.lastError().toStdString();
+    };
+    entry("2", QDate(2020, 1, 1), 10.5);
+    entry("1", QDate(2021, 5, 3), 1234.5678);
+    entry("1", QDate(2019, 2, 1), 0.0001);
+    addCase(p, "B", "y");
+    EXPECT_EQ(e.recordCount(), 0);
+    entry("1", QDate(2000, 1, 1), 1);
+
+    p.findKey({"A"});
+    ASSERT_EQ(e.recordCount(), 3);
+    // kind, then date
+    EXPECT_EQ(e.valueAt(0, "DataInicial").toDate(), QDate(2019, 2, 1));
+    EXPECT_EQ(e.valueAt(1, "DataInicial").toDate(), QDate(2021, 5, 3));
+    EXPECT_EQ(e.valueAt(2, "Tipo").toString(), "2");
+    EXPECT_DOUBLE_EQ(e.valueAt(1, "Valor").toDouble(), 1234.5678);
+    EXPECT_DOUBLE_EQ(e.valueAt(0, "Valor").toDouble(), 0.0001);
+    EXPECT_EQ(e.valueAt(0, "Identificacao").toString(), "A");
+    // Numbers are given by the program, one after the other across the table.
+    QSet<int> numbers;
+    for (int i = 0; i < 3; ++i)
+        numbers << e.valueAt(i, "Numero").toInt();
+    EXPECT_EQ(numbers.size(), 3);
+
+    // A plain range on an index prefix.
+    Dataset r("PARCELA");
+    r.setIndexName("ChaveTipoData");
+    ASSERT_TRUE(r.open());
+    r.setRange({"A", "1"});
+    EXPECT_EQ(r.recordCount(), 2);
+    r.cancelRange();
+    EXPECT_EQ(r.recordCount(), 4);
+}
+
+TEST(Dataset, CalculatedFieldsAndLargeTables)
+{
+    testsupport::freshDatabase();
+    Dataset i("INDICE");
+    ASSERT_TRUE(i.open());
+    i.setRange({36});
+    EXPECT_GT(i.recordCount(), 500);
+    i.addCalculatedField("Ano", [](const Dataset& d) { return d.asDate("DataTabela").year(); });
+    i.findNearest({36, QDate(2003, 1, 1)});
+    EXPECT_EQ(i.value("Ano").toInt(), 2003);
+    EXPECT_EQ(i.valueAt(0, "Ano").toInt(), 1980);
+}
