@@ -1,7 +1,30 @@
+#include "db/Database.h"
+#include "frame/TFormMenu.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+#include "app/Modules.h"
+
 #include <QApplication>
+#include <QDir>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Cálculo"));
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Cálculo"));
+    QApplication::setOrganizationName(QStringLiteral("Quintara"));
+    // The data folder and other files are addressed beside the program.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    quintara::installDatasetErrorReporter();
+
+    QString error;
+    if (!quintara::Database::open(&error)) {
+        quintara::Dialogs::instance().message(error, quintara::MsgIcon::Error);
+        return 1;
+    }
+    quintara::registerModules();
+    quintara::TFormMenu menu;
+    if (!menu.criadoComSucesso())
+        return 1;
+    menu.show();
+    return app.exec();
 }

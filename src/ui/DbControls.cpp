@@ -1,0 +1,518 @@
+#include "DbControls.h"
+#include "Dialogs.h"
+#include "db/Dataset.h"
+
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace quintara {
+
+namespace {
+const QLocale& ptBR()
+{
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+
+FieldType typeOf(Dataset* ds, const QString& field)
+{
+    if (!ds || !ds->def().field(field))
+        return FieldType::Text;
+    return ds->def().field(field)->type;
+}
+
+bool isNumber(FieldType t)
+{
+    return t == FieldType::Float || t == FieldType::Currency || t == FieldType::Integer || t == FieldType::SmallInt ||
+           t == FieldType::AutoInc;
+}
+
+template <class W>
+void follow(W* w, Dataset* ds, const QString& field)
+{
+    if (!ds)
+        return;
+    QObject::connect(ds, &Dataset::recordChanged, w, [w] { w->refresh(); });
+    QObject::connect(ds, &Dataset::stateChanged, w, [w] { w->refresh(); });
+    QObject::connect(ds, &Dataset::fieldChanged, w, [w, field](const QString& f) {
+        if (f.compare(field, Qt::CaseInsensitive) == 0)
+            w->refresh();
+    });
+}
+} // namespace
+
+QString defaultDisplay(const QVariant& v, int decimals)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Double:
+        if (decimals >= 0)
+            return ptBR().toString(v.toDouble(), 'f', decimals);
+        return ptBR().toString(v.toDouble(), 'g', 15);
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    default: return v.toString();
+    }
+}
+
+QVariant parseNumberText(const QString& text, bool* ok)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    double v = t.toDouble(ok);
+    return *ok ? QVariant(v) : QVariant();
+}
+
+// ---- DbLineEdit ----
+
+DbLineEdit::DbLineEdit(Dataset* ds, const QString& field, QWidget* parent) : QLineEdit(parent), m_ds(ds), m_field(field)
+{
+    if (ds && ds->def().field(field)) {
+        const FieldDef* f = ds->def().field(field);
+        if (f->type == FieldType::Text && f->width > 0)
+            setMaxLength(f->width);
+        if (f->type == FieldType::Currency)
+            m_decimals = 2;
+    }
+    connect(this, &QLineEdit::textEdited, this, &DbLineEdit::typed);
+    follow(this, ds, field);
+    refresh();
+}
+
+void DbLineEdit::setDisplayFormatter(ValueFormatter f)
+{
+    m_display = std::move(f);
+    refresh();
+}
+
+QString DbLineEdit::editText() const
+{
+    if (!m_ds)
+        return {};
+    QVariant v = m_ds->value(m_field);
+    if (v.isNull())
+        return {};
+    FieldType t = typeOf(m_ds, m_field);
+    if (t == FieldType::Float || t == FieldType::Currency) {
+        QString s = m_decimals >= 0 ? QString::number(v.toDouble(), 'f', m_decimals) : QString::number(v.toDouble(), 'g', 15);
+        return s.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    if (t == FieldType::Date)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+void DbLineEdit::refresh()
+{
+    if (m_writing)
+        return;
+    setEnabled(m_ds && m_ds->isOpen());
+    QString text;
+    if (m_ds && m_ds->isOpen()) {
+        if (hasFocus())
+            text = editText();
+        else if (m_display)
+            text = m_display(m_ds->value(m_field));
+        else if (typeOf(m_ds, m_field) == FieldType::Text || typeOf(m_ds, m_field) == FieldType::Memo)
+            text = m_ds->value(m_field).toString();
+        else
+            text = defaultDisplay(m_ds->value(m_field), m_decimals);
+    }
+    if (text != this->text()) {
+        const int pos = cursorPosition();
+        setText(text);
+        if (hasFocus())
+            setCursorPosition(qMin(pos, int(text.size())));
+    }
+}
+
+void DbLineEdit::typed(const QString& text)
+{
+    if (!m_ds || !m_ds->isOpen())
+        return;
+    m_writing = true;
+    FieldType t = typeOf(m_ds, m_field);
+    bool ok = true;
+    if (isNumber(t)) {
+        if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-")) {
+            ok = m_ds->setValue(m_field, QVariant());
+        } else {
+            bool parsed = false;
+            QVariant v = parseNumberText(text, &parsed);
+            if (parsed)
+                ok = m_ds->setValue(m_field, v);
+            else if (m_ds->state() == Dataset::Browse)
+                m_ds->edit();   // still starts the edit; the window cleans the text when the box is left
+        }
+    } else {
+        ok = m_ds->setValue(m_field, text);
+    }
+    m_writing = false;
+    if (!ok)
+        refresh();
+}
+
+void DbLineEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    if (m_display || m_decimals >= 0)
+        QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void DbLineEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    refresh();
+}
+
+// ---- DbDateEdit ----
+
+DbDateEdit::DbDateEdit(Dataset* ds, const QString& field, QWidget* parent) : QLineEdit(parent), m_ds(ds), m_field(field)
+{
+    setInputMask(QStringLiteral("99/99/9999;_"));
+    connect(this, &QLineEdit::textEdited, this, &DbDateEdit::typed);
+    follow(this, ds, field);
+    refresh();
+}
+
+void DbDateEdit::refresh()
+{
+    if (m_writing)
+        return;
+    setEnabled(m_ds && m_ds->isOpen());
+    QDate d = m_ds && m_ds->isOpen() ? m_ds->asDate(m_field) : QDate();
+    QString t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    // While the user types an incomplete date the record still holds the old one: keep the typed text.
+    QString typedDigits = text();
+    typedDigits.remove(QLatin1Char('/'));
+    const bool typing = hasFocus() && !typedDigits.trimmed().isEmpty() && !d.isValid();
+    if (!typing && text() != t)
+        setText(t);
+}
+
+void DbDateEdit::typed(const QString& text)
+{
+    if (!m_ds || !m_ds->isOpen())
+        return;
+    m_writing = true;
+    QString digits = text;
+    digits.remove(QLatin1Char('/'));
+    if (digits.trimmed().isEmpty()) {
+        m_ds->setValue(m_field, QVariant());
+    } else {
+        QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            m_ds->setValue(m_field, d);
+        else if (m_ds->state() == Dataset::Browse)
+            m_ds->edit();
+    }
+    m_writing = false;
+}
+
+void DbDateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+        const QString bad = text();
+        refresh();
+        Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+        return;
+    }
+    refresh();
+}
+
+// ---- DbCheckBox ----
+
+DbCheckBox::DbCheckBox(const QString& text, Dataset* ds, const QString& field, QWidget* parent)
+    : QCheckBox(text, parent), m_ds(ds), m_field(field)
+{
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+        if (!m_ds || !m_ds->isOpen())
+            return;
+        m_writing = true;
+        if (typeOf(m_ds, m_field) == FieldType::Boolean)
+            m_ds->setValue(m_field, on);
+        else
+            m_ds->setValue(m_field, on ? QStringLiteral("S") : QStringLiteral("N"));
+        m_writing = false;
+    });
+    follow(this, ds, field);
+    refresh();
+}
+
+void DbCheckBox::refresh()
+{
+    if (m_writing)
+        return;
+    setEnabled(m_ds && m_ds->isOpen());
+    QVariant v = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    bool on = typeOf(m_ds, m_field) == FieldType::Boolean ? v.toBool()
+                                                           : v.toString().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+    setChecked(on);
+}
+
+// ---- DbComboBox ----
+
+DbComboBox::DbComboBox(Dataset* ds, const QString& field, QWidget* parent) : QComboBox(parent), m_ds(ds), m_field(field)
+{
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
+        if (!m_ds || !m_ds->isOpen() || m_free)
+            return;
+        m_writing = true;
+        m_ds->setValue(m_field, itemData(i));
+        m_writing = false;
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (!m_free || !m_ds || !m_ds->isOpen() || m_writing)
+            return;
+        if (t == m_ds->asString(m_field))
+            return;
+        m_writing = true;
+        if (!m_ds->setValue(m_field, t)) {
+            m_writing = false;
+            refresh();
+            return;
+        }
+        m_writing = false;
+    });
+    follow(this, ds, field);
+}
+
+void DbComboBox::setChoices(const QList<QPair<QString, QVariant>>& choices)
+{
+    m_free = false;
+    setEditable(false);
+    m_writing = true;
+    clear();
+    for (const auto& c : choices)
+        addItem(c.first, c.second);
+    m_writing = false;
+    refresh();
+}
+
+void DbComboBox::setFreeText(const QStringList& suggestions)
+{
+    m_free = true;
+    setEditable(true);
+    m_writing = true;
+    clear();
+    addItems(suggestions);
+    if (m_ds && m_ds->def().field(m_field) && m_ds->def().field(m_field)->width > 0)
+        lineEdit()->setMaxLength(m_ds->def().field(m_field)->width);
+    m_writing = false;
+    refresh();
+}
+
+void DbComboBox::refresh()
+{
+    if (m_writing)
+        return;
+    m_writing = true;
+    setEnabled(m_ds && m_ds->isOpen());
+    QVariant v = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    if (m_free) {
+        if (currentText() != v.toString())
+            setEditText(v.toString());
+    } else {
+        int found = -1;
+        for (int i = 0; i < count(); ++i)
+            if (!v.isNull() && itemData(i).toString() == v.toString())
+                found = i;
+        setCurrentIndex(found);
+    }
+    m_writing = false;
+}
+
+// ---- DbRadioGroup ----
+
+DbRadioGroup::DbRadioGroup(const QString& title, Dataset* ds, const QString& field, const QStringList& items,
+                           const QVariantList& values, int columns, QWidget* parent)
+    : QGroupBox(title, parent), m_ds(ds), m_field(field), m_values(values)
+{
+    auto* grid = new QGridLayout(this);
+    const int rows = (items.size() + columns - 1) / qMax(1, columns);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        b->setAutoExclusive(false);
+        m_buttons << b;
+        grid->addWidget(b, i % rows, i / rows);
+        connect(b, &QRadioButton::clicked, this, [this, i] { setItemIndex(i); });
+    }
+    follow(this, ds, field);
+    refresh();
+}
+
+int DbRadioGroup::itemIndex() const
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i]->isChecked())
+            return i;
+    return -1;
+}
+
+void DbRadioGroup::setItemIndex(int i)
+{
+    if (!m_ds || !m_ds->isOpen() || i < 0 || i >= m_values.size())
+        return;
+    m_writing = true;
+    m_ds->setValue(m_field, m_values[i]);
+    m_writing = false;
+    refresh();
+    Q_EMIT itemClicked(i);
+}
+
+void DbRadioGroup::refresh()
+{
+    if (m_writing)
+        return;
+    QVariant v = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setChecked(!v.isNull() && m_values.value(i).toString() == v.toString());
+    setEnabled(m_ds && m_ds->isOpen());
+}
+
+// ---- DbMemo ----
+
+DbMemo::DbMemo(Dataset* ds, const QString& field, QWidget* parent) : QPlainTextEdit(parent), m_ds(ds), m_field(field)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_writing || !m_ds || !m_ds->isOpen())
+            return;
+        if (toPlainText() == m_ds->asString(m_field))
+            return;
+        m_writing = true;
+        m_ds->setValue(m_field, toPlainText());
+        m_writing = false;
+    });
+    follow(this, ds, field);
+    refresh();
+}
+
+void DbMemo::refresh()
+{
+    if (m_writing)
+        return;
+    m_writing = true;
+    QString t = m_ds && m_ds->isOpen() ? m_ds->asString(m_field) : QString();
+    if (t != toPlainText())
+        setPlainText(t);
+    m_writing = false;
+}
+
+// ---- DbLabel ----
+
+DbLabel::DbLabel(Dataset* ds, const QString& field, QWidget* parent) : QLabel(parent), m_ds(ds), m_field(field)
+{
+    follow(this, ds, field);
+    refresh();
+}
+
+void DbLabel::refresh()
+{
+    QVariant v = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    setText(m_display ? m_display(v) : defaultDisplay(v));
+}
+
+// ---- DatasetModel / DbGrid ----
+
+DatasetModel::DatasetModel(Dataset* ds, const QList<GridColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent), m_ds(ds), m_cols(columns)
+{
+    connect(ds, &Dataset::rowsReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(ds, &Dataset::stateChanged, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
+    connect(ds, &Dataset::fieldChanged, this, [this] {
+        if (m_ds && m_ds->recNo() >= 0)
+            Q_EMIT dataChanged(index(m_ds->recNo(), 0), index(m_ds->recNo(), columnCount() - 1));
+    });
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_ds || !m_ds->isOpen())
+        return 0;
+    return m_ds->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cols.size()); }
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_ds)
+        return {};
+    const GridColumn& c = m_cols[index.column()];
+    if (role == Qt::DisplayRole) {
+        QVariant v = m_ds->valueAt(index.row(), c.field);
+        if (c.format)
+            return c.format(v);
+        const FieldDef* f = m_ds->def().field(c.field);
+        return defaultDisplay(v, f && f->type == FieldType::Currency ? 2 : -1);
+    }
+    if (role == Qt::TextAlignmentRole) {
+        const FieldDef* f = m_ds->def().field(c.field);
+        if (f && (f->type == FieldType::Float || f->type == FieldType::Currency))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role == Qt::DisplayRole && o == Qt::Horizontal && section < m_cols.size())
+        return m_cols[section].title.isEmpty() ? m_cols[section].field : m_cols[section].title;
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+DbGrid::DbGrid(Dataset* ds, const QList<GridColumn>& columns, QWidget* parent)
+    : QTableView(parent), m_model(new DatasetModel(ds, columns, this)), m_ds(ds)
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->hide();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].width > 0)
+            setColumnWidth(i, columns[i].width);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (m_syncing || !m_ds || !cur.isValid())
+            return;
+        m_ds->moveTo(cur.row());
+    });
+    connect(ds, &Dataset::recordChanged, this, &DbGrid::syncSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::syncSelection);
+    syncSelection();
+}
+
+void DbGrid::syncSelection()
+{
+    if (!m_ds || m_syncing)
+        return;
+    m_syncing = true;
+    int r = m_ds->recNo();
+    if (r >= 0 && r < m_model->rowCount()) {
+        selectionModel()->setCurrentIndex(m_model->index(r, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(m_model->index(r, 0));
+    }
+    m_syncing = false;
+}
+
+QString DbGrid::cellText(int row, int column) const { return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString(); }
+
+} // namespace quintara

@@ -1,0 +1,79 @@
+#include "RecordToolbar.h"
+#include "db/Dataset.h"
+
+#include <QHBoxLayout>
+
+namespace quintara {
+
+RecordToolbar::RecordToolbar(const QList<Button>& buttons, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BarraFerramentas"));
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    for (const Button& b : buttons) {
+        auto* tb = new QToolButton(this);
+        tb->setObjectName(b.key);
+        tb->setText(b.caption);
+        tb->setToolTip(b.hint.isEmpty() ? QString(b.caption).remove(QLatin1Char('&')) : b.hint);
+        tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tb->setMinimumWidth(56);
+        if (!b.shortcut.isEmpty())
+            tb->setShortcut(b.shortcut);
+        lay->addWidget(tb);
+        m_buttons.insert(b.key, tb);
+        m_policy.insert(b.key, b.policy);
+        connect(tb, &QToolButton::clicked, this, [this, key = b.key] { Q_EMIT clicked(key); });
+    }
+    lay->addStretch();
+    applyState(false);
+}
+
+void RecordToolbar::follow(Dataset* ds)
+{
+    if (m_conn)
+        disconnect(m_conn);
+    m_ds = ds;
+    if (ds) {
+        m_conn = connect(ds, &Dataset::stateChanged, this, [this] { applyState(m_ds && m_ds->isEditing()); });
+        applyState(ds->isEditing());
+    }
+}
+
+void RecordToolbar::applyState(bool editing)
+{
+    for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+        switch (m_policy.value(it.key())) {
+        case BrowseOnly: it.value()->setEnabled(!editing); break;
+        case EditOnly: it.value()->setEnabled(editing); break;
+        case Always: it.value()->setEnabled(true); break;
+        }
+    }
+}
+
+void RecordToolbar::wireStandard(std::function<Dataset*()> current)
+{
+    connect(this, &RecordToolbar::clicked, this, [current](const QString& key) {
+        Dataset* ds = current();
+        if (!ds || !ds->isOpen())
+            return;
+        if (key == QLatin1String("BotaoNovo"))
+            ds->append();
+        else if (key == QLatin1String("BotaoSalvar"))
+            ds->post();
+        else if (key == QLatin1String("BotaoExcluir"))
+            ds->deleteRecord();
+        else if (key == QLatin1String("BotaoCancelar"))
+            ds->cancel();
+        else if (key == QLatin1String("BotaoAnterior"))
+            ds->prior();
+        else if (key == QLatin1String("BotaoProximo"))
+            ds->next();
+        else if (key == QLatin1String("BotaoPrimeiro"))
+            ds->first();
+        else if (key == QLatin1String("BotaoUltimo"))
+            ds->last();
+    });
+}
+
+} // namespace quintara

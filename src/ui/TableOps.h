@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quintara {
+class Dataset;
+
+// Opens a table; on failure shows "Não Foi Possível abrir a tabela "<nome>"" and returns false.
+// The caller keeps the hourglass it set; the message is shown with the normal cursor.
+bool AbreTabela(Dataset& table);
+
+// Before leaving a record being edited: asks whether to post ("Deseja Alterar Registro ?" or
+// "Deseja Gravar Novo Registro ?"); Yes posts, No cancels; browsing tables are left alone.
+// Returns false only when the post was asked for and failed (the record stays in edit).
+bool ConfirmaGravacao(Dataset& table);
+
+// Routes the data errors of every Dataset to the dialogs service (done once at start-up and by tests).
+void installDatasetErrorReporter();
+} // namespace quintara
