@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
+#include "TOKRightDlg.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace quintara {
@@ -60,8 +63,10 @@ bool WidgetDialogs::confirmOkCancel(const QString& text, const QString& caption)
 
 void WidgetDialogs::notice(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Importante !!"), text, QMessageBox::Ok, parentWidget());
-    box.exec();
+    TOKRightDlg dlg(parentWidget());
+    dlg.Memo1->setPlainText(text);
+    dlg.changeimage(true);
+    dlg.exec();
 }
 
 QString WidgetDialogs::saveFileName(const QString& caption, const QString& suggested, const QString& filter)

@@ -1,0 +1,247 @@
+#include "ui/KeyRules.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace quintara;
+
+namespace {
+
+// A data-entry window with one control of each kind, in tab order.
+struct Janela {
+    QWidget w;
+    QLineEdit* a;
+    QLineEdit* b;
+    QComboBox* combo;
+    QDateEdit* data;
+    QCheckBox* check;
+    QPlainTextEdit* memo;
+    QTableWidget* grade;
+    QLineEdit* c;
+
+    Janela()
+    {
+        auto* l = new QVBoxLayout(&w);
+        l->addWidget(a = new QLineEdit);
+        l->addWidget(b = new QLineEdit);
+        l->addWidget(combo = new QComboBox);
+        combo->addItems({QStringLiteral("Legais"), QStringLiteral("Compensatórios"), QStringLiteral("Moratórios")});
+        l->addWidget(data = new QDateEdit(QDate(2024, 3, 5)));
+        l->addWidget(check = new QCheckBox(QStringLiteral("Calcular Juros")));
+        l->addWidget(memo = new QPlainTextEdit);
+        l->addWidget(grade = new QTableWidget(3, 2));
+        l->addWidget(c = new QLineEdit);
+        a->setObjectName(QStringLiteral("a"));
+        b->setObjectName(QStringLiteral("b"));
+        c->setObjectName(QStringLiteral("c"));
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    void foco(QWidget* x)
+    {
+        x->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), x);
+    }
+};
+
+QWidget* foco() { return QApplication::focusWidget(); }
+
+TEST(KeyRules, EnterAndDownMoveForwardUpMovesBack)
+{
+    Janela j;
+    KeyRules::instala(&j.w);
+    j.foco(j.a);
+    QTest::keyClick(j.a, Qt::Key_Return);
+    EXPECT_EQ(foco(), j.b);
+    QTest::keyClick(j.b, Qt::Key_Up);
+    EXPECT_EQ(foco(), j.a);
+    QTest::keyClick(j.a, Qt::Key_Down);
+    EXPECT_EQ(foco(), j.b);
+    QTest::keyClick(j.b, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(foco(), j.combo);
+    // The text typed so far is untouched by the moves.
+    EXPECT_TRUE(j.a->text().isEmpty());
+}
+
+TEST(KeyRules, ComboKeepsUpDownAndMovesOnEnter)
+{
+    Janela j;
+    KeyRules::instala(&j.w);
+    j.foco(j.combo);
+    QTest::keyClick(j.combo, Qt::Key_Down);
+    EXPECT_EQ(foco(), j.combo);
+    EXPECT_EQ(j.combo->currentIndex(), 1);
+    QTest::keyClick(j.combo, Qt::Key_Up);
+    EXPECT_EQ(j.combo->currentIndex(), 0);
+    QTest::keyClick(j.combo, Qt::Key_Return);
+    EXPECT_EQ(foco(), j.data);
+    EXPECT_EQ(j.combo->currentIndex(), 0);
+}
+
+TEST(KeyRules, DateBoxAndCheckBoxFollowTheRule)
+{
+    Janela j;
+    KeyRules::instala(&j.w);
+    j.foco(j.data);
+    QTest::keyClick(j.data, Qt::Key_Down);
+    EXPECT_EQ(foco(), j.check);
+    EXPECT_EQ(j.data->date(), QDate(2024, 3, 5));  // not stepped by the arrow
+    QTest::keyClick(j.check, Qt::Key_Up);
+    EXPECT_EQ(foco(), j.data);
+    j.foco(j.check);
+    QTest::keyClick(j.check, Qt::Key_Return);
+    EXPECT_EQ(foco(), j.memo);
+}
+
+TEST(KeyRules, MemoAndGridKeepTheirKeys)
+{
+    Janela j;
+    KeyRules::instala(&j.w);
+    j.foco(j.memo);
+    QTest::keyClicks(j.memo, QStringLiteral("um"));
+    QTest::keyClick(j.memo, Qt::Key_Return);
+    QTest::keyClicks(j.memo, QStringLiteral("dois"));
+    QTest::keyClick(j.memo, Qt::Key_Up);
+    EXPECT_EQ(foco(), j.memo);
+    EXPECT_EQ(j.memo->toPlainText(), QStringLiteral("um\ndois"));
+    EXPECT_EQ(j.memo->textCursor().blockNumber(), 0);
+
+    j.foco(j.grade);
+    j.grade->setCurrentCell(0, 0);
+    QTest::keyClick(j.grade, Qt::Key_Down);
+    EXPECT_EQ(foco(), j.grade);
+    EXPECT_EQ(j.grade->currentRow(), 1);
+}
+
+TEST(KeyRules, ExcludedControlAndOtherWindowsAreLeftAlone)
+{
+    Janela j;
+    KeyRules::instala(&j.w);
+    EXPECT_EQ(KeyRules::instala(&j.w), KeyRules::instala(&j.w));
+    KeyRules::excluiControle(j.b);
+    j.foco(j.b);
+    QTest::keyClick(j.b, Qt::Key_Return);
+    EXPECT_EQ(foco(), j.b);
+
+    // A window without the rule.
+    Janela outra;
+    outra.foco(outra.a);
+    QTest::keyClick(outra.a, Qt::Key_Return);
+    EXPECT_EQ(foco(), outra.a);
+}
+
+TEST(KeyRules, EnterInADialogMovesInsteadOfPressingTheDefaultButton)
+{
+    QDialog dlg;
+    auto* l = new QVBoxLayout(&dlg);
+    auto* e1 = new QLineEdit;
+    auto* e2 = new QLineEdit;
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    l->addWidget(e1);
+    l->addWidget(e2);
+    l->addWidget(ok);
+    ok->setDefault(true);
+    bool aceito = false;
+    QObject::connect(ok, &QPushButton::clicked, [&] { aceito = true; });
+    KeyRules::instala(&dlg);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    e1->setFocus();
+    QTest::keyClick(e1, Qt::Key_Return);
+    EXPECT_EQ(foco(), e2);
+    EXPECT_FALSE(aceito);
+}
+
+TEST(KeyRules, WorksInsideAnMdiChildAndStaysThere)
+{
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    auto* form = new QWidget;
+    auto* l = new QVBoxLayout(form);
+    auto* e1 = new QLineEdit;
+    auto* e2 = new QLineEdit;
+    l->addWidget(e1);
+    l->addWidget(e2);
+    KeyRules::instala(form);
+    mdi->addSubWindow(form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    e1->setFocus();
+    ASSERT_EQ(foco(), e1);
+    QTest::keyClick(e1, Qt::Key_Return);
+    EXPECT_EQ(foco(), e2);
+    QTest::keyClick(e2, Qt::Key_Down);
+    EXPECT_TRUE(form->isAncestorOf(foco()));
+    QTest::keyClick(foco(), Qt::Key_Up);
+    EXPECT_TRUE(form->isAncestorOf(foco()));
+}
+
+TEST(FiltroNumero, AcceptsDigitsCommaMinusAndBackspace)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* com = new QLineEdit;
+    auto* sem = new QLineEdit;
+    l->addWidget(com);
+    l->addWidget(sem);
+    InstalaFiltroNumero(com);
+    InstalaFiltroNumero(sem, SinalNegativo::Recusa);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    com->setFocus();
+    QTest::keyClicks(com, QStringLiteral("a1,2-3.4 x%"));
+    EXPECT_EQ(com->text(), QStringLiteral("1,2-34"));
+    QTest::keyClick(com, Qt::Key_Backspace);
+    EXPECT_EQ(com->text(), QStringLiteral("1,2-3"));
+    QTest::keyClick(com, Qt::Key_Home);
+    QTest::keyClick(com, Qt::Key_Delete);
+    EXPECT_EQ(com->text(), QStringLiteral(",2-3"));
+    QTest::keyClick(com, Qt::Key_A, Qt::ControlModifier);  // select all still works
+    EXPECT_EQ(com->selectedText(), QStringLiteral(",2-3"));
+
+    sem->setFocus();
+    QTest::keyClicks(sem, QStringLiteral("-12,5-0"));
+    EXPECT_EQ(sem->text(), QStringLiteral("12,50"));
+}
+
+TEST(LimpaAoSair, CleansTheBoxWhenLeft)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* caixa = new QLineEdit;
+    auto* outra = new QLineEdit;
+    l->addWidget(caixa);
+    l->addWidget(outra);
+    ConfiguraCaixaNumero(caixa);
+    QString aoTerminar;
+    QObject::connect(caixa, &QLineEdit::editingFinished, [&] { aoTerminar = caixa->text(); });
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    caixa->setFocus();
+    caixa->setText(QStringLiteral("R$ 1.234,56,7"));  // as pasted
+    outra->setFocus();
+    EXPECT_EQ(caixa->text(), QStringLiteral("1234,567"));
+    EXPECT_EQ(aoTerminar, QStringLiteral("1234,567"));  // cleaned before the box reports
+}
+
+} // namespace
