@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Money.h"
+
+using namespace quintara;
+
+namespace {
+
+struct CasoValor {
+    double entrada;
+    double esperado;
+};
+
+class ArredondaTest : public ::testing::TestWithParam<CasoValor> {};
+
+TEST_P(ArredondaTest, RoundsHalfUpToCents)
+{
+    EXPECT_EQ(Arredonda(GetParam().entrada), GetParam().esperado) << GetParam().entrada;
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, ArredondaTest,
+                         ::testing::Values(CasoValor{10.005, 10.01}, CasoValor{10.004999, 10.00},
+                                           CasoValor{10.004, 10.00}, CasoValor{0.0, 0.0}, CasoValor{0.005, 0.01},
+                                           CasoValor{1.005, 1.01},     // 1.00499999999999989... in binary
+                                           CasoValor{2.675, 2.68},     // 2.67499999999999982...
+                                           CasoValor{1234567.895, 1234567.90}, CasoValor{0.29, 0.29},
+                                           CasoValor{3.0, 3.0}, CasoValor{99999999999.994, 99999999999.99},
+                                           // negative amounts round their absolute value and keep the sign
+                                           CasoValor{-1.234, -1.23}, CasoValor{-1.236, -1.24},
+                                           CasoValor{-0.005, -0.01}, CasoValor{-10.005, -10.01},
+                                           CasoValor{-0.004, -0.0}, CasoValor{-3.0, -3.0}));
+
+class CortaTest : public ::testing::TestWithParam<CasoValor> {};
+
+TEST_P(CortaTest, CutsToCents)
+{
+    EXPECT_EQ(Corta(GetParam().entrada), GetParam().esperado) << GetParam().entrada;
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, CortaTest,
+                         ::testing::Values(CasoValor{2.999, 2.99}, CasoValor{3.00, 3.00}, CasoValor{0.29, 0.29},
+                                           CasoValor{10.009, 10.00}, CasoValor{0.0, 0.0},
+                                           CasoValor{1000.0 / 2750.0, 0.36}, CasoValor{1.1, 1.1},
+                                           CasoValor{4.35, 4.35}, // 4.3499999999999996447...
+                                           CasoValor{-2.999, -2.99}, CasoValor{-3.00, -3.00},
+                                           CasoValor{-0.29, -0.29}));
+
+TEST(Arredonda, ResultIsTheNearestDoubleOfTheCents)
+{
+    // Every amount of whole cents up to 10 million survives rounding unchanged.
+    for (long long c = 0; c < 1000000000LL; c += 99991) {
+        const double v = static_cast<double>(c) / 100.0;
+        ASSERT_EQ(Arredonda(v), v) << c;
+        ASSERT_EQ(Corta(v), v) << c;
+        ASSERT_EQ(Arredonda(-v), -v) << c;
+        ASSERT_EQ(Corta(-v), -v) << c;
+    }
+}
+
+TEST(ExtendedPower, IntegralExponentsBySquaring)
+{
+    EXPECT_EQ(ExtendedPower(1.01L, 0.0L), 1.0L);
+    EXPECT_EQ(ExtendedPower(0.0L, 0.0L), 1.0L);
+    EXPECT_EQ(ExtendedPower(2.0L, 10.0L), 1024.0L);
+    EXPECT_EQ(ExtendedPower(2.0L, -2.0L), 0.25L);
+    EXPECT_EQ(ExtendedPower(1.5L, 3.0L), 3.375L);
+    EXPECT_EQ(ExtendedPower(-2.0L, 3.0L), -8.0L);
+    EXPECT_EQ(ExtendedPower(0.0L, 3.0L), 0.0L);
+    const long double v = ExtendedPower(1.01L, 12.0L);
+    long double esperado = 1.0L;
+    for (int i = 0; i < 12; ++i)
+        esperado *= 1.01L;
+    EXPECT_NEAR(static_cast<double>(v), static_cast<double>(esperado), 1e-15);
+}
+
+TEST(ExtendedPower, FractionalExponents)
+{
+    EXPECT_NEAR(static_cast<double>(ExtendedPower(1.01L, 2.5L)), std::pow(1.01, 2.5), 1e-15);
+    EXPECT_NEAR(static_cast<double>(ExtendedPower(1.06L, 0.99999L)), std::pow(1.06, 0.99999), 1e-15);
+    EXPECT_EQ(ExtendedPower(0.0L, 0.5L), 0.0L);
+    EXPECT_NEAR(static_cast<double>(ExtendedPower(4.0L, 0.5L)), 2.0, 1e-18);
+}
+
+} // namespace
