@@ -1,0 +1,586 @@
+#include "RenderizadorRelatorio.h"
+#include "NumeroRelatorio.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+#include <map>
+
+namespace quintara {
+
+namespace {
+
+constexpr double kMmPorPolegada = 25.4;
+
+// Font measures on the target device, in millimetres.
+class Metrica {
+public:
+    explicit Metrica(QPaintDevice* dispositivo)
+        : m_dispositivo(dispositivo)
+        , m_mmPorUnidade(kMmPorPolegada / dispositivo->logicalDpiY())
+    {
+    }
+
+    struct Medidas {
+        QFontMetricsF fm;
+        double altura;      // line spacing, mm
+        double ascendente;  // mm
+        double avanco = 0;  // one character of a fixed-pitch font, mm (0 = proportional)
+    };
+
+    const Medidas& medidas(const QFont& f)
+    {
+        const QString chave = f.key();
+        auto it = m_cache.find(chave);
+        if (it == m_cache.end()) {
+            QFontMetricsF fm(f, m_dispositivo);
+            Medidas m{fm, fm.lineSpacing() * m_mmPorUnidade, fm.ascent() * m_mmPorUnidade};
+            if (QFontInfo(f).fixedPitch())
+                m.avanco = fm.horizontalAdvance(QLatin1Char('0')) * m_mmPorUnidade;
+            it = m_cache.emplace(chave, std::move(m)).first;
+        }
+        return it->second;
+    }
+
+    double largura(const QFont& f, const QString& texto)
+    {
+        const Medidas& m = medidas(f);
+        if (m.avanco > 0) {
+            bool simples = true;
+            for (QChar c : texto)
+                if (c.unicode() >= 0x0300 || c.isSurrogate()) {
+                    simples = false;
+                    break;
+                }
+            if (simples)
+                return m.avanco * texto.size();
+        }
+        return m.fm.horizontalAdvance(texto) * m_mmPorUnidade;
+    }
+
+    // Height of a text wrapped at the given width.
+    double alturaQuebrada(const QFont& f, const QString& texto, double larguraMm, int flags)
+    {
+        const Medidas& m = medidas(f);
+        if (texto.isEmpty())
+            return m.altura;
+        const QRectF r = m.fm.boundingRect(QRectF(0, 0, larguraMm / m_mmPorUnidade, 1e9), flags | Qt::TextWordWrap,
+                                           texto);
+        return qMax(m.altura, r.height() * m_mmPorUnidade);
+    }
+
+    // A text line cut into pieces no wider than the width, at word boundaries where possible.
+    QStringList quebra(const QFont& f, const QString& texto, double larguraMm)
+    {
+        QStringList out;
+        QTextLayout tl(texto, f, m_dispositivo);
+        QTextOption op;
+        op.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(op);
+        tl.beginLayout();
+        for (;;) {
+            QTextLine l = tl.createLine();
+            if (!l.isValid())
+                break;
+            l.setLineWidth(larguraMm / m_mmPorUnidade);
+            out.append(texto.mid(l.textStart(), l.textLength()));
+        }
+        tl.endLayout();
+        if (out.isEmpty())
+            out.append(texto);
+        return out;
+    }
+
+    QString elide(const QFont& f, const QString& texto, double larguraMm)
+    {
+        if (largura(f, texto) <= larguraMm + 0.01)
+            return texto;
+        return medidas(f).fm.elidedText(texto, Qt::ElideRight, larguraMm / m_mmPorUnidade);
+    }
+
+private:
+    QPaintDevice* m_dispositivo;
+    double m_mmPorUnidade;
+    std::map<QString, Medidas> m_cache;
+};
+
+// A band with its objects measured: positions relative to the band's top.
+struct BandaMontada {
+    double altura = 0;
+    std::vector<ItemPagina> itens;
+};
+
+class Montador {
+public:
+    Montador(const Relatorio& r, QPagedPaintDevice* d)
+        : m_r(r)
+        , m_metrica(d)
+    {
+        const QPageLayout pl = d->pageLayout();
+        const QRectF area = pl.paintRect(QPageLayout::Millimeter);
+        m_out.area = area.size();
+        m_largura = area.width();
+    }
+
+    Montagem executa()
+    {
+        m_titulo = montaBanda(m_r.titulo);
+        m_cabecalho = montaBanda(m_r.cabecalho);
+        m_rodape = montaBanda(m_r.rodape);
+        m_resumo = montaBanda(m_r.resumo);
+
+        abrePagina();
+        for (const Secao& s : m_r.corpo) {
+            if (const auto* t = std::get_if<CorpoTexto>(&s))
+                texto(*t);
+            else
+                tabela(std::get<Tabela>(s));
+        }
+        m_tabela = nullptr;
+        if (m_resumo.altura > 0) {
+            if (m_y + m_resumo.altura > m_limite + 1e-6 && m_y > m_inicioCorpo + 1e-6)
+                novaPagina();
+            coloca(m_resumo, m_y);
+            m_y += m_resumo.altura;
+        }
+        if (m_r.rodapeSomenteUltimaPagina && m_rodape.altura > 0) {
+            if (m_y + m_rodape.altura > m_out.area.height() + 1e-6 && m_y > m_inicioCorpo + 1e-6)
+                novaPagina();
+            coloca(m_rodape, m_out.area.height() - m_rodape.altura);
+        }
+        return std::move(m_out);
+    }
+
+private:
+    // ---- bands ----
+
+    QFont fonteDe(const Elemento& e) const { return e.fonte.resolveMask() == 0 ? m_r.fontePadrao : e.fonte; }
+
+    BandaMontada montaBanda(const Banda& b)
+    {
+        BandaMontada out;
+        struct Medido {
+            const Elemento* e;
+            QRectF caixa;
+            double cresce = 0;
+        };
+        std::vector<Medido> med;
+        for (const Elemento& e : b.elementos) {
+            QRectF c = e.caixa;
+            if (e.tipo == Elemento::Tipo::Linha) {
+                if (c.width() < 0)
+                    c.setWidth(m_largura - c.left());
+            } else if (c.width() <= 0) {
+                c.setWidth(m_largura - c.left());
+            }
+            double cresce = 0;
+            if (e.tipo == Elemento::Tipo::Texto) {
+                const QFont f = fonteDe(e);
+                const int linhas = int(e.texto.count(QLatin1Char('\n'))) + 1;
+                if (c.height() <= 0)
+                    c.setHeight(m_metrica.medidas(f).altura * (e.estica ? 1 : linhas));
+                if (e.estica) {
+                    const double h = m_metrica.alturaQuebrada(f, e.texto, c.width(), int(e.alinhamento));
+                    cresce = qMax(0.0, h - c.height());
+                }
+            }
+            med.push_back({&e, c, cresce});
+        }
+        // An object moves down by the growth of every stretching object that ends above it.
+        for (Medido& m : med) {
+            double desloca = 0;
+            for (const Medido& s : med)
+                if (s.cresce > 0 && &s != &m && s.caixa.bottom() <= m.caixa.top() + 1e-6)
+                    desloca += s.cresce;
+            QRectF c = m.caixa.translated(0, desloca);
+            c.setHeight(c.height() + m.cresce);
+            out.altura = qMax(out.altura, c.bottom());
+            if (!m.e->visivel)
+                continue;
+            out.itens.push_back(item(*m.e, c));
+        }
+        out.altura = qMax(out.altura, b.altura);
+        return out;
+    }
+
+    ItemPagina item(const Elemento& e, const QRectF& c)
+    {
+        ItemPagina it;
+        it.caixa = c;
+        it.cor = e.cor;
+        it.espessura = e.espessura;
+        switch (e.tipo) {
+        case Elemento::Tipo::Texto:
+            it.tipo = ItemPagina::Tipo::Texto;
+            it.texto = e.texto;
+            it.campo = e.campo;
+            it.fonte = fonteDe(e);
+            it.flags = int(e.alinhamento) | (e.estica ? int(Qt::TextWordWrap) : 0);
+            break;
+        case Elemento::Tipo::Linha:
+            it.tipo = ItemPagina::Tipo::Linha;
+            break;
+        case Elemento::Tipo::Retangulo:
+            it.tipo = ItemPagina::Tipo::Retangulo;
+            it.preenchimento = e.preenchimento;
+            break;
+        case Elemento::Tipo::Imagem:
+            it.tipo = ItemPagina::Tipo::Imagem;
+            it.imagem = &e.imagem;
+            break;
+        }
+        return it;
+    }
+
+    void coloca(const BandaMontada& b, double y)
+    {
+        auto& itens = m_out.paginas.back().itens;
+        for (ItemPagina it : b.itens) {
+            it.caixa.translate(0, y);
+            itens.push_back(std::move(it));
+        }
+    }
+
+    // ---- pages ----
+
+    void abrePagina()
+    {
+        m_out.paginas.emplace_back();
+        const bool primeira = m_out.paginas.size() == 1;
+        m_y = 0;
+        if (primeira && m_titulo.altura > 0) {
+            coloca(m_titulo, m_y);
+            m_y += m_titulo.altura;
+        }
+        if (m_cabecalho.altura > 0 && (primeira || !m_r.cabecalhoSomentePrimeiraPagina)) {
+            coloca(m_cabecalho, m_y);
+            m_y += m_cabecalho.altura;
+        }
+        m_limite = m_out.area.height();
+        if (!m_r.rodapeSomenteUltimaPagina && m_rodape.altura > 0) {
+            m_limite -= m_rodape.altura;
+            coloca(m_rodape, m_limite);
+        }
+        m_inicioCorpo = m_y;
+        if (m_tabela && m_tabela->mostraTitulos)
+            titulosTabela(*m_tabela);
+    }
+
+    void novaPagina() { abrePagina(); }
+
+    // Room for h more millimetres on this page, opening a new one if needed (unless the page is still empty).
+    void garante(double h)
+    {
+        if (m_y + h > m_limite + 1e-6 && m_y > m_inicioCorpo + 1e-6)
+            novaPagina();
+    }
+
+    // ---- text body ----
+
+    void texto(const CorpoTexto& t)
+    {
+        const auto& m = m_metrica.medidas(t.fonte);
+        if (t.espacoAntes > 0) {
+            garante(t.espacoAntes);
+            m_y += t.espacoAntes;
+        }
+        auto linha = [&](const QString& s) {
+            garante(m.altura);
+            ItemPagina it;
+            it.tipo = ItemPagina::Tipo::LinhaTexto;
+            it.caixa = QRectF(0, m_y, m_largura, m.altura);
+            it.linhaBase = m_y + m.ascendente;
+            it.texto = s;
+            it.fonte = t.fonte;
+            m_out.paginas.back().itens.push_back(std::move(it));
+            m_y += m.altura;
+        };
+        for (const QString& l : t.linhas) {
+            if (l.isEmpty() || m_metrica.largura(t.fonte, l) <= m_largura + 0.01)
+                linha(l);
+            else
+                for (const QString& parte : m_metrica.quebra(t.fonte, l, m_largura))
+                    linha(parte);
+        }
+    }
+
+    // ---- tabular body ----
+
+    std::vector<double> m_x;
+
+    double alturaLinha(const QFont& f, const Tabela& t) { return m_metrica.medidas(f).altura + 2 * t.respiro; }
+
+    void celula(const Tabela& t, const QFont& f, double x, double y, double w, double h, const QString& s,
+                Qt::Alignment a, bool corta)
+    {
+        ItemPagina it;
+        it.tipo = ItemPagina::Tipo::Texto;
+        const double folga = qMin(0.8, w / 4);
+        it.caixa = QRectF(x + folga, y, qMax(0.0, w - 2 * folga), h);
+        it.texto = corta ? m_metrica.elide(f, s, it.caixa.width()) : s;
+        it.fonte = f;
+        it.flags = int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter) | int(Qt::TextSingleLine);
+        m_out.paginas.back().itens.push_back(std::move(it));
+    }
+
+    void regra(double y, double x1, double x2, double espessura = 0.2)
+    {
+        ItemPagina it;
+        it.tipo = ItemPagina::Tipo::Linha;
+        it.caixa = QRectF(x1, y, x2 - x1, 0);
+        it.espessura = espessura;
+        m_out.paginas.back().itens.push_back(std::move(it));
+    }
+
+    void retangulo(const QRectF& c, const QColor& preenchimento, bool moldura)
+    {
+        ItemPagina it;
+        it.tipo = ItemPagina::Tipo::Retangulo;
+        it.caixa = c;
+        it.preenchimento = preenchimento;
+        it.espessura = moldura ? 0.15 : 0;
+        m_out.paginas.back().itens.push_back(std::move(it));
+    }
+
+    double larguraTabela(const Tabela& t) const { return m_x.empty() ? 0 : m_x.back() - m_x.front(); }
+
+    void titulosTabela(const Tabela& t)
+    {
+        const double h = alturaLinha(t.fonteTitulos, t);
+        for (int i = 0; i < t.colunas.size(); ++i) {
+            const Coluna& c = t.colunas.at(i);
+            if (t.grade)
+                retangulo(QRectF(m_x[i], m_y, c.largura, h), QColor(), true);
+            celula(t, t.fonteTitulos, m_x[i], m_y, c.largura, h, c.titulo, c.alinhamento, true);
+        }
+        m_y += h;
+        if (!t.grade)
+            regra(m_y, 0, larguraTabela(t));
+        m_inicioCorpo = m_y;
+    }
+
+    void linhaTotais(const Tabela& t, const QList<CelulaTotal>& celulas, const std::vector<qint64>& somas)
+    {
+        const double h = alturaLinha(t.fonteTotais, t);
+        garante(h);
+        for (const CelulaTotal& c : celulas) {
+            if (c.coluna < 0 || c.coluna >= t.colunas.size())
+                continue;
+            QString s = c.texto;
+            if (c.soma) {
+                const int col = c.colunaSomada >= 0 && c.colunaSomada < t.colunas.size() ? c.colunaSomada : c.coluna;
+                s += numero::formata(somas[size_t(col)], casasSoma(t.colunas.at(col)), true);
+            }
+            const Coluna& coluna = t.colunas.at(c.coluna);
+            const Qt::Alignment a = c.alinhamento ? c.alinhamento : coluna.alinhamento;
+            // A label may run on into the columns at its right; an amount stays in its column.
+            const double w = (a & Qt::AlignRight) ? coluna.largura : larguraTabela(t) - (m_x[size_t(c.coluna)] - m_x[0]);
+            celula(t, t.fonteTotais, m_x[size_t(c.coluna)], m_y, w, h, s, a, false);
+        }
+        m_y += h;
+    }
+
+    static int casasSoma(const Coluna& c) { return c.casas >= 0 ? c.casas : 2; }
+
+    void tabela(const Tabela& t)
+    {
+        m_x.assign(size_t(t.colunas.size()) + 1, 0);
+        for (int i = 0; i < t.colunas.size(); ++i)
+            m_x[size_t(i) + 1] = m_x[size_t(i)] + t.colunas.at(i).largura;
+        const size_t n = size_t(t.colunas.size());
+        std::vector<qint64> somaGrupo(n, 0), somaTotal(n, 0);
+
+        m_tabela = &t;
+        if (t.mostraTitulos) {
+            // A new page puts the titles up by itself.
+            const size_t paginas = m_out.paginas.size();
+            garante(alturaLinha(t.fonteTitulos, t) + alturaLinha(t.fonte, t));
+            if (m_out.paginas.size() == paginas)
+                titulosTabela(t);
+        }
+
+        const double h = alturaLinha(t.fonte, t);
+        bool grupoAberto = false;
+        QString chave;
+        int indice = 0;
+        for (const QVariantList& linha : t.linhas) {
+            if (t.chaveGrupo) {
+                const QString k = t.chaveGrupo(linha);
+                if (!grupoAberto || k != chave) {
+                    if (grupoAberto && !t.rodapeGrupo.isEmpty())
+                        linhaTotais(t, t.rodapeGrupo, somaGrupo);
+                    std::fill(somaGrupo.begin(), somaGrupo.end(), 0);
+                    grupoAberto = true;
+                    chave = k;
+                    const double hTitulo = t.tituloGrupo ? alturaLinha(t.fonteTotais, t) : 0;
+                    garante(hTitulo + h);
+                    if (t.linhaAntesDoGrupo)
+                        regra(m_y, 0, larguraTabela(t));
+                    if (t.tituloGrupo) {
+                        celula(t, t.fonteTotais, 0, m_y, larguraTabela(t), hTitulo, t.tituloGrupo(linha),
+                               Qt::AlignLeft, true);
+                        m_y += hTitulo;
+                    }
+                }
+            }
+            garante(h);
+            if (t.zebrado && indice % 2 == 1)
+                retangulo(QRectF(0, m_y, larguraTabela(t), h), t.corZebra, false);
+            for (size_t i = 0; i < n; ++i) {
+                const Coluna& c = t.colunas.at(qsizetype(i));
+                const QVariant v = i < size_t(linha.size()) ? linha.at(qsizetype(i)) : QVariant();
+                if (t.grade)
+                    retangulo(QRectF(m_x[i], m_y, c.largura, h), QColor(), true);
+                celula(t, t.fonte, m_x[i], m_y, c.largura, h, t.textoCelula(int(i), v), c.alinhamento, true);
+                if (auto e = numero::escalado(v, casasSoma(c))) {
+                    somaGrupo[i] += *e;
+                    somaTotal[i] += *e;
+                }
+            }
+            m_y += h;
+            ++indice;
+        }
+        if (grupoAberto && !t.rodapeGrupo.isEmpty())
+            linhaTotais(t, t.rodapeGrupo, somaGrupo);
+        m_tabela = nullptr;
+        if (!t.rodapeTabela.isEmpty()) {
+            garante(alturaLinha(t.fonteTotais, t) + 0.5);
+            regra(m_y, 0, larguraTabela(t));
+            m_y += 0.5;
+            linhaTotais(t, t.rodapeTabela, somaTotal);
+        }
+    }
+
+    const Relatorio& m_r;
+    Metrica m_metrica;
+    Montagem m_out;
+    double m_largura = 0;
+    double m_y = 0;
+    double m_limite = 0;
+    double m_inicioCorpo = 0;
+    const Tabela* m_tabela = nullptr;
+    BandaMontada m_titulo, m_cabecalho, m_rodape, m_resumo;
+};
+
+QString valorCampo(Campo c, const Relatorio& r, int pagina, int total, const QDateTime& momento)
+{
+    switch (c) {
+    case Campo::Nenhum: return QString();
+    case Campo::Pagina: return r.numeroPagina(pagina);
+    case Campo::TotalPaginas: return r.numeroPagina(total);
+    case Campo::Data: return momento.toString(QStringLiteral("dd/MM/yyyy"));
+    case Campo::Hora: return momento.toString(QStringLiteral("hh:mm:ss"));
+    case Campo::DataHora: return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    return QString();
+}
+
+} // namespace
+
+void RenderizadorRelatorio::preparaDispositivo(const Relatorio& r, QPagedPaintDevice* d)
+{
+    const QPageLayout pl(QPageSize(QPageSize::A4),
+                         r.orientacao == Orientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         r.margens, QPageLayout::Millimeter);
+    d->setPageLayout(pl);
+}
+
+Montagem RenderizadorRelatorio::monta(const Relatorio& r, QPagedPaintDevice* d)
+{
+    return Montador(r, d).executa();
+}
+
+bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedPaintDevice* d)
+{
+    QPainter p;
+    if (!p.begin(d))
+        return false;
+    const double f = d->logicalDpiY() / kMmPorPolegada; // device units per millimetre
+    const double fx = d->logicalDpiX() / kMmPorPolegada;
+    auto px = [&](const QRectF& mm) { return QRectF(mm.left() * fx, mm.top() * f, mm.width() * fx, mm.height() * f); };
+    const QDateTime momento = r.momentoImpressao.isValid() ? r.momentoImpressao : QDateTime::currentDateTime();
+    const QPageLayout pl = d->pageLayout();
+    const QRectF folha = pl.fullRect(QPageLayout::Millimeter);
+    const QRectF area = pl.paintRect(QPageLayout::Millimeter);
+    const QRectF fundoMm(-area.left(), -area.top(), folha.width(), folha.height());
+    const int total = int(m.paginas.size());
+
+    QFont fonteAtual;
+    bool temFonte = false;
+    auto usaFonte = [&](const QFont& fonte) {
+        if (!temFonte || !(fonte == fonteAtual)) {
+            p.setFont(fonte);
+            fonteAtual = fonte;
+            temFonte = true;
+        }
+    };
+
+    for (int i = 0; i < total; ++i) {
+        if (i > 0 && !d->newPage()) {
+            p.end();
+            return false;
+        }
+        if (!r.fundo.isNull())
+            p.drawImage(px(fundoMm), r.fundo);
+        for (const ItemPagina& it : m.paginas[size_t(i)].itens) {
+            switch (it.tipo) {
+            case ItemPagina::Tipo::LinhaTexto:
+                usaFonte(it.fonte);
+                p.setPen(it.cor);
+                p.drawText(QPointF(it.caixa.left() * fx, it.linhaBase * f), it.texto);
+                break;
+            case ItemPagina::Tipo::Texto: {
+                usaFonte(it.fonte);
+                p.setPen(it.cor);
+                const QString s = it.campo == Campo::Nenhum ? it.texto
+                                                            : it.texto + valorCampo(it.campo, r, i + 1, total, momento);
+                p.drawText(px(it.caixa), it.flags, s);
+                break;
+            }
+            case ItemPagina::Tipo::Linha: {
+                QPen pen(it.cor);
+                pen.setWidthF(it.espessura * f);
+                p.setPen(pen);
+                const QRectF c = px(it.caixa);
+                if (it.caixa.width() == 0)
+                    p.drawLine(QPointF(c.left(), c.top()), QPointF(c.left(), c.bottom()));
+                else
+                    p.drawLine(QPointF(c.left(), c.top()), QPointF(c.right(), c.top()));
+                break;
+            }
+            case ItemPagina::Tipo::Retangulo: {
+                if (it.espessura > 0) {
+                    QPen pen(it.cor);
+                    pen.setWidthF(it.espessura * f);
+                    p.setPen(pen);
+                } else {
+                    p.setPen(Qt::NoPen);
+                }
+                p.setBrush(it.preenchimento.isValid() ? QBrush(it.preenchimento) : QBrush(Qt::NoBrush));
+                p.drawRect(px(it.caixa));
+                p.setBrush(Qt::NoBrush);
+                break;
+            }
+            case ItemPagina::Tipo::Imagem:
+                if (it.imagem && !it.imagem->isNull())
+                    p.drawImage(px(it.caixa), *it.imagem);
+                break;
+            }
+        }
+    }
+    return p.end();
+}
+
+int RenderizadorRelatorio::renderiza(const Relatorio& r, QPagedPaintDevice* d)
+{
+    const Montagem m = monta(r, d);
+    if (!pinta(r, m, d))
+        return -1;
+    return int(m.paginas.size());
+}
+
+} // namespace quintara

@@ -1,0 +1,228 @@
+#include "SaidaRelatorio.h"
+#include "RenderizadorRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace quintara {
+
+namespace {
+
+SaidaRelatorio::Visualizador& visualizadorInstalado()
+{
+    static SaidaRelatorio::Visualizador v;
+    return v;
+}
+
+// Qt 6.4's PDF writer sets only the title and the creator; the author and the subject go into the document
+// information dictionary afterwards. Qt's XMP packet would then disagree with it, so it is dropped and the viewers
+// read the dictionary.
+QByteArray comInformacoes(const QByteArray& pdf, const MetadadosPdf& m)
+{
+    QPDF doc;
+    doc.processMemoryFile("relatorio.pdf", pdf.constData(), size_t(pdf.size()));
+    QPDFObjectHandle trailer = doc.getTrailer();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = doc.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        trailer.replaceKey("/Info", info);
+    }
+    if (!m.autor.isEmpty())
+        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(m.autor.toStdString()));
+    if (!m.assunto.isEmpty())
+        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(m.assunto.toStdString()));
+    QPDFObjectHandle raiz = doc.getRoot();
+    if (raiz.hasKey("/Metadata"))
+        raiz.removeKey("/Metadata");
+    QPDFWriter w(doc);
+    w.setOutputMemory();
+    w.write();
+    std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
+}
+
+QString pastaDocumentos()
+{
+    QString p = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (p.isEmpty() || !QFileInfo(p).isDir())
+        p = QDir::homePath();
+    return p;
+}
+
+} // namespace
+
+OpcoesPdf OpcoesPdf::elaboradoPor(const QString& nomeUsuario)
+{
+    OpcoesPdf o;
+    const QString assunto = QStringLiteral("Cálculo Elaborado por ") + nomeUsuario;
+    o.tituloDialogo = QStringLiteral("Exportar para PDF");
+    o.nomeProposto = assunto;
+    o.metadados.autor = nomeUsuario;
+    o.metadados.assunto = assunto;
+    o.abreAposGravar = true;
+    return o;
+}
+
+OpcoesPdf OpcoesPdf::selecioneNome(const QString& tituloDialogo)
+{
+    OpcoesPdf o;
+    o.tituloDialogo = tituloDialogo;
+    o.filtro = QStringLiteral("Arquivos AcrobatReader (*.pdf)");
+    o.abreAposGravar = false;
+    return o;
+}
+
+QString SaidaRelatorio::nomeArquivoSeguro(const QString& nome)
+{
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(nome.size());
+    for (QChar c : nome) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || proibidos.contains(c))
+            continue;
+        out += c;
+    }
+    // Blanks and dots at the ends make names that some systems trim or hide.
+    while (!out.isEmpty() && (out.front().isSpace() || out.front() == QLatin1Char('.')))
+        out.remove(0, 1);
+    while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char('.')))
+        out.chop(1);
+    return out;
+}
+
+QString SaidaRelatorio::comExtensaoPdf(const QString& caminho)
+{
+    if (caminho.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return caminho;
+    return caminho + QStringLiteral(".pdf");
+}
+
+bool SaidaRelatorio::gravaPdf(const Relatorio& relatorio, const QString& caminho, const MetadadosPdf& m,
+                              QString* erro)
+{
+    auto falha = [&](const QString& texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    QByteArray dados;
+    {
+        QBuffer buffer(&dados);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
+        w.setTitle(m.titulo.isEmpty() ? relatorio.nome : m.titulo);
+        w.setCreator(QStringLiteral("Quintara"));
+        RenderizadorRelatorio::preparaDispositivo(relatorio, &w);
+        if (RenderizadorRelatorio::renderiza(relatorio, &w) < 0)
+            return falha(QStringLiteral("Não foi possível gerar o documento PDF."));
+    }
+    if (!m.autor.isEmpty() || !m.assunto.isEmpty()) {
+        try {
+            dados = comInformacoes(dados, m);
+        } catch (const std::exception& e) {
+            return falha(QStringLiteral("Não foi possível gravar as informações do documento PDF: ") +
+                         QString::fromLocal8Bit(e.what()));
+        }
+    }
+    // The old file stays as it was until the new one is complete.
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        return falha(arquivo.errorString());
+    if (arquivo.write(dados) != dados.size())
+        return falha(arquivo.errorString());
+    if (!arquivo.commit())
+        return falha(arquivo.errorString());
+    return true;
+}
+
+QString SaidaRelatorio::exportaPdf(const Relatorio& relatorio, const OpcoesPdf& op)
+{
+    Dialogs& dialogs = Dialogs::instance();
+    const QString pasta = op.pastaInicial.isEmpty() ? pastaDocumentos() : op.pastaInicial;
+    QString proposto = pasta;
+    const QString nome = nomeArquivoSeguro(op.nomeProposto);
+    if (!nome.isEmpty())
+        proposto = QDir(pasta).filePath(comExtensaoPdf(nome));
+
+    const QString escolhido = dialogs.saveFileName(op.tituloDialogo, proposto, op.filtro);
+    if (escolhido.isEmpty())
+        return QString();
+    const QString caminho = comExtensaoPdf(escolhido);
+    // The dialog has asked about the name it returned; a name changed here has not been asked about yet.
+    if (caminho != escolhido && QFileInfo::exists(caminho)) {
+        const QString pergunta = QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo ?")
+                                     .arg(QDir::toNativeSeparators(caminho));
+        if (!dialogs.confirm(pergunta, QStringLiteral("Confirmação")))
+            return QString();
+    }
+    QString erro;
+    if (!gravaPdf(relatorio, caminho, op.metadados, &erro)) {
+        dialogs.message(QStringLiteral("Não foi possível gravar o arquivo %1\n%2")
+                            .arg(QDir::toNativeSeparators(caminho), erro),
+                        MsgIcon::Error);
+        return QString();
+    }
+    if (op.abreAposGravar)
+        dialogs.openUrl(QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath()));
+    return caminho;
+}
+
+void SaidaRelatorio::visualiza(const Relatorio& relatorio, QWidget* pai)
+{
+    if (visualizadorInstalado()) {
+        visualizadorInstalado()(relatorio);
+        return;
+    }
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setDocName(relatorio.nome);
+    RenderizadorRelatorio::preparaDispositivo(relatorio, &impressora);
+    QPrintPreviewDialog dialogo(&impressora, pai);
+    dialogo.setWindowTitle(relatorio.nome.isEmpty() ? QStringLiteral("Visualização")
+                                                    : QStringLiteral("Visualização - ") + relatorio.nome);
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
+                     [&relatorio](QPrinter* p) { RenderizadorRelatorio::renderiza(relatorio, p); });
+    if (auto* w = dialogo.findChild<QPrintPreviewWidget*>()) {
+        w->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        w->setZoomFactor(1.0);
+    }
+    dialogo.exec();
+}
+
+bool SaidaRelatorio::imprime(const Relatorio& relatorio, QPrinter* impressora)
+{
+    if (!impressora)
+        return false;
+    if (impressora->docName().isEmpty())
+        impressora->setDocName(relatorio.nome);
+    RenderizadorRelatorio::preparaDispositivo(relatorio, impressora);
+    return RenderizadorRelatorio::renderiza(relatorio, impressora) >= 0;
+}
+
+QString SaidaRelatorio::emite(const Relatorio& relatorio, const OpcoesPdf& opcoes, QWidget* pai)
+{
+    if (AppState::instance().ExportaPDF)
+        return exportaPdf(relatorio, opcoes);
+    visualiza(relatorio, pai);
+    return QString();
+}
+
+void SaidaRelatorio::defineVisualizador(Visualizador visualizador)
+{
+    visualizadorInstalado() = std::move(visualizador);
+}
+
+} // namespace quintara
