@@ -1,4 +1,5 @@
 #pragma once
+#include "db/Dataset.h"
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,7 @@
 #include <functional>
 
 namespace quintara {
-class Dataset;
+
 
 using ValueFormatter = std::function<QString(const QVariant&)>;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/Dataset.h"
 #include <QHash>
 #include <QPointer>
 #include <QToolButton>
@@ -6,7 +7,7 @@
 #include <functional>
 
 namespace quintara {
-class Dataset;
+
 
 // The toolbar of the data windows. Each button is enabled by the state of the table it follows:
 // "browse" buttons while browsing, "edit" buttons (save, cancel) while editing or inserting, "always" buttons
