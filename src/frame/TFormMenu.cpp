@@ -2,6 +2,7 @@
 #include "MenuRegistry.h"
 
 #include "core/DadosUsuario.h"
+#include "core/Formato.h"
 #include "db/Settings.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -60,12 +61,8 @@ QString objectNameFor(const QString& text)
 
 QString dataLonga(const QDateTime& now)
 {
-    static const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
-    return pt.toString(now.date(), QStringLiteral("dddd")) + QStringLiteral(" , ") +
-           now.date().toString(QStringLiteral("dd")) + QStringLiteral(" de ") +
-           pt.toString(now.date(), QStringLiteral("MMMM")) + QStringLiteral(" de ") +
-           now.date().toString(QStringLiteral("yyyy")) + QStringLiteral("\nHora: ") +
-           now.time().toString(QStringLiteral("HH:mm:ss"));
+    return FormatDateTime(QStringLiteral("dddd \",\" dd \" de \" mmmm \" de \" yyyy"), now) +
+           QStringLiteral("\nHora: ") + TimeToStr(now.time());
 }
 } // namespace
 
@@ -192,7 +189,7 @@ void TFormMenu::formActivate()
     if (!m_primeiraAtivacao || !m_ok)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    m_panel3->setText(now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    m_panel3->setText(DateToStr(now.date()));
     m_panel3->setToolTip(dataLonga(now));
     s.TituloSistema = QStringLiteral("Cálculo e atualização de valores");
     atualizaUsuario();

@@ -1,6 +1,7 @@
 #include "DbControls.h"
 #include "Dialogs.h"
 #include "db/Dataset.h"
+#include "core/Formato.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -13,12 +14,6 @@
 namespace quintara {
 
 namespace {
-const QLocale& ptBR()
-{
-    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
-    return l;
-}
-
 FieldType typeOf(Dataset* ds, const QString& field)
 {
     if (!ds || !ds->def().field(field))
@@ -51,11 +46,11 @@ QString defaultDisplay(const QVariant& v, int decimals)
     if (v.isNull() || !v.isValid())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDate: return DateToStr(v.toDate());
     case QMetaType::Double:
         if (decimals >= 0)
-            return ptBR().toString(v.toDouble(), 'f', decimals);
-        return ptBR().toString(v.toDouble(), 'g', 15);
+            return FormataNumero(v.toDouble(), decimals);
+        return FloatToStr(v.toDouble());
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     default: return v.toString();
     }
@@ -63,11 +58,9 @@ QString defaultDisplay(const QVariant& v, int decimals)
 
 QVariant parseNumberText(const QString& text, bool* ok)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    double v = t.toDouble(ok);
-    return *ok ? QVariant(v) : QVariant();
+    const std::optional<double> v = LeValorFormatado(text);
+    *ok = v.has_value();
+    return v ? QVariant(*v) : QVariant();
 }
 
 // ---- DbLineEdit ----
@@ -101,11 +94,12 @@ QString DbLineEdit::editText() const
         return {};
     FieldType t = typeOf(m_ds, m_field);
     if (t == FieldType::Float || t == FieldType::Currency) {
-        QString s = m_decimals >= 0 ? QString::number(v.toDouble(), 'f', m_decimals) : QString::number(v.toDouble(), 'g', 15);
-        return s.replace(QLatin1Char('.'), QLatin1Char(','));
+        if (m_decimals >= 0)
+            return QString::number(v.toDouble(), 'f', m_decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+        return FloatToStr(v.toDouble());
     }
     if (t == FieldType::Date)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return DateToStr(v.toDate());
     return v.toString();
 }
 
