@@ -1,0 +1,860 @@
+#include "civil/CivilEngine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/Money.h"
+
+namespace quintara {
+
+namespace {
+
+using ld = long double;
+
+// The walk's "no further currency change" date.
+const qint64 kSemMudanca = DiaJuliano(2100, 12, 31);
+
+QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+QString nomeDoTipo(int tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("Principal");
+    case 2: return QStringLiteral("Custas");
+    case 3: return QStringLiteral("Deduções");
+    default: return {};
+    }
+}
+
+const char* const kMeses[12] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
+                                "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+
+} // namespace
+
+// ---- Totals, fine and fees --------------------------------------------------------------------------------------
+
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
+{
+    // A kind that occurred never totals less than one cent.
+    if (t.TemPrincipal && t.TotalPrincipal < 0.01)
+        t.TotalPrincipal = 0.01;
+    if (t.TemCustas && t.TotalCustas < 0.01)
+        t.TotalCustas = 0.01;
+    if (t.TemDeducoes && t.TotalDeducoes < 0.01)
+        t.TotalDeducoes = 0.01;
+
+    ResultadosCivis r;
+    r.SubTotal1 = static_cast<double>(static_cast<ld>(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
+    r.SubTotal2 = static_cast<double>(static_cast<ld>(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
+                                      - t.TotalDeducoes - t.TotalCorrecaoDeducoes - t.TotalJurosDeducoes);
+    r.ValorMulta = Arredonda(static_cast<double>(static_cast<ld>(r.SubTotal1) * p.PercMulta / 100.0L));
+
+    if (p.ValorFixoHonorarios != 0) {
+        r.ValorHonorarios = p.ValorFixoHonorarios;
+    } else {
+        ld base = r.SubTotal1;
+        if (honorariosComMulta)
+            base += r.ValorMulta;
+        r.ValorHonorarios = Arredonda(static_cast<double>(base * p.PercHonorarios / 100.0L));
+    }
+
+    const ld m = p.PercMulta;
+    switch (baseMulta) {
+    case Multa475J:
+        r.ValorMulta = static_cast<double>((static_cast<ld>(r.SubTotal2) + r.ValorHonorarios) * m / 100.0L);
+        break;
+    case MultaSobreJuros:
+        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalJurosPrincipal) * m / 100.0L);
+        break;
+    case MultaSobreOriginal:
+        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalPrincipal) * m / 100.0L);
+        break;
+    case MultaSobreCorrigido:
+        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalCorrecaoPrincipal) * m / 100.0L);
+        break;
+    case MultaSobreOriginalJuros:
+        r.ValorMulta = static_cast<double>((static_cast<ld>(t.TotalPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
+        break;
+    case MultaSobreCorrigidoJuros:
+        r.ValorMulta =
+            static_cast<double>((static_cast<ld>(t.TotalCorrecaoPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
+        break;
+    default: // "Padrão": the rounded fine on SubTotal1 stays
+        break;
+    }
+    if (p.ValorFixoMulta != 0)
+        r.ValorMulta = p.ValorFixoMulta;
+
+    r.ValorHonorariosSentenca =
+        static_cast<double>((static_cast<ld>(r.SubTotal1) + r.ValorHonorarios) * p.PercHonorariosSentenca / 100.0L);
+    r.TotalGeral = static_cast<double>(static_cast<ld>(r.ValorHonorarios) + r.SubTotal2 + r.ValorMulta + p.ValorOutros1
+                                       + p.ValorOutros2 + r.ValorHonorariosSentenca);
+    return r;
+}
+
+QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha)
+{
+    if (!dataFinal.isValid() || !ultimaLinha.isValid() || MesIndice(dataFinal) <= MesIndice(ultimaLinha))
+        return {};
+    const QString mesAno =
+        QString::fromUtf8(kMeses[ultimaLinha.month() - 1]) + QLatin1Char('/') + QString::number(ultimaLinha.year());
+    return QStringLiteral("Atenção !! você escolheu a data do calculo em ") + dataCurta(dataFinal)
+           + QStringLiteral(" entretanto, o Índice escolhido (") + nomeTabela
+           + QStringLiteral(") esta atualizado ate a data ") + dataCurta(ultimaLinha)
+           + QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ") + mesAno
+           + QStringLiteral(". Por favor atualize o Índice!!!");
+}
+
+// ---- The run ----------------------------------------------------------------------------------------------------
+
+CivilEngine::CivilEngine(const EntradaCalculoCivil& entrada, const DadosCalculoCivil& dados)
+    : m_entrada(entrada), m_dados(dados), m_par(entrada.parametros), m_kit(PoliticaKit::Civil(), entrada.proRata)
+{
+}
+
+void CivilEngine::interrompe(const QString& texto)
+{
+    if (!m_interrompido) {
+        m_interrompido = true;
+        m_mensagemErro = texto;
+    }
+}
+
+bool CivilEngine::preparaTabelas()
+{
+    const TabelaIndiceCivil& tab = m_dados.tabela;
+    const QChar tipo = tab.tipo;
+
+    m_moedaDia.clear();
+    m_moedaDia.reserve(m_dados.moedas.size());
+    for (const MudancaMoeda& m : m_dados.moedas)
+        m_moedaDia.push_back(m.data.toJulianDay());
+
+    m_selicDia.clear();
+    m_selicDia.reserve(m_dados.selic.size());
+    for (const LinhaIndice& l : m_dados.selic)
+        m_selicDia.push_back(l.data.toJulianDay());
+
+    if (tipo == QLatin1Char('P')) {
+        // One slot per month from the earliest to the latest month that a row or a purge names.
+        int menor = std::numeric_limits<int>::max(), maior = std::numeric_limits<int>::min();
+        for (const LinhaIndice& l : tab.linhas) {
+            if (l.data.isValid() && l.data.day() == 1) {
+                menor = std::min(menor, MesIndice(l.data));
+                maior = std::max(maior, MesIndice(l.data));
+            }
+        }
+        for (const ExpurgoCivil& e : m_dados.expurgos) {
+            if (e.dataInicial.isValid()) {
+                menor = std::min(menor, MesIndice(e.dataInicial));
+                maior = std::max(maior, MesIndice(e.dataInicial));
+            }
+        }
+        m_taxaTipo.clear();
+        m_taxaValor.clear();
+        if (menor <= maior) {
+            m_mesBase = menor;
+            m_taxaTipo.assign(static_cast<size_t>(maior - menor + 1), 0);
+            m_taxaValor.assign(static_cast<size_t>(maior - menor + 1), 0.0);
+            // A month's rate is the row dated on its first day; the option drops negative rates.
+            for (const LinhaIndice& l : tab.linhas) {
+                if (!l.data.isValid() || l.data.day() != 1)
+                    continue;
+                const size_t i = static_cast<size_t>(MesIndice(l.data) - m_mesBase);
+                double v = l.valor;
+                if (m_entrada.desconsiderarNegativos && v < 0)
+                    v = 0;
+                m_taxaTipo[i] = 2;
+                m_taxaValor[i] = v;
+            }
+            // A purge of the case replaces its month's rate; the first purge of a month (date order) rules.
+            std::vector<bool> comExpurgo(m_taxaTipo.size(), false);
+            for (const ExpurgoCivil& e : m_dados.expurgos) {
+                if (!e.dataInicial.isValid())
+                    continue;
+                const size_t i = static_cast<size_t>(MesIndice(e.dataInicial) - m_mesBase);
+                if (comExpurgo[i])
+                    continue;
+                comExpurgo[i] = true;
+                m_taxaTipo[i] = 1;
+                m_taxaValor[i] = e.valor;
+            }
+        }
+    } else if (tipo == QLatin1Char('V') || tipo == QLatin1Char('D')) {
+        m_indiceDia.clear();
+        m_indiceValor.clear();
+        m_indiceDia.reserve(tab.linhas.size());
+        m_indiceValor.reserve(tab.linhas.size());
+        for (const LinhaIndice& l : tab.linhas) {
+            if (!l.data.isValid())
+                continue;
+            m_indiceDia.push_back(l.data.toJulianDay());
+            m_indiceValor.push_back(l.valor);
+        }
+    }
+    return true;
+}
+
+ResultadoCalculoCivil CivilEngine::Executa()
+{
+    ResultadoCalculoCivil res;
+    const EntradaCalculoCivil& e = m_entrada;
+    const bool calculo = e.modo == ModoCalculo::Calculo;
+
+    // Date checks: every check is made, then the run stops with the focus in the target-date box.
+    if (calculo) {
+        bool erro = false;
+        if (!e.dataFinal.isValid()) {
+            res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QString()});
+            erro = true;
+        }
+        if (!e.dataJuros1.isValid()) {
+            res.mensagens.push_back({QStringLiteral("Data juros 1 inválida !!"), QStringLiteral("RzDateTimeEditJuros1")});
+            erro = true;
+        }
+        if (!e.dataJuros2.isValid()) {
+            res.mensagens.push_back({QStringLiteral("Data juros 2 inválida !!"), QStringLiteral("RzDateTimeEditJuros2")});
+            erro = true;
+        }
+        if (e.jurosTributarios && e.dataJuros1.isValid() && e.dataJuros2.isValid() && e.dataJuros1 > e.dataJuros2) {
+            res.mensagens.push_back(
+                {QStringLiteral("Data juros 2  Menor que data de juros 1 !!"), QStringLiteral("RzDateTimeEditJuros2")});
+            erro = true;
+        }
+        if (erro) {
+            res.situacao = SituacaoCalculo::DatasInvalidas;
+            res.foco = QStringLiteral("MaskEditUltima");
+            return res;
+        }
+    } else if (!e.dataFinal.isValid()) {
+        res.situacao = SituacaoCalculo::Interrompido;
+        res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QStringLiteral("MaskEditUltima")});
+        return res;
+    }
+
+    const std::vector<LinhaIndice>& linhas = m_dados.tabela.linhas;
+    if (calculo && !linhas.empty()) {
+        QDate ultima = linhas.front().data;
+        for (const LinhaIndice& l : linhas)
+            if (l.data > ultima)
+                ultima = l.data;
+        res.avisoIndice = AvisoIndiceDesatualizado(e.dataFinal, m_dados.tabela.nome, ultima);
+    }
+    if (linhas.empty()) {
+        res.situacao = SituacaoCalculo::TabelaSemIndices;
+        res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !"), QString()});
+        return res;
+    }
+
+    // The variables of the boxes left empty count as 0 from here on.
+    if (calculo) {
+        const unsigned v = e.caixasVazias;
+        if (v & CaixaEditJuros) m_par.TaxaJuros1 = 0;
+        if (v & CaixaEditJuros2) m_par.TaxaJuros2 = 0;
+        if (v & CaixaEditMulta) m_par.PercMulta = 0;
+        if (v & CaixaEditMultav) m_par.ValorFixoMulta = 0;
+        if (v & CaixaEditHonorarios) m_par.PercHonorarios = 0;
+        if (v & CaixaEditHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
+        if (v & CaixaEditHonorariosv) m_par.ValorFixoHonorarios = 0;
+        if (v & CaixaEditOutros1v) m_par.ValorOutros1 = 0;
+        if (v & CaixaEditOutros2v) m_par.ValorOutros2 = 0;
+    }
+    res.parametros = m_par;
+
+    preparaTabelas();
+    ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
+    m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
+
+    m_diaT = e.dataFinal.toJulianDay();
+    m_mesT = MesIndice(e.dataFinal);
+    m_diasMesT = e.dataFinal.daysInMonth();
+
+    m_notas = e.gerarRastro && e.dataJuros1.isValid() && e.dataJuros2.isValid();
+    if (m_notas) {
+        m_mesNota1 = MesIndice(AddCalendarMonths(e.dataJuros1, -1));
+        m_diaD2Menos1 = AddCalendarMonths(e.dataJuros2, -1).toJulianDay();
+        m_mesNota2 = MesIndice(AddCalendarMonths(e.dataJuros2, -1));
+    }
+
+    // Entries by kind, then date; equal keys keep the loader's order.
+    std::vector<int> ordem(m_dados.parcelas.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = static_cast<int>(i);
+    std::stable_sort(ordem.begin(), ordem.end(), [this](int a, int b) {
+        const ParcelaCivil& pa = m_dados.parcelas[static_cast<size_t>(a)];
+        const ParcelaCivil& pb = m_dados.parcelas[static_cast<size_t>(b)];
+        if (pa.tipo != pb.tipo)
+            return pa.tipo < pb.tipo;
+        return pa.dataInicial < pb.dataInicial;
+    });
+
+    res.parcelas.reserve(ordem.size());
+    if (e.gerarRastro)
+        res.rastro.reserve(ordem.size());
+
+    const QChar tipoTabela = m_dados.tabela.tipo;
+    for (int indice : ordem) {
+        const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
+        if (!p.dataInicial.isValid()) {
+            interrompe(QStringLiteral("A parcela \"") + p.historico.trimmed()
+                       + QStringLiteral("\" não tem data inicial: informe a data no cadastro do processo !!"));
+            break;
+        }
+        ++m_totais.ContadorParcelas;
+        if (p.tipo == 1) m_totais.TemPrincipal = true;
+        if (p.tipo == 2) m_totais.TemCustas = true;
+        if (p.tipo == 3) m_totais.TemDeducoes = true;
+
+        ResultadoParcela linha;
+        linha.tipo = nomeDoTipo(p.tipo);
+        linha.dataInicial = p.dataInicial;
+        linha.valor = p.valor;
+        linha.historico = p.historico;
+
+        RastroParcela* r = nullptr;
+        if (e.gerarRastro) {
+            res.rastro.emplace_back();
+            r = &res.rastro.back();
+            r->linha = static_cast<int>(res.parcelas.size()) + 1;
+            r->parcela = indice;
+        }
+
+        m_V = 0;
+        m_C = 0;
+        m_J = 0;
+        {
+            const size_t im = primeiraMoedaAPartirDe(p.dataInicial.toJulianDay());
+            m_simboloAtual = im > 0 ? m_dados.moedas[im - 1].simbolo : QStringLiteral("$$$");
+            if (r)
+                r->simboloInicial = m_simboloAtual;
+        }
+        if (p.dataInicial.toJulianDay() >= m_diaT) {
+            if (r)
+                r->aposDataFinal = true;
+            ConverteMoeda(p, r);
+        } else {
+            if (p.correcao) {
+                if (tipoTabela == QLatin1Char('P')) {
+                    if (r) r->correcao = MetodoCorrecao::Percentual;
+                    if (!CalculaPercentual(p, r))
+                        break;
+                    linha.temCorrecao = true;
+                } else if (tipoTabela == QLatin1Char('V') || tipoTabela == QLatin1Char('D')) {
+                    if (r) r->correcao = MetodoCorrecao::Indice;
+                    if (!CalculaIndice(p, r))
+                        break;
+                    linha.temCorrecao = true;
+                } else if (r) {
+                    r->correcao = MetodoCorrecao::Nenhuma;
+                }
+            } else {
+                ConverteMoeda(p, r);
+            }
+            if (m_interrompido)
+                break;
+            linha.correcao = m_C;
+
+            if (p.juros && (m_par.TaxaJuros1 != 0 || m_par.TaxaJuros2 != 0)) {
+                bool ok;
+                if (p.taxaSelic)
+                    ok = CalculaJurosSelic(p, r);
+                else if (e.tipoJuros == 1)
+                    ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
+                else
+                    ok = CalculaJuros_simples(p, r);
+                if (!ok)
+                    break;
+                linha.temJuros = true;
+                linha.juros = m_J;
+            }
+        }
+        if (m_interrompido)
+            break;
+        if (r) {
+            r->valorConvertido = m_V;
+            r->valorCorrecao = m_C;
+            r->valorJuros = m_J;
+            r->simboloAtual = m_simboloAtual;
+        }
+        res.simboloAtual = m_simboloAtual;
+        res.parcelas.push_back(std::move(linha));
+    }
+
+    if (m_interrompido) {
+        // No partial result: the window keeps what the last complete run showed.
+        ResultadoCalculoCivil parado;
+        parado.situacao = SituacaoCalculo::Interrompido;
+        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.avisoIndice = res.avisoIndice;
+        parado.parametros = res.parametros;
+        return parado;
+    }
+
+    res.resultados = FechaTotaisCivis(m_totais, m_par, e.baseMulta, e.honorariosComMulta);
+    res.totais = m_totais;
+    return res;
+}
+
+// ---- Per entry --------------------------------------------------------------------------------------------------
+
+void CivilEngine::somaValor(int tipo, double v)
+{
+    switch (tipo) {
+    case 1: m_totais.TotalPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalPrincipal) + v); break;
+    case 2: m_totais.TotalCustas = static_cast<double>(static_cast<ld>(m_totais.TotalCustas) + v); break;
+    case 3: m_totais.TotalDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalDeducoes) + v); break;
+    default: break;
+    }
+}
+
+void CivilEngine::somaCorrecao(int tipo, double c)
+{
+    switch (tipo) {
+    case 1:
+        m_totais.TotalCorrecaoPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoPrincipal) + c);
+        break;
+    case 2:
+        m_totais.TotalCorrecaoCustas = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoCustas) + c);
+        break;
+    case 3:
+        m_totais.TotalCorrecaoDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoDeducoes) + c);
+        break;
+    default: break;
+    }
+}
+
+size_t CivilEngine::primeiraMoedaAPartirDe(qint64 dia) const
+{
+    return static_cast<size_t>(std::lower_bound(m_moedaDia.begin(), m_moedaDia.end(), dia) - m_moedaDia.begin());
+}
+
+bool CivilEngine::divideMoeda(size_t indice, const ParcelaCivil& p)
+{
+    if (m_dados.moedas[indice].divisor == 0) {
+        const MudancaMoeda& m = m_dados.moedas[indice];
+        interrompe(QStringLiteral("A mudança de moeda de ") + dataCurta(m.data) + QStringLiteral(" (") + m.simbolo
+                   + QStringLiteral(") tem divisor zero: não é possível converter a parcela de ")
+                   + dataCurta(p.dataInicial) + QStringLiteral(". Corrija o divisor na tabela de moedas !!"));
+        return false;
+    }
+    return true;
+}
+
+void CivilEngine::ConverteMoeda(const ParcelaCivil& p, RastroParcela* r)
+{
+    m_V = p.valor;
+    size_t i = primeiraMoedaAPartirDe(p.dataInicial.toJulianDay());
+    m_simboloAtual = i > 0 ? m_dados.moedas[i - 1].simbolo : QStringLiteral("$$$");
+    if (r) {
+        r->simboloInicial = m_simboloAtual;
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::ValorInicial;
+        passo.data = p.dataInicial;
+        passo.valor = p.valor;
+        r->passos.push_back(passo);
+    }
+    for (; i < m_moedaDia.size() && m_moedaDia[i] < m_diaT; ++i) {
+        if (!divideMoeda(i, p))
+            return;
+        const MudancaMoeda& m = m_dados.moedas[i];
+        m_V = Corta(static_cast<double>(static_cast<ld>(m_V) / m.divisor));
+        if (r) {
+            PassoRastro passo;
+            passo.tipo = PassoRastro::Tipo::MudancaMoeda;
+            passo.data = m.data;
+            passo.divisor = m.divisor;
+            passo.simboloAnterior = m_simboloAtual;
+            passo.simboloNovo = m.simbolo;
+            passo.valor = m_V;
+            r->passos.push_back(passo);
+        }
+        m_simboloAtual = m.simbolo;
+    }
+    somaValor(p.tipo, m_V);
+}
+
+bool CivilEngine::CalculaIndice(const ParcelaCivil& p, RastroParcela* r)
+{
+    QDate a = p.dataInicial;
+    QDate b = m_entrada.dataFinal;
+    if (m_dados.tabela.tipo == QLatin1Char('V')) {
+        a = QDate(a.year(), a.month(), 1);
+        b = QDate(b.year(), b.month(), 1);
+    }
+    if (m_indiceDia.empty()) {
+        interrompe(QStringLiteral("Tabela sem índices cadastrados !"));
+        return false;
+    }
+    // The row in force on a date: the latest on or before it; before the first row, the first row.
+    auto linhaEm = [this](const QDate& x) {
+        auto it = std::upper_bound(m_indiceDia.begin(), m_indiceDia.end(), x.toJulianDay());
+        const size_t i = it == m_indiceDia.begin() ? 0 : static_cast<size_t>(it - m_indiceDia.begin()) - 1;
+        return i;
+    };
+    const size_t ia = linhaEm(a);
+    const size_t ib = linhaEm(b);
+    const double indiceA = m_indiceValor[ia];
+    const double indiceB = m_indiceValor[ib];
+    if (indiceA == 0) {
+        interrompe(QStringLiteral("O índice da tabela ") + m_dados.tabela.nome + QStringLiteral(" em ")
+                   + dataCurta(QDate::fromJulianDay(m_indiceDia[ia]))
+                   + QStringLiteral(" é zero: não é possível corrigir a parcela de ") + dataCurta(p.dataInicial)
+                   + QStringLiteral(". Corrija o índice da tabela !!"));
+        return false;
+    }
+    double corrigido = static_cast<double>(static_cast<ld>(p.valor) / indiceA * indiceB);
+
+    ConverteMoeda(p, r);
+    if (m_interrompido)
+        return false;
+    corrigido = Arredonda(corrigido);
+    m_C = static_cast<double>(static_cast<ld>(corrigido) - m_V);
+    somaCorrecao(p.tipo, m_C);
+    if (r) {
+        r->indiceInicial = indiceA;
+        r->indiceFinal = indiceB;
+        r->valorCorrigido = corrigido;
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::CorrecaoCoeficiente;
+        passo.data = m_entrada.dataFinal;
+        passo.valor = corrigido;
+        r->passos.push_back(passo);
+    }
+    return true;
+}
+
+void CivilEngine::notasJuros(int mesIndice, qint64 diaP, RastroParcela* r)
+{
+    if (!m_notas || m_notasSuspensas)
+        return;
+    if (mesIndice == m_mesNota1 && !(m_diaD2Menos1 < diaP) && !m_mudouJuros) {
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::MudancaJuros;
+        passo.mes = QDate::fromJulianDay(diaP);
+        passo.nota = 1;
+        passo.taxa = m_par.TaxaJuros1;
+        passo.taxaNova = m_par.TaxaJuros2;
+        r->passos.push_back(passo);
+        m_mudouJuros = true;
+    }
+    if (mesIndice == m_mesNota2 && !m_mudouJuros2 && m_entrada.jurosTributarios) {
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::MudancaJuros;
+        passo.mes = QDate::fromJulianDay(diaP);
+        passo.nota = 2;
+        passo.taxa = m_par.TaxaJuros2;
+        passo.taxaNova = m_par.TaxaJuros3;
+        r->passos.push_back(passo);
+        m_mudouJuros2 = true;
+    }
+}
+
+bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
+{
+    const EntradaCalculoCivil& e = m_entrada;
+    m_V = p.valor;
+    m_C = 0;
+    m_mudouJuros = m_mudouJuros2 = false;
+    m_notasSuspensas = p.taxaSelic;   // SELIC interest has no rate changes to note
+
+    int ano0, mes0, dia0;
+    p.dataInicial.getDate(&ano0, &mes0, &dia0);
+    const qint64 diaInicial = p.dataInicial.toJulianDay();
+    int mesP = MesIndice(ano0, mes0);
+    qint64 diaP = diaInicial - (dia0 - 1);
+    qint64 diaQ = e.primeiroMes ? diaP : diaInicial;
+
+    size_t im = primeiraMoedaAPartirDe(diaInicial);
+    qint64 chg = im < m_moedaDia.size() ? m_moedaDia[im] : kSemMudanca;
+    m_simboloAtual = im > 0 ? m_dados.moedas[im - 1].simbolo : QStringLiteral("$$$");
+
+    double fator = 1.0;
+    double acumulado = 0;
+    if (r) {
+        r->simboloInicial = m_simboloAtual;
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::ValorInicial;
+        passo.data = p.dataInicial;
+        passo.valor = p.valor;
+        r->passos.push_back(passo);
+    }
+
+    // The month's rate: 0 none, 1 purge, 2 table row.
+    const size_t nTaxas = m_taxaTipo.size();
+    auto taxaDoMes = [&](int mes, double& taxa) -> int {
+        const size_t i = static_cast<size_t>(mes - m_mesBase);
+        if (i >= nTaxas)
+            return 0;
+        taxa = m_taxaValor[i];
+        return m_taxaTipo[i];
+    };
+
+    // A month line of the statement.
+    auto registraMes = [&](int tipo, int mes, qint64 diaLinha, double taxa, int dias, int diasMes, double anterior) {
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::Mes;
+        passo.data = QDate::fromJulianDay(diaLinha);
+        passo.mes = PrimeiroDiaDoMesIndice(mes);
+        passo.expurgo = tipo == 1;
+        passo.dias = dias;
+        passo.diasDoMes = diasMes;
+        passo.taxa = dias > 0 ? static_cast<double>(static_cast<ld>(taxa) * dias / diasMes) : taxa;
+        passo.incremento = static_cast<double>(static_cast<ld>(m_C) - anterior);
+        passo.valor = Arredonda(passo.incremento);
+        r->passos.push_back(passo);
+        return &r->passos.back();
+    };
+
+    // A currency change reached by the walk divides value and correction.
+    auto aplicaMoeda = [&]() -> bool {
+        if (!divideMoeda(im, p))
+            return false;
+        const MudancaMoeda& m = m_dados.moedas[im];
+        m_V = static_cast<double>(static_cast<ld>(m_V) / m.divisor);
+        m_C = static_cast<double>(static_cast<ld>(m_C) / m.divisor);
+        m_C = Corta(m_C);
+        m_V = Corta(m_V);
+        if (r) {
+            PassoRastro passo;
+            passo.tipo = PassoRastro::Tipo::MudancaMoeda;
+            passo.data = m.data;
+            passo.divisor = m.divisor;
+            passo.simboloAnterior = m_simboloAtual;
+            passo.simboloNovo = m.simbolo;
+            passo.valor = static_cast<double>(static_cast<ld>(m_V) + m_C);
+            r->passos.push_back(passo);
+            acumulado = passo.valor;
+        }
+        m_simboloAtual = m.simbolo;
+        ++im;
+        chg = im < m_moedaDia.size() ? m_moedaDia[im] : kSemMudanca;
+        return true;
+    };
+
+    double taxa = 0;
+    if (mesP == m_mesT) {
+        // Start and target in the same month.
+        const int dim = m_diasMesT;
+        const int tipo = taxaDoMes(mesP, taxa);
+        int dias = 0;
+        if (tipo == 1) {
+            m_C = static_cast<double>(static_cast<ld>(taxa) * m_V / 100.0L);
+        } else if (tipo == 2) {
+            if (e.primeiroMes || e.ultimoMes) {
+                m_C = static_cast<double>(static_cast<ld>(m_V) * taxa / 100.0L);
+                fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+            } else {
+                dias = static_cast<int>(m_diaT - diaInicial);
+                m_C = static_cast<double>(static_cast<ld>(dias) * m_V * taxa / (static_cast<ld>(dim) * 100.0L));
+                fator = static_cast<double>(static_cast<ld>(fator)
+                                            * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+            }
+            m_C = Arredonda(m_C);
+        }
+        if (r && tipo != 0) {
+            PassoRastro* passo = registraMes(tipo, mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
+            passo->valorAcumulado = static_cast<double>(static_cast<ld>(m_V) + m_C);
+        }
+        if (chg < m_diaT && !aplicaMoeda())
+            return false;
+    } else {
+        // p4: the walk's end.
+        const qint64 diaP4 = e.ultimoMes ? PrimeiroDiaJuliano(m_mesT + 1) : m_diaT;
+        int dim = DiasDoMesIndice(mesP);
+
+        // First month.
+        {
+            const int tipo = taxaDoMes(mesP, taxa);
+            int dias = 0;
+            if (tipo == 1) {
+                m_C = static_cast<double>(static_cast<ld>(taxa) * m_V / 100.0L);
+            } else if (tipo == 2) {
+                if (diaQ == diaP) {
+                    m_C = static_cast<double>(static_cast<ld>(m_V) * taxa / 100.0L);
+                    fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+                } else {
+                    // The days from the start date to the month's end, both counted.
+                    dias = dim - dia0 + 1;
+                    m_C = static_cast<double>(static_cast<ld>(dias) * m_V * taxa / (static_cast<ld>(dim) * 100.0L));
+                    fator = static_cast<double>(
+                        static_cast<ld>(fator) * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+                }
+                m_C = Arredonda(m_C);
+            }
+            diaQ = diaP + dim;
+            if (r) {
+                if (tipo != 0)
+                    registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
+                acumulado = static_cast<double>(static_cast<ld>(m_V) + m_C);
+                if (tipo != 0)
+                    r->passos.back().valorAcumulado = acumulado;
+                notasJuros(mesP, diaP, r);
+            }
+            // A change dated on or after the target date never applies (see ConverteMoeda).
+            if (chg < diaQ && chg < m_diaT && !aplicaMoeda())
+                return false;
+        }
+
+        // The following months.
+        while (diaQ < diaP4) {
+            diaP = diaQ;
+            ++mesP;
+            dim = DiasDoMesIndice(mesP);
+            diaQ = diaP + dim;
+            const double anterior = m_C;
+            const int tipo = taxaDoMes(mesP, taxa);
+            int dias = 0;
+            if (tipo == 1) {
+                m_C = static_cast<double>(static_cast<ld>(m_C) + static_cast<ld>(taxa) * (static_cast<ld>(m_C) + m_V) / 100.0L);
+            } else if (tipo == 2) {
+                if (diaQ <= diaP4) {
+                    m_C = static_cast<double>(static_cast<ld>(m_C) + (static_cast<ld>(m_C) + m_V) * taxa / 100.0L);
+                    if (r)
+                        fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+                } else {
+                    dias = static_cast<int>(diaP4 - diaP);
+                    m_C = static_cast<double>(static_cast<ld>(m_C)
+                                              + static_cast<ld>(dias) * (static_cast<ld>(m_C) + m_V) * taxa
+                                                    / (static_cast<ld>(dim) * 100.0L));
+                    if (r)
+                        fator = static_cast<double>(static_cast<ld>(fator)
+                                                    * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+                    diaQ = diaP4;
+                }
+                m_C = Arredonda(m_C);
+            }
+            if (r) {
+                if (tipo != 0) {
+                    PassoRastro* passo = registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
+                    acumulado = static_cast<double>(static_cast<ld>(acumulado) + passo->valor);
+                    passo->valorAcumulado = acumulado;
+                }
+                notasJuros(mesP, diaP, r);
+            }
+            if (chg < diaQ && chg < m_diaT && !aplicaMoeda())
+                return false;
+        }
+    }
+
+    if (r)
+        r->fatorAcumulado = fator;
+    somaValor(p.tipo, m_V);
+    somaCorrecao(p.tipo, m_C);
+    return true;
+}
+
+// ---- Interest ---------------------------------------------------------------------------------------------------
+
+bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool compostos)
+{
+    const EntradaCalculoCivil& e = m_entrada;
+    const double base = e.jurosAntesCorrecao ? m_V : static_cast<double>(static_cast<ld>(m_V) + m_C);
+    m_J = 0;
+    if (!p.dataJuros.isValid()) {
+        interrompe(QStringLiteral("A parcela de ") + dataCurta(p.dataInicial)
+                   + QStringLiteral(" tem juros sem data de início dos juros: informe a data no cadastro do processo !!"));
+        return false;
+    }
+    const QDate S = p.dataJuros;
+    const QDate T = e.dataFinal;
+    const int k = e.unidadeTaxa;
+    if (r) {
+        r->juros = compostos ? MetodoJuros::Compostos : MetodoJuros::Simples;
+        r->baseJuros = base;
+    }
+
+    auto segmento = [&](double taxa, const QDate& a, const QDate& b, double periodos) {
+        ld valor;
+        if (compostos)
+            valor = (ExtendedPower(1.0L + static_cast<ld>(taxa) / 100.0L, periodos) - 1.0L) * base;
+        else
+            valor = static_cast<ld>(taxa) / 100.0L * periodos * base;
+        m_J = static_cast<double>(static_cast<ld>(m_J) + valor);
+        if (r)
+            r->segmentos.push_back({a, b, taxa, periodos, static_cast<double>(valor)});
+    };
+    auto n = [k](const QDate& a, const QDate& b) { return PeriodosJuros(k, a, b); };
+
+    const ParametrosCivil& t = m_par;
+    if (t.TaxaJuros1 == t.TaxaJuros2 && t.TaxaJuros2 == t.TaxaJuros3) {
+        const double periodos = k == 1 ? m_kit.AnosProRata(S, T) : n(S, T);
+        segmento(t.TaxaJuros1, S, T, periodos);
+    } else {
+        const QDate& D1 = e.dataJuros1;
+        const QDate& D2 = e.dataJuros2;
+        if (!D1.isValid() || !D2.isValid()) {
+            interrompe(!D1.isValid() ? QStringLiteral("Data juros 1 inválida !!") : QStringLiteral("Data juros 2 inválida !!"));
+            return false;
+        }
+        if (D1 < T && D2 < T) {
+            if (S < D1) {
+                segmento(t.TaxaJuros1, S, D1, n(S, D1));
+                segmento(t.TaxaJuros2, D1, D2, n(D1, D2));
+                segmento(t.TaxaJuros3, D2, T, n(D2, T));
+            } else if (S < D2) {
+                segmento(t.TaxaJuros2, S, D2, n(S, D2));
+                segmento(t.TaxaJuros3, D2, T, n(D2, T));
+            } else {
+                segmento(t.TaxaJuros3, S, T, n(S, T));
+            }
+        } else if (D1 < T) { // T <= D2
+            if (S < D1) {
+                segmento(t.TaxaJuros1, S, D1, n(S, D1));
+                segmento(t.TaxaJuros2, D1, T, n(D1, T));
+            } else if (S < D2) {
+                segmento(t.TaxaJuros2, S, T, n(S, T));
+            }
+        } else if (S < D1) { // D1 >= T
+            segmento(t.TaxaJuros1, S, T, n(S, T));
+        }
+    }
+    fechaJuros(p, r);
+    return true;
+}
+
+void CivilEngine::fechaJuros(const ParcelaCivil& p, RastroParcela* r)
+{
+    m_J = Arredonda(m_J);
+    if (p.tipo == 1)
+        m_totais.TotalJurosPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalJurosPrincipal) + m_J);
+    else if (p.tipo == 3)
+        m_totais.TotalJurosDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalJurosDeducoes) + m_J);
+    (void)r;
+}
+
+bool CivilEngine::CalculaJuros_simples(const ParcelaCivil& p, RastroParcela* r)
+{
+    return calculaJuros(p, r, false);
+}
+
+bool CivilEngine::CalculaJuros_CAPITALIZADOS_ano(const ParcelaCivil& p, RastroParcela* r)
+{
+    return calculaJuros(p, r, true);
+}
+
+bool CivilEngine::CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r)
+{
+    const double base = m_entrada.jurosAntesCorrecao ? m_V : static_cast<double>(static_cast<ld>(m_V) + m_C);
+    m_J = 0;
+    if (!p.dataJuros.isValid()) {
+        interrompe(QStringLiteral("A parcela de ") + dataCurta(p.dataInicial)
+                   + QStringLiteral(" tem juros sem data de início dos juros: informe a data no cadastro do processo !!"));
+        return false;
+    }
+    // The monthly rows of table 14 dated from the interest date to the target date, both included, are summed.
+    const qint64 s = p.dataJuros.toJulianDay();
+    double soma = 0;
+    auto it = std::lower_bound(m_selicDia.begin(), m_selicDia.end(), s);
+    for (size_t i = static_cast<size_t>(it - m_selicDia.begin()); i < m_selicDia.size() && m_selicDia[i] <= m_diaT; ++i)
+        soma += m_dados.selic[i].valor;
+    m_J = static_cast<double>(static_cast<ld>(soma) / 100.0L * base);
+    if (r) {
+        r->juros = MetodoJuros::Selic;
+        r->baseJuros = base;
+        r->somaSelic = soma;
+    }
+    fechaJuros(p, r);
+    return true;
+}
+
+} // namespace quintara

@@ -1,0 +1,334 @@
+#pragma once
+
+// The civil update engine: brings every entry of a case from its own date to the target date (currency changes,
+// correction by a monthly-percentage or an index table, purges), adds interest (simple, compound or SELIC), then
+// totals the case with fine and fees.
+//
+// The engine is pure: the calculation window (or a report) fills an `EntradaCalculoCivil` from its controls and the
+// unit's parameter set, a loader fills `DadosCalculoCivil` with one query per table, and `CivilEngine::Executa`
+// returns the totals, one row per entry for the results grid and, on request, the trace of every step that the
+// summary and statement reports print. Messages are results: the window only shows them.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "core/Datas.h"
+
+namespace quintara {
+
+// ---- Data of a run ----------------------------------------------------------------------------------------------
+
+// One entry of the case (`PARCELA`).
+struct ParcelaCivil {
+    int numero = 0;            // `Numero`
+    int tipo = 1;              // `Tipo` as a number: 1 Principal, 2 Custas, 3 Deduções
+    QDate dataInicial;         // `DataInicial`
+    double valor = 0;          // `Valor` (the currency field's ten-thousandths / 10000)
+    bool juros = false;        // `Juros` = "S"
+    QDate dataJuros;           // `DataJuros`
+    bool correcao = true;      // `Correcao` = "S"
+    QString historico;         // `Historico`
+    bool taxaSelic = false;    // `TaxaSelic` = "S"
+    QString nomeJuro;          // `NomeJuro`
+};
+
+// One purge of the case (`EXPURGOS`): the month of `dataInicial` takes `valor` percent instead of the table's rate.
+struct ExpurgoCivil {
+    QDate dataInicial;
+    double valor = 0;
+};
+
+// One row of an index table (`INDICE`): `DataTabela` and `Percentual` (a month's percentage for a "P" table, the
+// index value for "V" and "D" tables).
+struct LinhaIndice {
+    QDate data;
+    double valor = 0;
+};
+
+// One currency change (`MOEDA`).
+struct MudancaMoeda {
+    QDate data;                // `DataMoeda`: the day the new currency began
+    QString simbolo;           // `Simbolo`
+    int divisor = 1;           // `Divisor`
+};
+
+// The chosen index table (`TABELA` row and its `INDICE` rows).
+struct TabelaIndiceCivil {
+    int codigo = 0;
+    QString nome;
+    QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
+    std::vector<LinhaIndice> linhas;   // in `DataTabela` order
+};
+
+// Everything a run reads, loaded once.
+struct DadosCalculoCivil {
+    std::vector<ParcelaCivil> parcelas;    // the case's entries; the engine takes them by kind, then date
+    std::vector<ExpurgoCivil> expurgos;    // the case's purges, in date order
+    TabelaIndiceCivil tabela;
+    std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order
+    std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %), in date order
+};
+
+// The unit's parameter set: the numbers typed in the calculation window.
+struct ParametrosCivil {
+    double TaxaJuros1 = 0;             // % per rate unit up to the first rate-change date
+    double TaxaJuros2 = 0;             // after the first rate-change date
+    double TaxaJuros3 = 0;             // after the second rate-change date
+    double PercMulta = 0;
+    double ValorFixoMulta = 0;         // not 0: replaces the fine
+    double PercHonorarios = 0;
+    double ValorFixoHonorarios = 0;    // not 0: replaces the fee
+    double PercHonorariosSentenca = 0;
+    double ValorOutros1 = 0;
+    double ValorOutros2 = 0;
+};
+
+// The parameter boxes that were empty when "&Calcular" was pressed: their variables count as 0 in the run.
+enum CaixaParametro : unsigned {
+    CaixaEditJuros = 1u << 0,
+    CaixaEditJuros2 = 1u << 1,
+    CaixaEditMulta = 1u << 2,
+    CaixaEditMultav = 1u << 3,
+    CaixaEditHonorarios = 1u << 4,
+    CaixaEditHonorariosSentenca = 1u << 5,
+    CaixaEditHonorariosv = 1u << 6,
+    CaixaEditOutros1v = 1u << 7,
+    CaixaEditOutros2v = 1u << 8,
+};
+
+// The fine base list `CbxIncMulta`.
+enum BaseMulta : int {
+    MultaPadrao = 0,               // "Padrão"
+    Multa475J = 1,                 // "475-J do CPC"
+    MultaSobreJuros = 2,           // "Multa Sobre Juros"
+    MultaSobreOriginal = 3,        // "Sobre Valor Original (Principal)"
+    MultaSobreCorrigido = 4,       // "Sobre Valor Corrigido"
+    MultaSobreOriginalJuros = 5,   // "Sobre Valor Original + Juros"
+    MultaSobreCorrigidoJuros = 6,  // "Sobre Valor Corrigido + Juros"
+};
+
+enum class ModoCalculo {
+    Calculo,     // the calculation window: date checks, index freshness notice, empty boxes zeroed
+    Relatorio,   // a report recomputing: none of the window's preparation
+};
+
+// The snapshot of the calculation window.
+struct EntradaCalculoCivil {
+    ModoCalculo modo = ModoCalculo::Calculo;
+    QDate dataFinal;           // T, from `MaskEditUltima` (invalid when its text is not a date: see DataDeTexto)
+    QDate dataJuros1;          // D1, from `RzDateTimeEditJuros1`
+    QDate dataJuros2;          // D2, from `RzDateTimeEditJuros2`
+    bool primeiroMes = false;              // `CheckBoxInicial` "primeiro mês"
+    bool ultimoMes = false;                // `CheckBoxFinal` "último mês"
+    bool desconsiderarNegativos = false;   // `CheckBoxIndiceNegativo`
+    bool jurosAntesCorrecao = false;       // `CheckBoxJurosAntesCorrecao`
+    bool jurosTributarios = false;         // `CheckBoxIsJurosTributarios`
+    bool honorariosComMulta = false;       // `CheckBoxHonorarios` "Honorarios c/multa"
+    bool proRata = false;                  // `CheckBoxProrata` (hidden in the civil window, always clear)
+    int unidadeTaxa = -1;      // `cbxtaxajuros` item index: 0 month, 1 year, 2 half-year, 3 quarter, -1 none
+    int tipoJuros = 0;         // `radgrpjuros`: 0 simple, 1 compound
+    int baseMulta = MultaPadrao;   // `CbxIncMulta` item index
+    ParametrosCivil parametros;
+    unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)
+    bool gerarRastro = true;       // false: totals and grid rows only (faster)
+};
+
+// ---- Results ----------------------------------------------------------------------------------------------------
+
+enum class SituacaoCalculo {
+    Concluido,          // totals and rows are valid
+    DatasInvalidas,     // a date check failed: show `mensagens` in order, then focus `foco`; nothing computed
+    TabelaSemIndices,   // the chosen table has no rows: nothing computed
+    Interrompido,       // the run met a value it cannot compute with (message names the table or currency change)
+};
+
+// A message for a plain message box; `foco` is the objectName of the box that takes the focus after it (may be
+// empty).
+struct MensagemCalculo {
+    QString texto;
+    QString foco;
+};
+
+// One row of the results grid.
+struct ResultadoParcela {
+    QString tipo;              // "Principal", "Custas" or "Deduções"
+    QDate dataInicial;
+    double valor = 0;          // the stored `Valor`
+    bool temCorrecao = false;  // correction computed (column empty otherwise)
+    double correcao = 0;
+    bool temJuros = false;     // interest computed (column empty otherwise)
+    double juros = 0;
+    QString historico;
+};
+
+// How an entry was corrected.
+enum class MetodoCorrecao {
+    Conversao,      // only converted (on or after the target date, or `Correcao` "N")
+    Percentual,     // month by month on a "P" table
+    Indice,         // ratio of two index values ("V" or "D")
+    Nenhuma,        // `Correcao` "S" on a table of another kind: nothing
+};
+
+enum class MetodoJuros { Nenhum, Simples, Compostos, Selic };
+
+// One printed step of an entry's statement.
+struct PassoRastro {
+    enum class Tipo : quint8 {
+        ValorInicial,         // data = `DataInicial`, valor = stored `Valor`, symbol = simboloInicial
+        Mes,                  // a month corrected on a "P" table
+        MudancaMoeda,         // a currency change applied
+        MudancaJuros,         // a rate-change note of the month walk
+        CorrecaoCoeficiente,  // data = T, valor = corrected value (index tables)
+    };
+    Tipo tipo = Tipo::Mes;
+    QDate data;                // the line's date (Mes: the walk date after the month, or T in the same month)
+    QDate mes;                 // Mes, MudancaJuros: the first day of the month concerned
+    bool expurgo = false;      // Mes: the month took a purge ("  Exp.") instead of the table ("  Cor.")
+    int dias = 0;              // Mes: days counted of a partial month (0 for a whole month)
+    int diasDoMes = 0;         // Mes: that month's length (0 for a whole month)
+    double taxa = 0;           // Mes: the rate as printed (partial months: rate * dias / diasDoMes);
+                               // MudancaJuros: the rate before the change
+    double taxaNova = 0;       // MudancaJuros: the rate after the change
+    int nota = 0;              // MudancaJuros: 1 (first change date) or 2 (second)
+    double incremento = 0;     // Mes: the correction's increase in the month, not rounded
+    double valor = 0;          // Mes: the increase rounded to cents (printed); MudancaMoeda: the value after the
+                               // change (converted value, or value plus correction in the month walk);
+                               // ValorInicial, CorrecaoCoeficiente: see above
+    double valorAcumulado = 0; // Mes: the statement's running value
+    int divisor = 0;           // MudancaMoeda
+    QString simboloAnterior;   // MudancaMoeda
+    QString simboloNovo;       // MudancaMoeda
+};
+
+// One interest segment: `taxa` % per rate unit over `periodos` from `inicio` to `fim` adds `valor` (not rounded).
+struct SegmentoJuros {
+    QDate inicio;
+    QDate fim;
+    double taxa = 0;
+    double periodos = 0;
+    double valor = 0;
+};
+
+// Everything the reports print about one entry.
+struct RastroParcela {
+    int linha = 0;                 // row in the results grid (1 for the first entry)
+    int parcela = 0;               // index into DadosCalculoCivil::parcelas
+    bool aposDataFinal = false;    // `DataInicial` >= T: only converted, no interest
+    MetodoCorrecao correcao = MetodoCorrecao::Conversao;
+    QString simboloInicial;        // currency in force at `DataInicial` ("$$$" before the first change)
+    QString simboloAtual;          // currency after the changes applied to the entry
+    double valorConvertido = 0;    // V
+    double valorCorrecao = 0;      // C
+    double valorJuros = 0;         // J (rounded)
+    double fatorAcumulado = 1;     // "P": product of the index months' factors (purge months excluded)
+    double indiceInicial = 0;      // "V"/"D": I(a); 0 when the entry had no index ratio
+    double indiceFinal = 0;        // "V"/"D": I(b)
+    double valorCorrigido = 0;     // "V"/"D": the rounded corrected value
+    MetodoJuros juros = MetodoJuros::Nenhum;
+    double baseJuros = 0;          // V + C, or V when interest comes before the correction
+    double somaSelic = 0;          // SELIC: the sum of the monthly rates from `DataJuros` to T
+    std::vector<SegmentoJuros> segmentos;
+    std::vector<PassoRastro> passos;
+};
+
+// Fine, fees and grand total.
+struct ResultadosCivis {
+    double SubTotal1 = 0;
+    double SubTotal2 = 0;
+    double ValorMulta = 0;
+    double ValorHonorarios = 0;
+    double ValorHonorariosSentenca = 0;
+    double TotalGeral = 0;
+};
+
+struct ResultadoCalculoCivil {
+    SituacaoCalculo situacao = SituacaoCalculo::Concluido;
+    std::vector<MensagemCalculo> mensagens;   // plain message boxes, in order
+    QString foco;                             // objectName to focus after the messages
+    QString avisoIndice;                      // the index freshness notice (MostraAviso); the run continues
+    ParametrosCivil parametros;               // the parameter set as the run used it (empty boxes zeroed): the
+                                              // window copies it back into its unit variables
+    Totalizadores totais;
+    ResultadosCivis resultados;
+    std::vector<ResultadoParcela> parcelas;   // the results grid's rows, in run order
+    std::vector<RastroParcela> rastro;        // when EntradaCalculoCivil::gerarRastro
+    QString simboloAtual;                     // the currency symbol the last entry ended in
+
+    bool concluido() const { return situacao == SituacaoCalculo::Concluido; }
+};
+
+// Totals, fine and fees after the last entry (the 0,01 floor of a present kind is applied to `t`).
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta);
+
+// The freshness notice for target date T when the table's last row is dated `ultimaLinha`; empty when T's month is
+// not later than that row's month.
+QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha);
+
+// The run.
+class CivilEngine {
+public:
+    CivilEngine(const EntradaCalculoCivil& entrada, const DadosCalculoCivil& dados);
+    ResultadoCalculoCivil Executa();
+
+private:
+    bool preparaTabelas();
+    void ConverteMoeda(const ParcelaCivil& p, RastroParcela* r);
+    bool CalculaIndice(const ParcelaCivil& p, RastroParcela* r);
+    bool CalculaPercentual(const ParcelaCivil& p, RastroParcela* r);
+    bool CalculaJuros_simples(const ParcelaCivil& p, RastroParcela* r);
+    bool CalculaJuros_CAPITALIZADOS_ano(const ParcelaCivil& p, RastroParcela* r);
+    bool CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r);
+    bool calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool compostos);
+    void fechaJuros(const ParcelaCivil& p, RastroParcela* r);
+    void somaValor(int tipo, double v);
+    void somaCorrecao(int tipo, double c);
+    bool divideMoeda(size_t indice, const ParcelaCivil& p);
+    size_t primeiraMoedaAPartirDe(qint64 dia) const;
+    void notasJuros(int mesIndice, qint64 diaP, RastroParcela* r);
+    void interrompe(const QString& texto);
+
+    const EntradaCalculoCivil& m_entrada;
+    const DadosCalculoCivil& m_dados;
+    ParametrosCivil m_par;
+    KitCalculo m_kit;
+    Totalizadores m_totais;
+
+    // The target date and its month.
+    qint64 m_diaT = 0;
+    int m_mesT = 0;
+    int m_diasMesT = 0;
+
+    // Month rates of a "P" table with the case's purges, over consecutive month indices from m_mesBase:
+    // 0 no rate, 1 purge, 2 table row.
+    int m_mesBase = 0;
+    std::vector<quint8> m_taxaTipo;
+    std::vector<double> m_taxaValor;
+
+    // Index values of a "V" or "D" table, in date order.
+    std::vector<qint64> m_indiceDia;
+    std::vector<double> m_indiceValor;
+
+    std::vector<qint64> m_moedaDia;
+    std::vector<qint64> m_selicDia;
+
+    // Rate-change notes of the statement.
+    bool m_notas = false;
+    int m_mesNota1 = 0;
+    qint64 m_diaD2Menos1 = 0;
+    int m_mesNota2 = 0;
+    bool m_mudouJuros = false;
+    bool m_mudouJuros2 = false;
+    bool m_notasSuspensas = false;
+
+    // The current entry.
+    double m_V = 0;
+    double m_C = 0;
+    double m_J = 0;
+    QString m_simboloAtual;
+
+    bool m_interrompido = false;
+    QString m_mensagemErro;
+};
+
+} // namespace quintara

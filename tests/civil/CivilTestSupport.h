@@ -1,0 +1,77 @@
+#pragma once
+// Builders shared by the civil engine tests.
+
+#include <QDate>
+#include <QString>
+#include <initializer_list>
+#include <utility>
+
+#include "civil/CivilEngine.h"
+
+namespace civiltest {
+
+inline QDate d(const char* texto)
+{
+    return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy"));
+}
+
+// A table of the given kind with rows (date, value).
+inline quintara::TabelaIndiceCivil tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas,
+                                          const char* nome = "TESTE")
+{
+    quintara::TabelaIndiceCivil t;
+    t.codigo = 50;
+    t.nome = QString::fromUtf8(nome);
+    t.tipo = tipo;
+    for (const auto& l : linhas)
+        t.linhas.push_back({d(l.first), l.second});
+    return t;
+}
+
+// The Brazilian currency changes since 1942.
+std::vector<quintara::MudancaMoeda> moedasDoBrasil();
+
+struct P {
+    int tipo = 1;
+    const char* data = "01/01/2010";
+    double valor = 1000.0;
+    bool juros = false;
+    const char* dataJuros = nullptr;
+    bool correcao = true;
+    bool selic = false;
+    const char* historico = "parcela";
+};
+
+inline quintara::ParcelaCivil parcela(const P& p)
+{
+    quintara::ParcelaCivil x;
+    x.tipo = p.tipo;
+    x.dataInicial = d(p.data);
+    x.valor = p.valor;
+    x.juros = p.juros;
+    x.dataJuros = p.dataJuros ? d(p.dataJuros) : d(p.data);
+    x.correcao = p.correcao;
+    x.taxaSelic = p.selic;
+    x.historico = QString::fromUtf8(p.historico);
+    x.nomeJuro = QStringLiteral("Legais");
+    return x;
+}
+
+// A calculation-mode snapshot with target date T and the change dates of the window's defaults.
+inline quintara::EntradaCalculoCivil entrada(const char* T, const char* d1 = "11/01/2003", const char* d2 = "01/01/2030")
+{
+    quintara::EntradaCalculoCivil e;
+    e.dataFinal = d(T);
+    e.dataJuros1 = d(d1);
+    e.dataJuros2 = d(d2);
+    return e;
+}
+
+inline quintara::ResultadoCalculoCivil executa(const quintara::EntradaCalculoCivil& e,
+                                               const quintara::DadosCalculoCivil& dados)
+{
+    quintara::CivilEngine motor(e, dados);
+    return motor.Executa();
+}
+
+} // namespace civiltest
