@@ -1,0 +1,177 @@
+#include "GeradorParcelas.h"
+
+#include "core/Formato.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quintara {
+
+namespace {
+const QString kSair = QStringLiteral("BitBtnSair");
+const QString kPrimeiro = QStringLiteral("MaskEditPrimeiro");
+const QString kUltimo = QStringLiteral("MaskEditUltimo");
+
+int progresso(const QDate& a, const QDate& b) { return int(a.daysTo(b) / 30); }
+
+// Int(x) toward zero, as the generators round.
+double inteiro(double x) { return std::trunc(x); }
+
+bool checaDatas(const std::optional<QDate>& primeiro, const std::optional<QDate>& ultimo, const QDate* hoje,
+                ResultadoGeracao& r)
+{
+    if (!primeiro || !primeiro->isValid()) {
+        r.mensagem = QStringLiteral("Data do primeiro vencimento inválida !!");
+        r.foco = kPrimeiro;
+        return false;
+    }
+    if (!ultimo || !ultimo->isValid()) {
+        r.mensagem = QStringLiteral("Data do último vencimento inválida !!");
+        r.foco = kUltimo;
+        return false;
+    }
+    if (hoje && *ultimo > *hoje) {
+        r.mensagem = QStringLiteral("Data do último vencimento acima da data atual !!");
+        r.foco = kUltimo;
+        return false;
+    }
+    if (*ultimo <= *primeiro) {
+        r.mensagem = QStringLiteral("Data do último vencimento menor que do primeiro !!");
+        r.foco = kPrimeiro;
+        return false;
+    }
+    return true;
+}
+
+QString mensagemTabelaVazia()
+{
+    return QStringLiteral("Índices de \"Salário Mínimo\" vazio !!");
+}
+} // namespace
+
+QDate MesDeReferencia(const QDate& vencimento, bool mesAnterior)
+{
+    QDate primeiro(vencimento.year(), vencimento.month(), 1);
+    return mesAnterior ? primeiro.addMonths(-1) : primeiro;
+}
+
+double FatorProRataDia(int n, const QDate& d)
+{
+    if (d.day() == 1)
+        return 1.0;
+    double x = 1.0 - (double(d.day()) * 100.0 / double(n)) / 100.0;
+    return std::fabs(x);
+}
+
+QDate ProximoVencimento(const QDate& atual, int diaDoPrimeiro)
+{
+    int ano = atual.year();
+    int mes = atual.month() + 1;
+    if (mes > 12) {
+        mes = 1;
+        ++ano;
+    }
+    int dia = diaDoPrimeiro;
+    while (!QDate(ano, mes, dia).isValid())
+        --dia;
+    return QDate(ano, mes, dia);
+}
+
+ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
+{
+    ResultadoGeracao r;
+    if (!checaDatas(e.primeiroVencimento, e.ultimoVencimento, &e.hoje, r))
+        return r;
+    if (!e.quantidade) {
+        r.mensagem = QStringLiteral("Quantidade de Salários Mínimos inválida !!");
+        r.foco = QStringLiteral("EditQuantidade");
+        return r;
+    }
+    if (d.salarioMinimo.empty()) {
+        r.mensagem = mensagemTabelaVazia();
+        r.foco = kSair;
+        return r;
+    }
+    const QDate primeiro = *e.primeiroVencimento;
+    const QDate ultimo = *e.ultimoVencimento;
+    const double quantidade = *e.quantidade;
+
+    // The minimum wage in force at the first reference month: the latest row on or before it.
+    QDate ref = MesDeReferencia(primeiro, e.mesAnterior);
+    auto ate = std::upper_bound(d.salarioMinimo.begin(), d.salarioMinimo.end(), ref,
+                                [](const QDate& x, const LinhaIndice& l) { return x < l.data; });
+    if (ate == d.salarioMinimo.begin()) {
+        r.mensagem = QStringLiteral("Não existe índices de \"Salário Mínimo\"\npara a data inicial ou anterior !!");
+        r.foco = kSair;
+        return r;
+    }
+    double sm = std::prev(ate)->valor;
+
+    // The 1995 salary bonus.
+    if (primeiro < QDate(1995, 2, 1) && ultimo > QDate(1994, 12, 31)) {
+        const int dia = primeiro.day();
+        const QDate data = e.mesAnterior ? QDate(1995, 2, std::min(dia, 28)) : QDate(1995, 1, dia);
+        r.parcelas.push_back({data, 15.00, QStringLiteral("Abono salarial")});
+    }
+    r.maximoProgresso = progresso(primeiro, ultimo);
+
+    QHash<QDate, double> porMes;
+    for (const LinhaIndice& l : d.salarioMinimo)
+        porMes.insert(l.data, l.valor);
+
+    for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
+        ref = MesDeReferencia(dv, e.mesAnterior);
+        if (auto it = porMes.constFind(ref); it != porMes.constEnd())
+            sm = *it;
+        double valor = inteiro(sm * quantidade * 100.0 + 0.5) / 100.0;
+        // Minimum wages of March to June 1994 are in URV: the entry takes the URV of its due date.
+        if (ref >= QDate(1994, 3, 1) && ref <= QDate(1994, 6, 30) && dv <= QDate(1994, 6, 30)) {
+            if (auto u = d.urv.constFind(dv); u != d.urv.constEnd())
+                valor = valor * *u;
+            else
+                r.avisos << QStringLiteral("URV não cadastrada para a data ") + DateToStr(dv);
+        }
+        // A reference month in the old currency paid in a month of the new one. A change dated on the reference
+        // month's first day is already in that month's value, so only a change after it divides.
+        if (e.mesAnterior && (dv > QDate(1994, 7, 31) || dv < QDate(1994, 3, 1))) {
+            auto m = std::find_if(d.moedas.begin(), d.moedas.end(), [&](const MudancaMoeda& x) { return x.data > ref; });
+            if (m != d.moedas.end() && m->data < dv && m->divisor != 1 && m->divisor != 0)
+                valor = inteiro(valor / m->divisor * 100.0 + 0.500000001) / 100.0;
+        }
+        r.parcelas.push_back({dv, valor, e.historico});
+    }
+    r.ok = true;
+    return r;
+}
+
+ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
+{
+    ResultadoGeracao r;
+    if (!checaDatas(e.primeiroVencimento, e.ultimoVencimento, nullptr, r))
+        return r;
+    if (e.tabelaMinimoVazia) {
+        r.mensagem = mensagemTabelaVazia();
+        r.foco = kSair;
+        return r;
+    }
+    // The amount is checked before anything is written.
+    const std::optional<double> valor = LeValorFormatado(e.valorTexto);
+    if (!valor) {
+        r.mensagem = QStringLiteral("Valor da Parcela inválido !!");
+        r.foco = QStringLiteral("EdtValorParcela");
+        return r;
+    }
+    const QDate primeiro = *e.primeiroVencimento;
+    const QDate ultimo = *e.ultimoVencimento;
+    r.maximoProgresso = progresso(primeiro, ultimo);
+    for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
+        QString hist = e.gravaDataNoHistorico
+                           ? FormatDateTime(QStringLiteral("dddd\",\"dd\" de \"mmmm\" de \"yyyy"), dv)
+                           : e.historico;
+        r.parcelas.push_back({dv, *valor, hist});
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace quintara

@@ -1,0 +1,142 @@
+#include "ProcessoOps.h"
+
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace quintara {
+
+namespace {
+bool exec(QSqlQuery& q, QString* erro)
+{
+    if (q.exec())
+        return true;
+    if (erro)
+        *erro = q.lastError().text();
+    return false;
+}
+
+qint64 proximoNumero(const QString& tabela)
+{
+    QSqlQuery q(Database::connection());
+    q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela));
+    return q.next() ? q.value(0).toLongLong() : 1;
+}
+} // namespace
+
+bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
+                          QString* erro)
+{
+    return inTransaction([&] {
+        QSqlDatabase db = Database::connection();
+        if (substituir) {
+            QSqlQuery del(db);
+            del.prepare(QStringLiteral("DELETE FROM PARCELA WHERE Identificacao = ?"));
+            del.addBindValue(identificacao);
+            if (!exec(del, erro))
+                return false;
+        }
+        const FieldDef& valor = *Schema::table(QStringLiteral("PARCELA"))->field(QStringLiteral("Valor"));
+        qint64 numero = proximoNumero(QStringLiteral("PARCELA"));
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                                   "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,'1',?,?,'S',?,'S',?,'N','')"));
+        for (const ParcelaGerada& p : parcelas) {
+            ins.bindValue(0, identificacao);
+            ins.bindValue(1, numero++);
+            ins.bindValue(2, p.data.toString(Qt::ISODate));
+            ins.bindValue(3, Dataset::toStorage(valor, p.valor));
+            ins.bindValue(4, p.data.toString(Qt::ISODate));
+            ins.bindValue(5, p.historico.left(80));
+            if (!exec(ins, erro))
+                return false;
+        }
+        return true;
+    }, erro);
+}
+
+ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
+                                    const std::function<void(int, int)>& progresso, QString* erro)
+{
+    if (novo.isEmpty())
+        return ResultadoDuplicacao::IdentificacaoVazia;
+    QSqlDatabase db = Database::connection();
+    {
+        QSqlQuery existe(db);
+        existe.prepare(QStringLiteral("SELECT 1 FROM PROCESSO WHERE Identificacao = ?"));
+        existe.addBindValue(novo);
+        if (existe.exec() && existe.next())
+            return ResultadoDuplicacao::JaExiste;
+    }
+    if (novo.size() > 30)
+        return ResultadoDuplicacao::ErroGravacao;
+    int total = 0;
+    {
+        QSqlQuery n(db);
+        n.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?"));
+        n.addBindValue(origem);
+        if (n.exec() && n.next())
+            total = n.value(0).toInt();
+    }
+    const bool ok = inTransaction([&] {
+        QSqlQuery caso(db);
+        caso.prepare(QStringLiteral("INSERT INTO PROCESSO (Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
+                                    "AdvRequerido, TipoDeAcao) SELECT ?, Secretaria, Requerente, Requerido, AdvRequerente, "
+                                    "AdvRequerido, TipoDeAcao FROM PROCESSO WHERE Identificacao = ?"));
+        caso.addBindValue(novo);
+        caso.addBindValue(origem);
+        if (!exec(caso, erro) || caso.numRowsAffected() != 1)
+            return false;
+        // Entries one by one, for the gauge; every field is copied so the copy computes like the original.
+        QSqlQuery le(db);
+        le.setForwardOnly(true);
+        le.prepare(QStringLiteral("SELECT Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, Historico, TaxaSelic, "
+                                  "NomeJuro FROM PARCELA WHERE Identificacao = ? ORDER BY Tipo, DataInicial, Numero"));
+        le.addBindValue(origem);
+        if (!exec(le, erro))
+            return false;
+        qint64 numero = proximoNumero(QStringLiteral("PARCELA"));
+        QSqlQuery ins(db);
+        ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                                   "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
+        int feitos = 0;
+        while (le.next()) {
+            ins.bindValue(0, novo);
+            ins.bindValue(1, numero++);
+            for (int i = 0; i < 9; ++i)
+                ins.bindValue(2 + i, le.value(i));
+            if (!exec(ins, erro))
+                return false;
+            if (progresso)
+                progresso(++feitos, total);
+        }
+        QSqlQuery exp(db);
+        exp.prepare(QStringLiteral("INSERT INTO EXPURGOS (Identificacao, Numero, DataInicial, Valor) "
+                                   "SELECT ?, ? + ROW_NUMBER() OVER (ORDER BY DataInicial, Numero), "
+                                   "DataInicial, Valor FROM EXPURGOS WHERE Identificacao = ?"));
+        exp.addBindValue(novo);
+        exp.addBindValue(proximoNumero(QStringLiteral("EXPURGOS")) - 1);
+        exp.addBindValue(origem);
+        return exec(exp, erro);
+    }, erro);
+    return ok ? ResultadoDuplicacao::Ok : ResultadoDuplicacao::ErroGravacao;
+}
+
+bool ExcluiProcesso(const QString& identificacao, QString* erro)
+{
+    return inTransaction([&] {
+        for (const char* tabela : {"PARCELA", "EXPURGOS", "PROCESSO"}) {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("DELETE FROM %1 WHERE Identificacao = ?").arg(QLatin1String(tabela)));
+            q.addBindValue(identificacao);
+            if (!exec(q, erro))
+                return false;
+        }
+        return true;
+    }, erro);
+}
+
+} // namespace quintara

@@ -1,0 +1,27 @@
+#pragma once
+// Writing operations on a civil case that touch several rows: each runs in one transaction, so an error midway
+// leaves the tables as they were.
+
+#include "civil/GeradorParcelas.h"
+
+#include <QString>
+#include <vector>
+
+namespace quintara {
+
+// Adds the generated entries to the case; with `substituir` the case's entries of every kind are deleted first.
+bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
+                          QString* erro = nullptr);
+
+enum class ResultadoDuplicacao { Ok, IdentificacaoVazia, JaExiste, ErroGravacao };
+
+// Copies the case, every field of every entry and its purges under a new identifier. The progress callback is
+// called once per entry copied (gauge).
+ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
+                                    const std::function<void(int feitos, int total)>& progresso = {},
+                                    QString* erro = nullptr);
+
+// Deletes a case with its entries and purges.
+bool ExcluiProcesso(const QString& identificacao, QString* erro = nullptr);
+
+} // namespace quintara
