@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTime>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QUrl>
@@ -106,6 +107,7 @@ TFormMenu::TFormMenu(const QString& programFolder, QWidget* parent)
     m_panel3 = new QLabel(this);
     m_panel3->setObjectName(QStringLiteral("Panel3"));
     m_panel3->setMinimumWidth(80);
+    m_panel3->installEventFilter(this);
     m_labelUsuario = new QLabel(this);
     m_labelUsuario->setObjectName(QStringLiteral("LabelUsuario"));
     m_labelUsuario->setAlignment(Qt::AlignCenter);
@@ -175,10 +177,26 @@ void TFormMenu::addGroup(const QString& title, const QStringList& items, const Q
     m_groupBar->addItem(page, title);
 }
 
+bool TFormMenu::eventFilter(QObject* o, QEvent* e)
+{
+    // The hint of the date panel shows the date and time of the moment it is asked for.
+    if (o == m_panel3 && e->type() == QEvent::ToolTip)
+        atualizaHora();
+    return QMainWindow::eventFilter(o, e);
+}
+
 bool TFormMenu::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         formActivate();
+    // Without a window manager (or when the system never hands the focus over) no activation arrives; the
+    // window must not stay disabled, so its first showing counts as the first activation.
+    if (e->type() == QEvent::Show && m_primeiraAtivacao)
+        QTimer::singleShot(0, this, [this] {
+            activateWindow();
+            if (m_primeiraAtivacao)
+                formActivate();
+        });
     return QMainWindow::event(e);
 }
 
