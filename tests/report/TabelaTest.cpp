@@ -78,6 +78,8 @@ QString grava(const Relatorio& r, const QString& nome)
     const QString caminho = QDir(testsupport::tempDir()).filePath(nome);
     QString erro;
     EXPECT_TRUE(SaidaRelatorio::gravaPdf(r, caminho, {}, &erro)) << erro.toStdString();
+    if (qEnvironmentVariableIsSet("QUINTARA_PDF_DIR"))
+        QFile::copy(caminho, QDir(qEnvironmentVariable("QUINTARA_PDF_DIR")).filePath(nome));
     return caminho;
 }
 
