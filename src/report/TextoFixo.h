@@ -3,7 +3,7 @@
 
 // Helpers for statements composed as fixed-width lines (Courier New 8): dot-filled labels closed by ": ", amounts
 // right-aligned in fixed widths, currency symbols and sign marks. They only arrange texts; amounts come in already
-// formatted.
+// formatted (core/Formato.h), and Replica (core/Texto.h) makes the fillers.
 namespace quintara::textofixo {
 
 // Sign marks written after an amount.
@@ -13,8 +13,6 @@ inline const QString kIgual = QStringLiteral(" (=)");
 // Symbol printed before the first currency change is known.
 inline const QString kSimboloIndefinido = QStringLiteral("$$$");
 
-// n copies of c; empty when n <= 0.
-QString repete(int n, QChar c);
 // s right-aligned in w characters (blanks on the left); s is never cut.
 QString direita(const QString& s, int w);
 // s left-aligned in w characters (blanks on the right); s is never cut.

@@ -117,6 +117,14 @@ TEST(NumeroRelatorio, EscalaValoresSemErroDeDouble)
     EXPECT_EQ(numero::escalado(0.1 + 0.2, 2), 30);
     EXPECT_EQ(numero::escalado(1234567.89, 2), 123456789);
     EXPECT_EQ(numero::escalado(-0.005, 2), -1) << "half away from zero";
+    EXPECT_EQ(numero::escalado(1.005, 2), 101) << "as the user reads it, not the binary 1.00499...";
+    EXPECT_EQ(numero::escalado(2.675, 2), 268);
+    EXPECT_EQ(numero::escalado(0.125, 2), 13);
+    EXPECT_EQ(numero::escalado(-2.5, 0), -3);
+    EXPECT_EQ(numero::escalado(1e-9, 2), 0);
+    EXPECT_EQ(numero::escalado(0.0049999, 2), 0);
+    EXPECT_EQ(numero::escalado(1e300, 2), std::nullopt);
+    EXPECT_EQ(numero::escalado(float(0.5f), 0), 1);
     EXPECT_EQ(numero::escalado(42, 2), 4200);
     EXPECT_EQ(numero::escalado(qlonglong(7), 0), 7);
     EXPECT_EQ(numero::escalado(QStringLiteral("1,00"), 2), std::nullopt);

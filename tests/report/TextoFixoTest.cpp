@@ -24,9 +24,6 @@ TEST(TextoFixo, AlinhamentosNuncaCortam)
         EXPECT_EQ(textofixo::esquerda(c.s, c.w), c.esq);
         EXPECT_EQ(textofixo::centro(c.s, c.w), c.cen);
     }
-    EXPECT_EQ(textofixo::repete(0, '_'), QString());
-    EXPECT_EQ(textofixo::repete(-3, '_'), QString());
-    EXPECT_EQ(textofixo::repete(4, '.'), QStringLiteral("...."));
 }
 
 TEST(TextoFixo, RotulosDoResumoTem27Caracteres)
