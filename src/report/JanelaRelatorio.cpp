@@ -1,6 +1,6 @@
 #include "JanelaRelatorio.h"
+#include "ui/BusyGuard.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -9,15 +9,6 @@
 #include <QVBoxLayout>
 
 namespace quintara {
-
-namespace {
-// Hourglass for the lifetime of the guard, also when the work throws.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 JanelaRelatorio::JanelaRelatorio(const QString& titulo, QWidget* pai)
     : QDialog(pai)
@@ -54,7 +45,7 @@ void JanelaRelatorio::executa(const std::function<void()>& trabalho)
     if (!impressora.isEmpty())
         m_linhas[2]->setText(impressora);
     {
-        CursorEspera espera;
+        BusyGuard espera;
         if (trabalho)
             trabalho();
     }

@@ -1,5 +1,6 @@
 #include "NumeroRelatorio.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace quintara::numero {
@@ -27,10 +28,23 @@ std::optional<qint64> escalado(const QVariant& valor, int casas)
         return valor.toLongLong() * potencia10(casas);
     case QMetaType::Double:
     case QMetaType::Float: {
-        const long double v = static_cast<long double>(valor.toDouble());
-        if (!std::isfinite(static_cast<double>(v)))
+        // Rounded on the number's shortest decimal text, as the program's number formats round (1.005 with two
+        // decimals is 1,01, as the user reads it), so a sum agrees with the amounts printed above it.
+        const double v = valor.toDouble();
+        if (!std::isfinite(v))
             return std::nullopt;
-        return static_cast<qint64>(std::llroundl(v * static_cast<long double>(potencia10(casas))));
+        const QString t = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
+        const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+        const QString inteiro = ponto < 0 ? t : t.left(ponto);
+        const QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+        if (inteiro.size() + casas > 18)
+            return std::nullopt;
+        qint64 n = inteiro.toLongLong();
+        for (int i = 0; i < casas; ++i)
+            n = n * 10 + (i < fracao.size() ? fracao.at(i).digitValue() : 0);
+        if (casas < fracao.size() && fracao.at(casas).digitValue() >= 5)
+            ++n;
+        return v < 0 ? -n : n;
     }
     default:
         return std::nullopt;

@@ -159,6 +159,27 @@ enum class Orientacao { Retrato, Paisagem };
 // Page order: the background picture; the title band (first page only); the page header band (every page, or the
 // first only); the body sections in turn; the summary band once after the body; the page footer at the foot of
 // every page (or of the last only).
+//
+// A report window builds its frame once, fills it by name and hands it to the output:
+//
+//     Relatorio r;
+//     r.nome = "Resumo";
+//     r.titulo.altura = 30;
+//     r.titulo.campo(Campo::Pagina, {150, 0, 0, 0}, "Pág:.", {}, Qt::AlignRight);        // Pág:.001
+//     r.titulo.texto("QRempresa", {0, 8, 0, 0}, {}, Fontes::arial(20), Qt::AlignHCenter);
+//     r.cabecalho.altura = 20;
+//     r.cabecalho.texto("qrprocesso", {0, 1, 90, 0}, {}, Fontes::arial(10));
+//     r.cabecalho.linha(19);
+//     r.adicionaTexto("QRRichText2");                      // Courier New 8, flows over the pages
+//     r.resumo.altura = 8;
+//     r.resumo.linha(1);
+//     r.resumo.texto("QRLabel_Rodape", {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
+//
+//     r.preenche("QRempresa", AppState::instance().NomeEmpresa);
+//     r.preenche("QRRichText2", linhas.join('\n'));        // or acrescentaLinha() line by line
+//     SaidaRelatorio::emite(r, OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome));
+//
+// Boxes are millimetres inside the band; a width of 0 reaches the right margin, a height of 0 is one line.
 class Relatorio {
 public:
     // Document name: the PDF title and the print job name.

@@ -320,3 +320,20 @@ TEST(RelatorioPdf, ImagemDeFundoEmCadaPagina)
         }
     }
 }
+
+TEST(RelatorioMontagem, CabecalhoMaiorQueAPaginaNaoTravaAMontagem)
+{
+    Relatorio r;
+    r.cabecalho.altura = 400; // taller than an A4 page
+    r.adicionaTexto().linhas = modeloteste::linhasNumeradas(3);
+    QPdfWriter w(arquivo(QStringLiteral("cabecalho_enorme.pdf")));
+    RenderizadorRelatorio::preparaDispositivo(r, &w);
+    const Montagem m = RenderizadorRelatorio::monta(r, &w);
+    // Each page takes the header and at least one line, so every line is placed once.
+    int linhas = 0;
+    for (const PaginaMontada& p : m.paginas)
+        for (const ItemPagina& it : p.itens)
+            linhas += it.tipo == ItemPagina::Tipo::LinhaTexto;
+    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(m.paginas.size(), 3u);
+}
