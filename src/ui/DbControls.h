@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <functional>
 
+#include "db/Dataset.h"
+
 namespace quintara {
 
 

@@ -1,0 +1,34 @@
+#pragma once
+#include "DownloadIndices.h"
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+namespace quintara {
+
+// The HTTP client of the index download: one GET per file under "<base>/quintaratabelas/", waited for
+// synchronously (the run happens on the user-interface thread), with a time limit. Any status other than 2xx is a
+// failure. The base address must be https:// (certificates verified); plain http:// is accepted only for this
+// computer's own addresses.
+class ClienteIndices : public DownloadIndices::Fonte {
+public:
+    explicit ClienteIndices(const QString& enderecoBase, int tempoLimiteMs = 60000);
+
+    // False, with the reason in Portuguese, when the address is not one the download may use.
+    static bool validaEndereco(const QString& enderecoBase, QUrl* url, QString* erro);
+    bool valido(QString* erro) const;
+    QUrl urlArquivo(const QString& arquivo) const;
+
+    bool baixa(const QString& arquivo, QByteArray* dados, QString* erro) override;
+
+    static constexpr qint64 TamanhoMaximo = 64LL * 1024 * 1024;   // no index file comes near this
+
+private:
+    QUrl m_base;
+    QString m_erroEndereco;
+    int m_tempoLimite;
+    bool m_https = false;
+    QNetworkAccessManager m_nam;
+};
+
+} // namespace quintara
