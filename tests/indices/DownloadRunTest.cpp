@@ -533,3 +533,38 @@ TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     EXPECT_EQ(tabela(53).valor.size(), 24);   // the last step ran
 }
+
+TEST_F(DownloadRun, FailedWriteEndsItsStepAndTjprMonthErrorsAreReportedAndPassedOver)
+{
+    // The database refuses one row of table 4 (step 11) and the TJPR month 2019-03.
+    executa("CREATE TEMP TRIGGER recusa BEFORE INSERT ON INDICE WHEN (NEW.Tabela = 4 AND NEW.DataTabela = '2019-05-01')"
+            " OR (NEW.Tabela = 95 AND NEW.DataTabela = '2019-03-01') BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
+    ScriptedDialogsGuard dialogs;
+    const Resumo r = AtualizaIndices();
+    EXPECT_EQ(dialogs->messages(),
+              (QStringList{"Erro ao Acessar Indices do FORUM DE MINAS ", "01/05/2019", "Erro TJPR"}));
+    EXPECT_TRUE(r.completo);
+    EXPECT_TRUE(tabela(4).valor.isEmpty());
+    EXPECT_EQ(tabela(5).valor.size(), 24);
+    // 2019-02 and 2019-04 to 2020-12 were appended around the refused month.
+    const Linhas tjpr = tabela(95);
+    EXPECT_EQ(tjpr.valor.size(), 1 + 1 + 21);
+    EXPECT_FALSE(tjpr.valor.contains("2019-03-01"));
+    EXPECT_TRUE(tjpr.valor.contains("2020-12-01"));
+    EXPECT_EQ(r.tjpr.inseridas, 22);
+}
+
+TEST_F(DownloadRun, FailedTjprUpdateEndsTheComputation)
+{
+    executa("CREATE TEMP TRIGGER recusa BEFORE UPDATE ON INDICE WHEN NEW.Tabela = 95 "
+            "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
+    ScriptedDialogsGuard dialogs;
+    const Resumo r = AtualizaIndices();
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("Erro ao calcular a tabela TJPR")) << dialogs->lastMessage().toStdString();
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(comoDouble(tabela(95).valor), (QMap<QString, double>{{"2019-01-01", 0.0}}));
+    EXPECT_EQ(tabela(53).valor.size(), 24);   // the steps all ran
+}
