@@ -12,8 +12,6 @@
 #include <QTableView>
 #include <functional>
 
-#include "db/Dataset.h"
-
 namespace quintara {
 
 
