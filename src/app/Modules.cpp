@@ -1,5 +1,7 @@
 #include "Modules.h"
 
+#include "frame/MenuRegistry.h"
+#include "frame/TFormPreferencia.h"
 #include "indices/TAtualizaQuintara.h"
 
 namespace quintara {
@@ -8,6 +10,7 @@ void registerModules()
 {
     // Each module adds its own registration here as it is built.
     registraAtualizaIndices();
+    MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
 }
 
 } // namespace quintara

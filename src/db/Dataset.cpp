@@ -521,6 +521,8 @@ void Dataset::cancel()
     setCurrent(m_cur);
     Q_EMIT stateChanged();
     Q_EMIT recordChanged();
+    if (afterCancel)
+        afterCancel();
 }
 
 bool Dataset::deleteRecord()

@@ -96,6 +96,7 @@ public:
     std::function<bool()> beforeInsert;
     std::function<void()> onNewRecord;   // fill defaults of a new row
     std::function<void()> afterInsert;
+    std::function<void()> afterCancel;   // the edit or insert was dropped
 
     QString lastError() const { return m_lastError; }
     // Every data error of every Dataset goes here (the program shows it in a message box).
