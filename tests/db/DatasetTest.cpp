@@ -172,3 +172,31 @@ TEST(Dataset, CalculatedFieldsAndLargeTables)
     EXPECT_EQ(i.value("Ano").toInt(), 2003);
     EXPECT_EQ(i.valueAt(0, "Ano").toInt(), 1980);
 }
+
+TEST(Dataset, AfterCancelRunsOnlyWhenAnEditIsDropped)
+{
+    testsupport::freshDatabase();
+    Errors errors;
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    addCase(p, "A-1", "Ana");
+    int cancelados = 0;
+    QString esperado = "Ana";
+    p.afterCancel = [&] {
+        ++cancelados;
+        EXPECT_EQ(p.state(), Dataset::Browse);
+        EXPECT_EQ(p.asString("Requerente"), esperado);   // the stored values are back
+    };
+    p.cancel();   // nothing to drop
+    EXPECT_EQ(cancelados, 0);
+    p.setValue("Requerente", "Bia");
+    p.cancel();
+    EXPECT_EQ(cancelados, 1);
+    p.setValue("Requerente", "Bia");
+    ASSERT_TRUE(p.post());
+    EXPECT_EQ(cancelados, 1);
+    esperado = "Bia";
+    p.append();
+    p.cancel();
+    EXPECT_EQ(cancelados, 2);
+}
