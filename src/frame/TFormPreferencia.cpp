@@ -233,6 +233,7 @@ void TFormPreferencia::montaJanela()
     g->addWidget(rotulo(QStringLiteral("Juros antes de 01/01/2003"), principal, QStringLiteral("LabelJuros1")), r, 2);
     m_data1 = new DbDateEdit(m_prefer, QStringLiteral("DataJuros"));
     m_data1->setObjectName(QStringLiteral("MaskEditJuros1"));
+    m_data1->setMaximumWidth(100);
     g->addWidget(m_data1, r, 4);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Juros"), principal), r, 0);
@@ -242,6 +243,7 @@ void TFormPreferencia::montaJanela()
     g->addWidget(rotulo(QStringLiteral("ate"), principal), r, 3);
     m_data2 = new DbDateEdit(m_prefer, QStringLiteral("DataJuros2"));
     m_data2->setObjectName(QStringLiteral("MaskEditJuros2"));
+    m_data2->setMaximumWidth(100);
     g->addWidget(m_data2, r, 4);
     ++r;
     g->addWidget(rotulo(QStringLiteral("Juros"), principal), r, 0);
@@ -441,12 +443,13 @@ bool TFormPreferencia::saiDaCaixaNumero(QLineEdit* caixa)
     return true;
 }
 
-void TFormPreferencia::aplicaCaixaComFoco()
+bool TFormPreferencia::aplicaCaixaComFoco()
 {
     // A toolbar button or the close box does not take the focus: the box being typed in is applied first.
     if (auto* caixa = qobject_cast<QLineEdit*>(focusWidget()))
         if (m_numeros.contains(caixa))
-            saiDaCaixaNumero(caixa);
+            return saiDaCaixaNumero(caixa);
+    return true;
 }
 
 void TFormPreferencia::toolbarClicked(const QString& key)
@@ -454,8 +457,9 @@ void TFormPreferencia::toolbarClicked(const QString& key)
     if (!m_prefer->isOpen())
         return;
     if (key == QLatin1String("BotaoSalvar")) {
-        aplicaCaixaComFoco();
-        m_prefer->post();
+        // A refused number stops the save, so the message is read before anything is written.
+        if (aplicaCaixaComFoco())
+            m_prefer->post();
     } else if (key == QLatin1String("BotaoCancelar")) {
         m_prefer->cancel();
     } else if (key == QLatin1String("BotaoSair")) {

@@ -59,7 +59,7 @@ private:
     DbLineEdit* caixaNumero(const QString& nome, const QString& campo, bool recusaNegativo);
     DbLineEdit* caixaInteiro(const QString& nome, const QString& campo);
     QLineEdit* caixaUsuario(const QString& nome, QString DadosUsuario::*campo, int largura);
-    void aplicaCaixaComFoco();
+    bool aplicaCaixaComFoco();
     void toolbarClicked(const QString& key);
     void atualizaRotuloData(QLabel* rotulo, const QString& textoData);
     void mostraUsuario();

@@ -327,6 +327,16 @@ TEST_F(PreferenciasTest, SaveShortcutAppliesTheBoxBeingTyped)
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.tabela()->state() == Dataset::Browse; }));
     EXPECT_EQ(p.tabela()->state(), Dataset::Browse);
     EXPECT_DOUBLE_EQ(prefer("Juros3").toDouble(), 2.5);
+
+    // A refused number stops the save: the message first, nothing written, the edit still open.
+    p.digita("DBEditHonorarios", "-");
+    p.botao("BotaoSalvar")->click();
+    EXPECT_EQ(p.dialogs->lastMessage(), "'-' não é um número válido");
+    EXPECT_EQ(p.tabela()->state(), Dataset::Edit);
+    EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Honorarios"), 0.0);
+    p.botao("BotaoSalvar")->click();
+    EXPECT_EQ(p.tabela()->state(), Dataset::Browse);
+    EXPECT_DOUBLE_EQ(prefer("Honorarios").toDouble(), 0.0);
 }
 
 TEST_F(PreferenciasTest, CancelDropsTheEdit)
