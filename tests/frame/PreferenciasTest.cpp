@@ -8,6 +8,8 @@
 #include "frame/TFormBancos.h"
 #include "frame/TFormMenu.h"
 #include "frame/TFormPreferencia.h"
+#include "report/Relatorio.h"
+#include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -625,4 +628,30 @@ TEST_F(PreferenciasTest, EnterDownAndUpWalkTheTitleRateAndFeeBoxes)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "DBEditHonorarios");
     EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Multa"), 7.25);
     EXPECT_EQ(p.achar("DBEditMulta")->text(), "7,25");
+}
+
+TEST_F(PreferenciasTest, NewUserNameReachesAReportHeaderAndThePdfAuthor)
+{
+    {
+        Preferencias p;
+        p.digitaESai("EditUsuarioNome", "Contabilidade Ramos Ltda");
+        p.botao("BotaoSalvar")->click();
+        ASSERT_EQ(p.tabela()->state(), Dataset::Browse);
+    }
+    // A report header as the report windows fill it: the company line from the program-wide user data.
+    Relatorio r;
+    r.nome = "Resumo";
+    r.titulo.altura = 20;
+    r.titulo.texto("QRempresa", {0, 2, 0, 0}, {}, Fontes::arial(14), Qt::AlignHCenter);
+    r.adicionaTexto("QRRichText2");
+    ASSERT_TRUE(r.preenche("QRempresa", AppState::instance().NomeEmpresa));
+    r.preenche("QRRichText2", "Linha do demonstrativo");
+    const QString pdf = testsupport::newFolder("relatorio") + "/resumo.pdf";
+    const OpcoesPdf opcoes = OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome);
+    QString erro;
+    ASSERT_TRUE(SaidaRelatorio::gravaPdf(r, pdf, opcoes.metadados, &erro)) << erro.toStdString();
+    const QStringList linhas = testsupport::pdfText(pdf).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas.first().trimmed(), "Contabilidade Ramos Ltda");
+    EXPECT_TRUE(testsupport::run("pdfinfo", {pdf}).contains(QRegularExpression("Author:\\s+Contabilidade Ramos Ltda")));
 }
