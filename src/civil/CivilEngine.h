@@ -175,31 +175,36 @@ enum class MetodoJuros { Nenhum, Simples, Compostos, Selic };
 // One printed step of an entry's statement.
 struct PassoRastro {
     enum class Tipo : quint8 {
-        ValorInicial,         // data = `DataInicial`, valor = stored `Valor`, symbol = simboloInicial
+        ValorInicial,         // data = `DataInicial`, valor = stored `Valor`, in the entry's simboloInicial
         Mes,                  // a month corrected on a "P" table
         MudancaMoeda,         // a currency change applied
         MudancaJuros,         // a rate-change note of the month walk
         CorrecaoCoeficiente,  // data = T, valor = corrected value (index tables)
     };
     Tipo tipo = Tipo::Mes;
-    QDate data;                // the line's date (Mes: the walk date after the month, or T in the same month)
-    QDate mes;                 // Mes, MudancaJuros: the first day of the month concerned
     bool expurgo = false;      // Mes: the month took a purge ("  Exp.") instead of the table ("  Cor.")
-    int dias = 0;              // Mes: days counted of a partial month (0 for a whole month)
-    int diasDoMes = 0;         // Mes: that month's length (0 for a whole month)
+    quint8 nota = 0;           // MudancaJuros: 1 (first change date) or 2 (second)
+    qint16 dias = 0;           // Mes: days counted of a partial month (0 for a whole month)
+    qint16 diasDoMes = 0;      // Mes: that month's length (0 for a whole month)
+    int moeda = -1;            // MudancaMoeda: index of the change in DadosCalculoCivil::moedas (see SimboloNovo)
+    int divisor = 0;           // MudancaMoeda: its `Divisor`
+    QDate data;                // the line's date (Mes: the walk date after the month, or T in the same month;
+                               // MudancaMoeda: the change's date)
+    QDate mes;                 // Mes, MudancaJuros: the first day of the month concerned
     double taxa = 0;           // Mes: the rate as printed (partial months: rate * dias / diasDoMes);
                                // MudancaJuros: the rate before the change
     double taxaNova = 0;       // MudancaJuros: the rate after the change
-    int nota = 0;              // MudancaJuros: 1 (first change date) or 2 (second)
     double incremento = 0;     // Mes: the correction's increase in the month, not rounded
     double valor = 0;          // Mes: the increase rounded to cents (printed); MudancaMoeda: the value after the
                                // change (converted value, or value plus correction in the month walk);
                                // ValorInicial, CorrecaoCoeficiente: see above
     double valorAcumulado = 0; // Mes: the statement's running value
-    int divisor = 0;           // MudancaMoeda
-    QString simboloAnterior;   // MudancaMoeda
-    QString simboloNovo;       // MudancaMoeda
 };
+
+// The symbols of a MudancaMoeda step: the currency in force before the change ("$$$" before the first change
+// of the table) and the change's own symbol.
+QString SimboloAnterior(const DadosCalculoCivil& dados, const PassoRastro& passo);
+QString SimboloNovo(const DadosCalculoCivil& dados, const PassoRastro& passo);
 
 // One interest segment: `taxa` % per rate unit over `periodos` from `inicio` to `fim` adds `valor` (not rounded).
 struct SegmentoJuros {

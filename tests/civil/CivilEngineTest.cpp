@@ -213,8 +213,8 @@ TEST(Moeda, ChangeOnTheEntryDateIsAppliedOnTheTargetDateIsNot)
     EXPECT_EQ(r.rastro[0].simboloAtual, QStringLiteral("R$"));
     ASSERT_EQ(r.rastro[0].passos.size(), 2u);
     EXPECT_EQ(r.rastro[0].passos[1].tipo, Tipo::MudancaMoeda);
-    EXPECT_EQ(r.rastro[0].passos[1].simboloAnterior, QStringLiteral("CR$"));
-    EXPECT_EQ(r.rastro[0].passos[1].simboloNovo, QStringLiteral("R$"));
+    EXPECT_EQ(SimboloAnterior(dados, r.rastro[0].passos[1]), QStringLiteral("CR$"));
+    EXPECT_EQ(SimboloNovo(dados, r.rastro[0].passos[1]), QStringLiteral("R$"));
     EXPECT_EQ(r.rastro[0].passos[1].divisor, 2750);
     EXPECT_DOUBLE_EQ(r.rastro[0].passos[1].valor, 10.0);
     // 27500 / 2750 = 10 for the costs too: the change of 01/07 is before T = 02/07.
@@ -266,7 +266,7 @@ TEST(Moeda, WalkAcrossSeveralChangesCutsEachDivision)
     for (const PassoRastro& p : r.rastro[0].passos)
         if (p.tipo == Tipo::MudancaMoeda) {
             ++mudancas;
-            ultimo = p.simboloNovo;
+            ultimo = SimboloNovo(dados, p);
         }
     EXPECT_EQ(mudancas, 2);
     EXPECT_EQ(ultimo, QStringLiteral("Cr$"));
