@@ -559,6 +559,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoJuros{"ThreeSegments", 0, 0, 1, 2, 3, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010", 71.33, 3},
         CasoJuros{"ThreeSegmentsCompound", 1, 0, 1, 2, 3, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
                   71.66, 3},
+        // The same tree per year, half-year and quarter: the periods divided by 12, 6 and 3.
+        CasoJuros{"ThreeSegmentsYear", 0, 1, 12, 24, 36, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsYearCompound", 1, 1, 12, 24, 36, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 63.25, 3},
+        CasoJuros{"ThreeSegmentsHalfYear", 0, 2, 6, 12, 18, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsHalfYearCompound", 1, 2, 6, 12, 18, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 67.47, 3},
+        CasoJuros{"ThreeSegmentsQuarter", 0, 3, 3, 6, 9, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsQuarterCompound", 1, 3, 3, 6, 9, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 69.90, 3},
         // D1 <= S < D2: (S, D2) at 2 %: 01/04..01/05 -> 31 days; then (D2, T) at 3 %.
         CasoJuros{"FromSecondRate", 0, 0, 1, 2, 3, "01/04/2010", "15/06/2010", "01/04/2010", "01/05/2010", 65.67, 2},
         // D2 <= S: only the third rate: 01/05..15/06 = 45 days.
@@ -753,6 +766,28 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     // Without "Juros Tributários" the order is not checked.
     e.jurosTributarios = false;
     EXPECT_TRUE(executa(e, dados).concluido());
+}
+
+TEST(Validacao, ReportModeChecksOnlyWhatItUses)
+{
+    DadosCalculoCivil dados = dadosMarcoJunho();
+    dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true}));
+    EntradaCalculoCivil e = entrada("10/06/2010");
+    e.modo = ModoCalculo::Relatorio;
+    e.dataJuros1 = QDate();
+    e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
+    // One rate: the change dates are not needed.
+    EXPECT_TRUE(executa(e, dados).concluido());
+    // Several rates need them.
+    e.parametros.TaxaJuros2 = 2.0;
+    ResultadoCalculoCivil r = executa(e, dados);
+    EXPECT_EQ(r.situacao, SituacaoCalculo::Interrompido);
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data juros 1 inválida !!"));
+    e.dataFinal = QDate();
+    r = executa(e, dados);
+    EXPECT_EQ(r.situacao, SituacaoCalculo::Interrompido);
+    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data final inválida !!"));
 }
 
 TEST(Validacao, EmptyTableStopsBeforeAnything)
