@@ -145,11 +145,30 @@ bool CivilEngine::preparaTabelas()
     m_moedaDia.reserve(m_dados.moedas.size());
     for (const MudancaMoeda& m : m_dados.moedas)
         m_moedaDia.push_back(m.data.toJulianDay());
+    // The trace names a change by its row, so the rows cannot be reordered here: the loader reads them by date.
+    if (!std::is_sorted(m_moedaDia.begin(), m_moedaDia.end())) {
+        interrompe(QStringLiteral("A tabela de mudanças de moeda não está em ordem de data !!"));
+        return false;
+    }
 
-    m_selicDia.clear();
-    m_selicDia.reserve(m_dados.selic.size());
-    for (const LinhaIndice& l : m_dados.selic)
-        m_selicDia.push_back(l.data.toJulianDay());
+    // Rows by date, whatever order the loader gave them in.
+    auto ordena = [](const std::vector<LinhaIndice>& linhas, std::vector<qint64>& dias, std::vector<double>& valores) {
+        std::vector<std::pair<qint64, double>> pares;
+        pares.reserve(linhas.size());
+        for (const LinhaIndice& l : linhas)
+            if (l.data.isValid())
+                pares.emplace_back(l.data.toJulianDay(), l.valor);
+        std::stable_sort(pares.begin(), pares.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        dias.clear();
+        valores.clear();
+        dias.reserve(pares.size());
+        valores.reserve(pares.size());
+        for (const auto& [dia, valor] : pares) {
+            dias.push_back(dia);
+            valores.push_back(valor);
+        }
+    };
+    ordena(m_dados.selic, m_selicDia, m_selicValor);
 
     if (tipo == QLatin1Char('P')) {
         // One slot per month from the earliest to the latest month that a row or a purge names.
@@ -184,8 +203,11 @@ bool CivilEngine::preparaTabelas()
                 m_taxaValor[i] = v;
             }
             // A purge of the case replaces its month's rate; the first purge of a month (date order) rules.
+            std::vector<ExpurgoCivil> expurgos = m_dados.expurgos;
+            std::stable_sort(expurgos.begin(), expurgos.end(),
+                             [](const ExpurgoCivil& a, const ExpurgoCivil& b) { return a.dataInicial < b.dataInicial; });
             std::vector<bool> comExpurgo(m_taxaTipo.size(), false);
-            for (const ExpurgoCivil& e : m_dados.expurgos) {
+            for (const ExpurgoCivil& e : expurgos) {
                 if (!e.dataInicial.isValid())
                     continue;
                 const size_t i = static_cast<size_t>(MesIndice(e.dataInicial) - m_mesBase);
@@ -197,16 +219,7 @@ bool CivilEngine::preparaTabelas()
             }
         }
     } else if (tipo == QLatin1Char('V') || tipo == QLatin1Char('D')) {
-        m_indiceDia.clear();
-        m_indiceValor.clear();
-        m_indiceDia.reserve(tab.linhas.size());
-        m_indiceValor.reserve(tab.linhas.size());
-        for (const LinhaIndice& l : tab.linhas) {
-            if (!l.data.isValid())
-                continue;
-            m_indiceDia.push_back(l.data.toJulianDay());
-            m_indiceValor.push_back(l.valor);
-        }
+        ordena(tab.linhas, m_indiceDia, m_indiceValor);
     }
     return true;
 }
@@ -216,6 +229,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     ResultadoCalculoCivil res;
     const EntradaCalculoCivil& e = m_entrada;
     const bool calculo = e.modo == ModoCalculo::Calculo;
+    res.parametros = m_par;   // unchanged unless the run gets past its checks
 
     // Date checks: every check is made, then the run stops with the focus in the target-date box.
     if (calculo) {
@@ -277,7 +291,13 @@ ResultadoCalculoCivil CivilEngine::Executa()
     }
     res.parametros = m_par;
 
-    preparaTabelas();
+    if (!preparaTabelas()) {
+        ResultadoCalculoCivil parado;
+        parado.situacao = SituacaoCalculo::Interrompido;
+        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.parametros = res.parametros;
+        return parado;
+    }
     ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
     m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
 
@@ -872,7 +892,7 @@ bool CivilEngine::CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r)
     double soma = 0;
     auto it = std::lower_bound(m_selicDia.begin(), m_selicDia.end(), s);
     for (size_t i = static_cast<size_t>(it - m_selicDia.begin()); i < m_selicDia.size() && m_selicDia[i] <= m_diaT; ++i)
-        soma += m_dados.selic[i].valor;
+        soma += m_selicValor[i];
     m_J = static_cast<double>(static_cast<ld>(soma) / 100.0L * base);
     if (r) {
         r->juros = MetodoJuros::Selic;

@@ -58,16 +58,16 @@ struct TabelaIndiceCivil {
     int codigo = 0;
     QString nome;
     QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
-    std::vector<LinhaIndice> linhas;   // in `DataTabela` order
+    std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
 };
 
 // Everything a run reads, loaded once.
 struct DadosCalculoCivil {
     std::vector<ParcelaCivil> parcelas;    // the case's entries; the engine takes them by kind, then date
-    std::vector<ExpurgoCivil> expurgos;    // the case's purges, in date order
+    std::vector<ExpurgoCivil> expurgos;    // the case's purges (ties of a date keep this order)
     TabelaIndiceCivil tabela;
-    std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order
-    std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %), in date order
+    std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order (required: the trace names changes by row)
+    std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %); summed in date order
 };
 
 // The unit's parameter set: the numbers typed in the calculation window.
@@ -252,8 +252,9 @@ struct ResultadoCalculoCivil {
     std::vector<MensagemCalculo> mensagens;   // plain message boxes, in order
     QString foco;                             // objectName to focus after the messages
     QString avisoIndice;                      // the index freshness notice (MostraAviso); the run continues
-    ParametrosCivil parametros;               // the parameter set as the run used it (empty boxes zeroed): the
-                                              // window copies it back into its unit variables
+    ParametrosCivil parametros;               // the parameter set as the run used it (the empty boxes' variables
+                                              // zeroed once the checks passed): the window copies it back into
+                                              // its unit variables
     Totalizadores totais;
     ResultadosCivis resultados;
     std::vector<ResultadoParcela> parcelas;   // the results grid's rows, in run order
@@ -316,6 +317,7 @@ private:
 
     std::vector<qint64> m_moedaDia;
     std::vector<qint64> m_selicDia;
+    std::vector<double> m_selicValor;
 
     // Rate-change notes of the statement.
     bool m_notas = false;

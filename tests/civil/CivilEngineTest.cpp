@@ -461,6 +461,29 @@ TEST(Indice, CurrencyChangesOnTheWay)
     EXPECT_DOUBLE_EQ(passos[2].valor, 11.0);
 }
 
+TEST(Indice, RowsInAnyOrder)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('V', {{"01/03/2010", 102.5}, {"01/01/2010", 100.0}, {"01/02/2010", 101.0}});
+    dados.selic = {{d("01/06/2010"), 0.7}, {d("01/04/2010"), 0.8}, {d("01/05/2010"), 0.9}};
+    dados.parcelas.push_back(parcela({.data = "15/01/2010", .valor = 1000.0, .juros = true, .dataJuros = "15/03/2010",
+                                      .selic = true}));
+    EntradaCalculoCivil e = entrada("20/05/2010");
+    e.parametros.TaxaJuros1 = 1;
+    const ResultadoCalculoCivil r = executa(e, dados);
+    ASSERT_TRUE(r.concluido());
+    EXPECT_DOUBLE_EQ(r.parcelas[0].correcao, 25.0);
+    EXPECT_NEAR(r.rastro[0].somaSelic, 1.7, 1e-12);
+
+    // Currency changes must come by date: the trace names them by row.
+    dados.moedas = moedasDoBrasil();
+    std::swap(dados.moedas[0], dados.moedas[3]);
+    const ResultadoCalculoCivil m = executa(e, dados);
+    EXPECT_EQ(m.situacao, SituacaoCalculo::Interrompido);
+    ASSERT_EQ(m.mensagens.size(), 1u);
+    EXPECT_EQ(m.mensagens[0].texto, QStringLiteral("A tabela de mudanças de moeda não está em ordem de data !!"));
+}
+
 TEST(Indice, ZeroIndexStopsTheRunNamingTableAndDate)
 {
     DadosCalculoCivil dados;
