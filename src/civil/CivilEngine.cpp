@@ -11,6 +11,8 @@ namespace {
 
 using ld = long double;
 
+const int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
 // The walk's "no further currency change" date.
 const qint64 kSemMudanca = DiaJuliano(2100, 12, 31);
 
@@ -92,6 +94,20 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
     return r;
 }
 
+QString SimboloAnterior(const DadosCalculoCivil& dados, const PassoRastro& passo)
+{
+    if (passo.moeda <= 0 || passo.moeda > static_cast<int>(dados.moedas.size()))
+        return QStringLiteral("$$$");
+    return dados.moedas[static_cast<size_t>(passo.moeda) - 1].simbolo;
+}
+
+QString SimboloNovo(const DadosCalculoCivil& dados, const PassoRastro& passo)
+{
+    if (passo.moeda < 0 || passo.moeda >= static_cast<int>(dados.moedas.size()))
+        return {};
+    return dados.moedas[static_cast<size_t>(passo.moeda)].simbolo;
+}
+
 QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha)
 {
     if (!dataFinal.isValid() || !ultimaLinha.isValid() || MesIndice(dataFinal) <= MesIndice(ultimaLinha))
@@ -129,11 +145,30 @@ bool CivilEngine::preparaTabelas()
     m_moedaDia.reserve(m_dados.moedas.size());
     for (const MudancaMoeda& m : m_dados.moedas)
         m_moedaDia.push_back(m.data.toJulianDay());
+    // The trace names a change by its row, so the rows cannot be reordered here: the loader reads them by date.
+    if (!std::is_sorted(m_moedaDia.begin(), m_moedaDia.end())) {
+        interrompe(QStringLiteral("A tabela de mudanças de moeda não está em ordem de data !!"));
+        return false;
+    }
 
-    m_selicDia.clear();
-    m_selicDia.reserve(m_dados.selic.size());
-    for (const LinhaIndice& l : m_dados.selic)
-        m_selicDia.push_back(l.data.toJulianDay());
+    // Rows by date, whatever order the loader gave them in.
+    auto ordena = [](const std::vector<LinhaIndice>& linhas, std::vector<qint64>& dias, std::vector<double>& valores) {
+        std::vector<std::pair<qint64, double>> pares;
+        pares.reserve(linhas.size());
+        for (const LinhaIndice& l : linhas)
+            if (l.data.isValid())
+                pares.emplace_back(l.data.toJulianDay(), l.valor);
+        std::stable_sort(pares.begin(), pares.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        dias.clear();
+        valores.clear();
+        dias.reserve(pares.size());
+        valores.reserve(pares.size());
+        for (const auto& [dia, valor] : pares) {
+            dias.push_back(dia);
+            valores.push_back(valor);
+        }
+    };
+    ordena(m_dados.selic, m_selicDia, m_selicValor);
 
     if (tipo == QLatin1Char('P')) {
         // One slot per month from the earliest to the latest month that a row or a purge names.
@@ -168,8 +203,11 @@ bool CivilEngine::preparaTabelas()
                 m_taxaValor[i] = v;
             }
             // A purge of the case replaces its month's rate; the first purge of a month (date order) rules.
+            std::vector<ExpurgoCivil> expurgos = m_dados.expurgos;
+            std::stable_sort(expurgos.begin(), expurgos.end(),
+                             [](const ExpurgoCivil& a, const ExpurgoCivil& b) { return a.dataInicial < b.dataInicial; });
             std::vector<bool> comExpurgo(m_taxaTipo.size(), false);
-            for (const ExpurgoCivil& e : m_dados.expurgos) {
+            for (const ExpurgoCivil& e : expurgos) {
                 if (!e.dataInicial.isValid())
                     continue;
                 const size_t i = static_cast<size_t>(MesIndice(e.dataInicial) - m_mesBase);
@@ -181,16 +219,7 @@ bool CivilEngine::preparaTabelas()
             }
         }
     } else if (tipo == QLatin1Char('V') || tipo == QLatin1Char('D')) {
-        m_indiceDia.clear();
-        m_indiceValor.clear();
-        m_indiceDia.reserve(tab.linhas.size());
-        m_indiceValor.reserve(tab.linhas.size());
-        for (const LinhaIndice& l : tab.linhas) {
-            if (!l.data.isValid())
-                continue;
-            m_indiceDia.push_back(l.data.toJulianDay());
-            m_indiceValor.push_back(l.valor);
-        }
+        ordena(tab.linhas, m_indiceDia, m_indiceValor);
     }
     return true;
 }
@@ -200,6 +229,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     ResultadoCalculoCivil res;
     const EntradaCalculoCivil& e = m_entrada;
     const bool calculo = e.modo == ModoCalculo::Calculo;
+    res.parametros = m_par;   // unchanged unless the run gets past its checks
 
     // Date checks: every check is made, then the run stops with the focus in the target-date box.
     if (calculo) {
@@ -261,7 +291,13 @@ ResultadoCalculoCivil CivilEngine::Executa()
     }
     res.parametros = m_par;
 
-    preparaTabelas();
+    if (!preparaTabelas()) {
+        ResultadoCalculoCivil parado;
+        parado.situacao = SituacaoCalculo::Interrompido;
+        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.parametros = res.parametros;
+        return parado;
+    }
     ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
     m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
 
@@ -462,9 +498,8 @@ void CivilEngine::ConverteMoeda(const ParcelaCivil& p, RastroParcela* r)
             PassoRastro passo;
             passo.tipo = PassoRastro::Tipo::MudancaMoeda;
             passo.data = m.data;
+            passo.moeda = static_cast<int>(i);
             passo.divisor = m.divisor;
-            passo.simboloAnterior = m_simboloAtual;
-            passo.simboloNovo = m.simbolo;
             passo.valor = m_V;
             r->passos.push_back(passo);
         }
@@ -552,15 +587,16 @@ void CivilEngine::notasJuros(int mesIndice, qint64 diaP, RastroParcela* r)
 bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
 {
     const EntradaCalculoCivil& e = m_entrada;
-    m_V = p.valor;
-    m_C = 0;
+    // V and C live in locals through the walk: the month loop is the engine's hot path.
+    double V = p.valor;
+    double C = 0;
     m_mudouJuros = m_mudouJuros2 = false;
     m_notasSuspensas = p.taxaSelic;   // SELIC interest has no rate changes to note
 
-    int ano0, mes0, dia0;
-    p.dataInicial.getDate(&ano0, &mes0, &dia0);
+    int ano, mes, dia0;
+    p.dataInicial.getDate(&ano, &mes, &dia0);
     const qint64 diaInicial = p.dataInicial.toJulianDay();
-    int mesP = MesIndice(ano0, mes0);
+    int mesP = MesIndice(ano, mes);
     qint64 diaP = diaInicial - (dia0 - 1);
     qint64 diaQ = e.primeiroMes ? diaP : diaInicial;
 
@@ -572,6 +608,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
     double acumulado = 0;
     if (r) {
         r->simboloInicial = m_simboloAtual;
+        r->passos.reserve(static_cast<size_t>(std::max(0, m_mesT - mesP)) + 4 + m_moedaDia.size());
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::ValorInicial;
         passo.data = p.dataInicial;
@@ -581,47 +618,48 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
 
     // The month's rate: 0 none, 1 purge, 2 table row.
     const size_t nTaxas = m_taxaTipo.size();
-    auto taxaDoMes = [&](int mes, double& taxa) -> int {
-        const size_t i = static_cast<size_t>(mes - m_mesBase);
+    const quint8* const tipos = m_taxaTipo.data();
+    const double* const valores = m_taxaValor.data();
+    auto taxaDoMes = [&](int m, double& taxa) -> int {
+        const size_t i = static_cast<size_t>(m - m_mesBase);
         if (i >= nTaxas)
             return 0;
-        taxa = m_taxaValor[i];
-        return m_taxaTipo[i];
+        taxa = valores[i];
+        return tipos[i];
     };
 
     // A month line of the statement.
-    auto registraMes = [&](int tipo, int mes, qint64 diaLinha, double taxa, int dias, int diasMes, double anterior) {
+    auto registraMes = [&](int tipo, int m, qint64 diaLinha, double taxa, int dias, int diasMes, double anterior) {
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::Mes;
         passo.data = QDate::fromJulianDay(diaLinha);
-        passo.mes = PrimeiroDiaDoMesIndice(mes);
+        passo.mes = PrimeiroDiaDoMesIndice(m);
         passo.expurgo = tipo == 1;
-        passo.dias = dias;
-        passo.diasDoMes = diasMes;
+        passo.dias = static_cast<qint16>(dias);
+        passo.diasDoMes = static_cast<qint16>(diasMes);
         passo.taxa = dias > 0 ? static_cast<double>(static_cast<ld>(taxa) * dias / diasMes) : taxa;
-        passo.incremento = static_cast<double>(static_cast<ld>(m_C) - anterior);
+        passo.incremento = static_cast<double>(static_cast<ld>(C) - anterior);
         passo.valor = Arredonda(passo.incremento);
         r->passos.push_back(passo);
         return &r->passos.back();
     };
 
-    // A currency change reached by the walk divides value and correction.
+    // A currency change reached by the walk divides value and correction, both cut to cents.
     auto aplicaMoeda = [&]() -> bool {
         if (!divideMoeda(im, p))
             return false;
         const MudancaMoeda& m = m_dados.moedas[im];
-        m_V = static_cast<double>(static_cast<ld>(m_V) / m.divisor);
-        m_C = static_cast<double>(static_cast<ld>(m_C) / m.divisor);
-        m_C = Corta(m_C);
-        m_V = Corta(m_V);
+        V = static_cast<double>(static_cast<ld>(V) / m.divisor);
+        C = static_cast<double>(static_cast<ld>(C) / m.divisor);
+        C = Corta(C);
+        V = Corta(V);
         if (r) {
             PassoRastro passo;
             passo.tipo = PassoRastro::Tipo::MudancaMoeda;
             passo.data = m.data;
+            passo.moeda = static_cast<int>(im);
             passo.divisor = m.divisor;
-            passo.simboloAnterior = m_simboloAtual;
-            passo.simboloNovo = m.simbolo;
-            passo.valor = static_cast<double>(static_cast<ld>(m_V) + m_C);
+            passo.valor = static_cast<double>(static_cast<ld>(V) + C);
             r->passos.push_back(passo);
             acumulado = passo.valor;
         }
@@ -638,54 +676,55 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         const int tipo = taxaDoMes(mesP, taxa);
         int dias = 0;
         if (tipo == 1) {
-            m_C = static_cast<double>(static_cast<ld>(taxa) * m_V / 100.0L);
+            C = static_cast<double>(static_cast<ld>(taxa) * V / 100.0L);
         } else if (tipo == 2) {
             if (e.primeiroMes || e.ultimoMes) {
-                m_C = static_cast<double>(static_cast<ld>(m_V) * taxa / 100.0L);
+                C = static_cast<double>(static_cast<ld>(V) * taxa / 100.0L);
                 fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
             } else {
                 dias = static_cast<int>(m_diaT - diaInicial);
-                m_C = static_cast<double>(static_cast<ld>(dias) * m_V * taxa / (static_cast<ld>(dim) * 100.0L));
+                C = static_cast<double>(static_cast<ld>(dias) * V * taxa / (static_cast<ld>(dim) * 100.0L));
                 fator = static_cast<double>(static_cast<ld>(fator)
                                             * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
             }
-            m_C = Arredonda(m_C);
+            C = Arredonda(C);
         }
         if (r && tipo != 0) {
             PassoRastro* passo = registraMes(tipo, mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
-            passo->valorAcumulado = static_cast<double>(static_cast<ld>(m_V) + m_C);
+            passo->valorAcumulado = static_cast<double>(static_cast<ld>(V) + C);
         }
         if (chg < m_diaT && !aplicaMoeda())
             return false;
     } else {
         // p4: the walk's end.
         const qint64 diaP4 = e.ultimoMes ? PrimeiroDiaJuliano(m_mesT + 1) : m_diaT;
-        int dim = DiasDoMesIndice(mesP);
+        const bool bissexto = DiasDoAno(ano) == 366;
+        int dim = mes == 2 ? (bissexto ? 29 : 28) : kDiasDoMes[mes - 1];
 
         // First month.
         {
             const int tipo = taxaDoMes(mesP, taxa);
             int dias = 0;
             if (tipo == 1) {
-                m_C = static_cast<double>(static_cast<ld>(taxa) * m_V / 100.0L);
+                C = static_cast<double>(static_cast<ld>(taxa) * V / 100.0L);
             } else if (tipo == 2) {
                 if (diaQ == diaP) {
-                    m_C = static_cast<double>(static_cast<ld>(m_V) * taxa / 100.0L);
+                    C = static_cast<double>(static_cast<ld>(V) * taxa / 100.0L);
                     fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
                 } else {
                     // The days from the start date to the month's end, both counted.
                     dias = dim - dia0 + 1;
-                    m_C = static_cast<double>(static_cast<ld>(dias) * m_V * taxa / (static_cast<ld>(dim) * 100.0L));
+                    C = static_cast<double>(static_cast<ld>(dias) * V * taxa / (static_cast<ld>(dim) * 100.0L));
                     fator = static_cast<double>(
                         static_cast<ld>(fator) * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
                 }
-                m_C = Arredonda(m_C);
+                C = Arredonda(C);
             }
             diaQ = diaP + dim;
             if (r) {
                 if (tipo != 0)
                     registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
-                acumulado = static_cast<double>(static_cast<ld>(m_V) + m_C);
+                acumulado = static_cast<double>(static_cast<ld>(V) + C);
                 if (tipo != 0)
                     r->passos.back().valorAcumulado = acumulado;
                 notasJuros(mesP, diaP, r);
@@ -699,29 +738,34 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         while (diaQ < diaP4) {
             diaP = diaQ;
             ++mesP;
-            dim = DiasDoMesIndice(mesP);
+            if (++mes > 12) {
+                mes = 1;
+                ++ano;
+            }
+            dim = mes == 2 ? (DiasDoAno(ano) == 366 ? 29 : 28) : kDiasDoMes[mes - 1];
             diaQ = diaP + dim;
-            const double anterior = m_C;
+            const double anterior = C;
             const int tipo = taxaDoMes(mesP, taxa);
             int dias = 0;
             if (tipo == 1) {
-                m_C = static_cast<double>(static_cast<ld>(m_C) + static_cast<ld>(taxa) * (static_cast<ld>(m_C) + m_V) / 100.0L);
+                C = static_cast<double>(static_cast<ld>(C) + static_cast<ld>(taxa) * (static_cast<ld>(C) + V) / 100.0L);
             } else if (tipo == 2) {
                 if (diaQ <= diaP4) {
-                    m_C = static_cast<double>(static_cast<ld>(m_C) + (static_cast<ld>(m_C) + m_V) * taxa / 100.0L);
+                    C = static_cast<double>(static_cast<ld>(C) + (static_cast<ld>(C) + V) * taxa / 100.0L);
                     if (r)
                         fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
                 } else {
+                    // The last, partial month: the days before T.
                     dias = static_cast<int>(diaP4 - diaP);
-                    m_C = static_cast<double>(static_cast<ld>(m_C)
-                                              + static_cast<ld>(dias) * (static_cast<ld>(m_C) + m_V) * taxa
-                                                    / (static_cast<ld>(dim) * 100.0L));
+                    C = static_cast<double>(static_cast<ld>(C)
+                                            + static_cast<ld>(dias) * (static_cast<ld>(C) + V) * taxa
+                                                  / (static_cast<ld>(dim) * 100.0L));
                     if (r)
                         fator = static_cast<double>(static_cast<ld>(fator)
                                                     * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
                     diaQ = diaP4;
                 }
-                m_C = Arredonda(m_C);
+                C = Arredonda(C);
             }
             if (r) {
                 if (tipo != 0) {
@@ -736,6 +780,8 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         }
     }
 
+    m_V = V;
+    m_C = C;
     if (r)
         r->fatorAcumulado = fator;
     somaValor(p.tipo, m_V);
@@ -846,7 +892,7 @@ bool CivilEngine::CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r)
     double soma = 0;
     auto it = std::lower_bound(m_selicDia.begin(), m_selicDia.end(), s);
     for (size_t i = static_cast<size_t>(it - m_selicDia.begin()); i < m_selicDia.size() && m_selicDia[i] <= m_diaT; ++i)
-        soma += m_dados.selic[i].valor;
+        soma += m_selicValor[i];
     m_J = static_cast<double>(static_cast<ld>(soma) / 100.0L * base);
     if (r) {
         r->juros = MetodoJuros::Selic;

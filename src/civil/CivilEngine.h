@@ -58,16 +58,16 @@ struct TabelaIndiceCivil {
     int codigo = 0;
     QString nome;
     QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
-    std::vector<LinhaIndice> linhas;   // in `DataTabela` order
+    std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
 };
 
 // Everything a run reads, loaded once.
 struct DadosCalculoCivil {
     std::vector<ParcelaCivil> parcelas;    // the case's entries; the engine takes them by kind, then date
-    std::vector<ExpurgoCivil> expurgos;    // the case's purges, in date order
+    std::vector<ExpurgoCivil> expurgos;    // the case's purges (ties of a date keep this order)
     TabelaIndiceCivil tabela;
-    std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order
-    std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %), in date order
+    std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order (required: the trace names changes by row)
+    std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %); summed in date order
 };
 
 // The unit's parameter set: the numbers typed in the calculation window.
@@ -175,31 +175,36 @@ enum class MetodoJuros { Nenhum, Simples, Compostos, Selic };
 // One printed step of an entry's statement.
 struct PassoRastro {
     enum class Tipo : quint8 {
-        ValorInicial,         // data = `DataInicial`, valor = stored `Valor`, symbol = simboloInicial
+        ValorInicial,         // data = `DataInicial`, valor = stored `Valor`, in the entry's simboloInicial
         Mes,                  // a month corrected on a "P" table
         MudancaMoeda,         // a currency change applied
         MudancaJuros,         // a rate-change note of the month walk
         CorrecaoCoeficiente,  // data = T, valor = corrected value (index tables)
     };
     Tipo tipo = Tipo::Mes;
-    QDate data;                // the line's date (Mes: the walk date after the month, or T in the same month)
-    QDate mes;                 // Mes, MudancaJuros: the first day of the month concerned
     bool expurgo = false;      // Mes: the month took a purge ("  Exp.") instead of the table ("  Cor.")
-    int dias = 0;              // Mes: days counted of a partial month (0 for a whole month)
-    int diasDoMes = 0;         // Mes: that month's length (0 for a whole month)
+    quint8 nota = 0;           // MudancaJuros: 1 (first change date) or 2 (second)
+    qint16 dias = 0;           // Mes: days counted of a partial month (0 for a whole month)
+    qint16 diasDoMes = 0;      // Mes: that month's length (0 for a whole month)
+    int moeda = -1;            // MudancaMoeda: index of the change in DadosCalculoCivil::moedas (see SimboloNovo)
+    int divisor = 0;           // MudancaMoeda: its `Divisor`
+    QDate data;                // the line's date (Mes: the walk date after the month, or T in the same month;
+                               // MudancaMoeda: the change's date)
+    QDate mes;                 // Mes, MudancaJuros: the first day of the month concerned
     double taxa = 0;           // Mes: the rate as printed (partial months: rate * dias / diasDoMes);
                                // MudancaJuros: the rate before the change
     double taxaNova = 0;       // MudancaJuros: the rate after the change
-    int nota = 0;              // MudancaJuros: 1 (first change date) or 2 (second)
     double incremento = 0;     // Mes: the correction's increase in the month, not rounded
     double valor = 0;          // Mes: the increase rounded to cents (printed); MudancaMoeda: the value after the
                                // change (converted value, or value plus correction in the month walk);
                                // ValorInicial, CorrecaoCoeficiente: see above
     double valorAcumulado = 0; // Mes: the statement's running value
-    int divisor = 0;           // MudancaMoeda
-    QString simboloAnterior;   // MudancaMoeda
-    QString simboloNovo;       // MudancaMoeda
 };
+
+// The symbols of a MudancaMoeda step: the currency in force before the change ("$$$" before the first change
+// of the table) and the change's own symbol.
+QString SimboloAnterior(const DadosCalculoCivil& dados, const PassoRastro& passo);
+QString SimboloNovo(const DadosCalculoCivil& dados, const PassoRastro& passo);
 
 // One interest segment: `taxa` % per rate unit over `periodos` from `inicio` to `fim` adds `valor` (not rounded).
 struct SegmentoJuros {
@@ -247,8 +252,9 @@ struct ResultadoCalculoCivil {
     std::vector<MensagemCalculo> mensagens;   // plain message boxes, in order
     QString foco;                             // objectName to focus after the messages
     QString avisoIndice;                      // the index freshness notice (MostraAviso); the run continues
-    ParametrosCivil parametros;               // the parameter set as the run used it (empty boxes zeroed): the
-                                              // window copies it back into its unit variables
+    ParametrosCivil parametros;               // the parameter set as the run used it (the empty boxes' variables
+                                              // zeroed once the checks passed): the window copies it back into
+                                              // its unit variables
     Totalizadores totais;
     ResultadosCivis resultados;
     std::vector<ResultadoParcela> parcelas;   // the results grid's rows, in run order
@@ -311,6 +317,7 @@ private:
 
     std::vector<qint64> m_moedaDia;
     std::vector<qint64> m_selicDia;
+    std::vector<double> m_selicValor;
 
     // Rate-change notes of the statement.
     bool m_notas = false;

@@ -7,14 +7,49 @@
 
 namespace quintara {
 
+namespace detalhe {
+// Whole part toward zero of a non-negative value. Below 2^63 the 64-bit mantissa makes y + 2^63 - 2^63 the
+// nearest integer (ties to even), one less when that went up: the floor, with no change of the FPU's rounding
+// mode, which the engines' month loops would otherwise pay for at every step.
+long double parteInteiraGrande(long double y);
+inline long double parteInteira(long double y)
+{
+    constexpr long double k263 = 9223372036854775808.0L;
+    if (y < k263) {
+        const long double soma = y + k263; // x87 registers round the sum to the 64-bit mantissa
+        long double r = soma - k263;
+        if (r > y)
+            r -= 1.0L;
+        return r;
+    }
+    return parteInteiraGrande(y);
+}
+} // namespace detalhe
+
 // Rounds half up to cents: Int(x * 100 + 0.500000001) / 100, Int truncating toward zero.
 // A negative amount rounds its absolute value and keeps the sign (-1.236 gives -1.24, -0.005 gives -0.01), so that
 // deductions and credits round the same way as debts.
-double Arredonda(double x);
+inline double Arredonda(double x)
+{
+    if (x < 0) {
+        const long double y = static_cast<long double>(-x) * 100.0L + 0.500000001L;
+        return -static_cast<double>(detalhe::parteInteira(y) / 100.0L);
+    }
+    const long double y = static_cast<long double>(x) * 100.0L + 0.500000001L;
+    return static_cast<double>(detalhe::parteInteira(y) / 100.0L);
+}
 
 // Cuts to cents: Int(x * 100 + 0.0000001) / 100 (2.999 gives 2.99, 0.29 stays 0.29).
 // A negative amount cuts its absolute value and keeps the sign, so that -3.00 stays -3.00.
-double Corta(double x);
+inline double Corta(double x)
+{
+    if (x < 0) {
+        const long double y = static_cast<long double>(-x) * 100.0L + 0.0000001L;
+        return -static_cast<double>(detalhe::parteInteira(y) / 100.0L);
+    }
+    const long double y = static_cast<long double>(x) * 100.0L + 0.0000001L;
+    return static_cast<double>(detalhe::parteInteira(y) / 100.0L);
+}
 
 // base ^ exponent in 80-bit precision. An integral exponent of absolute value up to 2147483647 is computed by
 // repeated squaring (exponent 0 gives 1, a negative exponent the reciprocal); any other exponent as

@@ -213,8 +213,8 @@ TEST(Moeda, ChangeOnTheEntryDateIsAppliedOnTheTargetDateIsNot)
     EXPECT_EQ(r.rastro[0].simboloAtual, QStringLiteral("R$"));
     ASSERT_EQ(r.rastro[0].passos.size(), 2u);
     EXPECT_EQ(r.rastro[0].passos[1].tipo, Tipo::MudancaMoeda);
-    EXPECT_EQ(r.rastro[0].passos[1].simboloAnterior, QStringLiteral("CR$"));
-    EXPECT_EQ(r.rastro[0].passos[1].simboloNovo, QStringLiteral("R$"));
+    EXPECT_EQ(SimboloAnterior(dados, r.rastro[0].passos[1]), QStringLiteral("CR$"));
+    EXPECT_EQ(SimboloNovo(dados, r.rastro[0].passos[1]), QStringLiteral("R$"));
     EXPECT_EQ(r.rastro[0].passos[1].divisor, 2750);
     EXPECT_DOUBLE_EQ(r.rastro[0].passos[1].valor, 10.0);
     // 27500 / 2750 = 10 for the costs too: the change of 01/07 is before T = 02/07.
@@ -266,7 +266,7 @@ TEST(Moeda, WalkAcrossSeveralChangesCutsEachDivision)
     for (const PassoRastro& p : r.rastro[0].passos)
         if (p.tipo == Tipo::MudancaMoeda) {
             ++mudancas;
-            ultimo = p.simboloNovo;
+            ultimo = SimboloNovo(dados, p);
         }
     EXPECT_EQ(mudancas, 2);
     EXPECT_EQ(ultimo, QStringLiteral("Cr$"));
@@ -461,6 +461,29 @@ TEST(Indice, CurrencyChangesOnTheWay)
     EXPECT_DOUBLE_EQ(passos[2].valor, 11.0);
 }
 
+TEST(Indice, RowsInAnyOrder)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('V', {{"01/03/2010", 102.5}, {"01/01/2010", 100.0}, {"01/02/2010", 101.0}});
+    dados.selic = {{d("01/06/2010"), 0.7}, {d("01/04/2010"), 0.8}, {d("01/05/2010"), 0.9}};
+    dados.parcelas.push_back(parcela({.data = "15/01/2010", .valor = 1000.0, .juros = true, .dataJuros = "15/03/2010",
+                                      .selic = true}));
+    EntradaCalculoCivil e = entrada("20/05/2010");
+    e.parametros.TaxaJuros1 = 1;
+    const ResultadoCalculoCivil r = executa(e, dados);
+    ASSERT_TRUE(r.concluido());
+    EXPECT_DOUBLE_EQ(r.parcelas[0].correcao, 25.0);
+    EXPECT_NEAR(r.rastro[0].somaSelic, 1.7, 1e-12);
+
+    // Currency changes must come by date: the trace names them by row.
+    dados.moedas = moedasDoBrasil();
+    std::swap(dados.moedas[0], dados.moedas[3]);
+    const ResultadoCalculoCivil m = executa(e, dados);
+    EXPECT_EQ(m.situacao, SituacaoCalculo::Interrompido);
+    ASSERT_EQ(m.mensagens.size(), 1u);
+    EXPECT_EQ(m.mensagens[0].texto, QStringLiteral("A tabela de mudanças de moeda não está em ordem de data !!"));
+}
+
 TEST(Indice, ZeroIndexStopsTheRunNamingTableAndDate)
 {
     DadosCalculoCivil dados;
@@ -559,6 +582,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoJuros{"ThreeSegments", 0, 0, 1, 2, 3, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010", 71.33, 3},
         CasoJuros{"ThreeSegmentsCompound", 1, 0, 1, 2, 3, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
                   71.66, 3},
+        // The same tree per year, half-year and quarter: the periods divided by 12, 6 and 3.
+        CasoJuros{"ThreeSegmentsYear", 0, 1, 12, 24, 36, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsYearCompound", 1, 1, 12, 24, 36, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 63.25, 3},
+        CasoJuros{"ThreeSegmentsHalfYear", 0, 2, 6, 12, 18, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsHalfYearCompound", 1, 2, 6, 12, 18, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 67.47, 3},
+        CasoJuros{"ThreeSegmentsQuarter", 0, 3, 3, 6, 9, "15/03/2010", "15/06/2010", "01/04/2010", "01/05/2010",
+                  71.33, 3},
+        CasoJuros{"ThreeSegmentsQuarterCompound", 1, 3, 3, 6, 9, "15/03/2010", "15/06/2010", "01/04/2010",
+                  "01/05/2010", 69.90, 3},
         // D1 <= S < D2: (S, D2) at 2 %: 01/04..01/05 -> 31 days; then (D2, T) at 3 %.
         CasoJuros{"FromSecondRate", 0, 0, 1, 2, 3, "01/04/2010", "15/06/2010", "01/04/2010", "01/05/2010", 65.67, 2},
         // D2 <= S: only the third rate: 01/05..15/06 = 45 days.
@@ -753,6 +789,28 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     // Without "Juros Tributários" the order is not checked.
     e.jurosTributarios = false;
     EXPECT_TRUE(executa(e, dados).concluido());
+}
+
+TEST(Validacao, ReportModeChecksOnlyWhatItUses)
+{
+    DadosCalculoCivil dados = dadosMarcoJunho();
+    dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true}));
+    EntradaCalculoCivil e = entrada("10/06/2010");
+    e.modo = ModoCalculo::Relatorio;
+    e.dataJuros1 = QDate();
+    e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
+    // One rate: the change dates are not needed.
+    EXPECT_TRUE(executa(e, dados).concluido());
+    // Several rates need them.
+    e.parametros.TaxaJuros2 = 2.0;
+    ResultadoCalculoCivil r = executa(e, dados);
+    EXPECT_EQ(r.situacao, SituacaoCalculo::Interrompido);
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data juros 1 inválida !!"));
+    e.dataFinal = QDate();
+    r = executa(e, dados);
+    EXPECT_EQ(r.situacao, SituacaoCalculo::Interrompido);
+    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data final inválida !!"));
 }
 
 TEST(Validacao, EmptyTableStopsBeforeAnything)
