@@ -344,7 +344,6 @@ void RegistroBase::escolheBusca(int i)
 void RegistroBase::acaoBotao(const QString& key)
 {
     const int pagina = m_paginas->currentIndex();
-    Dataset* ds = tabelaAtiva();
     if (key == QLatin1String("BotaoSair")) {
         fecha();
         return;
@@ -357,6 +356,7 @@ void RegistroBase::acaoBotao(const QString& key)
         botaoModulo(key);
         return;
     }
+    Dataset* ds = tabelaDoBotao(key, pagina);
     if (!ds || !ds->isOpen())
         return;
     if (key == QLatin1String("BotaoNovo"))
@@ -488,9 +488,15 @@ void RegistroBase::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->setFixedSize(sub->sizeHint());
+        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after
+        // the showing, and shown again.
+        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (sub->windowFlags() != quadro)
+            QTimer::singleShot(0, sub, [sub, quadro] {
+                sub->setWindowFlags(quadro);
+                sub->setFixedSize(sub->sizeHint());
+                sub->show();
+            });
     }
     // An MDI child is activated as soon as it is shown.
     if (m_primeiraAtivacao)

@@ -131,6 +131,9 @@ protected:
     // Opens the tables in this order with AbreTabela, stopping at the first failure.
     void abreTabelas(const QList<Dataset*>& ordem);
 
+    // The table a standard toolbar button acts on in a page (default: the page's table); a module returns
+    // nullptr where a button does nothing.
+    virtual Dataset* tabelaDoBotao(const QString& key, int pagina) const { return tabelaDaPagina(pagina); }
     // Toolbar actions on the active page; override for module differences.
     virtual void acaoNovo(int pagina);
     virtual void acaoSalvar(int pagina);

@@ -32,7 +32,13 @@ const QString kDuplicar = QStringLiteral("BotaoDuplicar");
 const QString kImprimir = QStringLiteral("BotaoImprimir");
 } // namespace
 
-void TFormProcesso::defineJanela(Janela j, AbreJanela abre) { janelas().insert(int(j), std::move(abre)); }
+void TFormProcesso::defineJanela(Janela j, AbreJanela abre)
+{
+    if (abre)
+        janelas().insert(int(j), std::move(abre));
+    else
+        janelas().remove(int(j));
+}
 
 TFormProcesso* TFormProcesso::instancia() { return aberta(); }
 

@@ -29,7 +29,8 @@ public:
     DbGrid* gradeParcelas() const { return m_gradeParcelas; }
 
     // The windows the register opens are built by other units, which plug them in here (before the register
-    // is created). Without one, its button stays disabled. Each runs modally and is gone when it returns.
+    // is created). Without one (or after defineJanela(j, {})), its button stays disabled. Each runs modally and
+    // is gone when it returns; the register refreshes its entries afterwards.
     enum class Janela { Imprimir, Pensao, Duplicar, GerarParcelas };
     using AbreJanela = std::function<void(TFormProcesso&)>;
     static void defineJanela(Janela j, AbreJanela abre);

@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -736,4 +738,117 @@ TEST(TFormProcesso, ATableThatCannotBeOpenedClosesTheWindow)
         EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
         EXPECT_EQ(dialogs->messages().size(), 1);
     }
+}
+
+TEST(TFormProcesso, WindowsOfOtherUnitsPlugInWithTheirChecks)
+{
+    int abertas[4] = {0, 0, 0, 0};
+    int paginaNaPensao = -1;
+    TFormProcesso* vista = nullptr;
+    TFormProcesso::defineJanela(TFormProcesso::Janela::Imprimir, [&](TFormProcesso& f) { ++abertas[0]; vista = &f; });
+    TFormProcesso::defineJanela(TFormProcesso::Janela::Pensao, [&](TFormProcesso& f) {
+        ++abertas[1];
+        paginaNaPensao = f.paginas()->currentIndex();
+    });
+    TFormProcesso::defineJanela(TFormProcesso::Janela::Duplicar, [&](TFormProcesso& f) {
+        ++abertas[2];
+        EXPECT_TRUE(f.Tableparcela()->bof());   // the entries wait on their first row
+    });
+    TFormProcesso::defineJanela(TFormProcesso::Janela::GerarParcelas, [&](TFormProcesso& f) {
+        ++abertas[3];
+        // A generator writes through its own table; the register shows the rows when it returns.
+        gravaParcela(f.TableProcesso()->asString("Identificacao"), 90, "1", QDate(2020, 1, 1), 10000, "S",
+                     QDate(2020, 1, 1), "gerada");
+    });
+    {
+        Registro r;
+        for (const char* b : {"BotaoImprimir", "BotaoPensao", "BotaoDuplicar"})
+            EXPECT_TRUE(r.botao(b)->isEnabled()) << b;
+        // Without a case: the message, and no window.
+        for (const char* b : {"BotaoImprimir", "BotaoPensao", "BotaoDuplicar"})
+            r.clica(b);
+        EXPECT_EQ(r.dialogs->messages(),
+                  QStringList({"Processo inexistente !!", "Processo inexistente !!", "Processo inexistente !!"}));
+        EXPECT_EQ(abertas[0] + abertas[1] + abertas[2], 0);
+
+        r.clica("BotaoNovo");
+        r.digita("EditIdentificacao", "X-1");
+        EXPECT_TRUE(r.botao("BotaoDuplicar")->isEnabled());   // always enabled
+        EXPECT_FALSE(r.botao("BotaoPensao")->isEnabled());
+        EXPECT_FALSE(r.botao("BotaoImprimir")->isEnabled());
+        r.clica("BotaoSalvar");
+
+        r.dialogs->answers.enqueue(false);
+        r.clica("BotaoImprimir");
+        EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Confirma Impressão do Processo \"X-1\""}));
+        EXPECT_EQ(abertas[0], 0);
+        r.clica("BotaoImprimir");
+        EXPECT_EQ(abertas[0], 1);
+        EXPECT_EQ(vista, r.w);
+
+        r.clica("BotaoPensao");
+        EXPECT_EQ(abertas[1], 1);
+        EXPECT_EQ(paginaNaPensao, TFormProcesso::PaginaParcelas);
+
+        r.clica("BotaoDuplicar");
+        EXPECT_EQ(abertas[2], 1);
+
+        auto* gerar = r.x<QPushButton>("BtnGerarParcelas");
+        EXPECT_TRUE(gerar->isEnabled());
+        gerar->click();
+        EXPECT_EQ(abertas[3], 1);
+        EXPECT_EQ(r.parcela()->recordCount(), 1);
+        EXPECT_EQ(r.parcela()->asString("Historico"), "gerada");
+    }
+    for (auto j : {TFormProcesso::Janela::Imprimir, TFormProcesso::Janela::Pensao, TFormProcesso::Janela::Duplicar,
+                   TFormProcesso::Janela::GerarParcelas})
+        TFormProcesso::defineJanela(j, {});
+}
+
+TEST(TFormProcesso, EnterAndArrowsMoveBetweenBoxes)
+{
+    Registro r(true, [] { gravaCaso("K-1", "Ana", "Beto"); });
+    r.foco(r.x<QLineEdit>("EditIdentificacao"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), r.x<QWidget>("EditSecretaria"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), r.x<QWidget>("EditRequerente"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), r.x<QWidget>("EditSecretaria"));
+}
+
+TEST(TFormProcesso, OpensAsAFixedChildOfTheMainArea)
+{
+    testsupport::freshDatabase();
+    gravaCaso("M-1", "Ana", "Beto");
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    registerModules();
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    mdiAreaSlot() = &area;
+    const MenuRegistry::ChildEntry* e = MenuRegistry::child("Processos");
+    QWidget* w = abreJanelaFilha(e->flag, e->create, e->top, e->left);
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(sub->pos(), QPoint(195, 0));
+    auto* f = qobject_cast<TFormProcesso*>(w);
+    EXPECT_EQ(f->paginas()->currentIndex(), 1);   // first activation ran
+    EXPECT_EQ(f->TableProcesso()->asString("Identificacao"), "M-1");
+    // "Sair" closes the frame with it.
+    QPointer<QMdiSubWindow> guard(sub);
+    f->findChild<QToolButton*>("BotaoSair")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
+    EXPECT_EQ(Settings::ultimo(Settings::Processo), "M-1");
+    mdiAreaSlot() = nullptr;
 }
