@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -188,6 +189,7 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
 
     // Every post of a case remembers it, so the calculation window finds it even while the register is open.
     m_caso->afterPost = [this] { Settings::setUltimo(m_cfg.chaveUltimo, identificacaoAtual()); };
+    m_caso->beforePost = [this] { return levaDetalhes(); };
 
     connect(qApp, &QApplication::focusChanged, this, &RegistroBase::focoMudou);
     KeyRules::instala(this);
@@ -443,6 +445,58 @@ bool RegistroBase::excluiCaso()
     for (Dataset* d : std::as_const(m_apagaComCaso))
         d->refresh();
     return true;
+}
+
+bool RegistroBase::levaDetalhes()
+{
+    if (m_caso->state() != Dataset::Edit || m_apagaComCaso.isEmpty())
+        return true;
+    QString antigo;
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT \"Identificacao\" FROM \"%1\" WHERE rowid = ?").arg(m_caso->tableName()));
+        q.addBindValue(m_caso->currentRowId());
+        if (!q.exec() || !q.next())
+            return true;
+        antigo = q.value(0).toString();
+    }
+    const QString novo = m_caso->asString(QStringLiteral("Identificacao"));
+    if (novo == antigo)
+        return true;
+    // A case given another identifier takes its rows along; left under the old one they would vanish from it and
+    // reappear under a later case of that name. The case row is renamed here in the same transaction, the post
+    // then writes the other fields.
+    QString erro;
+    const bool ok = inTransaction(
+        [&] {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("UPDATE \"%1\" SET \"Identificacao\" = ? WHERE rowid = ?").arg(m_caso->tableName()));
+            q.addBindValue(novo);
+            q.addBindValue(m_caso->currentRowId());
+            if (!q.exec()) {
+                erro = q.lastError().text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
+                           ? QStringLiteral("Registro duplicado: já existe um registro com esta chave na tabela %1.")
+                                 .arg(m_caso->tableName())
+                           : QStringLiteral("Não foi possível gravar o registro na tabela %1.").arg(m_caso->tableName());
+                return false;
+            }
+            for (Dataset* d : std::as_const(m_apagaComCaso)) {
+                QSqlQuery u(Database::connection());
+                u.prepare(QStringLiteral("UPDATE \"%1\" SET \"Identificacao\" = ? WHERE \"Identificacao\" = ?").arg(d->tableName()));
+                u.addBindValue(novo);
+                u.addBindValue(antigo);
+                if (!u.exec()) {
+                    erro = QStringLiteral("Não foi possível gravar as linhas da tabela %1.").arg(d->tableName());
+                    return false;
+                }
+            }
+            return true;
+        },
+        &erro);
+    if (!ok)
+        Dialogs::instance().message(erro.isEmpty() ? QStringLiteral("Não foi possível gravar o registro.") : erro,
+                                    MsgIcon::Error);
+    return ok;
 }
 
 void RegistroBase::focoMudou(QWidget* antes, QWidget* agora)

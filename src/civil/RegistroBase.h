@@ -68,6 +68,8 @@ struct ConfigRegistro {
 //   3. calls abreTabelas() with every table (the case table included) in the order they are opened.
 // Entry pages use ligaPadroesParcela(), ligaDataJuros(), ligaCaixaValor() and adicionaMostraTipo().
 // Module buttons are handled by overriding botaoModulo(); "&Novo" and "&Excluir" by acaoNovo()/acaoExcluir().
+// The base sets the case table's beforePost (a renamed case takes its detail rows along) and afterPost (the
+// settings key); a module that needs its own hook there wraps the base's one and calls it.
 class RegistroBase : public QWidget {
     Q_OBJECT
 public:
@@ -152,6 +154,7 @@ private:
     void montaPaginaDados();
     void escolheBusca(int i);
     void procuraCaso(const QString& texto);
+    bool levaDetalhes();
     void acaoBotao(const QString& key);
     void focoMudou(QWidget* antes, QWidget* agora);
     void atualizaBarra();

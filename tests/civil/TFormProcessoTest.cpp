@@ -852,3 +852,29 @@ TEST(TFormProcesso, OpensAsAFixedChildOfTheMainArea)
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "M-1");
     mdiAreaSlot() = nullptr;
 }
+
+TEST(TFormProcesso, ARenamedCaseKeepsItsEntriesAndPurges)
+{
+    Registro r(true, [] {
+        gravaCaso("OLD-1", "Ana", "Beto");
+        gravaCaso("OUTRO", "Caio", "Dora");
+        gravaParcela("OLD-1", 1, "1", QDate(2010, 1, 1), 10000, "S", QDate(2010, 1, 1), "x");
+        QSqlQuery(Database::connection())
+            .exec("INSERT INTO EXPURGOS (Identificacao, Numero, DataInicial, Valor) VALUES ('OLD-1', 1, '1987-06-01', 26.06)");
+    });
+    ASSERT_EQ(r.caso()->asString("Identificacao"), "OLD-1");
+    // A name already taken: refused, nothing moves, the edit stays.
+    r.digita("EditIdentificacao", "OUTRO");
+    r.clica("BotaoSalvar");
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Registro duplicado"));
+    EXPECT_EQ(r.caso()->state(), Dataset::Edit);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'OLD-1'"), 1);
+    r.digita("EditIdentificacao", "NEW-1");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.caso()->state(), Dataset::Browse);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao IN ('OLD-1', 'NEW-1')"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'NEW-1'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'NEW-1'"), 1);
+    EXPECT_EQ(r.parcela()->recordCount(), 1);
+    EXPECT_EQ(Settings::ultimo(Settings::Processo), "NEW-1");
+}
