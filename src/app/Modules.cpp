@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormPreferencia.h"
 #include "indices/TAtualizaQuintara.h"
@@ -11,6 +12,8 @@ void registerModules()
     // Each module adds its own registration here as it is built.
     registraAtualizaIndices();
     MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
+    MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
 }
 
 } // namespace quintara

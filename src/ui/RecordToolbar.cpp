@@ -42,13 +42,27 @@ void RecordToolbar::follow(Dataset* ds)
 
 void RecordToolbar::applyState(bool editing)
 {
+    m_editing = editing;
     for (auto it = m_buttons.begin(); it != m_buttons.end(); ++it) {
+        if (m_unavailable.contains(it.key())) {
+            it.value()->setEnabled(false);
+            continue;
+        }
         switch (m_policy.value(it.key())) {
         case BrowseOnly: it.value()->setEnabled(!editing); break;
         case EditOnly: it.value()->setEnabled(editing); break;
         case Always: it.value()->setEnabled(true); break;
         }
     }
+}
+
+void RecordToolbar::setAvailable(const QString& key, bool available)
+{
+    if (available)
+        m_unavailable.remove(key);
+    else
+        m_unavailable.insert(key);
+    applyState(m_editing);
 }
 
 void RecordToolbar::wireStandard(std::function<Dataset*()> current)

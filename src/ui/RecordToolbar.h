@@ -2,6 +2,7 @@
 #include "db/Dataset.h"
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,9 @@ public:
     Dataset* followed() const { return m_ds; }
     // Sets the buttons as for a browsing (false) or editing (true) table.
     void applyState(bool editing);
+    // A button whose action is not there yet (or not allowed) stays disabled whatever the state.
+    void setAvailable(const QString& key, bool available);
+    bool isAvailable(const QString& key) const { return !m_unavailable.contains(key); }
     // Wires the standard buttons (new, save, delete, cancel, moves) to the table that `current` returns at the
     // moment of the click; nullptr from it means the buttons do nothing.
     void wireStandard(std::function<Dataset*()> current);
@@ -53,6 +57,8 @@ Q_SIGNALS:
 private:
     QHash<QString, QToolButton*> m_buttons;
     QHash<QString, Policy> m_policy;
+    QSet<QString> m_unavailable;
+    bool m_editing = false;
     QPointer<Dataset> m_ds;
     QMetaObject::Connection m_conn;
 };

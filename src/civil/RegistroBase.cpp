@@ -1,0 +1,646 @@
+#include "RegistroBase.h"
+
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace quintara {
+
+namespace {
+
+const QColor kMarrom(128, 0, 0);   // the chosen search button
+
+// Watches a value box: currency label while it has the focus, cleaning and storing the number when it is left.
+class FiltroCaixaValor : public QObject {
+public:
+    FiltroCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, Dataset* moeda, QString campo, QString campoData,
+                     int decimais)
+        : QObject(caixa), m_caixa(caixa), m_rotulo(rotulo), m_ds(ds), m_moeda(moeda), m_campo(std::move(campo)),
+          m_campoData(std::move(campoData)), m_decimais(decimais)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_caixa || !m_ds)
+            return false;
+        if (e->type() == QEvent::FocusIn) {
+            m_valorAoEntrar = m_ds->value(m_campo);
+            if (m_rotulo)
+                m_rotulo->setText(QStringLiteral("Valor ") +
+                                  (m_moeda ? SimboloMoeda(*m_moeda, m_ds->asDate(m_campoData)) : QStringLiteral("$$$")));
+        } else if (e->type() == QEvent::FocusOut) {
+            if (m_rotulo)
+                m_rotulo->setText(QStringLiteral("Valor"));
+            if (m_ds->isEditing()) {
+                const QString texto = m_caixa->text();
+                if (auto n = TextoParaNumero(LimpaNumero(texto, m_decimais))) {
+                    m_ds->setValue(m_campo, *n);
+                } else {
+                    // Keystrokes may have cleared the field on the way: it keeps what it had.
+                    m_ds->setValue(m_campo, m_valorAoEntrar);
+                    Dialogs::instance().message(
+                        QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    DbLineEdit* m_caixa;
+    QPointer<QLabel> m_rotulo;
+    QPointer<Dataset> m_ds;
+    QPointer<Dataset> m_moeda;
+    QString m_campo, m_campoData;
+    int m_decimais;
+    QVariant m_valorAoEntrar;
+};
+
+// Remembers both dates on entering the start-date box and carries the start date over on leaving it.
+class FiltroDataJuros : public QObject {
+public:
+    FiltroDataJuros(QLineEdit* caixa, Dataset* ds) : QObject(caixa), m_caixa(caixa), m_ds(ds) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (alvo != m_caixa || !m_ds || !m_ds->isOpen())
+            return false;
+        if (e->type() == QEvent::FocusIn) {
+            m_inicial = m_ds->asDate(QStringLiteral("DataInicial"));
+            m_juros = m_ds->asDate(QStringLiteral("DataJuros"));
+        } else if (e->type() == QEvent::FocusOut) {
+            const bool segue = m_ds->state() == Dataset::Insert || (m_ds->state() == Dataset::Edit && m_inicial == m_juros);
+            if (segue)
+                m_ds->setValue(QStringLiteral("DataJuros"), m_ds->value(QStringLiteral("DataInicial")));
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_caixa;
+    QPointer<Dataset> m_ds;
+    QDate m_inicial, m_juros;
+};
+
+struct PadroesParcela {
+    QString tipo;
+    QDate dataInicial;
+    QString juros;
+    QDate dataJuros;
+    QString correcao;
+    QString historico;
+};
+
+} // namespace
+
+QString SimboloMoeda(Dataset& moeda, const QDate& data)
+{
+    const QString nenhum = QStringLiteral("$$$");
+    if (!moeda.isOpen() || moeda.recordCount() == 0 || !data.isValid())
+        return nenhum;
+    moeda.findNearest({data});
+    // No change dated on or after the date: the last change is in force.
+    if (moeda.asDate(QStringLiteral("DataMoeda")) < data)
+        return moeda.asString(QStringLiteral("Simbolo"));
+    if (moeda.recNo() <= 0)
+        return nenhum;
+    return moeda.valueAt(moeda.recNo() - 1, QStringLiteral("Simbolo")).toString();
+}
+
+QList<BotaoBusca> ConfigRegistro::buscaPadrao()
+{
+    return {{QStringLiteral("Identificação"), QStringLiteral("Procura pela idenficação"), QString()},
+            {QStringLiteral("Requerente"), QStringLiteral("Procura pelo nome do requerente"), QStringLiteral("ChaveRequerente")},
+            {QStringLiteral("Requerido"), QStringLiteral("Procura pelo nome do requerido"), QStringLiteral("ChaveRequerido")}};
+}
+
+QList<CampoCaso> ConfigRegistro::camposPadrao()
+{
+    return {{QStringLiteral("Identificação"), QStringLiteral("Identificacao")},
+            {QStringLiteral("Secretaria"), QStringLiteral("Secretaria")},
+            {QStringLiteral("Requerente"), QStringLiteral("Requerente")},
+            {QStringLiteral("Requerido"), QStringLiteral("Requerido")},
+            {QStringLiteral("Advogado do requerente"), QStringLiteral("AdvRequerente")},
+            {QStringLiteral("Advogado do requerido"), QStringLiteral("AdvRequerido")},
+            {QStringLiteral("Tipo de Ação"), QStringLiteral("TipoDeAcao")}};
+}
+
+RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget(parent), m_cfg(cfg)
+{
+    setWindowTitle(cfg.titulo);
+    setFixedSize(cfg.tamanho);
+    move(5, 5);
+
+    m_caso = new Dataset(cfg.tabelaCaso, this);
+    m_caso->setObjectName(QStringLiteral("TableProcesso"));
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->setSpacing(4);
+    m_barra = new RecordToolbar(cfg.botoes, this);
+    lay->addWidget(m_barra);
+    connect(m_barra, &RecordToolbar::clicked, this, &RegistroBase::acaoBotao);
+
+    auto* ident = new DbLabel(m_caso, QStringLiteral("Identificacao"), this);
+    ident->setObjectName(QStringLiteral("LabelIdentificacao"));
+    QFont f(QStringLiteral("Lucida Console"));
+    f.setPixelSize(20);
+    ident->setFont(f);
+    lay->addWidget(ident);
+
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("TabbedNotebookProcessos"));
+    lay->addWidget(m_paginas, 1);
+    montaPaginaLocalizar();
+    montaPaginaDados();
+    m_tabelaPagina.insert(PaginaDados, m_caso);
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) {
+        atualizaBarra();
+        paginaMudou(i);
+    });
+
+    // Every post of a case remembers it, so the calculation window finds it even while the register is open.
+    m_caso->afterPost = [this] { Settings::setUltimo(m_cfg.chaveUltimo, identificacaoAtual()); };
+    m_caso->beforePost = [this] { return levaDetalhes(); };
+
+    connect(qApp, &QApplication::focusChanged, this, &RegistroBase::focoMudou);
+    KeyRules::instala(this);
+}
+
+RegistroBase::~RegistroBase() = default;
+
+void RegistroBase::montaPaginaLocalizar()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("localizaprocesso"));
+    auto* v = new QVBoxLayout(page);
+    QList<GridColumn> cols;
+    if (m_caso->def().fields.isEmpty() == false)
+        for (const FieldDef& fd : m_caso->def().fields)
+            cols << GridColumn{fd.name, fd.name, {}, 0};
+    auto* grade = new DbGrid(m_caso, cols, page);
+    grade->setObjectName(QStringLiteral("GridProcessos"));
+    v->addWidget(grade, 1);
+    auto* h = new QHBoxLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Procurar"), page);
+    h->addWidget(rotulo);
+    m_procura = new QLineEdit(page);
+    m_procura->setObjectName(QStringLiteral("EditProcura"));
+    h->addWidget(m_procura, 1);
+    static const char* const nomes[] = {"BotaoBuscaChave", "BotaoBuscaRequerente", "BotaoBuscaRequerido"};
+    for (int i = 0; i < m_cfg.busca.size(); ++i) {
+        auto* b = new QPushButton(m_cfg.busca[i].caption, page);
+        b->setObjectName(QString::fromLatin1(i < 3 ? nomes[i] : "BotaoBusca") + (i < 3 ? QString() : QString::number(i)));
+        b->setToolTip(m_cfg.busca[i].hint);
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { escolheBusca(i); });
+        h->addWidget(b);
+        m_botoesBusca << b;
+    }
+    v->addLayout(h);
+    rotulo->setBuddy(m_procura);
+    // A partial text finds the first case at or after it in the chosen order; the grid follows.
+    connect(m_procura, &QLineEdit::textChanged, this, [this](const QString& t) {
+        procuraCaso(t);
+    });
+    for (int i = 0; i < m_botoesBusca.size(); ++i) {
+        QPalette p = m_botoesBusca[i]->palette();
+        p.setColor(QPalette::ButtonText, i == 0 ? kMarrom : QColor(Qt::black));
+        m_botoesBusca[i]->setPalette(p);
+    }
+    m_paginas->addTab(page, m_cfg.paginaLocalizar);
+}
+
+void RegistroBase::montaPaginaDados()
+{
+    m_paginaDados = new QWidget;
+    m_paginaDados->setObjectName(QStringLiteral("dadosprocessuais"));
+    if (!m_cfg.camposCaso.isEmpty()) {
+        auto* g = new QGridLayout(m_paginaDados);
+        int row = 0;
+        for (const CampoCaso& c : m_cfg.camposCaso) {
+            auto* rotulo = new QLabel(c.rotulo, m_paginaDados);
+            auto* caixa = new DbLineEdit(m_caso, c.campo, m_paginaDados);
+            caixa->setObjectName(QStringLiteral("Edit") + c.campo);
+            rotulo->setBuddy(caixa);
+            g->addWidget(rotulo, row, 0);
+            g->addWidget(caixa, row, 1);
+            ++row;
+        }
+        g->setRowStretch(row, 1);
+    }
+    m_paginas->addTab(m_paginaDados, m_cfg.paginaDados);
+}
+
+Dataset* RegistroBase::criaTabela(const QString& tabela)
+{
+    auto* ds = new Dataset(tabela, this);
+    return ds;
+}
+
+Dataset* RegistroBase::criaDetalhe(const QString& tabela, const QString& indice, bool apagaComCaso)
+{
+    auto* ds = new Dataset(tabela, this);
+    if (!indice.isEmpty())
+        ds->setIndexName(indice);
+    ds->setMasterLink(m_caso, {QStringLiteral("Identificacao")});
+    if (apagaComCaso)
+        m_apagaComCaso << ds;
+    return ds;
+}
+
+int RegistroBase::adicionaPagina(QWidget* pagina, const QString& titulo, Dataset* tabela)
+{
+    const int i = m_paginas->addTab(pagina, titulo);
+    if (tabela)
+        m_tabelaPagina.insert(i, tabela);
+    return i;
+}
+
+void RegistroBase::abreTabelas(const QList<Dataset*>& ordem)
+{
+    {
+        BusyGuard ampulheta;
+        m_tabelasAbertas = true;
+        for (Dataset* ds : ordem)
+            if (!AbreTabela(*ds)) {
+                m_tabelasAbertas = false;
+                break;
+            }
+    }
+    m_barra->applyState(false);
+    atualizaBarra();
+}
+
+Dataset* RegistroBase::tabelaDaPagina(int pagina) const { return m_tabelaPagina.value(pagina, nullptr); }
+
+Dataset* RegistroBase::tabelaAtiva() const { return tabelaDaPagina(m_paginas->currentIndex()); }
+
+QString RegistroBase::identificacaoAtual() const
+{
+    if (!m_caso->isOpen() || m_caso->recNo() < 0)
+        return QString();
+    return m_caso->asString(QStringLiteral("Identificacao"));
+}
+
+void RegistroBase::atualizaBarra()
+{
+    // The toolbar follows the table of the page shown; on the search page it shows its browse state.
+    Dataset* ds = tabelaAtiva();
+    m_barra->follow(ds && ds->isOpen() ? ds : nullptr);
+    if (!ds || !ds->isOpen())
+        m_barra->applyState(false);
+}
+
+void RegistroBase::procuraCaso(const QString& texto)
+{
+    if (!m_caso->isOpen())
+        return;
+    // Every key is at or after an empty text.
+    if (texto.isEmpty())
+        m_caso->first();
+    else
+        m_caso->findNearest({texto});
+}
+
+void RegistroBase::escolheBusca(int i)
+{
+    m_caso->setIndexName(m_cfg.busca.value(i).indice);
+    for (int k = 0; k < m_botoesBusca.size(); ++k) {
+        QPalette p = m_botoesBusca[k]->palette();
+        p.setColor(QPalette::ButtonText, k == i ? kMarrom : QColor(Qt::black));
+        m_botoesBusca[k]->setPalette(p);
+    }
+    m_procura->clear();
+    m_procura->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistroBase::acaoBotao(const QString& key)
+{
+    const int pagina = m_paginas->currentIndex();
+    if (key == QLatin1String("BotaoSair")) {
+        fecha();
+        return;
+    }
+    const bool padrao = key == QLatin1String("BotaoNovo") || key == QLatin1String("BotaoSalvar") ||
+                        key == QLatin1String("BotaoExcluir") || key == QLatin1String("BotaoCancelar") ||
+                        key == QLatin1String("BotaoAnterior") || key == QLatin1String("BotaoProximo") ||
+                        key == QLatin1String("BotaoPrimeiro") || key == QLatin1String("BotaoUltimo");
+    if (!padrao) {
+        botaoModulo(key);
+        return;
+    }
+    Dataset* ds = tabelaDoBotao(key, pagina);
+    if (!ds || !ds->isOpen())
+        return;
+    if (key == QLatin1String("BotaoNovo"))
+        acaoNovo(pagina);
+    else if (key == QLatin1String("BotaoSalvar"))
+        acaoSalvar(pagina);
+    else if (key == QLatin1String("BotaoExcluir"))
+        acaoExcluir(pagina);
+    else if (key == QLatin1String("BotaoCancelar"))
+        ds->cancel();
+    else if (key == QLatin1String("BotaoAnterior"))
+        ds->prior();
+    else if (key == QLatin1String("BotaoProximo"))
+        ds->next();
+    else if (key == QLatin1String("BotaoPrimeiro"))
+        ds->first();
+    else if (key == QLatin1String("BotaoUltimo"))
+        ds->last();
+}
+
+void RegistroBase::acaoNovo(int pagina)
+{
+    Dataset* ds = tabelaDaPagina(pagina);
+    if (!ds)
+        return;
+    ds->append();
+    if (pagina == PaginaDados && ds->state() == Dataset::Insert)
+        if (auto* id = m_paginaDados->findChild<QWidget*>(QStringLiteral("EditIdentificacao")))
+            id->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistroBase::acaoSalvar(int pagina)
+{
+    if (Dataset* ds = tabelaDaPagina(pagina))
+        ds->post();
+}
+
+void RegistroBase::acaoExcluir(int pagina)
+{
+    Dataset* ds = tabelaDaPagina(pagina);
+    if (!ds)
+        return;
+    if (ds == m_caso)
+        excluiCaso();
+    else
+        ds->deleteRecord();
+}
+
+bool RegistroBase::excluiCaso()
+{
+    if (!m_caso->isOpen())
+        return false;
+    if (m_caso->state() == Dataset::Insert) {
+        m_caso->cancel();
+        return true;
+    }
+    if (m_caso->recNo() < 0)
+        return m_caso->deleteRecord();   // reports that there is nothing to delete
+    BusyGuard ampulheta;
+    const QString id = identificacaoAtual();
+    QString erro;
+    // The case and every row that hangs on it go together or not at all: rows left behind would reappear
+    // under a later case with the same identifier.
+    const bool ok = inTransaction(
+        [&] {
+            for (Dataset* d : std::as_const(m_apagaComCaso)) {
+                QSqlQuery q(Database::connection());
+                q.prepare(QStringLiteral("DELETE FROM \"%1\" WHERE \"Identificacao\" = ?").arg(d->tableName()));
+                q.addBindValue(id);
+                if (!q.exec()) {
+                    erro = QStringLiteral("Não foi possível excluir as linhas da tabela %1.").arg(d->tableName());
+                    return false;
+                }
+            }
+            return m_caso->deleteRecord();
+        },
+        &erro);
+    if (!ok) {
+        m_caso->refresh();
+        if (!erro.isEmpty())
+            Dialogs::instance().message(erro, MsgIcon::Error);
+        return false;
+    }
+    for (Dataset* d : std::as_const(m_apagaComCaso))
+        d->refresh();
+    return true;
+}
+
+bool RegistroBase::levaDetalhes()
+{
+    if (m_caso->state() != Dataset::Edit || m_apagaComCaso.isEmpty())
+        return true;
+    QString antigo;
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT \"Identificacao\" FROM \"%1\" WHERE rowid = ?").arg(m_caso->tableName()));
+        q.addBindValue(m_caso->currentRowId());
+        if (!q.exec() || !q.next())
+            return true;
+        antigo = q.value(0).toString();
+    }
+    const QString novo = m_caso->asString(QStringLiteral("Identificacao"));
+    if (novo == antigo)
+        return true;
+    // A case given another identifier takes its rows along; left under the old one they would vanish from it and
+    // reappear under a later case of that name. The case row is renamed here in the same transaction, the post
+    // then writes the other fields.
+    QString erro;
+    const bool ok = inTransaction(
+        [&] {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("UPDATE \"%1\" SET \"Identificacao\" = ? WHERE rowid = ?").arg(m_caso->tableName()));
+            q.addBindValue(novo);
+            q.addBindValue(m_caso->currentRowId());
+            if (!q.exec()) {
+                erro = q.lastError().text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
+                           ? QStringLiteral("Registro duplicado: já existe um registro com esta chave na tabela %1.")
+                                 .arg(m_caso->tableName())
+                           : QStringLiteral("Não foi possível gravar o registro na tabela %1.").arg(m_caso->tableName());
+                return false;
+            }
+            for (Dataset* d : std::as_const(m_apagaComCaso)) {
+                QSqlQuery u(Database::connection());
+                u.prepare(QStringLiteral("UPDATE \"%1\" SET \"Identificacao\" = ? WHERE \"Identificacao\" = ?").arg(d->tableName()));
+                u.addBindValue(novo);
+                u.addBindValue(antigo);
+                if (!u.exec()) {
+                    erro = QStringLiteral("Não foi possível gravar as linhas da tabela %1.").arg(d->tableName());
+                    return false;
+                }
+            }
+            return true;
+        },
+        &erro);
+    if (!ok)
+        Dialogs::instance().message(erro.isEmpty() ? QStringLiteral("Não foi possível gravar o registro.") : erro,
+                                    MsgIcon::Error);
+    return ok;
+}
+
+void RegistroBase::focoMudou(QWidget* antes, QWidget* agora)
+{
+    // Leaving the case page for another control of this window: a pending edit of the case is settled first.
+    if (!antes || !agora || !m_paginaDados || !m_caso->isEditing())
+        return;
+    if (m_paginaDados->isAncestorOf(antes) && isAncestorOf(agora) && !m_paginaDados->isAncestorOf(agora))
+        ConfirmaGravacao(*m_caso);
+}
+
+void RegistroBase::formActivate()
+{
+    if (!m_primeiraAtivacao || m_fechado)
+        return;
+    m_primeiraAtivacao = false;
+    if (!m_tabelasAbertas) {
+        Q_EMIT ativado(false);
+        fecha();
+        return;
+    }
+    m_paginas->setCurrentIndex(PaginaDados);
+    procuraCaso(Settings::ultimo(m_cfg.chaveUltimo));
+    Q_EMIT ativado(true);
+}
+
+void RegistroBase::fecha()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool RegistroBase::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && m_primeiraAtivacao)
+        QTimer::singleShot(0, this, &RegistroBase::formActivate);
+    return QWidget::event(e);
+}
+
+void RegistroBase::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after
+        // the showing, and shown again.
+        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (sub->windowFlags() != quadro)
+            QTimer::singleShot(0, sub, [sub, quadro] {
+                sub->setWindowFlags(quadro);
+                sub->setFixedSize(sub->sizeHint());
+                sub->show();
+            });
+    }
+    // An MDI child is activated as soon as it is shown.
+    if (m_primeiraAtivacao)
+        QTimer::singleShot(0, this, &RegistroBase::formActivate);
+}
+
+void RegistroBase::closeEvent(QCloseEvent* e)
+{
+    if (m_fechado) {
+        QWidget::closeEvent(e);
+        return;
+    }
+    // A pending edit is settled first; a post that fails keeps the window open so nothing typed is lost.
+    QList<Dataset*> tabelas = m_tabelaPagina.values();
+    for (Dataset* ds : std::as_const(tabelas))
+        if (ds && ds != m_caso && ds->isEditing() && !ConfirmaGravacao(*ds)) {
+            e->ignore();
+            return;
+        }
+    if (m_caso->isEditing() && !ConfirmaGravacao(*m_caso)) {
+        e->ignore();
+        return;
+    }
+    m_fechado = true;
+    if (m_caso->isOpen())
+        Settings::setUltimo(m_cfg.chaveUltimo, identificacaoAtual());
+    AppState::instance().JanelaProcessoAberta = false;
+    QWidget::closeEvent(e);
+}
+
+// ---- entry helpers ----
+
+void RegistroBase::ligaPadroesParcela(Dataset* parcelas, std::function<void()> depois)
+{
+    auto p = std::make_shared<PadroesParcela>();
+    parcelas->beforeInsert = [parcelas, p] {
+        parcelas->last();
+        if (parcelas->recordCount() == 0) {
+            *p = {QStringLiteral("1"), QDate(1901, 1, 1), QStringLiteral("S"), QDate(1901, 1, 1), QStringLiteral("S"),
+                  QStringLiteral(" ")};
+        } else {
+            *p = {parcelas->asString(QStringLiteral("Tipo")),   parcelas->asDate(QStringLiteral("DataInicial")),
+                  parcelas->asString(QStringLiteral("Juros")),  parcelas->asDate(QStringLiteral("DataJuros")),
+                  parcelas->asString(QStringLiteral("Correcao")), parcelas->asString(QStringLiteral("Historico"))};
+        }
+        return true;
+    };
+    parcelas->afterInsert = [this, parcelas, p, depois] {
+        if (identificacaoAtual().isEmpty()) {
+            Dialogs::instance().message(QStringLiteral("Processo inexistente !!"));
+            parcelas->cancel();
+            return;
+        }
+        parcelas->setValue(QStringLiteral("Tipo"), p->tipo);
+        parcelas->setValue(QStringLiteral("DataInicial"), p->dataInicial);
+        parcelas->setValue(QStringLiteral("Juros"), p->juros);
+        parcelas->setValue(QStringLiteral("DataJuros"), p->dataJuros);
+        parcelas->setValue(QStringLiteral("Correcao"), p->correcao);
+        parcelas->setValue(QStringLiteral("Historico"), p->historico);
+        if (depois)
+            depois();
+    };
+}
+
+void RegistroBase::ligaDataJuros(QLineEdit* caixaData, Dataset* ds)
+{
+    caixaData->installEventFilter(new FiltroDataJuros(caixaData, ds));
+}
+
+void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, const QString& campo,
+                                  const QString& campoData, int decimais)
+{
+    InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
+    caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
+}
+
+void RegistroBase::adicionaMostraTipo(Dataset* ds, bool vazioAoInserir)
+{
+    ds->addCalculatedField(QStringLiteral("MostraTipo"), [vazioAoInserir](const Dataset& d) -> QVariant {
+        if (vazioAoInserir && d.state() == Dataset::Insert)
+            return QString();
+        const QString t = d.asString(QStringLiteral("Tipo"));
+        if (t == QLatin1String("1"))
+            return QStringLiteral("Principal");
+        if (t == QLatin1String("2"))
+            return QStringLiteral("Custas");
+        if (t == QLatin1String("3"))
+            return QStringLiteral("Deduções");
+        return QString();
+    });
+}
+
+} // namespace quintara
