@@ -125,18 +125,4 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
     return ok ? ResultadoDuplicacao::Ok : ResultadoDuplicacao::ErroGravacao;
 }
 
-bool ExcluiProcesso(const QString& identificacao, QString* erro)
-{
-    return inTransaction([&] {
-        for (const char* tabela : {"PARCELA", "EXPURGOS", "PROCESSO"}) {
-            QSqlQuery q(Database::connection());
-            q.prepare(QStringLiteral("DELETE FROM %1 WHERE Identificacao = ?").arg(QLatin1String(tabela)));
-            q.addBindValue(identificacao);
-            if (!exec(q, erro))
-                return false;
-        }
-        return true;
-    }, erro);
-}
-
 } // namespace quintara

@@ -21,7 +21,4 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
                                     const std::function<void(int feitos, int total)>& progresso = {},
                                     QString* erro = nullptr);
 
-// Deletes a case with its entries and purges.
-bool ExcluiProcesso(const QString& identificacao, QString* erro = nullptr);
-
 } // namespace quintara

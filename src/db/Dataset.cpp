@@ -36,7 +36,11 @@ QVariant Dataset::toStorage(const FieldDef& f, const QVariant& v)
     case FieldType::Integer:
     case FieldType::AutoInc: return QVariant(v.toLongLong());
     case FieldType::Text:
-    case FieldType::Memo: return QVariant(v.toString());
+    case FieldType::Memo: {
+        // An empty text is a text, not SQL NULL, so key comparisons and searches see it.
+        const QString s = v.toString();
+        return QVariant(s.isNull() ? QStringLiteral("") : s);
+    }
     }
     return v;
 }

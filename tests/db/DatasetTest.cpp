@@ -99,6 +99,8 @@ TEST(Dataset, OrdersNavigationAndNearestSearchFoldAccents)
     EXPECT_EQ(p.asString("Requerente"), "Érica Souza");
     p.findNearest({"JOAO"});
     EXPECT_EQ(p.asString("Requerente"), "joão Silva");
+    p.findNearest({QString()});   // an empty text is before every name
+    EXPECT_EQ(p.asString("Requerente"), "ÁLVARO Dias");
     p.findNearest({"zzz"});
     EXPECT_EQ(p.asString("Requerente"), "joão Silva");   // past the end: the last row
 
