@@ -10,14 +10,17 @@ RecordToolbar::RecordToolbar(const QList<Button>& buttons, QWidget* parent) : QW
     setObjectName(QStringLiteral("BarraFerramentas"));
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
-    lay->setSpacing(2);
+    lay->setSpacing(1);
+    setStyleSheet(QStringLiteral("QToolButton { padding: 2px 3px; }"));
     for (const Button& b : buttons) {
         auto* tb = new QToolButton(this);
         tb->setObjectName(b.key);
         tb->setText(b.caption);
         tb->setToolTip(b.hint.isEmpty() ? QString(b.caption).remove(QLatin1Char('&')) : b.hint);
         tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        tb->setMinimumWidth(56);
+        // Each button keeps the width of its caption; a narrow window never clips a caption.
+        tb->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        tb->setMinimumWidth(tb->fontMetrics().horizontalAdvance(QString(b.caption).remove(QLatin1Char('&'))) + 12);
         if (!b.shortcut.isEmpty())
             tb->setShortcut(b.shortcut);
         lay->addWidget(tb);
