@@ -162,7 +162,12 @@ TEST(TFormProcesso, LayoutCaptionsAndObjectNames)
 {
     Registro r;
     EXPECT_EQ(r.w->windowTitle(), "Cadastro de Processos");
-    EXPECT_EQ(r.w->size(), QSize(618, 443));
+    // 618 x 443, wider when the toolbar's captions need it; every button is inside the window.
+    EXPECT_EQ(r.w->height(), 443);
+    EXPECT_GE(r.w->width(), 618);
+    for (QToolButton* b : r.w->findChildren<QToolButton*>())
+        if (b->objectName().startsWith("Botao"))
+            EXPECT_LE(b->mapTo(r.w, QPoint(b->width(), 0)).x(), r.w->width()) << b->objectName().toStdString();
     QTabWidget* tabs = r.x<QTabWidget>("TabbedNotebookProcessos");
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Localizar Processo");
