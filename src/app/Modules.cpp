@@ -4,6 +4,7 @@
 #include "frame/MenuRegistry.h"
 #include "frame/TFormPreferencia.h"
 #include "indices/TAtualizaQuintara.h"
+#include "indices/TFormIndice.h"
 
 namespace quintara {
 
@@ -14,6 +15,7 @@ void registerModules()
     MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
     MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
                                 [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
+    registraJanelaIndices();
 }
 
 } // namespace quintara

@@ -471,6 +471,14 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     return QAbstractTableModel::headerData(section, o, role);
 }
 
+void DatasetModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_cols.size() || m_cols[column].title == title)
+        return;
+    m_cols[column].title = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 DbGrid::DbGrid(Dataset* ds, const QList<GridColumn>& columns, QWidget* parent)
     : QTableView(parent), m_model(new DatasetModel(ds, columns, this)), m_ds(ds)
 {

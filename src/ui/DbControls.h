@@ -163,6 +163,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Dataset* dataset() const { return m_ds; }
     const QList<GridColumn>& columns() const { return m_cols; }
+    // Renames a column (captions that follow the record, such as a value column named by the table's kind).
+    void setColumnTitle(int column, const QString& title);
 
 private:
     QPointer<Dataset> m_ds;

@@ -1,0 +1,40 @@
+#pragma once
+#include <QLineEdit>
+#include <QPointer>
+
+namespace quintara {
+class Dataset;
+
+// The date box of the values page. Daily tables type the whole date ("dd/mm/yyyy"); monthly tables type only
+// month and year, the day is fixed at 01, and the box shows "mm/yyyy" while it does not have the focus.
+// A complete valid date is written to the record at once; a blank box writes an empty date; anything else is
+// refused when the box is left ("'..' não é uma data válida") and the record keeps its date.
+class CaixaDataTabela : public QLineEdit {
+    Q_OBJECT
+public:
+    CaixaDataTabela(Dataset* ds, const QString& field, QWidget* parent = nullptr);
+
+    void setMensal(bool mensal);
+    bool mensal() const { return m_mensal; }
+    // The edit mask in use while the box has the focus.
+    QString mascaraEdicao() const;
+    // How a date reads while the box does not have the focus ("dd/mm/yyyy" or "mm/yyyy").
+    QString formatoExibicao() const;
+    // `forca`: another record became current, so whatever was being typed gives way to its date.
+    void refresh(bool forca = false);
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void typed(const QString& text);
+    QString digitados() const;   // what the user typed, without the fixed parts of the mask
+    QString textoEdicao() const;
+    QPointer<Dataset> m_ds;
+    QString m_field;
+    bool m_mensal = false;
+    bool m_writing = false;
+};
+
+} // namespace quintara

@@ -1,0 +1,898 @@
+#include "TFormIndice.h"
+
+#include "CaixaDataTabela.h"
+#include "ListagemIndice.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "frame/MenuRegistry.h"
+#include "report/SaidaRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/RecordToolbar.h"
+#include "ui/TableOps.h"
+
+#include <QAbstractTableModel>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QDateTimeAxis>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace quintara {
+
+namespace {
+
+const QString kMascaraValor = QStringLiteral("###,##0.00####");
+const QDate kInicioMoedasProtegidas(1996, 1, 1);
+
+QString formataValor(const QVariant& v) { return v.isNull() ? QString() : FormatFloat(kMascaraValor, v.toDouble()); }
+
+// A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
+bool caractereDigitado(const QKeyEvent* k, QChar* c)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    if (t.size() != 1 || t[0].unicode() < 0x20 || t[0].unicode() == 0x7f)
+        return false;
+    *c = t[0];
+    return true;
+}
+
+QLabel* rotulo(const QString& texto, QWidget* buddy, const QString& nome = {})
+{
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit* caixaDataSimples(const QString& nome)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+} // namespace
+
+// The in-memory variation table (IndiceVariacaodxMemData) as the variation grid shows it.
+class ModeloVariacao : public QAbstractTableModel {
+public:
+    explicit ModeloVariacao(const QVector<LinhaVariacao>* linhas, QObject* parent)
+        : QAbstractTableModel(parent), m_linhas(linhas)
+    {
+    }
+    void recarrega()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(m_linhas->size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid() || i.row() >= m_linhas->size())
+            return {};
+        const LinhaVariacao& l = m_linhas->at(i.row());
+        if (role == Qt::DisplayRole) {
+            switch (i.column()) {
+            case 0: return DateToStr(l.dataTabela);
+            case 1: return FormatFloat(kMascaraValor, l.percentual);
+            case 2: return FormatFloat(QStringLiteral("##0.00000"), l.variacao);
+            case 3: return FormatFloat(QStringLiteral("0.00000"), l.fatorMultiplicador);
+            }
+        }
+        if (role == Qt::TextAlignmentRole && i.column() > 0)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        static const QStringList titulos = {QStringLiteral("DataTabela"), QStringLiteral("Percentual"),
+                                            QStringLiteral("variacao"), QStringLiteral("Variaçao (%)")};
+        if (role == Qt::DisplayRole && o == Qt::Horizontal && s >= 0 && s < titulos.size())
+            return titulos[s];
+        return QAbstractTableModel::headerData(s, o, role);
+    }
+
+private:
+    const QVector<LinhaVariacao>* m_linhas;
+};
+
+// ---- creation and layout ---------------------------------------------------------------------------------------
+
+TFormIndice::TFormIndice(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormIndice"));
+    setWindowTitle(QStringLiteral("Ardentia - Cadastro de Indices de Correcao"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    move(30, 7);   // the opener places it afterwards
+
+    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
+    m_tabela->setObjectName(QStringLiteral("TableTabela"));
+    m_indice = new Dataset(QStringLiteral("INDICE"), this);
+    m_indice->setObjectName(QStringLiteral("TableIndice"));
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+
+    // TableTabelaBeforeInsert: a new table takes the last code + 1 (1 on an empty catalogue), so tables imported
+    // with codes from 200 up push later manual codes above them.
+    m_tabela->beforeInsert = [this] {
+        m_tabela->last();
+        m_proximoCodigo = m_tabela->recordCount() == 0 ? 1 : m_tabela->asInt(QStringLiteral("Codigo")) + 1;
+        return true;
+    };
+    m_tabela->onNewRecord = [this] {
+        m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
+        m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
+    };
+    m_moeda->beforePost = [this] { return antesDeGravarMoeda(); };
+    m_moeda->beforeDelete = [this] { return antesDeExcluirMoeda(); };
+
+    {
+        BusyGuard busy;
+        abreTabelas();
+        montaTela();
+    }
+
+    connect(m_tabela, &Dataset::recordChanged, this, &TFormIndice::tabelaMudou);
+    connect(m_tabela, &Dataset::fieldChanged, this, [this](const QString&) { tabelaMudou(); });
+    connect(m_indice, &Dataset::recordChanged, this, [this] {
+        m_editTabela->setText(m_indice->isNull(QStringLiteral("Tabela")) ? QString()
+                                                                        : m_indice->asString(QStringLiteral("Tabela")));
+    });
+    setTabOrder(m_editAno, m_editData);
+    setTabOrder(m_editData, m_editValor);
+    setTabOrder(m_editValor, m_editVariacao);
+
+    tabelaMudou();
+    m_editTabela->setText(m_indice->asString(QStringLiteral("Tabela")));
+    m_toolbar->follow(m_tabela);
+
+    KeyRules::instala(this);
+}
+
+TFormIndice::~TFormIndice() = default;
+
+QWidget* TFormIndice::abre()
+{
+    return abreJanelaFilha(
+        JanelaFlag::Indice, [](QWidget* parent) -> QWidget* { return new TFormIndice(parent); }, 0, 200);
+}
+
+void registraJanelaIndices()
+{
+    MenuRegistry::registerChild(
+        QStringLiteral("Índices"), JanelaFlag::Indice, [](QWidget* parent) -> QWidget* { return new TFormIndice(parent); },
+        0, 200);
+}
+
+void TFormIndice::abreTabelas()
+{
+    // Stops at the first table that cannot be opened; the window then closes at its first activation.
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_abertas = AbreTabela(*m_tabela) && AbreTabela(*m_indice) && AbreTabela(*m_moeda);
+}
+
+void TFormIndice::montaTela()
+{
+    m_toolbar = new RecordToolbar(
+        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
+         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
+         RecordToolbar::excluir(),
+         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
+          QKeySequence(Qt::Key_F10)},
+         RecordToolbar::imprimir(), RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")),
+         RecordToolbar::primeiro(), RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
+        this);
+    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndice::botaoClicado);
+
+    m_labelNome = new DbLabel(m_tabela, QStringLiteral("Nome"));
+    m_labelNome->setObjectName(QStringLiteral("LabelNomeTabela"));
+    QFont f = m_labelNome->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    m_labelNome->setFont(f);
+
+    m_paginas = new QTabWidget;
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    m_paginas->addTab(montaPaginaTabelas(), QStringLiteral("Tabelas"));
+    m_paginas->addTab(montaPaginaIndices(), QStringLiteral("Indices"));
+    m_paginas->addTab(montaPaginaMoedas(), QStringLiteral("Mudancas de Moeda"));
+    m_paginas->addTab(montaPaginaVariacao(), QStringLiteral("Variação do índice"));
+    connect(m_paginas, &QTabWidget::currentChanged, this, &TFormIndice::paginaMudou);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(m_toolbar);
+    lay->addWidget(m_labelNome);
+    lay->addWidget(m_paginas, 1);
+    resize(820, 560);
+}
+
+QWidget* TFormIndice::montaPaginaTabelas()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetTabelas"));
+
+    m_gridTabelas = new DbGrid(m_tabela,
+                               {{QStringLiteral("Codigo"), QStringLiteral("Codigo"),
+                                 [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); },
+                                 60},
+                                {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 240},
+                                {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}});
+    m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
+
+    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
+    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
+    m_editCodigo->setDisplayFormatter(
+        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); });
+    m_editCodigo->setMaximumWidth(60);
+    m_editCodigo->installEventFilter(this);
+    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
+    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+    m_radioTipo = new DbRadioGroup(QStringLiteral("Tipo de Indice"), m_tabela, QStringLiteral("Tipo"),
+                                   {QStringLiteral("Percentual"), QStringLiteral("Valor Mensal"), QStringLiteral("Valor Diario")},
+                                   {QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("D")}, 2);
+    m_radioTipo->setObjectName(QStringLiteral("DBRadioGroup1"));
+    connect(m_radioTipo, &DbRadioGroup::itemClicked, this, &TFormIndice::tipoClicado);
+    auto* memo = new DbMemo(m_tabela, QStringLiteral("Composicao"));
+    memo->setObjectName(QStringLiteral("DBMemoComposicao"));
+
+    // The Excel import and export boxes of this page go here.
+    auto* excel = new QWidget;
+    excel->setObjectName(QStringLiteral("PainelExcel"));
+    excel->setLayout(new QVBoxLayout);
+    excel->layout()->setContentsMargins(0, 0, 0, 0);
+
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
+    form->addWidget(m_editCodigo, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
+    form->addWidget(m_editNome, 3, 0);
+    form->addWidget(m_radioTipo, 4, 0);
+    form->addWidget(rotulo(QStringLiteral("Composicao da Tabela"), memo, QStringLiteral("LabelComposicao")), 5, 0);
+    form->addWidget(memo, 6, 0);
+    form->addWidget(excel, 7, 0);
+    form->setRowStretch(6, 1);
+
+    auto* lay = new QHBoxLayout(page);
+    lay->addWidget(m_gridTabelas, 3);
+    lay->addLayout(form, 2);
+    return page;
+}
+
+QWidget* TFormIndice::montaPaginaIndices()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetIndices"));
+
+    m_gridIndices = new DbGrid(m_indice,
+                               {{QStringLiteral("DataTabela"), QStringLiteral("DataTabela"),
+                                 [this](const QVariant& v) {
+                                     return v.toDate().isValid() ? FormatDateTime(m_editData->formatoExibicao(), v.toDate())
+                                                                 : QString();
+                                 },
+                                 100},
+                                {QStringLiteral("Percentual"), QStringLiteral("Percentual"), formataValor, 140},
+                                {QStringLiteral("VariacaoAnual"), QStringLiteral("Variação"), formataValor, 120}});
+    m_gridIndices->setObjectName(QStringLiteral("DBGridIndices"));
+
+    m_editAno = new QLineEdit;
+    m_editAno->setObjectName(QStringLiteral("EditAnoProcura"));
+    m_editAno->setMaxLength(4);
+    m_editAno->setMaximumWidth(60);
+    m_editAno->installEventFilter(this);
+    connect(m_editAno, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() == 4)
+            procuraAno();
+    });
+
+    m_editTabela = new QLineEdit;
+    m_editTabela->setObjectName(QStringLiteral("DBEditTabela"));
+    m_editTabela->setEnabled(false);
+    m_editTabela->setMaximumWidth(60);
+
+    m_editData = new CaixaDataTabela(m_indice, QStringLiteral("DataTabela"));
+    m_editData->setObjectName(QStringLiteral("DBEditData"));
+    m_editData->setMaximumWidth(110);
+    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
+    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
+    m_editValor->setDisplayFormatter(formataValor);
+    m_editValor->installEventFilter(this);
+    m_editVariacao = new DbLineEdit(m_indice, QStringLiteral("VariacaoAnual"));
+    m_editVariacao->setObjectName(QStringLiteral("DBEditVariacao"));
+    m_editVariacao->setDisplayFormatter(formataValor);
+    m_editVariacao->installEventFilter(this);
+
+    m_labelData = rotulo(QStringLiteral("Data"), m_editData, QStringLiteral("LabelData"));
+    m_labelValor = rotulo(QStringLiteral("Valor"), m_editValor, QStringLiteral("LabelValor"));
+
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Ano para procura"), m_editAno, QStringLiteral("LabelAnoProcura")), 0, 0);
+    form->addWidget(m_editAno, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Tabela"), m_editTabela, QStringLiteral("LabelTabela")), 2, 0);
+    form->addWidget(m_editTabela, 3, 0);
+    form->addWidget(m_labelData, 4, 0);
+    form->addWidget(m_editData, 5, 0);
+    form->addWidget(m_labelValor, 6, 0);
+    form->addWidget(m_editValor, 7, 0);
+    form->addWidget(rotulo(QStringLiteral("Variação"), m_editVariacao, QStringLiteral("LabelVariacao")), 8, 0);
+    form->addWidget(m_editVariacao, 9, 0);
+    form->setRowStretch(10, 1);
+
+    auto* lay = new QHBoxLayout(page);
+    lay->addWidget(m_gridIndices, 3);
+    lay->addLayout(form, 1);
+    return page;
+}
+
+QWidget* TFormIndice::montaPaginaMoedas()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetMoedas"));
+
+    m_gridMoedas = new DbGrid(m_moeda, {{QStringLiteral("DataMoeda"), QStringLiteral("DataMoeda"),
+                                         [](const QVariant& v) { return v.toDate().isValid() ? DateToStr(v.toDate()) : QString(); },
+                                         100},
+                                        {QStringLiteral("Simbolo"), QStringLiteral("Simbolo"), {}, 70},
+                                        {QStringLiteral("Divisor"), QStringLiteral("Divisor"), {}, 70}});
+    m_gridMoedas->setObjectName(QStringLiteral("DBGridMoedas"));
+
+    auto* data = new DbDateEdit(m_moeda, QStringLiteral("DataMoeda"));
+    data->setObjectName(QStringLiteral("DBDateEditMoeda"));
+    data->setMaximumWidth(110);
+    m_editDataMoeda = data;
+    auto* simbolo = new DbLineEdit(m_moeda, QStringLiteral("Simbolo"));
+    simbolo->setObjectName(QStringLiteral("DBEditSimbolo"));
+    simbolo->setMaximumWidth(70);
+    m_editDivisor = new DbLineEdit(m_moeda, QStringLiteral("Divisor"));
+    m_editDivisor->setObjectName(QStringLiteral("DBEditDivisor"));
+    m_editDivisor->setMaxLength(4);
+    m_editDivisor->setMaximumWidth(70);
+    m_editDivisor->installEventFilter(this);
+
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Data"), data, QStringLiteral("LabelDataMoeda")), 0, 0);
+    form->addWidget(data, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Simbolo"), simbolo, QStringLiteral("LabelSimbolo")), 2, 0);
+    form->addWidget(simbolo, 3, 0);
+    form->addWidget(rotulo(QStringLiteral("Divisor"), m_editDivisor, QStringLiteral("LabelDivisor")), 4, 0);
+    form->addWidget(m_editDivisor, 5, 0);
+    form->setRowStretch(6, 1);
+
+    auto* lay = new QHBoxLayout(page);
+    lay->addWidget(m_gridMoedas, 3);
+    lay->addLayout(form, 1);
+    return page;
+}
+
+QWidget* TFormIndice::montaPaginaVariacao()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+
+    m_dataInicial = caixaDataSimples(QStringLiteral("DateEditInicial"));
+    m_dataFinal = caixaDataSimples(QStringLiteral("DateEditFinal"));
+    m_botaoVariacao = new QPushButton(QStringLiteral("Mostrar Variação"));
+    m_botaoVariacao->setObjectName(QStringLiteral("Button1"));
+    connect(m_botaoVariacao, &QPushButton::clicked, this, &TFormIndice::mostraVariacao);
+    auto* dias = new QLabel(QStringLiteral("Dias Decorridos"));
+    dias->setObjectName(QStringLiteral("LabelDiasDecorridos"));
+    m_labelDias = new QLabel;
+    m_labelDias->setObjectName(QStringLiteral("LabelDias"));
+
+    m_modeloVariacao = new ModeloVariacao(&m_linhasVariacao, this);
+    m_gridVariacao = new QTableView;
+    m_gridVariacao->setObjectName(QStringLiteral("GridVariacao"));
+    m_gridVariacao->setModel(m_modeloVariacao);
+    m_gridVariacao->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_gridVariacao->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_gridVariacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_gridVariacao->verticalHeader()->hide();
+    m_gridVariacao->verticalHeader()->setDefaultSectionSize(20);
+
+    m_serie = new QLineSeries;
+    m_serie->setObjectName(QStringLiteral("SerieVariacao"));
+    m_serie->setPointsVisible(false);
+    auto* chart = new QChart;
+    chart->addSeries(m_serie);
+    chart->legend()->hide();
+    m_eixoX = new QDateTimeAxis;
+    m_eixoX->setFormat(QStringLiteral("MM/yyyy"));
+    m_eixoX->setTickCount(6);
+    m_eixoY = new QValueAxis;
+    m_eixoY->setLabelFormat(QStringLiteral("%.4f"));
+    chart->addAxis(m_eixoX, Qt::AlignBottom);
+    chart->addAxis(m_eixoY, Qt::AlignLeft);
+    m_serie->attachAxis(m_eixoX);
+    m_serie->attachAxis(m_eixoY);
+    m_chartView = new QChartView(chart);
+    m_chartView->setObjectName(QStringLiteral("ChartVariacao"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rotulo(QStringLiteral("Data Inicial"), m_dataInicial, QStringLiteral("LabelDataInicial")));
+    topo->addWidget(m_dataInicial);
+    topo->addWidget(rotulo(QStringLiteral("Data Final"), m_dataFinal, QStringLiteral("LabelDataFinal")));
+    topo->addWidget(m_dataFinal);
+    topo->addWidget(m_botaoVariacao);
+    topo->addSpacing(20);
+    topo->addWidget(dias);
+    topo->addWidget(m_labelDias);
+    topo->addStretch();
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addWidget(m_gridVariacao, 2);
+    corpo->addWidget(m_chartView, 3);
+
+    auto* lay = new QVBoxLayout(page);
+    lay->addLayout(topo);
+    lay->addLayout(corpo, 1);
+    return page;
+}
+
+// ---- activation and closing ------------------------------------------------------------------------------------
+
+bool TFormIndice::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        formActivate();
+    else if (e->type() == QEvent::Show && m_primeiroShow) {
+        // An MDI child is not told of its activation as a top-level window is: the first showing counts.
+        m_primeiroShow = false;
+        QTimer::singleShot(0, this, [this] { formActivate(); });
+    }
+    return QWidget::event(e);
+}
+
+void TFormIndice::formActivate()
+{
+    if (m_primeiraAtivacao) {
+        m_primeiraAtivacao = false;
+        if (!m_abertas) {
+            QMetaObject::invokeMethod(this, [this] { fecha(); }, Qt::QueuedConnection);
+            return;
+        }
+        m_paginas->setCurrentIndex(PaginaTabelas);
+    }
+    // Every activation also sets the Excel import's month and year boxes to today.
+}
+
+void TFormIndice::fecha()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TFormIndice::closeEvent(QCloseEvent* e)
+{
+    // A record still being edited is not dropped without asking.
+    for (Dataset* ds : {m_tabela, m_indice, m_moeda}) {
+        if (m_abertas && ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing()) {
+            e->ignore();
+            return;
+        }
+    }
+    m_primeiraAtivacao = true;
+    AppState::instance().JanelaIndiceAberta = false;
+    e->accept();
+}
+
+// ---- toolbar ---------------------------------------------------------------------------------------------------
+
+Dataset* TFormIndice::tabelaDaPagina(int pagina) const
+{
+    switch (pagina) {
+    case PaginaTabelas: return m_tabela;
+    case PaginaIndices: return m_indice;
+    case PaginaMoedas: return m_moeda;
+    default: return nullptr;
+    }
+}
+
+void TFormIndice::botaoClicado(const QString& key)
+{
+    if (key == QLatin1String("BotaoSair")) {
+        fecha();
+        return;
+    }
+    if (key == QLatin1String("BotaoImprimir")) {
+        imprime();
+        return;
+    }
+    Dataset* ds = tabelaDaPagina(m_paginas->currentIndex());
+    if (!ds || !ds->isOpen())
+        return;
+    if (key == QLatin1String("BotaoNovo"))
+        novo();
+    else if (key == QLatin1String("BotaoSalvar"))
+        ds->post();
+    else if (key == QLatin1String("BotaoCancelar"))
+        ds->cancel();
+    else if (key == QLatin1String("BotaoExcluir"))
+        exclui();
+    else if (key == QLatin1String("BotaoAnterior"))
+        ds->prior();
+    else if (key == QLatin1String("BotaoProximo"))
+        ds->next();
+    else if (key == QLatin1String("BotaoPrimeiro"))
+        ds->first();
+    else if (key == QLatin1String("BotaoUltimo"))
+        ds->last();
+}
+
+void TFormIndice::novo()
+{
+    switch (m_paginas->currentIndex()) {
+    case PaginaIndices:
+        // The focus goes first, so a value box being left is checked while its row is still the current one.
+        m_editData->setFocus();
+        m_indice->last();
+        m_indice->append();
+        break;
+    case PaginaTabelas:
+        m_tabela->append();
+        m_editNome->setFocus();
+        break;
+    case PaginaMoedas:
+        // The date box is entered after the insert, so it shows the new row's empty date and not the old one.
+        if (m_editDataMoeda->hasFocus())
+            m_gridMoedas->setFocus();
+        m_moeda->append();
+        m_editDataMoeda->setFocus();
+        m_editDataMoeda->setCursorPosition(0);
+        break;
+    default: break;
+    }
+}
+
+void TFormIndice::exclui()
+{
+    switch (m_paginas->currentIndex()) {
+    case PaginaTabelas: excluiTabela(); break;
+    case PaginaIndices: m_indice->deleteRecord(); break;
+    case PaginaMoedas: m_moeda->deleteRecord(); break;
+    default: break;
+    }
+}
+
+void TFormIndice::excluiTabela()
+{
+    if (m_tabela->recordCount() == 0 || m_tabela->isNull(QStringLiteral("Codigo")))
+        return;
+    const int codigo = m_tabela->asInt(QStringLiteral("Codigo"));
+    // The values and the catalogue row go together or not at all: a table is never left without its row while
+    // its values stay behind, nor the other way round.
+    QString erro;
+    const bool ok = inTransaction(
+        [&] {
+            QSqlQuery queryDelete(Database::connection());
+            queryDelete.prepare(QStringLiteral("DELETE FROM INDICE WHERE TABELA = :pcod"));
+            queryDelete.bindValue(QStringLiteral(":pcod"), codigo);
+            if (!queryDelete.exec()) {
+                erro = queryDelete.lastError().text();
+                return false;
+            }
+            return m_tabela->deleteRecord();
+        },
+        &erro);
+    if (!ok) {
+        if (!erro.isEmpty())
+            Dialogs::instance().message(QStringLiteral("Não foi possível excluir a tabela: %1").arg(erro), MsgIcon::Error);
+        m_tabela->refresh();
+    }
+    m_indice->refresh();
+}
+
+// ---- pages -----------------------------------------------------------------------------------------------------
+
+void TFormIndice::paginaMudou(int nova)
+{
+    if (m_voltandoPagina)
+        return;
+    const int antiga = m_paginaAtual;
+    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
+    Dataset* deixada = antiga == PaginaVariacao ? m_indice : tabelaDaPagina(antiga);
+    if (deixada && m_abertas && !ConfirmaGravacao(*deixada) && deixada->isEditing()) {
+        m_voltandoPagina = true;
+        m_paginas->setCurrentIndex(antiga);
+        m_voltandoPagina = false;
+        return;
+    }
+    m_paginaAtual = nova;
+    if (Dataset* ds = tabelaDaPagina(nova))
+        m_toolbar->follow(ds);
+    else
+        m_toolbar->follow(nullptr);
+    if (nova == PaginaVariacao)
+        mostraPaginaVariacao();
+}
+
+// ---- current table ---------------------------------------------------------------------------------------------
+
+QString TFormIndice::tipoAtual() const
+{
+    return m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed().toUpper() : QString();
+}
+
+void TFormIndice::tabelaMudou()
+{
+    if (m_editAno->text().size() == 4)
+        procuraAno();
+    adaptaAoTipo(tipoAtual());
+}
+
+void TFormIndice::adaptaAoTipo(const QString& tipo)
+{
+    if (tipo != QLatin1String("D") && tipo != QLatin1String("P") && tipo != QLatin1String("V"))
+        return;
+    m_tipo = tipo;
+    const bool diario = tipo == QLatin1String("D");
+    const QString valor = tipo == QLatin1String("P") ? QStringLiteral("Percentual") : QStringLiteral("Valor");
+    m_labelData->setText(diario ? QStringLiteral("Data") : QStringLiteral("Data(Mês/Ano)"));
+    m_labelValor->setText(valor);
+    m_gridIndices->datasetModel()->setColumnTitle(1, valor);
+    m_editData->setMensal(!diario);
+    m_gridIndices->viewport()->update();
+}
+
+void TFormIndice::procuraAno()
+{
+    bool ok = false;
+    const int ano = m_editAno->text().toInt(&ok);
+    const QDate inicio(ano, 1, 1);
+    if (!ok || !inicio.isValid() || !m_indice->isOpen() || m_tabela->isNull(QStringLiteral("Codigo")))
+        return;
+    m_indice->findNearest({m_tabela->asInt(QStringLiteral("Codigo")), inicio});
+}
+
+void TFormIndice::tipoClicado(int)
+{
+    if (m_tabela->state() != Dataset::Edit)
+        return;
+    if (Dialogs::instance().confirm(QStringLiteral("Cuidado !!\nA mudança no tipo de índice altera todo o processo de "
+                                                   "cálculo.\nCancela alteração ?")))
+        m_tabela->cancel();
+}
+
+// ---- currency changes ------------------------------------------------------------------------------------------
+
+QDate TFormIndice::dataMoedaGravada() const
+{
+    const qint64 rowid = m_moeda->currentRowId();
+    if (rowid < 0)
+        return {};
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("SELECT DataMoeda FROM MOEDA WHERE rowid = ?"));
+    q.addBindValue(rowid);
+    if (!q.exec() || !q.next())
+        return {};
+    return QDate::fromString(q.value(0).toString(), Qt::ISODate);
+}
+
+bool TFormIndice::antesDeGravarMoeda()
+{
+    // The changes before 1996 are fixed facts of the calculations: none may be written, and none may be moved
+    // from there to a later date either (after which it could be edited or deleted).
+    const QDate nova = m_moeda->asDate(QStringLiteral("DataMoeda"));
+    const QDate original = m_moeda->state() == Dataset::Edit ? dataMoedaGravada() : QDate();
+    if ((nova.isValid() && nova < kInicioMoedasProtegidas) ||
+        (original.isValid() && original < kInicioMoedasProtegidas)) {
+        m_moeda->cancel();
+        Dialogs::instance().message(QStringLiteral("Este registro não pode ser alterado"), MsgIcon::Error);
+        return false;
+    }
+    // Every conversion divides by it.
+    if (!m_moeda->isNull(QStringLiteral("Divisor")) && m_moeda->asInt(QStringLiteral("Divisor")) < 1) {
+        Dialogs::instance().message(QStringLiteral("O Divisor deve ser maior ou igual a 1 !!"), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+bool TFormIndice::antesDeExcluirMoeda()
+{
+    const QDate gravada = dataMoedaGravada();
+    if (gravada.isValid() && gravada < kInicioMoedasProtegidas) {
+        Dialogs::instance().message(QStringLiteral("Este registro não pode ser excluído"), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+// ---- value boxes -----------------------------------------------------------------------------------------------
+
+void TFormIndice::saiCaixaValor()
+{
+    if (!m_indice->isEditing())
+        return;
+    const QString texto = m_editValor->text();
+    const std::optional<double> v = TextoParaNumero(LimpaNumero(texto, 6));
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("Informe um valor válido"), MsgIcon::Error);
+        return;
+    }
+    // Leaving "Variação" reads the value box as it is shown (at most six decimals): a value it shows unchanged is
+    // kept as stored, not cut to what the display shows.
+    const QVariant atual = m_indice->value(QStringLiteral("Percentual"));
+    if (atual.isNull() || texto != formataValor(atual))
+        m_indice->setValue(QStringLiteral("Percentual"), *v);
+    ConfirmaGravacao(*m_indice);
+}
+
+bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        QChar c;
+        if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
+            return QWidget::eventFilter(alvo, e);
+        const bool digito = c.isDigit();
+        if (alvo == m_editAno || alvo == m_editDivisor)
+            return !digito;
+        if (alvo == m_editCodigo)
+            return !digito || m_editCodigo->text().size() >= 2;
+        if (alvo == m_editValor || alvo == m_editVariacao)
+            return c == u'-' && tipoAtual() != QLatin1String("P");
+    } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
+        m_editAno->clear();
+    } else if (e->type() == QEvent::FocusOut && (alvo == m_editValor || alvo == m_editVariacao)) {
+        // Runs before the box puts its stored value back on display.
+        saiCaixaValor();
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+// ---- variation page --------------------------------------------------------------------------------------------
+
+void TFormIndice::mostraPaginaVariacao()
+{
+    if (!m_abertas)
+        return;
+    m_dataInicial->clear();
+    m_dataFinal->clear();
+    m_labelDias->clear();
+    m_filtroPeriodo = false;
+    if (tipoAtual() == QLatin1String("P") && !m_tabela->isNull(QStringLiteral("Codigo"))) {
+        const int codigo = m_tabela->asInt(QStringLiteral("Codigo"));
+        preencheVariacao(calculaVariacao(codigo, leValoresIndice(codigo), ModoVariacao::Percentual));
+    } else {
+        preencheVariacao({});
+    }
+}
+
+void TFormIndice::mostraVariacao()
+{
+    const std::optional<QDate> inicial = LeDataBR(m_dataInicial->text());
+    if (!inicial) {
+        Dialogs::instance().message(QStringLiteral("Informe a data inicial ou data inicial invalida !!"), MsgIcon::Error);
+        return;
+    }
+    const std::optional<QDate> final_ = LeDataBR(m_dataFinal->text());
+    if (!final_) {
+        Dialogs::instance().message(QStringLiteral("Informe a data final ou data final invalida !!"), MsgIcon::Error);
+        return;
+    }
+    m_filtroPeriodo = true;
+    m_periodoInicio = *inicial;
+    m_periodoFim = fimDoPeriodoVariacao(*final_);
+    const int codigo = m_tabela->isNull(QStringLiteral("Codigo")) ? -1 : m_tabela->asInt(QStringLiteral("Codigo"));
+    const ResultadoVariacao r = calculaVariacao(codigo, valoresDoFiltro(), modoVariacaoDoTipo(tipoAtual()));
+    preencheVariacao(r);
+    m_labelDias->setText(FormatFloat(QStringLiteral("00000"), std::llabs(inicial->daysTo(*final_))));
+    if (!r.erro.isEmpty())
+        Dialogs::instance().message(r.erro, MsgIcon::Warning);
+}
+
+QVector<ValorIndice> TFormIndice::valoresDoFiltro() const
+{
+    if (m_tabela->isNull(QStringLiteral("Codigo")))
+        return {};
+    const int codigo = m_tabela->asInt(QStringLiteral("Codigo"));
+    if (m_filtroPeriodo)
+        return leValoresIndice(codigo, m_periodoInicio, m_periodoFim);
+    return leValoresIndice(codigo);
+}
+
+void TFormIndice::preencheVariacao(const ResultadoVariacao& r)
+{
+    m_linhasVariacao = r.linhas;
+    m_modeloVariacao->recarrega();
+    atualizaGrafico();
+    if (!m_linhasVariacao.isEmpty())
+        m_gridVariacao->selectRow(0);
+}
+
+void TFormIndice::atualizaGrafico()
+{
+    QList<QPointF> pontos;
+    pontos.reserve(m_linhasVariacao.size());
+    double minimo = 0, maximo = 0;
+    for (const LinhaVariacao& l : m_linhasVariacao) {
+        pontos.append(QPointF(double(l.dataTabela.startOfDay().toMSecsSinceEpoch()), l.variacao));
+        if (pontos.size() == 1)
+            minimo = maximo = l.variacao;
+        minimo = std::min(minimo, l.variacao);
+        maximo = std::max(maximo, l.variacao);
+    }
+    m_serie->replace(pontos);
+    if (pontos.isEmpty())
+        return;
+    const QDate primeiro = m_linhasVariacao.first().dataTabela;
+    const QDate ultimo = m_linhasVariacao.last().dataTabela;
+    m_eixoX->setFormat(primeiro.daysTo(ultimo) < 62 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/yyyy"));
+    m_eixoX->setRange(primeiro.startOfDay(), ultimo == primeiro ? ultimo.addDays(1).startOfDay() : ultimo.startOfDay());
+    const double folga = maximo > minimo ? (maximo - minimo) * 0.05 : std::max(std::abs(maximo) * 0.01, 0.0001);
+    m_eixoY->setRange(minimo - folga, maximo + folga);
+}
+
+// ---- listing ---------------------------------------------------------------------------------------------------
+
+Relatorio TFormIndice::montaListagem() const
+{
+    DadosListagemIndice d;
+    const AppState& s = AppState::instance();
+    d.nomeTabela = m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Nome")) : QString();
+    d.nomeEmpresa = s.NomeEmpresa;
+    d.rodape = s.RodapeRelatorio;
+    QSqlQuery q(Database::connection());
+    if (q.exec(QStringLiteral("SELECT Titulo2, Titulo3 FROM PREFER ORDER BY Software LIMIT 1")) && q.next()) {
+        d.titulo2 = q.value(0).toString();
+        d.titulo3 = q.value(1).toString();
+    }
+    const int codigo = m_tabela->isNull(QStringLiteral("Codigo")) ? -1 : m_tabela->asInt(QStringLiteral("Codigo"));
+    const QVector<ValorIndice> valores = valoresDoFiltro();
+    const ResultadoVariacao r = calculaVariacao(codigo, valores, modoVariacaoDoTipo(tipoAtual()));
+    d.linhas = r.linhas;
+    if (!r.erro.isEmpty()) {
+        d.semVariacao = true;
+        for (const ValorIndice& v : valores)
+            d.linhas.append({codigo, v.data, v.valor, 0, 0});
+    }
+    return montaListagemIndice(d);
+}
+
+void TFormIndice::imprime()
+{
+    if (!m_abertas)
+        return;
+    Relatorio r;
+    {
+        BusyGuard busy;
+        r = montaListagem();
+    }
+    SaidaRelatorio::emite(r, OpcoesPdf::selecioneNome(), this);
+}
+
+} // namespace quintara

@@ -1,0 +1,153 @@
+#pragma once
+#include "VariacaoIndice.h"
+#include "report/Relatorio.h"
+
+#include <QDate>
+#include <QWidget>
+
+class QAbstractTableModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTabWidget;
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QValueAxis;
+
+namespace quintara {
+class CaixaDataTabela;
+class Dataset;
+class DbGrid;
+class DbLabel;
+class DbDateEdit;
+class DbLineEdit;
+class DbRadioGroup;
+class RecordToolbar;
+class ModeloVariacao;
+
+// The index tables window: the catalogue of index tables (TABELA), the values of the current table (INDICE), the
+// currency changes (MOEDA), the accumulated variation of a table over a period as a grid and a line chart, and the
+// listing of a table's values. An MDI child under JanelaIndiceAberta.
+class TFormIndice : public QWidget {
+    Q_OBJECT
+public:
+    enum Pagina { PaginaTabelas = 0, PaginaIndices = 1, PaginaMoedas = 2, PaginaVariacao = 3 };
+
+    explicit TFormIndice(QWidget* parent = nullptr);
+    ~TFormIndice() override;
+
+    // Opens the window from the main menu or a module's "Índices" button (one at a time; Top 0, Left 200).
+    static QWidget* abre();
+
+    // Whether every table opened when the window was created.
+    bool tabelasAbertas() const { return m_abertas; }
+    // What the activation handler does (also called by tests).
+    void formActivate();
+
+    Dataset* tableTabela() const { return m_tabela; }
+    Dataset* tableIndice() const { return m_indice; }
+    Dataset* tableMoeda() const { return m_moeda; }
+    RecordToolbar* toolbar() const { return m_toolbar; }
+    QTabWidget* paginas() const { return m_paginas; }
+
+    // The in-memory variation rows shown by the grid and the chart of the variation page.
+    const QVector<LinhaVariacao>& linhasVariacao() const { return m_linhasVariacao; }
+    QLineSeries* serieVariacao() const { return m_serie; }
+    // The listing "Imprimir" prints: the current table in the variation filter of the moment.
+    Relatorio montaListagem() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    // Layout.
+    void montaTela();
+    QWidget* montaPaginaTabelas();
+    QWidget* montaPaginaIndices();
+    QWidget* montaPaginaMoedas();
+    QWidget* montaPaginaVariacao();
+
+    // Behaviour.
+    void abreTabelas();
+    void botaoClicado(const QString& key);
+    void novo();
+    void exclui();
+    void excluiTabela();
+    void imprime();
+    void fecha();
+    void paginaMudou(int nova);
+    Dataset* tabelaDaPagina(int pagina) const;
+    void tabelaMudou();               // DataSourceTabelaDataChange
+    void adaptaAoTipo(const QString& tipo);
+    void procuraAno();
+    void tipoClicado(int item);       // DBRadioGroup1Click
+    bool antesDeGravarMoeda();        // TableMoedaBeforePost
+    bool antesDeExcluirMoeda();       // TableMoedaBeforeDelete
+    QDate dataMoedaGravada() const;
+    void saiCaixaValor();
+    void mostraPaginaVariacao();      // TabSheet1Show
+    void mostraVariacao();            // Button1Click
+    void preencheVariacao(const ResultadoVariacao& r);
+    void atualizaGrafico();
+    QString tipoAtual() const;
+    QVector<ValorIndice> valoresDoFiltro() const;
+
+    bool m_abertas = false;
+    bool m_primeiraAtivacao = true;
+    bool m_primeiroShow = true;
+    int m_paginaAtual = PaginaTabelas;
+    bool m_voltandoPagina = false;
+    int m_proximoCodigo = 1;
+    QString m_tipo;
+    // The variation filter: the whole current table, or the period of the last "Mostrar Variação".
+    bool m_filtroPeriodo = false;
+    QDate m_periodoInicio, m_periodoFim;
+    QVector<LinhaVariacao> m_linhasVariacao;
+
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+
+    RecordToolbar* m_toolbar = nullptr;
+    DbLabel* m_labelNome = nullptr;
+    QTabWidget* m_paginas = nullptr;
+    // Tabelas
+    DbGrid* m_gridTabelas = nullptr;
+    DbLineEdit* m_editCodigo = nullptr;
+    DbLineEdit* m_editNome = nullptr;
+    DbRadioGroup* m_radioTipo = nullptr;
+    // Indices
+    DbGrid* m_gridIndices = nullptr;
+    QLineEdit* m_editAno = nullptr;
+    QLineEdit* m_editTabela = nullptr;
+    QLabel* m_labelData = nullptr;
+    QLabel* m_labelValor = nullptr;
+    CaixaDataTabela* m_editData = nullptr;
+    DbLineEdit* m_editValor = nullptr;
+    DbLineEdit* m_editVariacao = nullptr;
+    // Mudancas de Moeda
+    DbGrid* m_gridMoedas = nullptr;
+    DbDateEdit* m_editDataMoeda = nullptr;
+    DbLineEdit* m_editDivisor = nullptr;
+    // Variação do índice
+    QLineEdit* m_dataInicial = nullptr;
+    QLineEdit* m_dataFinal = nullptr;
+    QPushButton* m_botaoVariacao = nullptr;
+    QLabel* m_labelDias = nullptr;
+    QTableView* m_gridVariacao = nullptr;
+    ModeloVariacao* m_modeloVariacao = nullptr;
+    QChartView* m_chartView = nullptr;
+    QLineSeries* m_serie = nullptr;
+    QDateTimeAxis* m_eixoX = nullptr;
+    QValueAxis* m_eixoY = nullptr;
+};
+
+// Wires the window to the main menu item "Índices".
+void registraJanelaIndices();
+
+} // namespace quintara

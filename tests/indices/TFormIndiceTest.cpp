@@ -1,0 +1,750 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "frame/MenuRegistry.h"
+#include "frame/TFormMenu.h"
+#include "indices/CaixaDataTabela.h"
+#include "indices/TFormIndice.h"
+#include "ui/AppState.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/RecordToolbar.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quintara;
+
+namespace {
+
+int contaLinhas(const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(Database::connection());
+    q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+void executa(const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(Database::connection());
+    q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    ASSERT_TRUE(q.exec()) << sql.toStdString();
+}
+
+// The real window, shown and active, with a scripted dialogs service.
+class JanelaIndice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        AppState::instance().reset();
+    }
+    void TearDown() override
+    {
+        if (w) {
+            // Nothing left in edit, so closing asks nothing.
+            for (Dataset* ds : {w->tableTabela(), w->tableIndice(), w->tableMoeda()})
+                if (ds->isEditing())
+                    ds->cancel();
+            delete w.data();
+        }
+    }
+
+    void abre()
+    {
+        w = new TFormIndice;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->formActivate();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->tabelasAbertas());
+    }
+
+    template <class T = QWidget>
+    T* ctl(const char* nome)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    QToolButton* botao(const char* nome) { return w->toolbar()->button(QString::fromLatin1(nome)); }
+    void clica(const char* nome)
+    {
+        QToolButton* b = botao(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    void pagina(int p)
+    {
+        w->paginas()->setCurrentIndex(p);
+        QCoreApplication::processEvents();
+    }
+    // Types into a control as the user does: focus, then keys.
+    void digita(const char* nome, const QString& texto)
+    {
+        QWidget* c = ctl(nome);
+        c->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(c, texto);
+    }
+    void enter()
+    {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QTest::keyClick(f, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    QWidget* foco() { return QApplication::focusWidget(); }
+
+    // A "P" table made through the widgets, with three values of 1 % from 01/2010.
+    int criaTabelaPercentual(const QString& nome)
+    {
+        pagina(TFormIndice::PaginaTabelas);
+        clica("BotaoNovo");
+        const int codigo = w->tableTabela()->asInt("Codigo");
+        digita("DBEditNome", nome);
+        ctl<DbRadioGroup>("DBRadioGroup1")->buttons()[0]->click();
+        clica("BotaoSalvar");
+        pagina(TFormIndice::PaginaIndices);
+        for (const char* mes : {"012010", "022010", "032010"}) {
+            clica("BotaoNovo");
+            EXPECT_EQ(foco(), ctl("DBEditData"));
+            QTest::keyClicks(foco(), QString::fromLatin1(mes));
+            enter();
+            EXPECT_EQ(foco(), ctl("DBEditValor"));
+            QTest::keyClicks(foco(), "1");
+            dialogs->answers.enqueue(true);
+            enter();   // leaving the value box asks to save the new row
+        }
+        return codigo;
+    }
+
+    ScriptedDialogsGuard dialogs;
+    QPointer<TFormIndice> w;
+};
+
+} // namespace
+
+TEST_F(JanelaIndice, CaptionPagesAndToolbar)
+{
+    abre();
+    EXPECT_EQ(w->windowTitle(), "Ardentia - Cadastro de Indices de Correcao");
+    ASSERT_EQ(w->paginas()->count(), 4);
+    EXPECT_EQ(w->paginas()->tabText(0), "Tabelas");
+    EXPECT_EQ(w->paginas()->tabText(1), "Indices");
+    EXPECT_EQ(w->paginas()->tabText(2), "Mudancas de Moeda");
+    EXPECT_EQ(w->paginas()->tabText(3), "Variação do índice");
+    EXPECT_EQ(w->paginas()->currentIndex(), 0);
+    const char* botoes[][2] = {{"BotaoNovo", "&Novo"},       {"BotaoSalvar", "&Salvar"}, {"BotaoExcluir", "&Excluir"},
+                               {"BotaoCancelar", "Cancelar"}, {"BotaoImprimir", "Imprimir"}, {"BotaoAnterior", "Anterior"},
+                               {"BotaoProximo", "Proximo"},   {"BotaoPrimeiro", "Primeiro"}, {"BotaoUltimo", "Ultimo"},
+                               {"BotaoSair", "Sair"}};
+    for (const auto& b : botoes) {
+        ASSERT_NE(botao(b[0]), nullptr) << b[0];
+        EXPECT_EQ(botao(b[0])->text(), QString::fromUtf8(b[1]));
+    }
+    EXPECT_EQ(botao("BotaoNovo")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(botao("BotaoSalvar")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(botao("BotaoCancelar")->shortcut(), QKeySequence(Qt::Key_F10));
+    auto* radio = ctl<DbRadioGroup>("DBRadioGroup1");
+    EXPECT_EQ(radio->title(), "Tipo de Indice");
+    ASSERT_EQ(radio->buttons().size(), 3);
+    EXPECT_EQ(radio->buttons()[2]->text(), "Valor Diario");
+    EXPECT_EQ(ctl<QPushButton>("Button1")->text(), "Mostrar Variação");
+    EXPECT_EQ(ctl<QLabel>("LabelDiasDecorridos")->text(), "Dias Decorridos");
+    EXPECT_EQ(ctl<QLabel>("LabelAnoProcura")->text(), "Ano para procura");
+    EXPECT_FALSE(ctl("DBEditTabela")->isEnabled());
+    // The label above the pages names the current table.
+    EXPECT_EQ(ctl<QLabel>("LabelNomeTabela")->text(), w->tableTabela()->asString("Nome"));
+
+    // Editing disables every button but save and cancel; browsing the reverse.
+    w->tableTabela()->setValue("Nome", "OUTRO NOME");
+    for (const char* b : {"BotaoNovo", "BotaoExcluir", "BotaoImprimir", "BotaoAnterior", "BotaoProximo", "BotaoPrimeiro",
+                          "BotaoUltimo", "BotaoSair"})
+        EXPECT_FALSE(botao(b)->isEnabled()) << b;
+    EXPECT_TRUE(botao("BotaoSalvar")->isEnabled());
+    EXPECT_TRUE(botao("BotaoCancelar")->isEnabled());
+    clica("BotaoCancelar");
+    EXPECT_TRUE(botao("BotaoNovo")->isEnabled());
+    EXPECT_FALSE(botao("BotaoSalvar")->isEnabled());
+}
+
+TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("TABELA TESTE");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ? AND Nome = 'TABELA TESTE' AND Tipo = 'P'", {codigo}), 1);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList({"Deseja Gravar Novo Registro ?", "Deseja Gravar Novo Registro ?", "Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND Percentual = 1", {codigo}), 3);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela IN "
+                          "('2010-01-01','2010-02-01','2010-03-01')",
+                          {codigo}),
+              3);
+    EXPECT_EQ(ctl<QLineEdit>("DBEditTabela")->text(), QString::number(codigo));
+    auto* grid = ctl<DbGrid>("DBGridIndices");
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->cellText(1, 0), "02/2010");
+    EXPECT_EQ(grid->cellText(1, 1), "1,00");
+
+    // Editing the February value: typing in the box, then leaving it asks to save the change.
+    w->tableIndice()->moveTo(1);
+    digita("DBEditValor", "");
+    ctl<QLineEdit>("DBEditValor")->selectAll();
+    QTest::keyClicks(foco(), "-0,5");
+    dialogs->answers.enqueue(true);
+    enter();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-02-01' AND Percentual = -0.5",
+                          {codigo}),
+              1);
+    EXPECT_EQ(grid->cellText(1, 1), "-0,50");
+
+    // Answering No drops the change.
+    w->tableIndice()->moveTo(0);
+    digita("DBEditValor", "");
+    ctl<QLineEdit>("DBEditValor")->selectAll();
+    QTest::keyClicks(foco(), "7");
+    dialogs->answers.enqueue(false);
+    enter();
+    EXPECT_EQ(contaLinhas("SELECT Percentual FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-01-01'", {codigo}), 1);
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+
+    // Deleting a value asks nothing.
+    const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
+    w->tableIndice()->moveTo(2);
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 2);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-03-01'", {codigo}), 0);
+}
+
+TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({7}));   // "V"
+    pagina(TFormIndice::PaginaIndices);
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012030");
+    enter();
+    QTest::keyClicks(foco(), "-abc");   // "-" is refused on a value table; the letters are cleaned away
+    EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), "abc");
+    enter();
+    EXPECT_EQ(dialogs->lastMessage(), "Informe um valor válido");
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);   // nothing lost: the new row is still there to finish
+    clica("BotaoCancelar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+}
+
+TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));   // "P"
+    pagina(TFormIndice::PaginaIndices);
+    digita("DBEditVariacao", "");
+    ctl<QLineEdit>("DBEditVariacao")->selectAll();
+    QTest::keyClicks(foco(), "-2");
+    EXPECT_EQ(ctl<QLineEdit>("DBEditVariacao")->text(), "-2");
+    w->tableIndice()->cancel();
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({1}));   // "V"
+    pagina(TFormIndice::PaginaIndices);
+    digita("DBEditVariacao", "");
+    ctl<QLineEdit>("DBEditVariacao")->selectAll();
+    QTest::keyClicks(foco(), "-2");
+    EXPECT_EQ(ctl<QLineEdit>("DBEditVariacao")->text(), "2");
+    w->tableIndice()->cancel();
+}
+
+TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (400, 'DIARIA', 'D')");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (400, '2012-03-15', 1.2345678)");
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (401, 'MENSAL', 'V')");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (401, '2012-03-01', 1234.5)");
+    abre();
+    pagina(TFormIndice::PaginaIndices);
+    auto* data = ctl<CaixaDataTabela>("DBEditData");
+    auto* grid = ctl<DbGrid>("DBGridIndices");
+    const struct {
+        int codigo;
+        const char* labelData;
+        const char* labelValor;
+        const char* mascara;
+        const char* exibicao;
+        const char* valor;
+    } casos[] = {
+        {400, "Data", "Valor", "99/99/9999;_", "15/03/2012", "1,234568"},
+        {401, "Data(Mês/Ano)", "Valor", "\\01/99/9999;_", "03/2012", "1.234,50"},
+        {36, "Data(Mês/Ano)", "Percentual", "\\01/99/9999;_", "02/1980", ""},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(w->tableTabela()->findKey({c.codigo}));
+        w->tableIndice()->first();
+        EXPECT_EQ(ctl<QLabel>("LabelData")->text(), QString::fromUtf8(c.labelData)) << c.codigo;
+        EXPECT_EQ(ctl<QLabel>("LabelValor")->text(), QString::fromUtf8(c.labelValor)) << c.codigo;
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8(c.labelValor));
+        EXPECT_EQ(data->mascaraEdicao(), QString::fromLatin1(c.mascara)) << c.codigo;
+        EXPECT_EQ(data->text(), QString::fromLatin1(c.exibicao)) << c.codigo;
+        EXPECT_EQ(grid->cellText(0, 0), QString::fromLatin1(c.exibicao)) << c.codigo;
+        if (*c.valor)
+            EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), QString::fromUtf8(c.valor)) << c.codigo;
+    }
+
+    // A monthly date is typed as month and year; the day is fixed at 01.
+    ASSERT_TRUE(w->tableTabela()->findKey({401}));
+    clica("BotaoNovo");
+    EXPECT_EQ(foco(), data);
+    EXPECT_EQ(data->displayText(), "01/__/____");
+    QTest::keyClicks(data, "042012");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2012, 4, 1));
+    clica("BotaoCancelar");
+
+    // A daily date is typed whole.
+    ASSERT_TRUE(w->tableTabela()->findKey({400}));
+    clica("BotaoNovo");
+    QTest::keyClicks(data, "16032012");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2012, 3, 16));
+    clica("BotaoCancelar");
+}
+
+TEST_F(JanelaIndice, NewTableCodeIsTheLastCodePlusOne)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'TABELA IMPORTADA 1/2020', 'P')");
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (201, 'TABELA IMPORTADA 2/2020', 'P')");
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (202, 'TABELA IMPORTADA 3/2020', 'P')");
+    abre();
+    w->tableTabela()->first();
+    clica("BotaoNovo");
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Insert);
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 203);
+    EXPECT_EQ(w->tableTabela()->asString("Tipo"), "V");
+    EXPECT_EQ(foco(), ctl("DBEditNome"));
+    clica("BotaoCancelar");
+}
+
+TEST_F(JanelaIndice, NewTableOnAnEmptyCatalogueIsCodeOne)
+{
+    executa("DELETE FROM TABELA");
+    abre();
+    clica("BotaoNovo");
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 1);
+    EXPECT_EQ(w->tableTabela()->asString("Tipo"), "V");
+    EXPECT_TRUE(ctl<DbRadioGroup>("DBRadioGroup1")->buttons()[1]->isChecked());
+    QTest::keyClicks(foco(), "PRIMEIRA");
+    clica("BotaoSalvar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 1 AND Nome = 'PRIMEIRA' AND Tipo = 'V'"), 1);
+}
+
+TEST_F(JanelaIndice, CodeBoxTakesTwoDigitsAtMost)
+{
+    abre();
+    clica("BotaoNovo");
+    auto* codigo = ctl<QLineEdit>("DBEditCodigo");
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClick(codigo, Qt::Key_Backspace);
+    QTest::keyClicks(codigo, "5x73");
+    EXPECT_EQ(codigo->text(), "57");
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 57);
+    QTest::keyClick(codigo, Qt::Key_Backspace);
+    EXPECT_EQ(codigo->text(), "5");
+    clica("BotaoCancelar");
+}
+
+TEST_F(JanelaIndice, TypeChangeQuestion)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    auto* radio = ctl<DbRadioGroup>("DBRadioGroup1");
+    const QString pergunta = "Cuidado !!\nA mudança no tipo de índice altera todo o processo de cálculo.\nCancela alteração ?";
+
+    // Yes: the whole edit of the row is undone, the name typed before included.
+    w->tableTabela()->setValue("Nome", "NOME MUDADO");
+    dialogs->answers.enqueue(true);
+    radio->buttons()[2]->click();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), pergunta);
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Browse);
+    EXPECT_EQ(w->tableTabela()->asString("Tipo"), "P");
+    EXPECT_EQ(w->tableTabela()->asString("Nome"), "IPCA (IBGE)");
+    EXPECT_TRUE(radio->buttons()[0]->isChecked());
+
+    // No: the new kind stays, to be saved.
+    dialogs->answers.enqueue(false);
+    radio->buttons()[1]->click();
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Edit);
+    EXPECT_EQ(w->tableTabela()->asString("Tipo"), "V");
+    EXPECT_EQ(ctl<QLabel>("LabelValor")->text(), "Valor");
+    clica("BotaoSalvar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Tipo = 'V'"), 1);
+
+    // A new table asks nothing.
+    const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
+    clica("BotaoNovo");
+    radio->buttons()[2]->click();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
+    EXPECT_EQ(w->tableTabela()->asString("Tipo"), "D");
+    clica("BotaoCancelar");
+}
+
+TEST_F(JanelaIndice, DeletingATableTakesItsValuesWithoutAQuestion)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("PARA EXCLUIR");
+    ASSERT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
+    const int outras = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo});
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({codigo}));
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo}), outras);
+    EXPECT_NE(w->tableTabela()->asInt("Codigo"), codigo);
+}
+
+TEST_F(JanelaIndice, DeletingATableIsOneTransaction)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("NAO SAI");
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({codigo}));
+    // The catalogue row cannot go: its values must stay too.
+    w->tableTabela()->beforeDelete = [] { return false; };
+    clica("BotaoExcluir");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 1);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    EXPECT_EQ(w->tableIndice()->recordCount(), 3);
+}
+
+TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
+{
+    abre();
+    pagina(TFormIndice::PaginaMoedas);
+    Dataset* moeda = w->tableMoeda();
+    const int antes = contaLinhas("SELECT COUNT(*) FROM MOEDA");
+
+    // A new change dated 31/12/1995 cannot be saved.
+    clica("BotaoNovo");
+    EXPECT_EQ(foco(), ctl("DBDateEditMoeda"));
+    QTest::keyClicks(foco(), "31121995");
+    digita("DBEditSimbolo", "X$");
+    digita("DBEditDivisor", "1000");
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
+    EXPECT_EQ(moeda->state(), Dataset::Browse);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA"), antes);
+
+    // An old change cannot be deleted...
+    ASSERT_TRUE(moeda->findKey({QDate(1994, 7, 1)}));
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser excluído");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01'"), 1);
+
+    // ...nor moved past 01/01/1996, where it could then be edited or deleted.
+    dialogs->clear();
+    moeda->setValue("DataMoeda", QDate(2000, 1, 1));
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
+    EXPECT_EQ(moeda->state(), Dataset::Browse);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01' AND Divisor = 2750"), 1);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2000-01-01'"), 0);
+
+    // A later change can be made, with a divisor of 1 or more, then edited and deleted.
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "01012030");
+    digita("DBEditSimbolo", "N$");
+    digita("DBEditDivisor", "0");
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->lastMessage(), "O Divisor deve ser maior ou igual a 1 !!");
+    EXPECT_EQ(moeda->state(), Dataset::Insert);   // kept for correction
+    digita("DBEditDivisor", "");
+    ctl<QLineEdit>("DBEditDivisor")->selectAll();
+    QTest::keyClicks(foco(), "1a000");
+    EXPECT_EQ(ctl<QLineEdit>("DBEditDivisor")->text(), "1000");
+    clica("BotaoSalvar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01' AND Simbolo = 'N$' AND Divisor = 1000"), 1);
+    // Nor can a new change be moved back before 1996.
+    moeda->setValue("DataMoeda", QDate(1995, 6, 1));
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 1);
+    ASSERT_TRUE(moeda->findKey({QDate(2030, 1, 1)}));
+    clica("BotaoExcluir");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 0);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA"), antes);
+}
+
+TEST_F(JanelaIndice, LeavingAPageAsksAboutItsRecord)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    w->tableTabela()->setValue("Nome", "IPCA RENOMEADO");
+    dialogs->answers.enqueue(true);
+    pagina(TFormIndice::PaginaIndices);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome = 'IPCA RENOMEADO'"), 1);
+    // The toolbar now follows the values.
+    w->tableIndice()->setValue("VariacaoAnual", 3.0);
+    EXPECT_TRUE(botao("BotaoSalvar")->isEnabled());
+    dialogs->answers.enqueue(false);
+    pagina(TFormIndice::PaginaMoedas);
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+    EXPECT_FALSE(botao("BotaoSalvar")->isEnabled());
+}
+
+TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("TRES MESES");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?, '2010-04-01', 5)", {codigo});
+    w->tableIndice()->refresh();
+
+    // Showing the page on a "P" table lays out the whole table.
+    pagina(TFormIndice::PaginaVariacao);
+    ASSERT_EQ(w->linhasVariacao().size(), 4);
+    EXPECT_TRUE(ctl<QLineEdit>("DateEditInicial")->text().remove('/').trimmed().isEmpty());
+
+    digita("DateEditInicial", "01012010");
+    digita("DateEditFinal", "01042010");
+    ctl<QPushButton>("Button1")->click();
+    // From the initial date to the month before the final date: January to March.
+    const auto& linhas = w->linhasVariacao();
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_NEAR(linhas[2].variacao, 1.030301, 1e-12);
+    EXPECT_DOUBLE_EQ(linhas[2].fatorMultiplicador, 3.03);
+    EXPECT_EQ(ctl<QLabel>("LabelDias")->text(), "00090");
+
+    auto* grid = ctl<QTableView>("GridVariacao");
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), "Variaçao (%)");
+    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "01/03/2010");
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "1,00");
+    EXPECT_EQ(grid->model()->index(2, 2).data().toString(), "1,03030");
+    EXPECT_EQ(grid->model()->index(2, 3).data().toString(), "3,03000");
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // The chart draws the grid's rows: x the date, y the accumulated factor.
+    const QList<QPointF> pontos = w->serieVariacao()->points();
+    ASSERT_EQ(pontos.size(), linhas.size());
+    for (int i = 0; i < linhas.size(); ++i) {
+        EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(qint64(pontos[i].x())).date(), linhas[i].dataTabela);
+        EXPECT_DOUBLE_EQ(pontos[i].y(), linhas[i].variacao);
+    }
+    EXPECT_FALSE(w->serieVariacao()->pointsVisible());
+
+    // Invalid dates are refused with their messages, and nothing is recomputed.
+    ctl<QLineEdit>("DateEditInicial")->clear();
+    ctl<QPushButton>("Button1")->click();
+    EXPECT_EQ(dialogs->lastMessage(), "Informe a data inicial ou data inicial invalida !!");
+    digita("DateEditInicial", "01012010");
+    ctl<QLineEdit>("DateEditFinal")->clear();
+    digita("DateEditFinal", "31022011");
+    ctl<QPushButton>("Button1")->click();
+    EXPECT_EQ(dialogs->lastMessage(), "Informe a data final ou data final invalida !!");
+    EXPECT_EQ(w->linhasVariacao().size(), 3);
+}
+
+TEST_F(JanelaIndice, VariationOfIndexLevelsIsTheRatioToTheFirstValue)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (402, 'NIVEIS', 'V')");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-01-01', 200)");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-02-01', 210)");
+    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-03-01', 231)");
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({402}));
+    pagina(TFormIndice::PaginaVariacao);
+    EXPECT_TRUE(w->linhasVariacao().isEmpty());   // only "P" tables are laid out when the page opens
+    digita("DateEditInicial", "01012015");
+    digita("DateEditFinal", "01042015");
+    ctl<QPushButton>("Button1")->click();
+    const auto& linhas = w->linhasVariacao();
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_DOUBLE_EQ(linhas[1].variacao, 1.05);
+    EXPECT_DOUBLE_EQ(linhas[2].variacao, 1.155);
+    EXPECT_DOUBLE_EQ(linhas[2].fatorMultiplicador, 15.5);
+}
+
+TEST_F(JanelaIndice, ListingReadBackFromThePdf)
+{
+    AppState::instance().NomeEmpresa = "Escritório Modelo";
+    AppState::instance().RodapeRelatorio = "Ardentia - Sistemas de cálculo";
+    executa("UPDATE PREFER SET Titulo2 = 'TITULO DOIS', Titulo3 = 'TITULO TRES'");
+    abre();
+    const int codigo = criaTabelaPercentual("TABELA LISTADA");
+    pagina(TFormIndice::PaginaVariacao);
+    digita("DateEditInicial", "01022010");
+    digita("DateEditFinal", "01042010");
+    ctl<QPushButton>("Button1")->click();
+
+    const QString pdf = testsupport::newFolder("listagem") + "/indices.pdf";
+    AppState::instance().ExportaPDF = true;
+    dialogs->fileNames.enqueue(pdf);
+    clica("BotaoImprimir");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = testsupport::pdfText(pdf);
+    EXPECT_TRUE(texto.contains("Quintara - Correcao e Atualizacao Monetaria")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Pag: 1"));
+    EXPECT_TRUE(texto.contains("Escritório Modelo"));
+    EXPECT_TRUE(texto.contains("TITULO DOIS"));
+    EXPECT_TRUE(texto.contains("TITULO TRES"));
+    EXPECT_TRUE(texto.contains("Tabela de Correção: TABELA LISTADA"));
+    EXPECT_TRUE(texto.contains("Fator Multiplicador"));
+    EXPECT_TRUE(texto.contains("Ardentia - Sistemas de cálculo"));
+    // The period shown: February and March only.
+    EXPECT_FALSE(texto.contains("01/01/2010"));
+    QRegularExpression fev("01/02/2010\\s+1,00\\s+1,01000\\s+1,00");
+    QRegularExpression mar("01/03/2010\\s+1,00\\s+1,02010\\s+2,01");
+    EXPECT_TRUE(fev.match(texto).hasMatch()) << texto.toStdString();
+    EXPECT_TRUE(mar.match(texto).hasMatch()) << texto.toStdString();
+
+    // Showing the page again brings back the whole table.
+    pagina(TFormIndice::PaginaMoedas);
+    pagina(TFormIndice::PaginaVariacao);
+    const Relatorio r = w->montaListagem();
+    ASSERT_EQ(r.corpo.size(), 1u);
+    EXPECT_EQ(std::get<Tabela>(r.corpo[0]).linhas.size(), 3);
+    (void)codigo;
+}
+
+TEST_F(JanelaIndice, ShippedIpcaJumpsToAYear)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    EXPECT_EQ(ctl<QLabel>("LabelNomeTabela")->text(), "IPCA (IBGE)");
+    pagina(TFormIndice::PaginaIndices);
+    ASSERT_GT(w->tableIndice()->recordCount(), 500);
+    digita("EditAnoProcura", "2003");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2003, 1, 1));
+    EXPECT_EQ(w->tableIndice()->asInt("Tabela"), 36);
+    auto* grid = ctl<DbGrid>("DBGridIndices");
+    EXPECT_EQ(grid->currentIndex().row(), w->tableIndice()->recNo());
+    EXPECT_EQ(grid->cellText(grid->currentIndex().row(), 0), "01/2003");
+    // Letters are refused, and entering the box clears it.
+    ctl("DBEditValor")->setFocus();
+    digita("EditAnoProcura", "20a");
+    EXPECT_EQ(ctl<QLineEdit>("EditAnoProcura")->text(), "20");
+    // Moving to another table keeps the year search.
+    QTest::keyClicks(foco(), "15");
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({24}));
+    EXPECT_EQ(w->tableIndice()->asInt("Tabela"), 24);
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2015, 1, 1));
+}
+
+TEST_F(JanelaIndice, YearSearchGoesToTheNextMonthPresent)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (403, 'LACUNA', 'P')");
+    for (const char* d : {"2014-11-01", "2014-12-01", "2015-03-01", "2015-04-01"})
+        executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (403, ?, 1)", {QString::fromLatin1(d)});
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({403}));
+    pagina(TFormIndice::PaginaIndices);
+    digita("EditAnoProcura", "2015");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2015, 3, 1));
+}
+
+TEST_F(JanelaIndice, FiftyThousandDailyRowsOpenAtOnce)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (500, 'DIARIA GRANDE', 'D')");
+    {
+        ASSERT_TRUE(Database::connection().transaction());
+        QSqlQuery q(Database::connection());
+        q.prepare("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (500, ?, ?)");
+        QDate d(1900, 1, 1);
+        for (int i = 0; i < 50000; ++i, d = d.addDays(1)) {
+            q.addBindValue(d.toString(Qt::ISODate));
+            q.addBindValue(1.0 + i / 100000.0);
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(Database::connection().commit());
+    }
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({500}));
+    pagina(TFormIndice::PaginaIndices);
+    auto* grid = ctl<DbGrid>("DBGridIndices");
+    ASSERT_EQ(grid->model()->rowCount(), 50000);
+    EXPECT_EQ(grid->cellText(0, 0), "01/01/1900");
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->cellText(49999, 0), QDate(1900, 1, 1).addDays(49999).toString("dd/MM/yyyy"));
+    digita("EditAnoProcura", "2000");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(2000, 1, 1));
+    EXPECT_EQ(w->tableIndice()->recNo(), int(QDate(1900, 1, 1).daysTo(QDate(2000, 1, 1))));
+    clica("BotaoUltimo");
+    EXPECT_EQ(w->tableIndice()->recNo(), 49999);
+}
+
+TEST_F(JanelaIndice, ClosesAtFirstActivationWhenATableCannotBeOpened)
+{
+    Database::close();
+    w = new TFormIndice;
+    EXPECT_FALSE(w->tabelasAbertas());
+    EXPECT_EQ(dialogs->lastMessage(), "Não Foi Possível abrir a tabela \"TABELA\"");
+    EXPECT_EQ(dialogs->messages().size(), 1);   // no further tables are tried
+    w->show();
+    w->formActivate();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(JanelaIndice, OpenedFromTheMainMenuOnceAtATime)
+{
+    const QString pasta = testsupport::newFolder("programa");
+    QFile skin(pasta + "/macos.SKN");
+    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+    skin.write("x");
+    skin.close();
+    registerModules();
+    TFormMenu menu(pasta);
+    menu.formActivate();
+    ASSERT_TRUE(menu.item("Índices")->isEnabled());
+    menu.executaItem("Índices");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow* sub = menu.mdiArea()->subWindowList().first();
+    EXPECT_NE(qobject_cast<TFormIndice*>(sub->widget()), nullptr);
+    EXPECT_EQ(sub->pos(), QPoint(200, 0));
+    EXPECT_TRUE(AppState::instance().JanelaIndiceAberta);
+    menu.executaItem("Índices");
+    EXPECT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+
+    // "Sair" closes it and frees the flag.
+    auto* janela = qobject_cast<TFormIndice*>(sub->widget());
+    janela->toolbar()->button("BotaoSair")->click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
+    EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());
+}
