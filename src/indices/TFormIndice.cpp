@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlError>
@@ -420,6 +421,8 @@ QWidget* TFormIndice::montaPaginaVariacao()
     m_gridVariacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_gridVariacao->verticalHeader()->hide();
     m_gridVariacao->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 0; c < 4; ++c)
+        m_gridVariacao->setColumnWidth(c, 88);
 
     m_serie = new QLineSeries;
     m_serie->setObjectName(QStringLiteral("SerieVariacao"));
@@ -427,9 +430,11 @@ QWidget* TFormIndice::montaPaginaVariacao()
     auto* chart = new QChart;
     chart->addSeries(m_serie);
     chart->legend()->hide();
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     m_eixoX = new QDateTimeAxis;
     m_eixoX->setFormat(QStringLiteral("MM/yyyy"));
-    m_eixoX->setTickCount(6);
+    m_eixoX->setTickCount(4);
     m_eixoY = new QValueAxis;
     m_eixoY->setLabelFormat(QStringLiteral("%.4f"));
     chart->addAxis(m_eixoX, Qt::AlignBottom);
@@ -452,8 +457,8 @@ QWidget* TFormIndice::montaPaginaVariacao()
     topo->addStretch();
 
     auto* corpo = new QHBoxLayout;
-    corpo->addWidget(m_gridVariacao, 2);
-    corpo->addWidget(m_chartView, 3);
+    corpo->addWidget(m_gridVariacao, 1);
+    corpo->addWidget(m_chartView, 1);
 
     auto* lay = new QVBoxLayout(page);
     lay->addLayout(topo);

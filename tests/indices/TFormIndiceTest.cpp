@@ -748,3 +748,36 @@ TEST_F(JanelaIndice, OpenedFromTheMainMenuOnceAtATime)
     EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
     EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());
 }
+
+TEST_F(JanelaIndice, ClosingAsksAboutARecordBeingEdited)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    pagina(TFormIndice::PaginaIndices);
+    w->tableIndice()->last();
+    const QDate data = w->tableIndice()->asDate("DataTabela");
+    w->tableIndice()->setValue("VariacaoAnual", 4.5);
+    dialogs->answers.enqueue(true);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
+                          {data.toString(Qt::ISODate)}),
+              1);
+    EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
+}
+
+TEST_F(JanelaIndice, EnterAndArrowsMoveBetweenTheValueBoxes)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    pagina(TFormIndice::PaginaIndices);
+    ctl("DBEditData")->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(foco(), Qt::Key_Down);
+    EXPECT_EQ(foco(), ctl("DBEditValor"));
+    QTest::keyClick(foco(), Qt::Key_Up);
+    EXPECT_EQ(foco(), ctl("DBEditData"));
+    EXPECT_TRUE(dialogs->log.isEmpty());   // browsing: leaving the boxes asks nothing
+}
