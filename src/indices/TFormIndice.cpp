@@ -156,6 +156,7 @@ TFormIndice::TFormIndice(QWidget* parent) : QWidget(parent)
         m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
         m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
     };
+    m_tabela->beforePost = [this] { return antesDeGravarTabela(); };
     m_moeda->beforePost = [this] { return antesDeGravarMoeda(); };
     m_moeda->beforeDelete = [this] { return antesDeExcluirMoeda(); };
 
@@ -690,6 +691,32 @@ void TFormIndice::tipoClicado(int)
     if (Dialogs::instance().confirm(QStringLiteral("Cuidado !!\nA mudança no tipo de índice altera todo o processo de "
                                                    "cálculo.\nCancela alteração ?")))
         m_tabela->cancel();
+}
+
+bool TFormIndice::antesDeGravarTabela()
+{
+    // The values hang on the code: a table that has values keeps its code, or they would be left behind under the
+    // old one (and handed to whatever table took that code later).
+    if (m_tabela->state() != Dataset::Edit)
+        return true;
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("SELECT Codigo FROM TABELA WHERE rowid = ?"));
+    q.addBindValue(m_tabela->currentRowId());
+    if (!q.exec() || !q.next())
+        return true;
+    const int original = q.value(0).toInt();
+    if (m_tabela->isNull(QStringLiteral("Codigo")) || m_tabela->asInt(QStringLiteral("Codigo")) == original)
+        return true;
+    QSqlQuery valores(Database::connection());
+    valores.prepare(QStringLiteral("SELECT 1 FROM INDICE WHERE Tabela = ? LIMIT 1"));
+    valores.addBindValue(original);
+    if (valores.exec() && valores.next()) {
+        Dialogs::instance().message(
+            QStringLiteral("Esta tabela já possui índices: o código %1 não pode ser alterado !!").arg(original),
+            MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 // ---- currency changes ------------------------------------------------------------------------------------------

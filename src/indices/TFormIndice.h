@@ -86,6 +86,7 @@ private:
     void adaptaAoTipo(const QString& tipo);
     void procuraAno();
     void tipoClicado(int item);       // DBRadioGroup1Click
+    bool antesDeGravarTabela();
     bool antesDeGravarMoeda();        // TableMoedaBeforePost
     bool antesDeExcluirMoeda();       // TableMoedaBeforeDelete
     QDate dataMoedaGravada() const;

@@ -781,3 +781,26 @@ TEST_F(JanelaIndice, EnterAndArrowsMoveBetweenTheValueBoxes)
     EXPECT_EQ(foco(), ctl("DBEditData"));
     EXPECT_TRUE(dialogs->log.isEmpty());   // browsing: leaving the boxes asks nothing
 }
+
+TEST_F(JanelaIndice, ATableWithValuesKeepsItsCode)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (88, 'SEM VALORES', 'P')");
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    auto* codigo = ctl<QLineEdit>("DBEditCodigo");
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClick(codigo, Qt::Key_Backspace);
+    QTest::keyClicks(codigo, "99");
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->lastMessage(), "Esta tabela já possui índices: o código 36 não pode ser alterado !!");
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Edit);   // the user can put it back or cancel
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36"), 1);
+    clica("BotaoCancelar");
+
+    // A table without values may change its code.
+    ASSERT_TRUE(w->tableTabela()->findKey({88}));
+    w->tableTabela()->setValue("Codigo", 87);
+    clica("BotaoSalvar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 87 AND Nome = 'SEM VALORES'"), 1);
+}
