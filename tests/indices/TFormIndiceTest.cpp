@@ -804,3 +804,43 @@ TEST_F(JanelaIndice, ATableWithValuesKeepsItsCode)
     clica("BotaoSalvar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 87 AND Nome = 'SEM VALORES'"), 1);
 }
+
+TEST_F(JanelaIndice, ToolbarActsOnTheActivePagesTable)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    const int tabela = w->tableTabela()->recNo();
+    pagina(TFormIndice::PaginaMoedas);
+    clica("BotaoUltimo");
+    EXPECT_EQ(w->tableMoeda()->recNo(), w->tableMoeda()->recordCount() - 1);
+    clica("BotaoPrimeiro");
+    EXPECT_EQ(w->tableMoeda()->asDate("DataMoeda"), QDate(1942, 11, 1));
+    clica("BotaoProximo");
+    EXPECT_EQ(w->tableMoeda()->recNo(), 1);
+    EXPECT_EQ(w->tableTabela()->recNo(), tabela);
+
+    pagina(TFormIndice::PaginaIndices);
+    clica("BotaoPrimeiro");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 2, 1));
+    clica("BotaoProximo");
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 3, 1));
+    clica("BotaoAnterior");
+    EXPECT_EQ(w->tableIndice()->recNo(), 0);
+
+    // F2 starts a new value on the page shown, F10 drops it.
+    QTest::keyClick(foco(), Qt::Key_F2);
+    QTest::qWait(300);   // a button's shortcut presses it with its short animation
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Browse);
+    EXPECT_EQ(foco(), ctl("DBEditData"));
+    QTest::keyClick(foco(), Qt::Key_F10);
+    QTest::qWait(300);
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+
+    // The variation page has no table of its own: the moves do nothing there.
+    pagina(TFormIndice::PaginaVariacao);
+    const int indice = w->tableIndice()->recNo();
+    clica("BotaoUltimo");
+    EXPECT_EQ(w->tableIndice()->recNo(), indice);
+    EXPECT_EQ(w->tableTabela()->recNo(), tabela);
+}
