@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QDateTimeAxis>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -664,7 +663,6 @@ void TFormIndice::adaptaAoTipo(const QString& tipo)
 {
     if (tipo != QLatin1String("D") && tipo != QLatin1String("P") && tipo != QLatin1String("V"))
         return;
-    m_tipo = tipo;
     const bool diario = tipo == QLatin1String("D");
     const QString valor = tipo == QLatin1String("P") ? QStringLiteral("Percentual") : QStringLiteral("Valor");
     m_labelData->setText(diario ? QStringLiteral("Data") : QStringLiteral("Data(Mês/Ano)"));

@@ -104,7 +104,6 @@ private:
     int m_paginaAtual = PaginaTabelas;
     bool m_voltandoPagina = false;
     int m_proximoCodigo = 1;
-    QString m_tipo;
     // The variation filter: the whole current table, or the period of the last "Mostrar Variação".
     bool m_filtroPeriodo = false;
     QDate m_periodoInicio, m_periodoFim;
