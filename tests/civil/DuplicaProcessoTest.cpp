@@ -224,3 +224,17 @@ TEST_F(DuplicaProcessoTest, WritingErrorCopiesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DuplicaProcessoTest, TableThatCannotBeOpenedClosesTheWindow)
+{
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE PARCELA RENAME TO PARCELA_FORA")));
+    TFormDuplicaProcesso f(kOrigem, {});
+    EXPECT_FALSE(f.tabelasAbertas());
+    EXPECT_EQ(dialogos->messages(), QStringList{QStringLiteral("Não Foi Possível abrir a tabela \"PARCELA\"")});
+    EXPECT_EQ(f.exec(), QDialog::Rejected);
+}
+
+} // namespace

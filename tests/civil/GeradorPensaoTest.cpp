@@ -356,3 +356,19 @@ TEST_F(GeradorPensaoTest, FocusRulesOfTheBoxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GeradorPensaoTest, TableThatCannotBeOpenedClosesTheWindow)
+{
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE URV RENAME TO URV_FORA")));
+    TFormPensao f(kCaso, {});
+    EXPECT_FALSE(f.tabelasAbertas());
+    // One message: the tables after the failing one are not opened.
+    EXPECT_EQ(dialogos->messages(), QStringList{QStringLiteral("Não Foi Possível abrir a tabela \"URV\"")});
+    EXPECT_EQ(f.exec(), QDialog::Rejected);
+    EXPECT_FALSE(f.isVisible());
+}
+
+} // namespace
