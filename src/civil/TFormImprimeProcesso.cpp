@@ -9,6 +9,7 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -90,7 +91,10 @@ void TFormImprimeProcesso::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!m_iniciado)
-        QTimer::singleShot(0, this, &TFormImprimeProcesso::Imprime);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                Imprime();
+        });
 }
 
 void TFormImprimeProcesso::botao()
@@ -99,6 +103,24 @@ void TFormImprimeProcesso::botao()
         accept();
     else
         m_cancelar = true;
+}
+
+void TFormImprimeProcesso::reject()
+{
+    if (m_terminado || !m_iniciado)
+        QDialog::reject();
+    else
+        m_cancelar = true;
+}
+
+void TFormImprimeProcesso::closeEvent(QCloseEvent* e)
+{
+    if (m_iniciado && !m_terminado) {
+        m_cancelar = true;
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void TFormImprimeProcesso::mouseMoveEvent(QMouseEvent* e)

@@ -44,8 +44,13 @@ Q_SIGNALS:
     // A page of a copy has been started (the progress line shows it).
     void paginaIniciada(int copia, int pagina);
 
+public Q_SLOTS:
+    // Escape and the window's close request only ask for cancellation while the listing runs.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:

@@ -280,3 +280,31 @@ TEST_F(ListagemProcessoTest, TableThatCannotBeOpenedPrintsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListagemProcessoTest, EscapeWhilePrintingOnlyAsksToCancel)
+{
+    for (int i = 0; i < 200; ++i)
+        gerteste::insereParcela(kCaso, {QStringLiteral("1"), d("01/01/2000").addDays(i), 10.0});
+    dialogos->answers.enqueue(true);
+    const QString arquivo = pdf("esc.pdf");
+    TFormImprimeProcesso f(kCaso, 1, arquivo);
+    QObject::connect(&f, &TFormImprimeProcesso::paginaIniciada, [&](int, int pagina) {
+        if (pagina == 2) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+            EXPECT_TRUE(f.isVisible());
+        }
+    });
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.terminado());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(dialogos->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QStringLiteral("Confirma Cancelamento da Impressão ")});
+    EXPECT_EQ(paginas(arquivo).size(), 2);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+} // namespace
