@@ -80,7 +80,7 @@ void TFormPensao::processa()
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
     e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
     e.mesAnterior = RadioMesAnterior->isChecked();
-    e.quantidade = LeNumeroBR(EditQuantidade->text());
+    e.quantidade = LeNumeroBRLongo(EditQuantidade->text());
     e.historico = EditHistorico->text();
     e.hoje = QDate::currentDate();
 
