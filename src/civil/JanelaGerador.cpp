@@ -203,8 +203,11 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
         Gauge->setValue(0);
         Gauge->show();
         // A missing URV value only warns: the entry keeps its value.
-        for (const QString& aviso : r.avisos)
+        for (const QString& aviso : r.avisos) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
             Dialogs::instance().message(aviso);
+            QApplication::restoreOverrideCursor();
+        }
         ok = GravaParcelasGeradas(m_identificacao, r.parcelas, substituir, &erro, [this](int feitos) {
             Gauge->setValue(std::min(feitos, Gauge->maximum()));
         });
