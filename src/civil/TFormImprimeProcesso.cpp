@@ -137,8 +137,9 @@ void TFormImprimeProcesso::Imprime()
     m_iniciado = true;
     {
         BusyGuard ampulheta;
-        LabelImpressora->setText(m_arquivoPdf.isEmpty() ? QPrinterInfo::defaultPrinterName()
-                                                        : QFileInfo(m_arquivoPdf).fileName());
+        LabelImpressora->setText(!m_arquivoPdf.isEmpty()   ? QFileInfo(m_arquivoPdf).fileName()
+                                 : !m_impressora.isEmpty() ? m_impressora
+                                                           : QPrinterInfo::defaultPrinterName());
         m_processo = std::make_unique<Dataset>(QStringLiteral("PROCESSO"));
         m_parcela = std::make_unique<Dataset>(QStringLiteral("PARCELA"));
         bool abertas = AbreTabela(*m_processo) && AbreTabela(*m_parcela);
@@ -159,6 +160,8 @@ void TFormImprimeProcesso::Imprime()
                 DirectListing* l = nullptr;
                 if (m_arquivoPdf.isEmpty()) {
                     porCopia = std::make_unique<DirectListing>();
+                    if (!m_impressora.isEmpty())
+                        porCopia->printer().setPrinterName(m_impressora);
                     l = porCopia.get();
                 } else {
                     if (!arquivo)

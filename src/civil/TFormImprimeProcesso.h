@@ -27,6 +27,8 @@ public:
     bool terminado() const { return m_terminado; }
     // The date and time printed in the page header (the clock when never set).
     void setAgora(const QDateTime& agora) { m_agora = agora; }
+    // The printer chosen in the printer dialog (the default printer when never set).
+    void setImpressora(const QString& nome) { m_impressora = nome; }
 
     // The header of the entry columns.
     static QString cabecalhoColunas();
@@ -61,6 +63,7 @@ private:
     QString m_identificacao;
     int m_copias = 1;
     QString m_arquivoPdf;
+    QString m_impressora;
     QDateTime m_agora;
     std::unique_ptr<Dataset> m_processo;
     std::unique_ptr<Dataset> m_parcela;
