@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "civil/JanelasProcesso.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormPreferencia.h"
@@ -16,6 +17,7 @@ void registerModules()
     MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
                                 [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
     registraJanelaIndices();
+    registraJanelasProcesso();
 }
 
 } // namespace quintara

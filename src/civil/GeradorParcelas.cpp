@@ -14,8 +14,10 @@ const QString kUltimo = QStringLiteral("MaskEditUltimo");
 
 int progresso(const QDate& a, const QDate& b) { return int(a.daysTo(b) / 30); }
 
-// Int(x) toward zero, as the generators round.
-double inteiro(double x) { return std::trunc(x); }
+// Int(x) toward zero, as the generators round; the products and quotients before it are taken in extended
+// precision, as the rounding steps of the program are.
+using ld = long double;
+double inteiro(ld x) { return double(std::trunc(x) / 100.0L); }
 
 bool checaDatas(const std::optional<QDate>& primeiro, const std::optional<QDate>& ultimo, const QDate* hoje,
                 ResultadoGeracao& r)
@@ -94,7 +96,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
     }
     const QDate primeiro = *e.primeiroVencimento;
     const QDate ultimo = *e.ultimoVencimento;
-    const double quantidade = *e.quantidade;
+    const long double quantidade = *e.quantidade;
 
     // The minimum wage in force at the first reference month: the latest row on or before it.
     QDate ref = MesDeReferencia(primeiro, e.mesAnterior);
@@ -123,7 +125,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         ref = MesDeReferencia(dv, e.mesAnterior);
         if (auto it = porMes.constFind(ref); it != porMes.constEnd())
             sm = *it;
-        double valor = inteiro(sm * quantidade * 100.0 + 0.5) / 100.0;
+        double valor = inteiro(ld(sm) * quantidade * 100.0L + 0.5L);
         // Minimum wages of March to June 1994 are in URV: the entry takes the URV of its due date.
         if (ref >= QDate(1994, 3, 1) && ref <= QDate(1994, 6, 30) && dv <= QDate(1994, 6, 30)) {
             if (auto u = d.urv.constFind(dv); u != d.urv.constEnd())
@@ -136,7 +138,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         if (e.mesAnterior && (dv > QDate(1994, 7, 31) || dv < QDate(1994, 3, 1))) {
             auto m = std::find_if(d.moedas.begin(), d.moedas.end(), [&](const MudancaMoeda& x) { return x.data > ref; });
             if (m != d.moedas.end() && m->data < dv && m->divisor != 1 && m->divisor != 0)
-                valor = inteiro(valor / m->divisor * 100.0 + 0.500000001) / 100.0;
+                valor = inteiro(ld(valor) / ld(m->divisor) * 100.0L + 0.500000001L);
         }
         r.parcelas.push_back({dv, valor, e.historico});
     }

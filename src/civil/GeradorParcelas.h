@@ -42,7 +42,7 @@ struct EntradaPensao {
     std::optional<QDate> primeiroVencimento;   // empty: the box does not hold a date
     std::optional<QDate> ultimoVencimento;
     bool mesAnterior = true;
-    std::optional<double> quantidade;          // minimum wages a month
+    std::optional<long double> quantidade;     // minimum wages a month, as typed (extended precision)
     QString historico;
     QDate hoje;
 };

@@ -28,7 +28,7 @@ qint64 proximoNumero(const QString& tabela)
 } // namespace
 
 bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
-                          QString* erro)
+                          QString* erro, const std::function<void(int)>& progresso)
 {
     return inTransaction([&] {
         QSqlDatabase db = Database::connection();
@@ -44,6 +44,7 @@ bool GravaParcelasGeradas(const QString& identificacao, const std::vector<Parcel
         QSqlQuery ins(db);
         ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
                                    "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,'1',?,?,'S',?,'S',?,'N','')"));
+        int feitos = 0;
         for (const ParcelaGerada& p : parcelas) {
             ins.bindValue(0, identificacao);
             ins.bindValue(1, numero++);
@@ -53,6 +54,8 @@ bool GravaParcelasGeradas(const QString& identificacao, const std::vector<Parcel
             ins.bindValue(5, p.historico.left(80));
             if (!exec(ins, erro))
                 return false;
+            if (progresso)
+                progresso(++feitos);
         }
         return true;
     }, erro);
@@ -123,6 +126,58 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
         return exec(exp, erro);
     }, erro);
     return ok ? ResultadoDuplicacao::Ok : ResultadoDuplicacao::ErroGravacao;
+}
+
+TabelasGerador CarregaTabelasGerador()
+{
+    TabelasGerador t;
+    QSqlDatabase db = Database::connection();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT TabelaMinimo FROM PREFER ORDER BY Software LIMIT 1"));
+        if (q.next())
+            t.tabelaMinimo = q.value(0).toInt();
+    }
+    const TableDef& indice = *Schema::table(QStringLiteral("INDICE"));
+    const FieldDef& dataTabela = *indice.field(QStringLiteral("DataTabela"));
+    const FieldDef& percentual = *indice.field(QStringLiteral("Percentual"));
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ? ORDER BY DataTabela"));
+        q.addBindValue(t.tabelaMinimo);
+        if (q.exec())
+            while (q.next())
+                t.dados.salarioMinimo.push_back({Dataset::fromStorage(dataTabela, q.value(0)).toDate(),
+                                                 Dataset::fromStorage(percentual, q.value(1)).toDouble()});
+    }
+    const TableDef& urv = *Schema::table(QStringLiteral("URV"));
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT Data, Valor FROM URV")))
+            while (q.next())
+                t.dados.urv.insert(Dataset::fromStorage(*urv.field(QStringLiteral("Data")), q.value(0)).toDate(),
+                                   Dataset::fromStorage(*urv.field(QStringLiteral("Valor")), q.value(1)).toDouble());
+    }
+    const TableDef& moeda = *Schema::table(QStringLiteral("MOEDA"));
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT DataMoeda, Simbolo, Divisor FROM MOEDA ORDER BY DataMoeda")))
+            while (q.next())
+                t.dados.moedas.push_back({Dataset::fromStorage(*moeda.field(QStringLiteral("DataMoeda")), q.value(0)).toDate(),
+                                          q.value(1).toString(), q.value(2).toInt()});
+    }
+    return t;
+}
+
+int ContaParcelas(const QString& identificacao)
+{
+    QSqlQuery n(Database::connection());
+    n.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?"));
+    n.addBindValue(identificacao);
+    return n.exec() && n.next() ? n.value(0).toInt() : 0;
 }
 
 } // namespace quintara

@@ -5,13 +5,26 @@
 #include "civil/GeradorParcelas.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace quintara {
 
 // Adds the generated entries to the case; with `substituir` the case's entries of every kind are deleted first.
+// The progress callback is called once per entry written (gauge).
 bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
-                          QString* erro = nullptr);
+                          QString* erro = nullptr, const std::function<void(int feitos)>& progresso = {});
+
+// What the generators read, once: the minimum-wage table named by `PREFER.TabelaMinimo` (first `PREFER` row), the
+// `URV` values and the currency changes.
+struct TabelasGerador {
+    int tabelaMinimo = 0;
+    DadosPensao dados;
+};
+TabelasGerador CarregaTabelasGerador();
+
+// Number of entries of a case.
+int ContaParcelas(const QString& identificacao);
 
 enum class ResultadoDuplicacao { Ok, IdentificacaoVazia, JaExiste, ErroGravacao };
 

@@ -47,6 +47,8 @@ public:
 
     bool ativo() const;
     int PageNumber() const { return m_pagina; }
+    // Restarts the header's page count (a further copy of a listing in the same document starts at page 1).
+    void setPageNumber(int pagina) { m_pagina = pagina; }
     int PageWidth() const;
     int PageHeight() const;
     int AlturaTexto() const;                     // height of "A"

@@ -37,6 +37,16 @@ namespace {
 
 using Kind = ScriptedDialogs::Kind;
 
+// The program's registration also plugs the generators, the duplication and the listing into the register;
+// the tests here look at the register on its own.
+void registraModulosSemJanelas()
+{
+    registerModules();
+    for (auto j : {TFormProcesso::Janela::Imprimir, TFormProcesso::Janela::Pensao, TFormProcesso::Janela::Duplicar,
+                   TFormProcesso::Janela::GerarParcelas})
+        TFormProcesso::defineJanela(j, {});
+}
+
 // Typed keys, accented letters included (QTest's own key clicks know only ASCII).
 void teclas(QWidget* w, const QString& texto)
 {
@@ -239,7 +249,7 @@ TEST(TFormProcesso, MenuItemOpensTheRegisterOnceUnderItsFlag)
     testsupport::freshDatabase();
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
-    registerModules();
+    registraModulosSemJanelas();
     const MenuRegistry::ChildEntry* e = MenuRegistry::child("Processos");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->flag, JanelaFlag::Processo);
@@ -726,7 +736,7 @@ TEST(TFormProcesso, ATableThatCannotBeOpenedClosesTheWindow)
         ASSERT_TRUE(QSqlQuery(Database::connection()).exec(QString("DROP TABLE %1").arg(c.tabela)));
         ScriptedDialogsGuard dialogs;
         AppState::instance().reset();
-        registerModules();
+        registraModulosSemJanelas();
         const MenuRegistry::ChildEntry* e = MenuRegistry::child("Processos");
         QWidget* w = abreJanelaFilha(e->flag, e->create, e->top, e->left);
         ASSERT_NE(w, nullptr);
@@ -828,7 +838,7 @@ TEST(TFormProcesso, OpensAsAFixedChildOfTheMainArea)
     gravaCaso("M-1", "Ana", "Beto");
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
-    registerModules();
+    registraModulosSemJanelas();
     QMdiArea area;
     area.resize(1000, 700);
     area.show();

@@ -1,0 +1,231 @@
+#include "JanelaGerador.h"
+
+#include "civil/ProcessoOps.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "db/Dataset.h"
+#include "ui/BusyGuard.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quintara {
+
+JanelaGerador::JanelaGerador(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
+    : QDialog(parent), m_identificacao(identificacao), m_atualiza(std::move(atualiza))
+{
+    setModal(true);
+    // A fixed dialog with only the system-menu icon.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+JanelaGerador::~JanelaGerador() = default;
+
+void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& proprios)
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    auto* campos = new QGridLayout;
+    raiz->addLayout(campos);
+    int linha = 0;
+
+    auto rotulo = [&](const QString& texto, QWidget* caixa) {
+        auto* l = new QLabel(texto, this);
+        l->setBuddy(caixa);
+        campos->addWidget(l, linha, 0);
+        campos->addWidget(caixa, linha, 1);
+        ++linha;
+    };
+
+    EditDocumento = new QLineEdit(this);
+    EditDocumento->setObjectName(QStringLiteral("EditDocumento"));
+    EditDocumento->setReadOnly(true);
+    EditDocumento->setFocusPolicy(Qt::NoFocus);
+    EditDocumento->setMinimumWidth(220);
+    rotulo(QStringLiteral("Nro do documento"), EditDocumento);
+
+    auto caixaData = [this](const char* nome) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setInputMask(QStringLiteral("99/99/9999;_"));
+        c->setMaximumWidth(100);
+        return c;
+    };
+    MaskEditPrimeiro = caixaData("MaskEditPrimeiro");
+    rotulo(QStringLiteral("Data do primeiro vencimento"), MaskEditPrimeiro);
+    MaskEditUltimo = caixaData("MaskEditUltimo");
+    rotulo(QStringLiteral("Data do último vencimento"), MaskEditUltimo);
+
+    proprios(campos, linha);
+
+    Gauge = new QProgressBar(this);
+    Gauge->setObjectName(QStringLiteral("Gauge"));
+    Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: maroon; }"));
+    Gauge->setRange(0, 0);
+    Gauge->setValue(0);
+    raiz->addWidget(Gauge);
+    Gauge->hide();
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    BitBtnProcessar = new QPushButton(QStringLiteral("&Processar"), this);
+    BitBtnProcessar->setObjectName(QStringLiteral("BitBtnProcessar"));
+    BitBtnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    BitBtnSair->setObjectName(QStringLiteral("BitBtnSair"));
+    botoes->addWidget(BitBtnProcessar);
+    botoes->addWidget(BitBtnSair);
+    raiz->addLayout(botoes);
+
+    connect(BitBtnProcessar, &QPushButton::clicked, this, [this] { processa(); });
+    connect(BitBtnSair, &QPushButton::clicked, this, &QDialog::reject);
+
+    KeyRules::instala(this);
+}
+
+void JanelaGerador::abreTabelas()
+{
+    BusyGuard ampulheta;
+    m_tabelasAbertas = true;
+    for (const char* nome : {"PARCELA", "INDICE", "URV", "PREFER", "MOEDA"}) {
+        auto t = std::make_unique<Dataset>(QString::fromLatin1(nome));
+        const bool ok = AbreTabela(*t);
+        m_tabelas.push_back(std::move(t));
+        if (!ok) {
+            m_tabelasAbertas = false;
+            break;
+        }
+    }
+}
+
+int JanelaGerador::exec()
+{
+    if (!m_tabelasAbertas)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void JanelaGerador::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!m_tabelasAbertas) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    if (!m_ativada) {
+        m_ativada = true;
+        primeiraAtivacao();
+    }
+}
+
+void JanelaGerador::primeiraAtivacao()
+{
+    EditDocumento->setText(m_identificacao);
+    MaskEditUltimo->setText(DateToStr(QDate::currentDate()));
+    MaskEditPrimeiro->setFocus(Qt::OtherFocusReason);
+}
+
+void JanelaGerador::saidaPara(QWidget* caixa, QWidget* destino, std::function<void()> antes,
+                              std::vector<QWidget*> vizinhos)
+{
+    vizinhos.push_back(caixa);
+    for (QWidget* w : vizinhos)
+        w->installEventFilter(this);
+    m_saidas.push_back({caixa, destino, std::move(antes), std::move(vizinhos)});
+}
+
+bool JanelaGerador::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut) {
+        const auto razao = static_cast<QFocusEvent*>(evento)->reason();
+        for (const Saida& s : m_saidas) {
+            if (std::find(s.vizinhos.begin(), s.vizinhos.end(), alvo) == s.vizinhos.end())
+                continue;
+            // Focus lost to another window (a message box) or to a popup is not leaving the box.
+            if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+                break;
+            if (s.antes)
+                s.antes();
+            // A mouse click goes where it was aimed; keyboard moves are redirected once the move is done.
+            if (razao == Qt::MouseFocusReason || !s.destino)
+                break;
+            QPointer<QWidget> destino = s.destino;
+            std::vector<QWidget*> vizinhos = s.vizinhos;
+            QTimer::singleShot(0, this, [this, destino, vizinhos] {
+                QWidget* atual = focusWidget();
+                if (!destino || !isVisible())
+                    return;
+                if (std::find(vizinhos.begin(), vizinhos.end(), atual) != vizinhos.end())
+                    return;
+                if (atual != destino)
+                    destino->setFocus(Qt::OtherFocusReason);
+            });
+            break;
+        }
+    }
+    return QDialog::eventFilter(alvo, evento);
+}
+
+std::optional<QDate> JanelaGerador::dataDaCaixa(const QLineEdit* caixa)
+{
+    const QDate d = DataDeTexto(caixa->text().trimmed());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+void JanelaGerador::falha(const ResultadoGeracao& r)
+{
+    Dialogs::instance().message(r.mensagem);
+    if (QWidget* w = findChild<QWidget*>(r.foco))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
+{
+    QString erro;
+    bool ok = false;
+    {
+        BusyGuard ampulheta(this);
+        Gauge->setRange(0, std::max(1, r.maximoProgresso));
+        Gauge->setValue(0);
+        Gauge->show();
+        // A missing URV value only warns: the entry keeps its value.
+        for (const QString& aviso : r.avisos) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+            Dialogs::instance().message(aviso);
+            QApplication::restoreOverrideCursor();
+        }
+        ok = GravaParcelasGeradas(m_identificacao, r.parcelas, substituir, &erro, [this](int feitos) {
+            Gauge->setValue(std::min(feitos, Gauge->maximum()));
+        });
+    }
+    if (!ok) {
+        Gauge->hide();
+        Gauge->setValue(0);
+        Dialogs::instance().message(QStringLiteral("Erro de gravação das parcelas, nada foi alterado !!\n") + erro,
+                                    MsgIcon::Error);
+        return false;
+    }
+    if (m_atualiza)
+        m_atualiza();
+    Dialogs::instance().message(QStringLiteral("Fim de processamento !!"));
+    Gauge->hide();
+    Gauge->setValue(0);
+    accept();
+    return true;
+}
+
+} // namespace quintara

@@ -1,0 +1,81 @@
+#pragma once
+// What the two entry generators of the civil register share: the case identifier, the two due-date boxes, the
+// history box, the gauge, "&Processar" and "&Sair", their own tables and the focus rules of their boxes.
+
+#include "civil/GeradorParcelas.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace quintara {
+
+class Dataset;
+
+class JanelaGerador : public QDialog {
+    Q_OBJECT
+public:
+    ~JanelaGerador() override;
+
+    // false when one of the window's tables could not be opened: the window then closes at once.
+    bool tabelasAbertas() const { return m_tabelasAbertas; }
+    int exec() override;
+
+    QLineEdit* EditDocumento = nullptr;
+    QLineEdit* MaskEditPrimeiro = nullptr;
+    QLineEdit* MaskEditUltimo = nullptr;
+    QLineEdit* EditHistorico = nullptr;
+    QProgressBar* Gauge = nullptr;
+    QPushButton* BitBtnProcessar = nullptr;
+    QPushButton* BitBtnSair = nullptr;
+
+protected:
+    // `atualiza` refreshes the register's entries after a run.
+    JanelaGerador(const QString& identificacao, std::function<void()> atualiza, QWidget* parent);
+
+    // Builds the common frame; the window's own boxes go into `campos` between the due dates and the history box.
+    void montaJanela(const std::function<void(QGridLayout* campos, int& linha)>& proprios);
+    // Opens PARCELA, INDICE, URV, PREFER and MOEDA, stopping at the first that fails.
+    void abreTabelas();
+    // Leaving `caixa` by the keyboard (Tab, Enter, arrows) moves the focus to `destino`; `antes` runs on every exit.
+    void saidaPara(QWidget* caixa, QWidget* destino, std::function<void()> antes = {},
+                   std::vector<QWidget*> vizinhos = {});
+
+    static std::optional<QDate> dataDaCaixa(const QLineEdit* caixa);
+    // Shows the message of a failed check and focuses the box it names.
+    void falha(const ResultadoGeracao& r);
+    // Writes the generated entries in one transaction, advancing the gauge; refreshes the register, says
+    // "Fim de processamento !!" and closes the window. false (window left open) when the writing failed.
+    bool grava(const ResultadoGeracao& r, bool substituir);
+
+    virtual void processa() = 0;
+    virtual void primeiraAtivacao();
+
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+    QString m_identificacao;
+    std::function<void()> m_atualiza;
+    std::vector<std::unique_ptr<Dataset>> m_tabelas;
+    bool m_tabelasAbertas = false;
+    bool m_ativada = false;
+
+private:
+    struct Saida {
+        QPointer<QWidget> caixa;
+        QPointer<QWidget> destino;
+        std::function<void()> antes;
+        std::vector<QWidget*> vizinhos;   // moving among these is not leaving (the buttons of a radio group)
+    };
+    std::vector<Saida> m_saidas;
+};
+
+} // namespace quintara

@@ -1,0 +1,76 @@
+#include "TFormGeraParcelas2.h"
+
+#include "civil/ProcessoOps.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quintara {
+
+TFormGeraParcelas2::TFormGeraParcelas2(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
+    : JanelaGerador(identificacao, std::move(atualiza), parent)
+{
+    setObjectName(QStringLiteral("FormGeraParcelas2"));
+    setWindowTitle(QStringLiteral("Ardentia - Geração de Parcelas"));
+
+    montaJanela([this](QGridLayout* campos, int& linha) {
+        EdtValorParcela = new QLineEdit(this);
+        EdtValorParcela->setObjectName(QStringLiteral("EdtValorParcela"));
+        EdtValorParcela->setMaximumWidth(140);
+        auto* v = new QLabel(QStringLiteral("Valor da Parcela"), this);
+        v->setBuddy(EdtValorParcela);
+        campos->addWidget(v, linha, 0);
+        campos->addWidget(EdtValorParcela, linha++, 1);
+
+        EditHistorico = new QLineEdit(this);
+        EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
+        EditHistorico->setMaxLength(80);
+        auto* h = new QLabel(QStringLiteral("Histórico das Parcelas"), this);
+        h->setBuddy(EditHistorico);
+        campos->addWidget(h, linha, 0);
+        campos->addWidget(EditHistorico, linha++, 1);
+
+        ChkGravadataHist = new QCheckBox(QStringLiteral("Gravar a data da parcela no Historico ?"), this);
+        ChkGravadataHist->setObjectName(QStringLiteral("ChkGravadataHist"));
+        campos->addWidget(ChkGravadataHist, linha++, 0, 1, 2);
+    });
+
+    setTabOrder(MaskEditPrimeiro, MaskEditUltimo);
+    setTabOrder(MaskEditUltimo, EdtValorParcela);
+    setTabOrder(EdtValorParcela, EditHistorico);
+    setTabOrder(EditHistorico, ChkGravadataHist);
+    setTabOrder(ChkGravadataHist, BitBtnProcessar);
+    setTabOrder(BitBtnProcessar, BitBtnSair);
+
+    auto historicoVazio = [this] {
+        if (EditHistorico->text().isEmpty())
+            EditHistorico->setText(QStringLiteral(" "));
+    };
+    saidaPara(EdtValorParcela, BitBtnProcessar, historicoVazio);
+    saidaPara(EditHistorico, BitBtnProcessar, historicoVazio);
+
+    abreTabelas();
+}
+
+void TFormGeraParcelas2::processa()
+{
+    EntradaParcelasFixas e;
+    e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
+    e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
+    e.valorTexto = EdtValorParcela->text().trimmed();
+    e.historico = EditHistorico->text();
+    e.gravaDataNoHistorico = ChkGravadataHist->isChecked();
+    e.tabelaMinimoVazia = CarregaTabelasGerador().dados.salarioMinimo.empty();
+
+    const ResultadoGeracao r = GeraParcelasFixas(e);
+    if (!r.ok) {
+        falha(r);
+        return;
+    }
+    grava(r, false);
+}
+
+} // namespace quintara

@@ -1,0 +1,23 @@
+#pragma once
+// The fixed-instalment generator of the civil register: adds one entry a month of a fixed value to the case.
+
+#include "civil/JanelaGerador.h"
+
+class QCheckBox;
+
+namespace quintara {
+
+class TFormGeraParcelas2 : public JanelaGerador {
+    Q_OBJECT
+public:
+    // `atualiza` refreshes the register's entries after a run.
+    TFormGeraParcelas2(const QString& identificacao, std::function<void()> atualiza, QWidget* parent = nullptr);
+
+    QLineEdit* EdtValorParcela = nullptr;
+    QCheckBox* ChkGravadataHist = nullptr;
+
+protected:
+    void processa() override;
+};
+
+} // namespace quintara

@@ -1,0 +1,105 @@
+#include "TFormPensao.h"
+
+#include "civil/ProcessoOps.h"
+#include "core/Formato.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quintara {
+
+TFormPensao::TFormPensao(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
+    : JanelaGerador(identificacao, std::move(atualiza), parent)
+{
+    setObjectName(QStringLiteral("FormPensao"));
+    setWindowTitle(QStringLiteral("Ardentia - Geração de Pensão Alimentícia"));
+
+    montaJanela([this](QGridLayout* campos, int& linha) {
+        RadioGroupReferencia = new QGroupBox(QStringLiteral(" Mês de referência "), this);
+        RadioGroupReferencia->setObjectName(QStringLiteral("RadioGroupReferencia"));
+        auto* colunas = new QGridLayout(RadioGroupReferencia);
+        RadioMesVencimento = new QRadioButton(QStringLiteral("Mês do vencimento"), RadioGroupReferencia);
+        RadioMesVencimento->setObjectName(QStringLiteral("RadioMesVencimento"));
+        RadioMesAnterior = new QRadioButton(QStringLiteral("Mês anterior"), RadioGroupReferencia);
+        RadioMesAnterior->setObjectName(QStringLiteral("RadioMesAnterior"));
+        RadioMesAnterior->setChecked(true);
+        colunas->addWidget(RadioMesVencimento, 0, 0);
+        colunas->addWidget(RadioMesAnterior, 0, 1);
+        campos->addWidget(RadioGroupReferencia, linha++, 0, 1, 2);
+
+        EditQuantidade = new QLineEdit(QStringLiteral("1"), this);
+        EditQuantidade->setObjectName(QStringLiteral("EditQuantidade"));
+        EditQuantidade->setMaximumWidth(100);
+        InstalaFiltroNumero(EditQuantidade, SinalNegativo::Recusa);
+        auto* l = new QLabel(QStringLiteral("Quantidade de S.Mínimos"), this);
+        l->setBuddy(EditQuantidade);
+        campos->addWidget(l, linha, 0);
+        campos->addWidget(EditQuantidade, linha++, 1);
+
+        EditHistorico = new QLineEdit(QStringLiteral("Pensão Alimentícia"), this);
+        EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
+        EditHistorico->setMaxLength(80);
+        auto* h = new QLabel(QStringLiteral("Histórico das Parcelas"), this);
+        h->setBuddy(EditHistorico);
+        campos->addWidget(h, linha, 0);
+        campos->addWidget(EditHistorico, linha++, 1);
+    });
+
+    setTabOrder(MaskEditPrimeiro, MaskEditUltimo);
+    setTabOrder(MaskEditUltimo, RadioMesVencimento);
+    setTabOrder(RadioMesVencimento, RadioMesAnterior);
+    setTabOrder(RadioMesAnterior, EditQuantidade);
+    setTabOrder(EditQuantidade, EditHistorico);
+    setTabOrder(EditHistorico, BitBtnProcessar);
+    setTabOrder(BitBtnProcessar, BitBtnSair);
+
+    saidaPara(RadioMesAnterior, EditQuantidade, {}, {RadioMesVencimento});
+    saidaPara(EditHistorico, BitBtnProcessar, [this] {
+        if (EditHistorico->text().isEmpty())
+            EditHistorico->setText(QStringLiteral(" "));
+    });
+
+    abreTabelas();
+}
+
+void TFormPensao::primeiraAtivacao()
+{
+    JanelaGerador::primeiraAtivacao();
+    RadioMesAnterior->setChecked(true);
+}
+
+void TFormPensao::processa()
+{
+    EntradaPensao e;
+    e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
+    e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
+    e.mesAnterior = RadioMesAnterior->isChecked();
+    e.quantidade = LeNumeroBRLongo(EditQuantidade->text());
+    e.historico = EditHistorico->text();
+    e.hoje = QDate::currentDate();
+
+    const TabelasGerador tabelas = CarregaTabelasGerador();
+    const ResultadoGeracao r = GeraPensao(e, tabelas.dados);
+    if (!r.ok) {
+        falha(r);
+        return;
+    }
+    // Everything is checked; only now may the case's entries be replaced, and only when the user agrees.
+    const int existentes = ContaParcelas(m_identificacao);
+    if (existentes > 0 &&
+        !Dialogs::instance().confirm(QStringLiteral("As %1 parcelas deste processo serão substituídas pelas da pensão.\n"
+                                                    "Confirma a geração ?")
+                                         .arg(existentes))) {
+        BitBtnSair->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    grava(r, true);
+}
+
+} // namespace quintara
