@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "civil/JanelasProcesso.h"
+#include "civil/TFormAtualiza.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormPreferencia.h"
@@ -18,6 +19,7 @@ void registerModules()
                                 [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
     registraJanelaIndices();
     registraJanelasProcesso();
+    registraCalculoCivil();
 }
 
 } // namespace quintara

@@ -1,0 +1,916 @@
+#include "TFormAtualiza.h"
+
+#include "civil/CarregaDadosCivil.h"
+#include "civil/CivilState.h"
+#include "civil/TFormParccalc.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/MenuRegistry.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TOKRightDlg.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quintara {
+
+namespace {
+
+TFormAtualiza*& instancia()
+{
+    static TFormAtualiza* w = nullptr;
+    return w;
+}
+
+TFormAtualiza::AbreRelatorioCivil& relatorios()
+{
+    static TFormAtualiza::AbreRelatorioCivil f;
+    return f;
+}
+
+const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
+const QString MascaraTaxa = QStringLiteral("##0.00##");
+const QString MascaraPercentual = QStringLiteral("##0.00");
+const QString MascaraQuantia = QStringLiteral("###########0.00");
+const QString CaptionOutros = QStringLiteral("Outros.............:");
+
+// The lines of the totals display: caption, object name of the value label, marker ('+', '-', or 's' by sign).
+struct LinhaTotal {
+    const char* caption;
+    const char* nome;
+    char marca;
+};
+const LinhaTotal LinhasTotais[16] = {
+    {"Principal .........:", "LabelTotalPrincipal", '+'},
+    {"C.M. do Principal..:", "LabelTotalCorrecaoPrincipal", '+'},
+    {"Juros Principal....:", "LabelTotalJurosPrincipal", '+'},
+    {"Sub-Total 1 .......:", "LabelSubTotal1", '+'},
+    {"Custas/Despesas....:", "LabelTotalCustas", '+'},
+    {"C.M. das Custas....:", "LabelTotalCorrecaoCustas", '+'},
+    {"Deducoes...........:", "LabelTotalDeducoes", '-'},
+    {"C.M. das Deducoes..:", "LabelTotalCorrecaoDeducoes", '-'},
+    {"Juros das Deducoes.:", "LabelTotalJurosDeducoes", '-'},
+    {"Sub-Total 2 .......:", "LabelSubTotal2", 's'},
+    {"Honorarios.........:", "LabelValorHonorarios", 's'},
+    {"Honorarios Sentença:", "LabelValorHonorariosSentenca", 's'},
+    {"Multa..............:", "LabelValorMulta", '+'},
+    {"Outros.............:", "LabelValorOutros1", 's'},
+    {"Outros.............:", "LabelValorOutros2", 's'},
+    {"    TOTAL GERAL ==>:", "LabelTotalGeral", 's'},
+};
+
+QString valorComMarca(double v, char marca)
+{
+    if (marca == 's')
+        return FormatFloat(MascaraValor, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+    return FormatFloat(MascaraValor, v) + (marca == '-' ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+}
+
+// "Outros" caption from a description: the text, dots up to 19 characters, and ":".
+QString captionOutros(const QString& descricao)
+{
+    if (descricao.isEmpty())
+        return CaptionOutros;
+    return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
+}
+
+QFont fonteFixa()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSize(9);
+    return f;
+}
+
+QLineEdit* caixaData(const char* nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+} // namespace
+
+TFormAtualiza* TFormAtualiza::FormAtualiza() { return instancia(); }
+
+TFormParccalc* TFormAtualiza::FormParccalc() const { return m_parccalc; }
+
+void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
+
+TFormAtualiza::TFormAtualiza(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormAtualiza"));
+    setWindowTitle(QStringLiteral("Execucao dos calculos "));
+    instancia() = this;
+    {
+        BusyGuard ampulheta;
+        m_tabelasAbertas = abreTabelas();
+    }
+    montaJanela();
+    estadoAposCalculo(false);
+    KeyRules::instala(this);
+}
+
+TFormAtualiza::~TFormAtualiza()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+    delete m_parccalc;
+}
+
+bool TFormAtualiza::abreTabelas()
+{
+    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
+    m_indice = new Dataset(QStringLiteral("INDICE"), this);
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_processo = new Dataset(QStringLiteral("PROCESSO"), this);
+    m_parcela = new Dataset(QStringLiteral("PARCELA"), this);
+    m_parcela->setIndexName(QStringLiteral("ChaveTipoData"));
+    m_parcela->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    m_expurgos = new Dataset(QStringLiteral("EXPURGOS"), this);
+    m_expurgos->setIndexName(QStringLiteral("ChavePorData"));
+    m_expurgos->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    // In this order, each only when every one before it opened.
+    for (Dataset* t : {m_tabela, m_indice, m_moeda, m_processo, m_parcela, m_preferencia, m_expurgos})
+        if (!AbreTabela(*t))
+            return false;
+    return true;
+}
+
+void TFormAtualiza::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+
+    // ---- Button row ----
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(dica);
+        botoes->addWidget(b);
+    };
+    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"));
+    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"));
+    botao(BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"), QStringLiteral("Impressao Sintetica dos calculos"));
+    botao(BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"));
+    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
+    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnProcessarClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnNovoCalculoClick);
+    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnResumoClick);
+    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza::BitBtnDetalhadoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza::BitBtnSairClick);
+
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+
+    // ---- Left panel: case, interest options, rates ----
+    PanelEsquerdo = new QFrame(this);
+    PanelEsquerdo->setObjectName(QStringLiteral("PanelEsquerdo"));
+    auto* esquerda = new QVBoxLayout(PanelEsquerdo);
+    esquerda->setContentsMargins(0, 0, 0, 0);
+    meio->addWidget(PanelEsquerdo);
+
+    auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelEsquerdo);
+    caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
+    auto* gp = new QGridLayout(caixaProcesso);
+    auto* idProcesso = new DbLabel(m_processo, QStringLiteral("Identificacao"), caixaProcesso);
+    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
+    idProcesso->setFrameShape(QFrame::StyledPanel);
+    BitBtnProcesso = new QPushButton(QStringLiteral("..."), caixaProcesso);
+    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
+    BitBtnProcesso->setMaximumWidth(28);
+    gp->addWidget(idProcesso, 0, 0, 1, 2);
+    gp->addWidget(BitBtnProcesso, 0, 2);
+    const std::pair<const char*, const char*> dadosCaso[] = {
+        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},     {"Requerido..:", "Requerido"},
+        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
+    int linha = 1;
+    for (const auto& [caption, campo] : dadosCaso) {
+        auto* c = new QLabel(QString::fromLatin1(caption), caixaProcesso);
+        c->setFont(fonteFixa());
+        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), caixaProcesso);
+        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
+        gp->addWidget(c, linha, 0);
+        gp->addWidget(v, linha, 1, 1, 2);
+        ++linha;
+    }
+    gp->setColumnStretch(1, 1);
+    esquerda->addWidget(caixaProcesso);
+
+    radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelEsquerdo);
+    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
+    auto* gj = new QVBoxLayout(radgrpjuros);
+    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
+    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
+    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
+    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
+    RadioSimples->setChecked(true);
+    gj->addWidget(RadioSimples);
+    gj->addWidget(RadioCompostos);
+    esquerda->addWidget(radgrpjuros);
+
+    CheckBoxIndiceNegativo =
+        new QCheckBox(QStringLiteral("Desconsiderar variações negativas dos indices"), PanelEsquerdo);
+    CheckBoxIndiceNegativo->setObjectName(QStringLiteral("CheckBoxIndiceNegativo"));
+    CheckBoxJurosAntesCorrecao =
+        new QCheckBox(QStringLiteral("Calcular os Juros antes de incluir a Correção"), PanelEsquerdo);
+    CheckBoxJurosAntesCorrecao->setObjectName(QStringLiteral("CheckBoxJurosAntesCorrecao"));
+    CheckBoxProrata = new QCheckBox(QStringLiteral("Considerar o Pro RataDie"), PanelEsquerdo);
+    CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
+    CheckBoxProrata->setVisible(false);
+    esquerda->addWidget(CheckBoxIndiceNegativo);
+    esquerda->addWidget(CheckBoxJurosAntesCorrecao);
+    esquerda->addWidget(CheckBoxProrata);
+
+    auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), PanelEsquerdo);
+    taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
+    auto* gt = new QGridLayout(taxa);
+    gt->addWidget(new QLabel(QStringLiteral("Incidência dos Juros:"), taxa), 0, 0, 1, 2);
+    cbxtaxajuros = new QComboBox(taxa);
+    cbxtaxajuros->setObjectName(QStringLiteral("cbxtaxajuros"));
+    cbxtaxajuros->setEditable(true);
+    cbxtaxajuros->setInsertPolicy(QComboBox::NoInsert);
+    cbxtaxajuros->addItems({QStringLiteral("ao mês"), QStringLiteral("ao ano"), QStringLiteral("ao semestre"),
+                            QStringLiteral("ao trimestre")});
+    cbxtaxajuros->setCurrentIndex(-1);
+    cbxtaxajuros->setEditText(QStringLiteral("ao mês"));
+    gt->addWidget(cbxtaxajuros, 0, 2, 1, 2);
+    CheckBoxIsJurosTributarios = new QCheckBox(QStringLiteral("Juros Tributários"), taxa);
+    CheckBoxIsJurosTributarios->setObjectName(QStringLiteral("CheckBoxIsJurosTributarios"));
+    gt->addWidget(CheckBoxIsJurosTributarios, 1, 0, 1, 4);
+
+    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
+        e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(maximo);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(maximo > 6 ? 130 : 70);
+        InstalaFiltroNumero(e);
+        e->installEventFilter(this);
+    };
+    numero(EditJuros, "EditJuros", 6, taxa);
+    gt->addWidget(EditJuros, 2, 0);
+    gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 2, 1);
+    gt->addWidget(new QLabel(QStringLiteral("Antes de 01/01/2003"), taxa), 2, 2);
+    RzDateTimeEditJuros1 = caixaData("RzDateTimeEditJuros1", taxa);
+    gt->addWidget(RzDateTimeEditJuros1, 2, 3);
+    numero(EditJuros2, "EditJuros2", 6, taxa);
+    gt->addWidget(EditJuros2, 3, 0);
+    gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 3, 1);
+    LabelDepoisdeMaskedit1 = new QLabel(QStringLiteral("Depois de "), taxa);
+    LabelDepoisdeMaskedit1->setObjectName(QStringLiteral("LabelDepoisdeMaskedit1"));
+    gt->addWidget(LabelDepoisdeMaskedit1, 3, 2, 1, 2);
+
+    PanelJurostributarios = new QFrame(taxa);
+    PanelJurostributarios->setObjectName(QStringLiteral("PanelJurostributarios"));
+    auto* pj = new QGridLayout(PanelJurostributarios);
+    pj->setContentsMargins(0, 0, 0, 0);
+    pj->addWidget(new QLabel(QStringLiteral("ate"), PanelJurostributarios), 0, 2);
+    RzDateTimeEditJuros2 = caixaData("RzDateTimeEditJuros2", PanelJurostributarios);
+    pj->addWidget(RzDateTimeEditJuros2, 0, 3);
+    numero(EditJuros3, "EditJuros3", 6, PanelJurostributarios);
+    pj->addWidget(EditJuros3, 1, 0);
+    pj->addWidget(new QLabel(QStringLiteral("%"), PanelJurostributarios), 1, 1);
+    LabelDepoisdeMaskedit2 = new QLabel(QStringLiteral("Depois de "), PanelJurostributarios);
+    LabelDepoisdeMaskedit2->setObjectName(QStringLiteral("LabelDepoisdeMaskedit2"));
+    pj->addWidget(LabelDepoisdeMaskedit2, 1, 2, 1, 2);
+    PanelJurostributarios->setVisible(false);
+    gt->addWidget(PanelJurostributarios, 4, 0, 1, 4);
+    esquerda->addWidget(taxa);
+    esquerda->addStretch();
+
+    connect(RzDateTimeEditJuros1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + t); });
+    connect(RzDateTimeEditJuros2, &QLineEdit::textChanged, this,
+            [this](const QString& t) { LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + t); });
+    connect(CheckBoxIsJurosTributarios, &QCheckBox::toggled, this, [this](bool marcado) {
+        PanelJurostributarios->setVisible(marcado);
+        if (!marcado) {
+            CivilState::instance().parametros.TaxaJuros3 = CivilState::instance().parametros.TaxaJuros2;
+            EditJuros3->setText(EditJuros2->text());
+        }
+    });
+
+    // ---- Right column: table and date, totals, fine ----
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(direita, 1);
+
+    auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
+    caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
+    auto* gtab = new QGridLayout(caixaTabela);
+    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
+    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
+    codigo->setDisplayFormatter([](const QVariant& v) {
+        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
+    });
+    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
+    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
+    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
+    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
+    BitBtnTabela->setMaximumWidth(28);
+    gtab->addWidget(codigo, 0, 0);
+    gtab->addWidget(nome, 0, 1);
+    gtab->addWidget(BitBtnTabela, 0, 2);
+    gtab->setColumnStretch(1, 1);
+
+    GroupBoxProRata = new QGroupBox(QStringLiteral("Pró-Rata"), caixaTabela);
+    GroupBoxProRata->setObjectName(QStringLiteral("GroupBoxProRata"));
+    auto* gpr = new QHBoxLayout(GroupBoxProRata);
+    CheckBoxInicial = new QCheckBox(QStringLiteral("primeiro mês"), GroupBoxProRata);
+    CheckBoxInicial->setObjectName(QStringLiteral("CheckBoxInicial"));
+    CheckBoxFinal = new QCheckBox(QStringLiteral("último mês"), GroupBoxProRata);
+    CheckBoxFinal->setObjectName(QStringLiteral("CheckBoxFinal"));
+    gpr->addWidget(CheckBoxInicial);
+    gpr->addWidget(CheckBoxFinal);
+    gtab->addWidget(GroupBoxProRata, 1, 0, 1, 3);
+    auto* ate = new QHBoxLayout;
+    ate->addWidget(new QLabel(QStringLiteral("Calcular  ate a data"), caixaTabela));
+    MaskEditUltima = caixaData("MaskEditUltima", caixaTabela);
+    ate->addWidget(MaskEditUltima);
+    ate->addStretch();
+    gtab->addLayout(ate, 2, 0, 1, 3);
+    direita->addWidget(caixaTabela);
+
+    // Totals, with the drop-down grids of cases and tables laid over them.
+    auto* areaTotais = new QWidget(this);
+    auto* sobreposta = new QGridLayout(areaTotais);
+    sobreposta->setContentsMargins(0, 0, 0, 0);
+    auto* totais = new QFrame(areaTotais);
+    totais->setObjectName(QStringLiteral("PanelTotais"));
+    totais->setFrameShape(QFrame::StyledPanel);
+    auto* gtot = new QGridLayout(totais);
+    gtot->setVerticalSpacing(1);
+    for (int i = 0; i < 16; ++i) {
+        auto* c = new QLabel(QString::fromUtf8(LinhasTotais[i].caption), totais);
+        c->setFont(fonteFixa());
+        auto* v = new QLabel(totais);
+        v->setObjectName(QString::fromLatin1(LinhasTotais[i].nome));
+        v->setFont(fonteFixa());
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        v->setMinimumWidth(170);
+        gtot->addWidget(c, i, 0);
+        gtot->addWidget(v, i, 1);
+        m_valores[i] = v;
+        if (i == 13) {
+            LabelCaptionOutros1 = c;
+            c->setObjectName(QStringLiteral("LabelCaptionOutros1"));
+        } else if (i == 14) {
+            LabelCaptionOutros2 = c;
+            c->setObjectName(QStringLiteral("LabelCaptionOutros2"));
+        }
+    }
+    BitBtnParcelas = new QPushButton(QStringLiteral("Parcelas"), totais);
+    BitBtnParcelas->setObjectName(QStringLiteral("BitBtnParcelas"));
+    BitBtnParcelas->setToolTip(QStringLiteral("Planilha de parcelas calculadas"));
+    gtot->addWidget(BitBtnParcelas, 16, 0, 1, 2, Qt::AlignRight);
+    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualiza::BitBtnParcelasClick);
+    sobreposta->addWidget(totais, 0, 0);
+
+    GridProcesso = new DbGrid(m_processo,
+                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                              areaTotais);
+    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
+    GridProcesso->setFixedHeight(190);
+    GridTabela = new DbGrid(m_tabela,
+                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+                            areaTotais);
+    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
+    GridTabela->setFixedHeight(180);
+    for (DbGrid* g : {GridProcesso, GridTabela}) {
+        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
+        g->setVisible(false);
+        g->installEventFilter(this);
+        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
+    }
+    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
+        m_processo->refresh();
+        mostraGrade(GridTabela, false);
+        mostraGrade(GridProcesso, true);
+    });
+    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
+        mostraGrade(GridProcesso, false);
+        mostraGrade(GridTabela, true);
+    });
+    direita->addWidget(areaTotais, 1);
+
+    auto* multa = new QGroupBox(QStringLiteral("Parametros de Multa"), this);
+    multa->setObjectName(QStringLiteral("GroupBoxMulta"));
+    auto* gm = new QGridLayout(multa);
+    gm->addWidget(new QLabel(QStringLiteral("Multa"), multa), 0, 0);
+    numero(EditMulta, "EditMulta", 6, multa);
+    gm->addWidget(EditMulta, 0, 1);
+    gm->addWidget(new QLabel(QStringLiteral("% ou"), multa), 0, 2);
+    numero(EditMultav, "EditMultav", 6, multa);
+    gm->addWidget(EditMultav, 0, 3);
+    gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
+    CbxIncMulta = new QComboBox(multa);
+    CbxIncMulta->setObjectName(QStringLiteral("CbxIncMulta"));
+    CbxIncMulta->setToolTip(
+        QStringLiteral("Incidência da Multa CPC: Multa sob Sentença + honorários. Padrão: Multa sob Sentença"));
+    CbxIncMulta->addItems({QStringLiteral("Padrão"), QStringLiteral("475-J do CPC"), QStringLiteral("Multa Sobre Juros"),
+                           QStringLiteral("Sobre Valor Original (Principal)"), QStringLiteral("Sobre Valor Corrigido"),
+                           QStringLiteral("Sobre Valor Original + Juros"),
+                           QStringLiteral("Sobre Valor Corrigido + Juros")});
+    CbxIncMulta->setCurrentIndex(0);
+    gm->addWidget(CbxIncMulta, 1, 1, 1, 3);
+    direita->addWidget(multa);
+
+    // PDF panel, hidden until "&Exportar PDF".
+    Panel7 = new QFrame(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFrameShape(QFrame::Box);
+    auto* gpdf = new QHBoxLayout(Panel7);
+    auto* grupoPdf = new QGroupBox(Panel7);
+    auto* gg = new QVBoxLayout(grupoPdf);
+    RadioResumoPdf = new QRadioButton(QStringLiteral("Resumo"), grupoPdf);
+    RadioResumoPdf->setObjectName(QStringLiteral("RadioResumoPdf"));
+    RadioDetalhadoPdf = new QRadioButton(QStringLiteral("Detalhado"), grupoPdf);
+    RadioDetalhadoPdf->setObjectName(QStringLiteral("RadioDetalhadoPdf"));
+    RadioResumoPdf->setChecked(true);
+    gg->addWidget(RadioResumoPdf);
+    gg->addWidget(RadioDetalhadoPdf);
+    gpdf->addWidget(grupoPdf);
+    auto* ok = new QPushButton(QStringLiteral("OK"), Panel7);
+    ok->setObjectName(QStringLiteral("BitBtnOkPdf"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), Panel7);
+    cancelar->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
+    gpdf->addWidget(ok);
+    gpdf->addWidget(cancelar);
+    Panel7->setVisible(false);
+    direita->addWidget(Panel7);
+    connect(ok, &QPushButton::clicked, this, &TFormAtualiza::BitBtnOkPdfClick);
+    connect(cancelar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnCancelarPdfClick);
+
+    // ---- Bottom panel: fees and other values ----
+    PanelInferior = new QFrame(this);
+    PanelInferior->setObjectName(QStringLiteral("PanelInferior"));
+    PanelInferior->setFrameShape(QFrame::StyledPanel);
+    PanelInferior->installEventFilter(this);
+    auto* gi = new QGridLayout(PanelInferior);
+    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
+    numero(EditHonorarios, "EditHonorarios", 6, PanelInferior);
+    gi->addWidget(EditHonorarios, 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
+    numero(EditHonorariosv, "EditHonorariosv", 18, PanelInferior);
+    gi->addWidget(EditHonorariosv, 0, 3);
+    CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
+    CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
+    gi->addWidget(CheckBoxHonorarios, 0, 4, 1, 2);
+    gi->addWidget(new QLabel(QStringLiteral("Honorarios de Cump. de Sentença"), PanelInferior), 1, 0, 1, 3);
+    numero(EditHonorariosSentenca, "EditHonorariosSentenca", 6, PanelInferior);
+    gi->addWidget(EditHonorariosSentenca, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral(" %"), PanelInferior), 1, 4);
+
+    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
+    auto* go = new QGridLayout(outros);
+    auto descricao = [&](QLineEdit*& e, const char* nome) {
+        e = new QLineEdit(outros);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(18);
+    };
+    descricao(EditOutros1, "EditOutros1");
+    descricao(EditOutros2, "EditOutros2");
+    numero(EditOutros1v, "EditOutros1v", 18, outros);
+    numero(EditOutros2v, "EditOutros2v", 18, outros);
+    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
+    go->addWidget(EditOutros1, 0, 1);
+    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
+    go->addWidget(EditOutros1v, 0, 3);
+    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 1, 0);
+    go->addWidget(EditOutros2, 1, 1);
+    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
+    go->addWidget(EditOutros2v, 1, 3);
+    gi->addWidget(outros, 2, 0, 1, 6);
+
+    // Expert fees: shown and typed, read by no calculation.
+    auto* periciais = new QGroupBox(QStringLiteral("Honorarios Periciais"), PanelInferior);
+    auto* gper = new QHBoxLayout(periciais);
+    EditHonorariosPericiais = new QLineEdit(periciais);
+    EditHonorariosPericiais->setObjectName(QStringLiteral("EditHonorariosPericiais"));
+    EditHonorariosPericiais->setMaxLength(6);
+    EditHonorariosPericiais->setMaximumWidth(70);
+    InstalaFiltroNumero(EditHonorariosPericiais);
+    gper->addWidget(EditHonorariosPericiais);
+    gper->addWidget(new QLabel(QStringLiteral("%"), periciais));
+    const QStringList incidencias = {QStringLiteral("Padrão"),
+                                     QStringLiteral("Sobre o Valor Corrigido + Juros + Multa"),
+                                     QStringLiteral("Sobre o Valor Corrigido + Juros"),
+                                     QStringLiteral("Sobre o Valor Corrigido + Multa"),
+                                     QStringLiteral("Sobre o Valor Corrigido"),
+                                     QStringLiteral("Sobre o Valor Original (Pricipal)"),
+                                     QString()};
+    for (int i = 1; i <= 2; ++i) {
+        gper->addWidget(new QLabel(QStringLiteral("Incidência"), periciais));
+        auto* c = new QComboBox(periciais);
+        c->setObjectName(QStringLiteral("CbxIncPericiais%1").arg(i));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(incidencias);
+        c->setCurrentIndex(-1);
+        c->setEditText(QStringLiteral("Padrão"));
+        gper->addWidget(c, 1);
+    }
+    gi->addWidget(periciais, 3, 0, 1, 6);
+    raiz->addWidget(PanelInferior);
+
+    connect(m_tabela, &Dataset::recordChanged, this, &TFormAtualiza::atualizaTipoTabela);
+    connect(m_tabela, &Dataset::rowsReset, this, &TFormAtualiza::atualizaTipoTabela);
+    atualizaTipoTabela();
+    limpaTotais();
+}
+
+void TFormAtualiza::atualizaTipoTabela()
+{
+    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
+    m_tipoTabela = tipo.isEmpty() ? QChar() : tipo.at(0).toUpper();
+    // The pro-rata boxes only mean something for monthly-percentage tables; their ticks stay as they are.
+    GroupBoxProRata->setVisible(m_tipoTabela == QLatin1Char('P'));
+}
+
+void TFormAtualiza::mostraGrade(DbGrid* grade, bool mostra)
+{
+    grade->setVisible(mostra);
+    if (mostra) {
+        grade->raise();
+        grade->setFocus();
+    }
+}
+
+QString TFormAtualiza::ProcessoAtual() const
+{
+    return m_processo && m_processo->isOpen() && !m_processo->isEmpty()
+        ? m_processo->asString(QStringLiteral("Identificacao"))
+        : QString();
+}
+
+int TFormAtualiza::TabelaAtual() const
+{
+    return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
+}
+
+void TFormAtualiza::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (CivilState::instance().PrimeiraAtivacao)
+        FormActivate();
+}
+
+void TFormAtualiza::FormActivate()
+{
+    CivilState& estado = CivilState::instance();
+    if (!estado.PrimeiraAtivacao)
+        return;
+    if (!m_tabelasAbertas) {
+        // Closed once the opening that showed it has finished.
+        QTimer::singleShot(0, this, &TFormAtualiza::BitBtnSairClick);
+        return;
+    }
+    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processo))});
+    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+    m_preferencia->first();
+    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
+    if (!padrao.isNull())
+        m_tabela->findKey({padrao});
+    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
+    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
+    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
+
+    // Each default is shown in its box's format and its variable is what the box then reads.
+    ParametrosCivil& p = estado.parametros;
+    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
+        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
+        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
+            variavel = *v;
+    };
+    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
+    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
+    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
+    carrega(EditJuros3, "Juros3", MascaraTaxa, p.TaxaJuros3);
+    RzDateTimeEditJuros1->setText(m_preferencia->asDate(QStringLiteral("DataJuros")).toString(QStringLiteral("dd/MM/yyyy")));
+    RzDateTimeEditJuros2->setText(m_preferencia->asDate(QStringLiteral("DataJuros2")).toString(QStringLiteral("dd/MM/yyyy")));
+    LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros1->text());
+    LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros2->text());
+    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+    carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
+    estado.PrimeiraAtivacao = false;
+}
+
+void TFormAtualiza::closeEvent(QCloseEvent* e)
+{
+    if (!m_fechando) {
+        m_fechando = true;
+        if (m_tabelasAbertas)
+            Settings::setUltimo(QString::fromLatin1(Settings::Processo), ProcessoAtual());
+        CivilState::instance().PrimeiraAtivacao = true;
+    }
+    e->accept();
+}
+
+void TFormAtualiza::BitBtnSairClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- Number boxes ----
+
+double* TFormAtualiza::variavelDa(QLineEdit* caixa) const
+{
+    ParametrosCivil& p = CivilState::instance().parametros;
+    if (caixa == EditJuros) return &p.TaxaJuros1;
+    if (caixa == EditJuros2) return &p.TaxaJuros2;
+    if (caixa == EditJuros3) return &p.TaxaJuros3;
+    if (caixa == EditMulta) return &p.PercMulta;
+    if (caixa == EditMultav) return &p.ValorFixoMulta;
+    if (caixa == EditHonorarios) return &p.PercHonorarios;
+    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
+    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
+    if (caixa == EditOutros1v) return &p.ValorOutros1;
+    if (caixa == EditOutros2v) return &p.ValorOutros2;
+    return nullptr;
+}
+
+QString TFormAtualiza::formatoDa(QLineEdit* caixa) const
+{
+    if (caixa == EditJuros || caixa == EditJuros2 || caixa == EditJuros3)
+        return MascaraTaxa;
+    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
+        return MascaraQuantia;
+    return MascaraPercentual;
+}
+
+void TFormAtualiza::saiCaixaNumero(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        return;   // the variable keeps its value
+    const QString limpo = LimpaNumero(caixa->text());
+    caixa->setText(limpo);
+    const std::optional<double> v = TextoParaNumero(limpo);
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        return;
+    }
+    if (double* variavel = variavelDa(caixa))
+        *variavel = *v;
+    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
+            saiCaixaNumero(caixa);
+        else if (alvo == GridProcesso || alvo == GridTabela)
+            static_cast<QWidget*>(alvo)->setVisible(false);
+    } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
+        mostraGrade(GridProcesso, false);
+        mostraGrade(GridTabela, false);
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+// ---- Snapshot and run ----
+
+EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
+{
+    EntradaCalculoCivil e;
+    e.modo = modo;
+    e.dataFinal = DataDeTexto(MaskEditUltima->text());
+    e.dataJuros1 = DataDeTexto(RzDateTimeEditJuros1->text());
+    e.dataJuros2 = DataDeTexto(RzDateTimeEditJuros2->text());
+    e.primeiroMes = CheckBoxInicial->isChecked();
+    e.ultimoMes = CheckBoxFinal->isChecked();
+    e.desconsiderarNegativos = CheckBoxIndiceNegativo->isChecked();
+    e.jurosAntesCorrecao = CheckBoxJurosAntesCorrecao->isChecked();
+    e.jurosTributarios = CheckBoxIsJurosTributarios->isChecked();
+    e.honorariosComMulta = CheckBoxHonorarios->isChecked();
+    e.proRata = CheckBoxProrata->isChecked();
+    e.unidadeTaxa = cbxtaxajuros->currentIndex();
+    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
+    e.baseMulta = CbxIncMulta->currentIndex();
+    e.parametros = CivilState::instance().parametros;
+    // The third rate and its box are hidden while "Juros Tributários" is clear: the rate after the second change
+    // date is then the second rate, never a value the user cannot see.
+    if (!e.jurosTributarios)
+        e.parametros.TaxaJuros3 = e.parametros.TaxaJuros2;
+    if (modo == ModoCalculo::Calculo) {
+        const std::pair<QLineEdit*, CaixaParametro> caixas[] = {
+            {EditJuros, CaixaEditJuros},
+            {EditJuros2, CaixaEditJuros2},
+            {EditMulta, CaixaEditMulta},
+            {EditMultav, CaixaEditMultav},
+            {EditHonorarios, CaixaEditHonorarios},
+            {EditHonorariosSentenca, CaixaEditHonorariosSentenca},
+            {EditHonorariosv, CaixaEditHonorariosv},
+            {EditOutros1v, CaixaEditOutros1v},
+            {EditOutros2v, CaixaEditOutros2v},
+        };
+        for (const auto& [caixa, marca] : caixas)
+            if (caixa->text().isEmpty())
+                e.caixasVazias |= marca;
+        e.gerarRastro = false;   // the window shows totals and rows only
+    }
+    return e;
+}
+
+void TFormAtualiza::BitBtnProcessarClick()
+{
+    const EntradaCalculoCivil entrada = EntradaAtual(ModoCalculo::Calculo);
+    ResultadoCalculoCivil r;
+    QString erro;
+    bool rodou = false;
+    {
+        // The window stays disabled under the hourglass for the run, and comes back however the run ends.
+        BusyGuard ampulheta(this);
+        try {
+            DadosCalculoCivil dados;
+            if (!CarregaDadosCivil(ProcessoAtual(), TabelaAtual(), &dados, &erro)) {
+                erro = QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro);
+            } else {
+                CivilEngine motor(entrada, dados);
+                r = motor.Executa();
+                rodou = true;
+            }
+        } catch (const std::exception& ex) {
+            erro = QStringLiteral("Erro no cálculo: %1").arg(QString::fromLocal8Bit(ex.what()));
+        } catch (...) {
+            erro = QStringLiteral("Erro no cálculo.");
+        }
+    }
+    if (!rodou) {
+        Dialogs::instance().message(erro, MsgIcon::Error);
+        return;
+    }
+
+    auto foca = [this](const QString& nome) {
+        if (nome.isEmpty())
+            return;
+        if (auto* w = findChild<QWidget*>(nome))
+            w->setFocus();
+    };
+    if (r.situacao != SituacaoCalculo::DatasInvalidas && !r.avisoIndice.isEmpty())
+        MostraAviso(r.avisoIndice, true, this);
+    for (const MensagemCalculo& m : r.mensagens) {
+        Dialogs::instance().message(m.texto);
+        foca(m.foco);
+    }
+    foca(r.foco);
+    if (!r.concluido())
+        return;
+
+    CivilState& estado = CivilState::instance();
+    // The run zeroed the variables of the empty boxes; the hidden third rate keeps its own value.
+    const double taxa3 = estado.parametros.TaxaJuros3;
+    estado.parametros = r.parametros;
+    estado.parametros.TaxaJuros3 = taxa3;
+    estado.totais = r.totais;
+    estado.resultados = r.resultados;
+
+    mostraTotais(r);
+    delete m_parccalc;
+    m_parccalc = new TFormParccalc(ProcessoAtual(), r.parcelas, this);
+    estadoAposCalculo(true);
+}
+
+void TFormAtualiza::mostraTotais(const ResultadoCalculoCivil& r)
+{
+    const Totalizadores& t = r.totais;
+    const ResultadosCivis& s = r.resultados;
+    const double valores[16] = {t.TotalPrincipal,         t.TotalCorrecaoPrincipal, t.TotalJurosPrincipal,
+                                s.SubTotal1,              t.TotalCustas,            t.TotalCorrecaoCustas,
+                                t.TotalDeducoes,          t.TotalCorrecaoDeducoes,  t.TotalJurosDeducoes,
+                                s.SubTotal2,              s.ValorHonorarios,        s.ValorHonorariosSentenca,
+                                s.ValorMulta,             r.parametros.ValorOutros1, r.parametros.ValorOutros2,
+                                s.TotalGeral};
+    for (int i = 0; i < 16; ++i)
+        m_valores[i]->setText(valorComMarca(valores[i], LinhasTotais[i].marca));
+    LabelCaptionOutros1->setText(captionOutros(EditOutros1->text()));
+    LabelCaptionOutros2->setText(captionOutros(EditOutros2->text()));
+}
+
+void TFormAtualiza::limpaTotais()
+{
+    for (QLabel* l : m_valores)
+        l->clear();
+    LabelCaptionOutros1->setText(CaptionOutros);
+    LabelCaptionOutros2->setText(CaptionOutros);
+}
+
+void TFormAtualiza::estadoAposCalculo(bool calculado)
+{
+    const bool relatorios = bool(quintara::relatorios());
+    BitBtnProcessar->setEnabled(!calculado);
+    PanelEsquerdo->setEnabled(!calculado);
+    PanelInferior->setEnabled(!calculado);
+    BitBtnNovoCalculo->setEnabled(calculado);
+    BitBtnParcelas->setEnabled(calculado);
+    BitBtnResumo->setEnabled(calculado && relatorios);
+    BitBtnDetalhado->setEnabled(calculado && relatorios);
+    BitBtnExportarPdf->setEnabled(calculado && relatorios);
+    if (!calculado)
+        Panel7->setVisible(false);
+}
+
+void TFormAtualiza::BitBtnNovoCalculoClick()
+{
+    limpaTotais();
+    EditOutros1->clear();
+    EditOutros2->clear();
+    EditOutros1v->clear();
+    EditOutros2v->clear();
+    CivilState::instance().parametros.ValorOutros1 = 0;
+    CivilState::instance().parametros.ValorOutros2 = 0;
+    estadoAposCalculo(false);
+    delete m_parccalc;
+}
+
+void TFormAtualiza::BitBtnParcelasClick()
+{
+    if (m_parccalc)
+        m_parccalc->exec();
+}
+
+void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
+{
+    AppState::instance().ExportaPDF = pdf;
+    if (const AbreRelatorioCivil& abre = relatorios())
+        abre(this, qual);
+}
+
+void TFormAtualiza::BitBtnResumoClick() { abreRelatorio(RelatorioCivil::Resumo, false); }
+
+void TFormAtualiza::BitBtnDetalhadoClick() { abreRelatorio(RelatorioCivil::Detalhado, false); }
+
+void TFormAtualiza::BitBtnExportarPdfClick()
+{
+    Panel7->setVisible(true);
+    AppState::instance().ExportaPDF = true;
+}
+
+void TFormAtualiza::BitBtnOkPdfClick()
+{
+    abreRelatorio(RadioDetalhadoPdf->isChecked() ? RelatorioCivil::Detalhado : RelatorioCivil::Resumo, true);
+    Panel7->setVisible(false);
+}
+
+void TFormAtualiza::BitBtnCancelarPdfClick()
+{
+    AppState::instance().ExportaPDF = false;
+    Panel7->setVisible(false);
+}
+
+void registraCalculoCivil()
+{
+    MenuRegistry::registerChild(
+        QStringLiteral("Cálculos"), JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualiza(pai); },
+        0, 195);
+}
+
+} // namespace quintara

@@ -1,0 +1,177 @@
+#pragma once
+// The civil calculation window: the user chooses a case, an index table, a target date, interest, fine and fees,
+// runs the calculation and opens its results. The arithmetic is CivilEngine's; this window only gathers the
+// snapshot, shows the totals and keeps the results grid of the last run.
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "civil/CivilEngine.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quintara {
+
+class Dataset;
+class DbGrid;
+class TFormParccalc;
+
+enum class RelatorioCivil { Resumo, Detalhado };
+
+class TFormAtualiza : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormAtualiza(QWidget* parent = nullptr);
+    ~TFormAtualiza() override;
+
+    // The open calculation window (FormAtualiza), or nullptr.
+    static TFormAtualiza* FormAtualiza();
+
+    // The engine's snapshot of the window as it stands: dates, check boxes, lists and the unit's parameter set
+    // (CivilState). In ModoCalculo::Calculo it also marks the empty parameter boxes, which the run counts as 0;
+    // a report recomputing passes ModoCalculo::Relatorio and gets the parameter set as it is.
+    EntradaCalculoCivil EntradaAtual(ModoCalculo modo = ModoCalculo::Relatorio) const;
+    // The chosen case's `Identificacao` and the chosen table's `Codigo` (0 when none).
+    QString ProcessoAtual() const;
+    int TabelaAtual() const;
+    QChar TipoTabela() const { return m_tipoTabela; }
+    bool TabelasAbertas() const { return m_tabelasAbertas; }
+
+    Dataset* TableProcesso() const { return m_processo; }
+    Dataset* TableTabela() const { return m_tabela; }
+    Dataset* TableParcela() const { return m_parcela; }
+
+    // The results grid of the last run (nullptr before a run and after "&Novo Calculo").
+    TFormParccalc* FormParccalc() const;
+
+    // The report windows belong to the reports module, which registers how to open them. Until one is registered
+    // the report buttons stay disabled. The function runs with ExportaPDF already set.
+    using AbreRelatorioCivil = std::function<void(TFormAtualiza*, RelatorioCivil)>;
+    static void defineRelatorios(AbreRelatorioCivil abre);
+
+    // Runs the first activation now (the window does it itself when first shown).
+    void FormActivate();
+
+public Q_SLOTS:
+    void BitBtnProcessarClick();
+    void BitBtnNovoCalculoClick();
+    void BitBtnParcelasClick();
+    void BitBtnResumoClick();
+    void BitBtnDetalhadoClick();
+    void BitBtnExportarPdfClick();
+    void BitBtnOkPdfClick();
+    void BitBtnCancelarPdfClick();
+    void BitBtnSairClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montaJanela();
+    bool abreTabelas();
+    void atualizaTipoTabela();
+    void saiCaixaNumero(QLineEdit* caixa);
+    void mostraTotais(const ResultadoCalculoCivil& r);
+    void limpaTotais();
+    void estadoAposCalculo(bool calculado);
+    void mostraGrade(DbGrid* grade, bool mostra);
+    void abreRelatorio(RelatorioCivil qual, bool pdf);
+    double* variavelDa(QLineEdit* caixa) const;
+    QString formatoDa(QLineEdit* caixa) const;
+
+    // Tables.
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+    Dataset* m_processo = nullptr;
+    Dataset* m_parcela = nullptr;
+    Dataset* m_preferencia = nullptr;
+    Dataset* m_expurgos = nullptr;
+    bool m_tabelasAbertas = false;
+    bool m_fechando = false;
+    QChar m_tipoTabela;
+
+    // Buttons.
+    QPushButton* BitBtnProcessar = nullptr;
+    QPushButton* BitBtnNovoCalculo = nullptr;
+    QPushButton* BitBtnResumo = nullptr;
+    QPushButton* BitBtnDetalhado = nullptr;
+    QPushButton* BitBtnExportarPdf = nullptr;
+    QPushButton* BitBtnSair = nullptr;
+    QPushButton* BitBtnParcelas = nullptr;
+    QPushButton* BitBtnProcesso = nullptr;
+    QPushButton* BitBtnTabela = nullptr;
+
+    // Areas.
+    QFrame* PanelEsquerdo = nullptr;
+    QFrame* PanelInferior = nullptr;
+    QFrame* PanelJurostributarios = nullptr;
+    QFrame* Panel7 = nullptr;
+    QGroupBox* GroupBoxProRata = nullptr;
+    DbGrid* GridProcesso = nullptr;
+    DbGrid* GridTabela = nullptr;
+
+    // Interest.
+    QGroupBox* radgrpjuros = nullptr;
+    QRadioButton* RadioSimples = nullptr;
+    QRadioButton* RadioCompostos = nullptr;
+    QCheckBox* CheckBoxIndiceNegativo = nullptr;
+    QCheckBox* CheckBoxJurosAntesCorrecao = nullptr;
+    QCheckBox* CheckBoxProrata = nullptr;
+    QComboBox* cbxtaxajuros = nullptr;
+    QCheckBox* CheckBoxIsJurosTributarios = nullptr;
+    QLineEdit* EditJuros = nullptr;
+    QLineEdit* EditJuros2 = nullptr;
+    QLineEdit* EditJuros3 = nullptr;
+    QLineEdit* RzDateTimeEditJuros1 = nullptr;
+    QLineEdit* RzDateTimeEditJuros2 = nullptr;
+    QLabel* LabelDepoisdeMaskedit1 = nullptr;
+    QLabel* LabelDepoisdeMaskedit2 = nullptr;
+
+    // Table and date.
+    QCheckBox* CheckBoxInicial = nullptr;
+    QCheckBox* CheckBoxFinal = nullptr;
+    QLineEdit* MaskEditUltima = nullptr;
+
+    // Fine, fees and other values.
+    QLineEdit* EditMulta = nullptr;
+    QLineEdit* EditMultav = nullptr;
+    QComboBox* CbxIncMulta = nullptr;
+    QLineEdit* EditHonorarios = nullptr;
+    QLineEdit* EditHonorariosv = nullptr;
+    QCheckBox* CheckBoxHonorarios = nullptr;
+    QLineEdit* EditHonorariosSentenca = nullptr;
+    QLineEdit* EditOutros1 = nullptr;
+    QLineEdit* EditOutros2 = nullptr;
+    QLineEdit* EditOutros1v = nullptr;
+    QLineEdit* EditOutros2v = nullptr;
+    QLineEdit* EditHonorariosPericiais = nullptr;
+
+    // PDF panel.
+    QRadioButton* RadioResumoPdf = nullptr;
+    QRadioButton* RadioDetalhadoPdf = nullptr;
+
+    // Totals display: the value labels in the order of the display, and the two "Outros" captions.
+    std::array<QLabel*, 16> m_valores{};
+    QLabel* LabelCaptionOutros1 = nullptr;
+    QLabel* LabelCaptionOutros2 = nullptr;
+
+    QPointer<TFormParccalc> m_parccalc;
+};
+
+// Registers "Cálculos" in the main menu.
+void registraCalculoCivil();
+
+} // namespace quintara

@@ -1,0 +1,192 @@
+#include "TFormParccalc.h"
+
+#include "core/Formato.h"
+#include "office/PlanilhaXlsx.h"
+#include "report/SaidaRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
+const QStringList Titulos = {QStringLiteral("Tipo"),   QStringLiteral("Data inicial"), QStringLiteral("Valor Original"),
+                             QStringLiteral("Correção"), QStringLiteral("Juros"),      QStringLiteral("Histórico")};
+} // namespace
+
+TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent)
+    : QDialog(parent), m_linhas(linhas)
+{
+    setObjectName(QStringLiteral("FormParccalc"));
+    setWindowTitle(QStringLiteral("Parcelas Calculadas"));
+    resize(699, 494);
+    move(20, 20);
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Processo:"), this));
+    LabelProcesso = new QLabel(processo, this);
+    LabelProcesso->setObjectName(QStringLiteral("LabelProcesso"));
+    topo->addWidget(LabelProcesso, 1);
+    raiz->addLayout(topo);
+
+    StringGrid1 = new QTableWidget(int(linhas.size()), 6, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setFont(QFont(QStringLiteral("Times New Roman")));
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->verticalHeader()->setVisible(false);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid1->setHorizontalHeaderLabels(Titulos);
+    const int larguras[6] = {50, 60, 100, 100, 70, 200};
+    for (int c = 0; c < 6; ++c)
+        StringGrid1->setColumnWidth(c, larguras[c]);
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        const ResultadoParcela& p = linhas[size_t(i)];
+        const QString textos[6] = {p.tipo,
+                                   p.dataInicial.toString(QStringLiteral("dd/MM/yy")),
+                                   FormatFloat(MascaraValor, p.valor),
+                                   p.temCorrecao ? FormatFloat(MascaraValor, p.correcao) : QString(),
+                                   p.temJuros ? FormatFloat(MascaraValor, p.juros) : QString(),
+                                   p.historico};
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(textos[c]);
+            if (c >= 2 && c <= 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            StringGrid1->setItem(i, c, item);
+        }
+    }
+    raiz->addWidget(StringGrid1, 1);
+
+    auto* botoes = new QHBoxLayout;
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("BitBtnImprimir"));
+    auto* excel = new QPushButton(QStringLiteral("Exportar Excel"), this);
+    excel->setObjectName(QStringLiteral("BitBtnExportarExcel"));
+    auto* sair = new QPushButton(QStringLiteral("&Sair"), this);
+    sair->setObjectName(QStringLiteral("BitBtnSair"));
+    sair->setToolTip(QStringLiteral("Sair do Formulário"));
+    for (QPushButton* b : {imprimir, excel, sair}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+    connect(imprimir, &QPushButton::clicked, this, &TFormParccalc::ImprimirClick);
+    connect(excel, &QPushButton::clicked, this, &TFormParccalc::ExportarExcelClick);
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+Relatorio TFormParccalc::montaRelatorio() const
+{
+    Relatorio r;
+    r.nome = QStringLiteral("Relatório de Parcelas");
+    r.margens = QMarginsF(7, 7, 7, 7);
+
+    r.titulo.altura = 30;
+    r.titulo.texto({}, {0, 0, 130, 0}, QStringLiteral("Relatório de Parcelas"),
+                   Fontes::arial(Fontes::pixelsParaPontos(27)));
+    r.titulo.campo(Campo::Pagina, {150, 0, 0, 0}, QStringLiteral("Pág:."), Fontes::arial(9), Qt::AlignRight);
+    r.titulo.campo(Campo::DataHora, {130, 6, 0, 0}, {}, Fontes::arial(9), Qt::AlignRight);
+    r.titulo.texto({}, {0, 12, 60, 0}, QStringLiteral("Quintara"), Fontes::arial(10, true));
+    r.titulo.texto(QStringLiteral("empresa"), {60, 12, 0, 0}, {}, Fontes::arial(10));
+    r.titulo.linha(19);
+    r.titulo.texto(QStringLiteral("sub1"), {0, 21, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
+
+    Tabela& t = r.adicionaTabela(QStringLiteral("auxiliar"));
+    t.fonte = Fontes::arial(8);
+    t.grade = true;
+    const double larguras[6] = {22, 20, 30, 30, 28, 66};
+    for (int c = 0; c < 6; ++c) {
+        Coluna col;
+        col.titulo = c == 1 ? QStringLiteral("Data Inicial") : Titulos[c];
+        col.largura = larguras[c];
+        col.alinhamento = (c >= 2 && c <= 4) ? Qt::AlignRight : Qt::AlignLeft;
+        t.colunas.append(col);
+    }
+    // Every row of the grid, as the grid shows it.
+    for (int i = 0; i < StringGrid1->rowCount(); ++i) {
+        QVariantList linha;
+        for (int c = 0; c < 6; ++c)
+            linha << (StringGrid1->item(i, c) ? StringGrid1->item(i, c)->text() : QString());
+        t.linhas.append(linha);
+    }
+
+    r.rodape.altura = 7;
+    r.rodape.linha(0.5);
+    r.rodape.texto(QStringLiteral("rodape"), {0, 1.5, 0, 0}, {}, Fontes::arial(8), Qt::AlignRight);
+
+    r.preenche(QStringLiteral("empresa"), QString());
+    r.preenche(QStringLiteral("rodape"), AppState::instance().RodapeRelatorio);
+    r.preenche(QStringLiteral("sub1"), QString());
+    return r;
+}
+
+void TFormParccalc::ImprimirClick()
+{
+    OpcoesPdf opcoes = OpcoesPdf::selecioneNome();
+    opcoes.nomeProposto = QStringLiteral("Relatório de Parcelas");
+    SaidaRelatorio::emite(montaRelatorio(), opcoes, this);
+}
+
+bool TFormParccalc::gravaPlanilha(const QString& caminho, QString* erro) const
+{
+    PlanilhaXlsx planilha(caminho);
+    planilha.adicionaFolha(QStringLiteral("Parcelas"));
+    const PlanilhaXlsx::Estilo negrito{true, {}};
+    for (int c = 0; c < 6; ++c)
+        planilha.texto(0, c, Titulos[c], negrito);
+    const double larguras[6] = {12, 12, 16, 16, 14, 40};
+    for (int c = 0; c < 6; ++c)
+        planilha.larguraColuna(c, larguras[c]);
+    int linha = 1;
+    for (const ResultadoParcela& p : m_linhas) {
+        planilha.texto(linha, 0, p.tipo);
+        planilha.data(linha, 1, p.dataInicial);
+        planilha.numero(linha, 2, p.valor);
+        if (p.temCorrecao)
+            planilha.numero(linha, 3, p.correcao);
+        if (p.temJuros)
+            planilha.numero(linha, 4, p.juros);
+        planilha.texto(linha, 5, p.historico);
+        ++linha;
+    }
+    return planilha.fecha(erro);
+}
+
+void TFormParccalc::ExportarExcelClick()
+{
+    Dialogs& d = Dialogs::instance();
+    if (m_linhas.empty()) {
+        d.message(QStringLiteral("Não há parcelas calculadas para exportar."), MsgIcon::Warning);
+        return;
+    }
+    const QString escolhido = d.saveFileName(QStringLiteral("Exportar para o Excel"), QStringLiteral("calculo.xlsx"),
+                                             QStringLiteral("Planilhas do Excel (*.xlsx)"));
+    if (escolhido.isEmpty())
+        return;
+    QString caminho = escolhido;
+    if (!caminho.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        caminho += QStringLiteral(".xlsx");
+    // The save dialog asked about the name the user chose; a name we completed was not asked about.
+    if (caminho != escolhido && QFileInfo::exists(caminho)
+        && !d.confirm(QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?").arg(caminho),
+                      QStringLiteral("Confirmação")))
+        return;
+    QString erro;
+    if (!gravaPlanilha(caminho, &erro)) {
+        d.message(erro, MsgIcon::Error);
+        return;
+    }
+    d.message(QStringLiteral("Sucesso!!"), MsgIcon::Information);
+}
+
+} // namespace quintara

@@ -1,0 +1,191 @@
+#include "PlanilhaXlsx.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
+#include <xlsxwriter.h>
+
+namespace quintara {
+
+namespace {
+
+// libxlsxwriter writes its zip through the system minizip, and QuaZip (which reads workbooks elsewhere in the
+// program) exports minizip's function names with other signatures. Linked together, one of them calls the other's
+// zipOpen3 and crashes. So the writer is loaded on its own with its dependencies bound first (RTLD_DEEPBIND), and
+// called through this table.
+struct Xlsx {
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::format_set_num_format) format_set_num_format = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_datetime) worksheet_write_datetime = nullptr;
+    decltype(&::worksheet_write_blank) worksheet_write_blank = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    bool ok = false;
+    QString erro;
+};
+
+const Xlsx& xlsx()
+{
+    static const Xlsx x = [] {
+        Xlsx t;
+        void* h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (!h)
+            h = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (!h) {
+            t.erro = QString::fromLocal8Bit(dlerror());
+            return t;
+        }
+        bool completo = true;
+        auto liga = [&](auto& f, const char* nome) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(h, nome));
+            completo = completo && f;
+        };
+        liga(t.workbook_new, "workbook_new");
+        liga(t.workbook_add_worksheet, "workbook_add_worksheet");
+        liga(t.workbook_add_format, "workbook_add_format");
+        liga(t.workbook_close, "workbook_close");
+        liga(t.format_set_bold, "format_set_bold");
+        liga(t.format_set_num_format, "format_set_num_format");
+        liga(t.worksheet_write_string, "worksheet_write_string");
+        liga(t.worksheet_write_number, "worksheet_write_number");
+        liga(t.worksheet_write_datetime, "worksheet_write_datetime");
+        liga(t.worksheet_write_blank, "worksheet_write_blank");
+        liga(t.worksheet_set_column, "worksheet_set_column");
+        liga(t.lxw_strerror, "lxw_strerror");
+        t.ok = completo;
+        if (!completo)
+            t.erro = QStringLiteral("biblioteca libxlsxwriter incompleta");
+        return t;
+    }();
+    return x;
+}
+
+} // namespace
+
+PlanilhaXlsx::PlanilhaXlsx(const QString& caminho) : m_caminho(caminho)
+{
+    // Written beside the target and renamed at the end: the old file stays until the new one is whole.
+    m_temporario = caminho + QStringLiteral(".tmp");
+    QFile::remove(m_temporario);
+    if (xlsx().ok)
+        m_livro = xlsx().workbook_new(QFile::encodeName(m_temporario).constData());
+}
+
+PlanilhaXlsx::~PlanilhaXlsx()
+{
+    if (!m_fechado && m_livro) {
+        xlsx().workbook_close(m_livro);
+        QFile::remove(m_temporario);
+    }
+}
+
+void PlanilhaXlsx::anota(int codigo)
+{
+    if (codigo != LXW_NO_ERROR && m_erro == LXW_NO_ERROR)
+        m_erro = codigo;
+}
+
+bool PlanilhaXlsx::adicionaFolha(const QString& nome)
+{
+    if (!m_livro)
+        return false;
+    lxw_worksheet* f = xlsx().workbook_add_worksheet(m_livro, nome.isEmpty() ? nullptr : nome.toUtf8().constData());
+    if (!f)
+        return false;
+    m_folha = f;
+    return true;
+}
+
+lxw_worksheet* PlanilhaXlsx::folha()
+{
+    if (!m_folha && m_livro)
+        adicionaFolha(QString());
+    return m_folha;
+}
+
+lxw_format* PlanilhaXlsx::formato(const Estilo& estilo)
+{
+    if (!m_livro || (!estilo.negrito && estilo.formato.isEmpty()))
+        return nullptr;
+    const QString chave = (estilo.negrito ? QStringLiteral("b|") : QStringLiteral("n|")) + estilo.formato;
+    if (lxw_format* f = m_formatos.value(chave))
+        return f;
+    lxw_format* f = xlsx().workbook_add_format(m_livro);
+    if (estilo.negrito)
+        xlsx().format_set_bold(f);
+    if (!estilo.formato.isEmpty())
+        xlsx().format_set_num_format(f, estilo.formato.toUtf8().constData());
+    m_formatos.insert(chave, f);
+    return f;
+}
+
+void PlanilhaXlsx::texto(int linha, int coluna, const QString& texto, const Estilo& estilo)
+{
+    if (lxw_worksheet* f = folha())
+        anota(xlsx().worksheet_write_string(f, lxw_row_t(linha), lxw_col_t(coluna), texto.toUtf8().constData(),
+                                     formato(estilo)));
+}
+
+void PlanilhaXlsx::numero(int linha, int coluna, double valor, const Estilo& estilo)
+{
+    if (lxw_worksheet* f = folha())
+        anota(xlsx().worksheet_write_number(f, lxw_row_t(linha), lxw_col_t(coluna), valor, formato(estilo)));
+}
+
+void PlanilhaXlsx::data(int linha, int coluna, const QDate& dia, const Estilo& estilo)
+{
+    lxw_worksheet* f = folha();
+    if (!f)
+        return;
+    if (!dia.isValid()) {
+        anota(xlsx().worksheet_write_blank(f, lxw_row_t(linha), lxw_col_t(coluna), formato(estilo)));
+        return;
+    }
+    lxw_datetime d = {dia.year(), dia.month(), dia.day(), 0, 0, 0.0};
+    anota(xlsx().worksheet_write_datetime(f, lxw_row_t(linha), lxw_col_t(coluna), &d, formato(estilo)));
+}
+
+void PlanilhaXlsx::larguraColuna(int coluna, double largura)
+{
+    if (lxw_worksheet* f = folha())
+        anota(xlsx().worksheet_set_column(f, lxw_col_t(coluna), lxw_col_t(coluna), largura, nullptr));
+}
+
+bool PlanilhaXlsx::fecha(QString* erro)
+{
+    auto falha = [&](const QString& motivo) {
+        if (erro)
+            *erro = motivo;
+        QFile::remove(m_temporario);
+        return false;
+    };
+    if (m_fechado)
+        return falha(QStringLiteral("A planilha já foi gravada."));
+    m_fechado = true;
+    if (!xlsx().ok)
+        return falha(QStringLiteral("Não foi possível carregar o gravador de planilhas: %1.").arg(xlsx().erro));
+    if (!m_livro)
+        return falha(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(m_caminho));
+    folha();   // a workbook needs at least one sheet
+    const lxw_error r = xlsx().workbook_close(m_livro);
+    m_livro = nullptr;
+    if (m_erro != LXW_NO_ERROR)
+        return falha(QStringLiteral("Erro ao montar a planilha: %1.")
+                         .arg(QString::fromUtf8(xlsx().lxw_strerror(lxw_error(m_erro)))));
+    if (r != LXW_NO_ERROR)
+        return falha(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
+                         .arg(m_caminho, QString::fromUtf8(xlsx().lxw_strerror(r))));
+    if (QFileInfo::exists(m_caminho) && !QFile::remove(m_caminho))
+        return falha(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(m_caminho));
+    if (!QFile::rename(m_temporario, m_caminho))
+        return falha(QStringLiteral("Não foi possível gravar a planilha \"%1\".").arg(m_caminho));
+    return true;
+}
+
+} // namespace quintara

@@ -1,0 +1,451 @@
+// The civil calculation window end to end: a case recorded through the tables, the window opened from the main menu,
+// parameters typed into its boxes, the run, the totals shown, the results grid, its print and its workbook.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "civil/CivilState.h"
+#include "civil/TFormAtualiza.h"
+#include "civil/TFormParccalc.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Money.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/MenuRegistry.h"
+#include "frame/TFormMenu.h"
+#include "report/SaidaRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace quintara;
+
+namespace {
+
+QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+
+struct Entrada {
+    const char* tipo;
+    const char* data;
+    double valor;
+    bool juros;
+    bool correcao;
+    const char* historico;
+};
+
+void gravaProcesso(const QString& id, const QString& requerente, const std::vector<Entrada>& parcelas)
+{
+    Dataset processo(QStringLiteral("PROCESSO"));
+    ASSERT_TRUE(processo.open());
+    processo.append();
+    processo.setValue("Identificacao", id);
+    processo.setValue("Requerente", requerente);
+    processo.setValue("Secretaria", "2a Vara");
+    ASSERT_TRUE(processo.post());
+    Dataset parcela(QStringLiteral("PARCELA"));
+    ASSERT_TRUE(parcela.open());
+    for (const Entrada& e : parcelas) {
+        parcela.append();
+        parcela.setValue("Identificacao", id);
+        parcela.setValue("Tipo", QString::fromLatin1(e.tipo));
+        parcela.setValue("DataInicial", dt(e.data));
+        parcela.setValue("Valor", e.valor);
+        parcela.setValue("Juros", e.juros ? "S" : "N");
+        parcela.setValue("DataJuros", dt(e.data));
+        parcela.setValue("Correcao", e.correcao ? "S" : "N");
+        parcela.setValue("Historico", QString::fromUtf8(e.historico));
+        parcela.setValue("TaxaSelic", "N");
+        ASSERT_TRUE(parcela.post());
+    }
+}
+
+// The monthly rates of a table straight from the data folder.
+QMap<QDate, double> taxasDaTabela(int codigo)
+{
+    QMap<QDate, double> m;
+    QSqlQuery q(Database::connection());
+    q.prepare("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ?");
+    q.addBindValue(codigo);
+    q.exec();
+    while (q.next())
+        m.insert(QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble());
+    return m;
+}
+
+// Correction of a monthly-percentage table without purges, currency changes or closed months: the first month
+// counts from the start day, every month compounds on value plus correction, the target month counts to T.
+double correcaoPercentual(const QMap<QDate, double>& taxas, const QDate& inicio, double v, const QDate& T)
+{
+    QDate p(inicio.year(), inicio.month(), 1);
+    QDate q = inicio;
+    double c;
+    const double pct0 = taxas.value(p);
+    if (q == p)
+        c = v * pct0 / 100;
+    else
+        c = (UltimoDiaDoMes(q).toJulianDay() - q.toJulianDay() + 1) * v * pct0 / (q.daysInMonth() * 100.0);
+    c = Arredonda(c);
+    q = SomaUmMes(p);
+    while (q < T) {
+        p = q;
+        const int dim = p.daysInMonth();
+        q = SomaUmMes(q);
+        const double pct = taxas.value(p);
+        if (q <= T) {
+            c = c + (c + v) * pct / 100;
+        } else {
+            c = c + (T.toJulianDay() - p.toJulianDay()) * (c + v) * pct / (dim * 100.0);
+            q = T;
+        }
+        c = Arredonda(c);
+    }
+    return c;
+}
+
+QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
+
+QString pastaComSkin()
+{
+    QString pasta = testsupport::newFolder("programa");
+    QFile f(pasta + "/macos.SKN");
+    f.open(QIODevice::WriteOnly);
+    f.write("x");
+    return pasta;
+}
+
+template <typename T>
+T* filho(QWidget* w, const char* nome)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+// Types into a number box and leaves it, as the user does.
+void digita(QLineEdit* caixa, const QString& texto)
+{
+    caixa->clear();
+    QTest::keyClicks(caixa, texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(caixa, &saida);
+}
+
+QString texto(QWidget* w, const char* nome) { return filho<QLabel>(w, nome)->text(); }
+
+// The window's tests open it from the real main menu.
+class CalculoJanela : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        AppState::instance().reset();
+        CivilState::instance().reset();
+        registerModules();
+    }
+    void TearDown() override
+    {
+        if (TFormAtualiza* w = TFormAtualiza::FormAtualiza()) {
+            filho<QPushButton>(w, "BitBtnSair")->click();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        menu.reset();
+    }
+    TFormAtualiza* abre()
+    {
+        menu = std::make_unique<TFormMenu>(pastaComSkin());
+        menu->show();
+        menu->formActivate();
+        menu->executaItem(QStringLiteral("Cálculos"));
+        TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+        if (w)
+            w->FormActivate();
+        return w;
+    }
+    std::unique_ptr<TFormMenu> menu;
+};
+
+const std::vector<Entrada> CasoIpca = {
+    {"3", "01/06/2023", 200.00, true, true, "Pagamento parcial"},
+    {"1", "20/10/2024", 100.00, true, true, "Depois da data final"},
+    {"1", "15/03/2021", 2500.50, true, true, "Aluguel de março"},
+    {"2", "10/05/2022", 300.00, false, true, "Custas iniciais"},
+    {"1", "01/02/2020", 1000.00, true, true, "Aluguel de fevereiro"},
+};
+
+} // namespace
+
+TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    gravaProcesso("0002/2024", "José", {});
+    Settings::setUltimo(Settings::Processo, "0001/2024");
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_EQ(w->windowTitle(), "Execucao dos calculos ");
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), QPoint(195, 0));
+
+    EXPECT_EQ(w->ProcessoAtual(), "0001/2024");
+    EXPECT_EQ(texto(w, "DBTextRequerente"), "Maria");
+    EXPECT_EQ(w->TabelaAtual(), 36);
+    EXPECT_EQ(texto(w, "DBTextCodigoTabela"), "36");
+    EXPECT_EQ(w->TipoTabela(), QChar('P'));
+    EXPECT_FALSE(filho<QGroupBox>(w, "GroupBoxProRata")->isHidden());
+    EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros2")->text(), "1,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros3")->text(), "1,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditMulta")->text(), "0,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditHonorarios")->text(), "0,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "RzDateTimeEditJuros1")->text(), "01/01/2003");
+    EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 01/01/2003");
+    EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 30/08/2024");
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros1, 0.5);
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros2, 1.0);
+    EXPECT_TRUE(filho<QFrame>(w, "PanelJurostributarios")->isHidden());
+    EXPECT_TRUE(filho<QCheckBox>(w, "CheckBoxProrata")->isHidden());
+    EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
+
+    auto* cbx = filho<QComboBox>(w, "cbxtaxajuros");
+    EXPECT_EQ(cbx->currentIndex(), -1);
+    EXPECT_EQ(cbx->currentText(), "ao mês");
+    EXPECT_EQ(filho<QComboBox>(w, "CbxIncMulta")->count(), 7);
+    EXPECT_EQ(filho<QComboBox>(w, "CbxIncMulta")->currentText(), "Padrão");
+
+    for (const char* n : {"EditJuros", "EditJuros2", "EditJuros3", "EditMulta", "EditMultav", "EditHonorarios",
+                          "EditHonorariosSentenca"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 6) << n;
+    for (const char* n : {"EditHonorariosv", "EditOutros1", "EditOutros2", "EditOutros1v", "EditOutros2v"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 18) << n;
+
+    // Before a run only "&Calcular" and "&Sair" are enabled.
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnSair")->isEnabled());
+    for (const char* n : {"BitBtnNovoCalculo", "BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf", "BitBtnParcelas"})
+        EXPECT_FALSE(filho<QPushButton>(w, n)->isEnabled()) << n;
+
+    // Closing keeps the case for the next opening and frees the flag.
+    w->TableProcesso()->findKey({"0002/2024"});
+    filho<QPushButton>(w, "BitBtnSair")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_EQ(Settings::ultimo(Settings::Processo), "0002/2024");
+    EXPECT_TRUE(CivilState::instance().PrimeiraAtivacao);
+}
+
+TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
+{
+    ScriptedDialogsGuard dialogs;
+    // A third rate in the preferences that the window never shows while "Juros Tributários" is clear.
+    {
+        Dataset prefer(QStringLiteral("PREFER"));
+        ASSERT_TRUE(prefer.open());
+        prefer.setValue("Juros3", 7.0);
+        ASSERT_TRUE(prefer.post());
+    }
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    Settings::setUltimo(Settings::Processo, "0001/2024");
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+
+    // Another table first (an index-value table hides the closed-month boxes), then IPCA through the grid.
+    filho<QPushButton>(w, "BitBtnTabela")->click();
+    auto* grade = w->findChild<QTableView*>("DBGridTabela");
+    ASSERT_NE(grade, nullptr);
+    EXPECT_TRUE(grade->isVisible());
+    auto escolhe = [&](int codigo) {
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            if (grade->model()->index(r, 0).data().toInt() == codigo) {
+                grade->setCurrentIndex(grade->model()->index(r, 0));
+                return;
+            }
+        ADD_FAILURE() << codigo;
+    };
+    escolhe(7);
+    EXPECT_EQ(w->TabelaAtual(), 7);
+    EXPECT_TRUE(filho<QGroupBox>(w, "GroupBoxProRata")->isHidden());
+    escolhe(36);
+    EXPECT_FALSE(filho<QGroupBox>(w, "GroupBoxProRata")->isHidden());
+    emit grade->doubleClicked(grade->currentIndex());
+    EXPECT_FALSE(grade->isVisible());
+
+    const QDate T = dt("15/10/2024");
+    filho<QLineEdit>(w, "MaskEditUltima")->clear();
+    filho<QLineEdit>(w, "MaskEditUltima")->setCursorPosition(0);
+    QTest::keyClicks(filho<QLineEdit>(w, "MaskEditUltima"), "15102024");
+    EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), "15/10/2024");
+    digita(filho<QLineEdit>(w, "EditJuros"), "1x");   // letters are dropped
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "1,00");
+    digita(filho<QLineEdit>(w, "EditJuros2"), "1");
+    filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(0);
+    digita(filho<QLineEdit>(w, "EditMulta"), "10");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    filho<QCheckBox>(w, "CheckBoxHonorarios")->setChecked(true);
+    filho<QLineEdit>(w, "EditOutros1")->setText(QString::fromUtf8("Perícia"));
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "150");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "150,00");
+
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_TRUE(w->isEnabled());
+
+    // The same case computed here from the shipped IPCA rows, with one rate of 1 % a month.
+    const QMap<QDate, double> ipca = taxasDaTabela(36);
+    ASSERT_TRUE(ipca.contains(dt("01/10/2024")));
+    struct Esperado {
+        QString tipo, data, valor, correcao, juros, historico;
+    };
+    double tp = 0, tcp = 0, tjp = 0, tc = 0, tcc = 0, td = 0, tcd = 0, tjd = 0;
+    auto calcula = [&](const char* data, double v, bool juros, double* c, double* j) {
+        *c = correcaoPercentual(ipca, dt(data), v, T);
+        *j = juros ? Arredonda(1.0 / 100 * PeriodosJuros(0, dt(data), T) * (v + *c)) : 0;
+    };
+    double c, j;
+    std::vector<Esperado> linhas;
+    calcula("01/02/2020", 1000.00, true, &c, &j);
+    tp += 1000.00, tcp += c, tjp += j;
+    linhas.push_back({"Principal", "01/02/20", "1.000,00", valor(c), valor(j), "Aluguel de fevereiro"});
+    calcula("15/03/2021", 2500.50, true, &c, &j);
+    tp += 2500.50, tcp += c, tjp += j;
+    linhas.push_back({"Principal", "15/03/21", "2.500,50", valor(c), valor(j), QString::fromUtf8("Aluguel de março")});
+    tp += 100.00;
+    linhas.push_back({"Principal", "20/10/24", "100,00", "", "", "Depois da data final"});
+    calcula("10/05/2022", 300.00, false, &c, &j);
+    tc += 300.00, tcc += c;
+    linhas.push_back({"Custas", "10/05/22", "300,00", valor(c), "", "Custas iniciais"});
+    calcula("01/06/2023", 200.00, true, &c, &j);
+    td += 200.00, tcd += c, tjd += j;
+    linhas.push_back({QString::fromUtf8("Deduções"), "01/06/23", "200,00", valor(c), valor(j), "Pagamento parcial"});
+
+    const double sub1 = tp + tcp + tjp;
+    const double sub2 = sub1 + tc + tcc - td - tcd - tjd;
+    const double multa = Arredonda(sub1 * 10 / 100);
+    const double honorarios = Arredonda((sub1 + multa) * 10 / 100);
+    const double total = honorarios + sub2 + multa + 150.0;
+
+    EXPECT_EQ(texto(w, "LabelTotalPrincipal"), valor(tp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoPrincipal"), valor(tcp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalJurosPrincipal"), valor(tjp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelSubTotal1"), valor(sub1) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCustas"), "300,00(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoCustas"), valor(tcc) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalDeducoes"), "200,00(-)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoDeducoes"), valor(tcd) + "(-)");
+    EXPECT_EQ(texto(w, "LabelTotalJurosDeducoes"), valor(tjd) + "(-)");
+    EXPECT_EQ(texto(w, "LabelSubTotal2"), valor(sub2) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorHonorarios"), valor(honorarios) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorHonorariosSentenca"), "0,00(+)");
+    EXPECT_EQ(texto(w, "LabelValorMulta"), valor(multa) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorOutros1"), "150,00(+)");
+    EXPECT_EQ(texto(w, "LabelValorOutros2"), "0,00(+)");
+    EXPECT_EQ(texto(w, "LabelTotalGeral"), valor(total) + "(+)");
+    EXPECT_EQ(texto(w, "LabelCaptionOutros1"), QString::fromUtf8("Perícia............:"));
+    EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Outros.............:");
+    EXPECT_GT(tcp, 0);
+
+    // After a run: results open, parameters closed; table, date and fine stay open. No report is registered yet.
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_FALSE(filho<QFrame>(w, "PanelEsquerdo")->isEnabled());
+    EXPECT_FALSE(filho<QFrame>(w, "PanelInferior")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnTabela")->isEnabled());
+    EXPECT_TRUE(filho<QLineEdit>(w, "MaskEditUltima")->isEnabled());
+    EXPECT_TRUE(filho<QLineEdit>(w, "EditMulta")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
+
+    // The results grid.
+    TFormParccalc* p = w->FormParccalc();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->windowTitle(), "Parcelas Calculadas");
+    EXPECT_EQ(filho<QLabel>(p, "LabelProcesso")->text(), "0001/2024");
+    QTableWidget* g = p->grade();
+    ASSERT_EQ(g->rowCount(), int(linhas.size()));
+    ASSERT_EQ(g->columnCount(), 6);
+    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Data inicial");
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const Esperado& e = linhas[size_t(r)];
+        const QString esperado[6] = {e.tipo, e.data, e.valor, e.correcao, e.juros, e.historico};
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(g->item(r, col)->text(), esperado[col]) << r << "," << col;
+    }
+
+    // The workbook, read back with openpyxl.
+    const QString arquivo = testsupport::newFolder("xlsx") + "/calculo.xlsx";
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(p, "BitBtnExportarExcel")->click();
+    ASSERT_EQ(dialogs->texts(ScriptedDialogs::Kind::SaveFile), QStringList{"calculo.xlsx"});
+    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!");
+    int rc = -1;
+    const QString json = testsupport::run(
+        "/usr/bin/python3",
+        {"-c",
+         "import json,sys,openpyxl\n"
+         "ws=openpyxl.load_workbook(sys.argv[1]).active\n"
+         "out=[]\n"
+         "for row in ws.iter_rows(values_only=True):\n"
+         "  out.append([(c.strftime('%d/%m/%Y') if hasattr(c,'strftime') else c) for c in row])\n"
+         "print(json.dumps(out))\n",
+         arquivo},
+        &rc);
+    ASSERT_EQ(rc, 0) << json.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.toUtf8()).array();
+    ASSERT_EQ(rows.size(), int(linhas.size()) + 1);
+    EXPECT_EQ(rows[0].toArray()[3].toString(), QString::fromUtf8("Correção"));
+    const QJsonArray r1 = rows[1].toArray();
+    EXPECT_EQ(r1[0].toString(), "Principal");
+    EXPECT_EQ(r1[1].toString(), "01/02/2020");
+    EXPECT_DOUBLE_EQ(r1[2].toDouble(), 1000.0);
+    EXPECT_EQ(valor(r1[3].toDouble()), linhas[0].correcao);
+    EXPECT_EQ(valor(r1[4].toDouble()), linhas[0].juros);
+    const QJsonArray r3 = rows[3].toArray();
+    EXPECT_TRUE(r3[3].isNull());
+    EXPECT_TRUE(r3[4].isNull());
+    EXPECT_EQ(rows[5].toArray()[0].toString(), QString::fromUtf8("Deduções"));
+    EXPECT_EQ(rows[5].toArray()[5].toString(), "Pagamento parcial");
+
+    // "&Novo Calculo" empties the display and the other values and frees the grid.
+    filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
+    EXPECT_EQ(texto(w, "LabelCaptionOutros1"), "Outros.............:");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1")->text(), "");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
+    EXPECT_EQ(CivilState::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(filho<QFrame>(w, "PanelEsquerdo")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
+}
