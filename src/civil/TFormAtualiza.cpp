@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -109,6 +110,17 @@ QFont fonteFixa()
     f.setPointSize(9);
     return f;
 }
+
+// The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program writes
+// back in the box's display format, which may be longer ("1234,5" typed in six characters shows "1234,50").
+class LimiteDigitacao : public QValidator {
+public:
+    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
+    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
+
+private:
+    int m_maximo;
+};
 
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {
@@ -283,7 +295,8 @@ void TFormAtualiza::montaJanela()
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
         e = new QLineEdit(pai);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(maximo);
+        e->setValidator(new LimiteDigitacao(maximo, e));
+        e->setProperty("limiteDigitacao", maximo);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(maximo > 6 ? 130 : 70);
         InstalaFiltroNumero(e);
@@ -531,7 +544,8 @@ void TFormAtualiza::montaJanela()
     auto* gper = new QHBoxLayout(periciais);
     EditHonorariosPericiais = new QLineEdit(periciais);
     EditHonorariosPericiais->setObjectName(QStringLiteral("EditHonorariosPericiais"));
-    EditHonorariosPericiais->setMaxLength(6);
+    EditHonorariosPericiais->setValidator(new LimiteDigitacao(6, EditHonorariosPericiais));
+    EditHonorariosPericiais->setProperty("limiteDigitacao", 6);
     EditHonorariosPericiais->setMaximumWidth(70);
     InstalaFiltroNumero(EditHonorariosPericiais);
     gper->addWidget(EditHonorariosPericiais);
@@ -802,14 +816,16 @@ void TFormAtualiza::BitBtnProcessarClick()
         foca(m.foco);
     }
     foca(r.foco);
+    CivilState& estado = CivilState::instance();
+    if (r.situacao == SituacaoCalculo::Concluido || r.situacao == SituacaoCalculo::Interrompido) {
+        // The run zeroed the variables of the empty boxes; the hidden third rate keeps its own value.
+        const double taxa3 = estado.parametros.TaxaJuros3;
+        estado.parametros = r.parametros;
+        estado.parametros.TaxaJuros3 = taxa3;
+    }
     if (!r.concluido())
         return;
 
-    CivilState& estado = CivilState::instance();
-    // The run zeroed the variables of the empty boxes; the hidden third rate keeps its own value.
-    const double taxa3 = estado.parametros.TaxaJuros3;
-    estado.parametros = r.parametros;
-    estado.parametros.TaxaJuros3 = taxa3;
     estado.totais = r.totais;
     estado.resultados = r.resultados;
 

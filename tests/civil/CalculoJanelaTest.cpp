@@ -35,6 +35,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -245,8 +247,10 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
 
     for (const char* n : {"EditJuros", "EditJuros2", "EditJuros3", "EditMulta", "EditMultav", "EditHonorarios",
                           "EditHonorariosSentenca"})
-        EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 6) << n;
-    for (const char* n : {"EditHonorariosv", "EditOutros1", "EditOutros2", "EditOutros1v", "EditOutros2v"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 6) << n;
+    for (const char* n : {"EditHonorariosv", "EditOutros1v", "EditOutros2v"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 18) << n;
+    for (const char* n : {"EditOutros1", "EditOutros2"})
         EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 18) << n;
 
     // Before a run only "&Calcular" and "&Sair" are enabled.
@@ -448,4 +452,353 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_TRUE(filho<QFrame>(w, "PanelEsquerdo")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
+}
+
+namespace {
+void defineData(QLineEdit* caixa, const QString& texto)
+{
+    caixa->clear();
+    caixa->setText(texto);
+}
+} // namespace
+
+TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "31/02/2024");
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "  /  /    ");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(), (QStringList{QString::fromUtf8("Data final inválida !!"),
+                                                QString::fromUtf8("Data juros 1 inválida !!")}));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
+
+    // With "Juros Tributários" ticked the change dates must be in order.
+    dialogs->clear();
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
+    filho<QCheckBox>(w, "CheckBoxIsJurosTributarios")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data juros 2  Menor que data de juros 1 !!")});
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+}
+
+TEST_F(CalculoJanela, AFailedRunIsReportedAndTheWindowComesBack)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    // The purges table goes away after the window opened: the loader's query fails.
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("ALTER TABLE EXPURGOS RENAME TO EXPURGOS_FORA"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("Não foi possível ler os dados do cálculo")));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    ASSERT_TRUE(q.exec("ALTER TABLE EXPURGOS_FORA RENAME TO EXPURGOS"));
+
+    // An entry the engine cannot compute (no start date): its message, nothing shown, the window usable.
+    dialogs->clear();
+    ASSERT_TRUE(q.exec("UPDATE PARCELA SET DataInicial = NULL WHERE Historico = 'Custas iniciais'"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().contains("Custas iniciais"));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+}
+
+TEST_F(CalculoJanela, StaleIndexNoticeDoesNotStopTheRun)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/03/2031");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    const QStringList avisos = dialogs->texts(ScriptedDialogs::Kind::Notice);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith(QString::fromUtf8("Atenção !! você escolheu a data do calculo em 15/03/2031")));
+    EXPECT_TRUE(avisos[0].contains("IPCA"));
+    EXPECT_NE(w->FormParccalc(), nullptr);
+    EXPECT_FALSE(texto(w, "LabelTotalGeral").isEmpty());
+}
+
+TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    ParametrosCivil& p = CivilState::instance().parametros;
+
+    auto* multav = filho<QLineEdit>(w, "EditMultav");
+    digita(multav, "1234,5");
+    EXPECT_EQ(multav->text(), "1234,50");
+    EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 1234.5);
+    digita(multav, "12345678");
+    EXPECT_EQ(multav->text(), "123456,00");   // six characters typed at most
+    EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 123456.0);
+
+    auto* honv = filho<QLineEdit>(w, "EditHonorariosv");
+    digita(honv, "1.234.567,891");
+    EXPECT_EQ(honv->text(), "1234567,89");
+    EXPECT_DOUBLE_EQ(p.ValorFixoHonorarios, 1234567.891);
+
+    auto* juros = filho<QLineEdit>(w, "EditJuros");
+    digita(juros, "0,1234");
+    EXPECT_EQ(juros->text(), "0,1234");
+    digita(juros, "2");
+    EXPECT_EQ(juros->text(), "2,00");
+    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
+
+    // A text that is not a number: the conversion error, and the variable keeps its value.
+    digita(juros, "-");
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("'-' não é um valor numérico válido"));
+    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
+    // An empty box changes nothing.
+    dialogs->clear();
+    digita(juros, "");
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
+
+    auto* outros = filho<QLineEdit>(w, "EditOutros2v");
+    digita(outros, "-25,5");
+    EXPECT_EQ(outros->text(), "-25,50");
+    EXPECT_DOUBLE_EQ(p.ValorOutros2, -25.5);
+}
+
+TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
+{
+    ScriptedDialogsGuard dialogs;
+    {
+        Dataset prefer(QStringLiteral("PREFER"));
+        ASSERT_TRUE(prefer.open());
+        prefer.setValue("Juros3", 7.0);
+        ASSERT_TRUE(prefer.post());
+    }
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    auto* jt = filho<QCheckBox>(w, "CheckBoxIsJurosTributarios");
+    auto* painel = filho<QFrame>(w, "PanelJurostributarios");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros3")->text(), "7,00");
+    // Hidden, the third rate is the second one.
+    EXPECT_DOUBLE_EQ(w->EntradaAtual().parametros.TaxaJuros3, 1.0);
+    jt->setChecked(true);
+    EXPECT_FALSE(painel->isHidden());
+    EXPECT_DOUBLE_EQ(w->EntradaAtual().parametros.TaxaJuros3, 7.0);
+    EXPECT_TRUE(w->EntradaAtual().jurosTributarios);
+    digita(filho<QLineEdit>(w, "EditJuros3"), "3");
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 3.0);
+    jt->setChecked(false);
+    EXPECT_TRUE(painel->isHidden());
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros3")->text(), "1,00");
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 1.0);
+
+    // The change-date boxes rewrite their labels.
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
+    EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 11/01/2003");
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
+    EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 01/07/2009");
+
+    // The snapshot of the window as it stands.
+    filho<QCheckBox>(w, "CheckBoxJurosAntesCorrecao")->setChecked(true);
+    filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(1);
+    filho<QComboBox>(w, "CbxIncMulta")->setCurrentIndex(1);
+    w->findChild<QRadioButton*>("RadioJurosCompostos")->setChecked(true);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    filho<QLineEdit>(w, "EditMultav")->clear();
+    const EntradaCalculoCivil e = w->EntradaAtual(ModoCalculo::Calculo);
+    EXPECT_EQ(e.modo, ModoCalculo::Calculo);
+    EXPECT_EQ(e.dataFinal, dt("15/10/2024"));
+    EXPECT_EQ(e.dataJuros1, dt("11/01/2003"));
+    EXPECT_EQ(e.dataJuros2, dt("01/07/2009"));
+    EXPECT_TRUE(e.jurosAntesCorrecao);
+    EXPECT_EQ(e.unidadeTaxa, 1);
+    EXPECT_EQ(e.baseMulta, 1);
+    EXPECT_EQ(e.tipoJuros, 1);
+    EXPECT_FALSE(e.proRata);
+    EXPECT_TRUE(e.caixasVazias & CaixaEditMultav);
+    EXPECT_FALSE(e.caixasVazias & CaixaEditJuros);
+    EXPECT_EQ(w->EntradaAtual().caixasVazias, 0u);   // a report takes the parameter set as it is
+}
+
+TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digita(filho<QLineEdit>(w, "EditHonorariosv"), "-100");
+    filho<QLineEdit>(w, "EditOutros1")->setText("Diligências");
+    filho<QLineEdit>(w, "EditOutros2")->setText("Despesas de viagem");   // 18 characters
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(texto(w, "LabelValorHonorarios"), "100,00(-)");
+    EXPECT_EQ(texto(w, "LabelCaptionOutros1"), QString::fromUtf8("Diligências........:"));
+    EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Despesas de viagem.:");
+
+    TFormParccalc* p = w->FormParccalc();
+    ASSERT_NE(p, nullptr);
+    // Shown twice, the grid shows the same rows.
+    for (int vez = 0; vez < 2; ++vez) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* m = QApplication::activeModalWidget())
+                m->close();
+        });
+        filho<QPushButton>(w, "BitBtnParcelas")->click();
+        EXPECT_EQ(w->FormParccalc(), p);
+        EXPECT_EQ(p->grade()->rowCount(), 5);
+    }
+
+    // Print preview: every row of the grid.
+    int linhasImpressas = -1;
+    QString titulo;
+    {
+        VisualizadorGuard captura([&](const Relatorio& r) {
+            linhasImpressas = r.corpo.empty() ? -1 : int(std::get<Tabela>(r.corpo[0]).linhas.size());
+            titulo = r.nome;
+        });
+        AppState::instance().ExportaPDF = false;
+        filho<QPushButton>(p, "BitBtnImprimir")->click();
+    }
+    EXPECT_EQ(linhasImpressas, 5);
+    EXPECT_EQ(titulo, QString::fromUtf8("Relatório de Parcelas"));
+
+    // The same print to a PDF file.
+    const QString pdf = testsupport::newFolder("pdf") + "/parcelas.pdf";
+    dialogs->fileNames.enqueue(pdf);
+    AppState::instance().ExportaPDF = true;
+    AppState::instance().RodapeRelatorio = "Rodape de teste";
+    dialogs->openUrlResult = true;
+    filho<QPushButton>(p, "BitBtnImprimir")->click();
+    AppState::instance().ExportaPDF = false;
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString txt = testsupport::pdfText(pdf);
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Relatório de Parcelas")));
+    EXPECT_TRUE(txt.contains("Aluguel de fevereiro"));
+    EXPECT_TRUE(txt.contains("Depois da data final"));
+    EXPECT_TRUE(txt.contains("Pagamento parcial"));
+    EXPECT_TRUE(txt.contains("Rodape de teste"));
+
+    // The workbook: a name without its extension that exists is asked about; No keeps the old file.
+    const QString pasta = testsupport::newFolder("xlsx");
+    {
+        QFile velho(pasta + "/calculo.xlsx");
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+    }
+    dialogs->clear();
+    dialogs->fileNames.enqueue(pasta + "/calculo");
+    dialogs->answers.enqueue(false);
+    filho<QPushButton>(p, "BitBtnExportarExcel")->click();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 1);
+    QFile velho(pasta + "/calculo.xlsx");
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_EQ(velho.readAll(), "velho");
+    velho.close();
+    // Yes replaces it.
+    dialogs->clear();
+    dialogs->fileNames.enqueue(pasta + "/calculo");
+    dialogs->answers.enqueue(true);
+    filho<QPushButton>(p, "BitBtnExportarExcel")->click();
+    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!");
+    ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(velho.readAll().startsWith("PK"));
+    EXPECT_FALSE(QFile::exists(pasta + "/calculo.xlsx.tmp"));
+    // A cancelled dialog writes nothing and says nothing.
+    dialogs->clear();
+    filho<QPushButton>(p, "BitBtnExportarExcel")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(CalculoJanela, AnEmptyGridIsNotExported)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0009/2024", "Sem parcelas", {});
+    Settings::setUltimo(Settings::Processo, "0009/2024");
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    TFormParccalc* p = w->FormParccalc();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->grade()->rowCount(), 0);
+    dialogs->clear();
+    filho<QPushButton>(p, "BitBtnExportarExcel")->click();
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::SaveFile).isEmpty());
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não há parcelas calculadas para exportar."));
+}
+
+TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    QList<QPair<RelatorioCivil, bool>> pedidos;
+    TFormAtualiza::defineRelatorios([&](TFormAtualiza* janela, RelatorioCivil qual) {
+        EXPECT_EQ(janela, TFormAtualiza::FormAtualiza());
+        pedidos.append({qual, AppState::instance().ExportaPDF});
+    });
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    for (const char* n : {"BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf"})
+        EXPECT_TRUE(filho<QPushButton>(w, n)->isEnabled()) << n;
+    AppState::instance().ExportaPDF = true;
+    filho<QPushButton>(w, "BitBtnResumo")->click();
+    filho<QPushButton>(w, "BitBtnDetalhado")->click();
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    EXPECT_FALSE(filho<QFrame>(w, "Panel7")->isHidden());
+    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    w->findChild<QRadioButton*>("RadioDetalhadoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QPushButton>(w, "BitBtnCancelarPdf")->click();
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
+    TFormAtualiza::defineRelatorios({});
+    ASSERT_EQ(pedidos.size(), 3);
+    EXPECT_EQ(pedidos[0], qMakePair(RelatorioCivil::Resumo, false));
+    EXPECT_EQ(pedidos[1], qMakePair(RelatorioCivil::Detalhado, false));
+    EXPECT_EQ(pedidos[2], qMakePair(RelatorioCivil::Detalhado, true));
+}
+
+TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digita(filho<QLineEdit>(w, "EditJuros"), "3");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "50");
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
+    filho<QPushButton>(w, "BitBtnSair")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    menu->executaItem(QStringLiteral("Cálculos"));
+    w = TFormAtualiza::FormAtualiza();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros1, 0.5);
+    EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    // The other values start empty; their variable keeps the last value until a run zeroes it.
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.ValorOutros1, 50.0);
+    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
 }

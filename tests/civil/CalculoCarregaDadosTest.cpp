@@ -1,0 +1,119 @@
+// The civil loader: one case's entries in the ChaveTipoData order, its purges by date, the chosen table with its
+// rows, the currency changes and the SELIC rows, read back exactly as stored.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "civil/CarregaDadosCivil.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+
+#include <QSqlQuery>
+
+using namespace quintara;
+
+namespace {
+QDate dia(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+
+int conta(const QString& sql)
+{
+    QSqlQuery q(Database::connection());
+    q.exec(sql);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+void parcela(Dataset& t, const char* id, const char* tipo, const char* data, double valor, const char* juros,
+             const char* correcao, const char* historico, const char* selic = "N")
+{
+    t.append();
+    t.setValue("Identificacao", QString::fromLatin1(id));
+    t.setValue("Tipo", QString::fromLatin1(tipo));
+    t.setValue("DataInicial", dia(data));
+    t.setValue("Valor", valor);
+    t.setValue("Juros", QString::fromLatin1(juros));
+    t.setValue("DataJuros", dia(data).addDays(5));
+    t.setValue("Correcao", QString::fromLatin1(correcao));
+    t.setValue("Historico", QString::fromUtf8(historico));
+    t.setValue("TaxaSelic", QString::fromLatin1(selic));
+    t.setValue("NomeJuro", "Legais");
+    ASSERT_TRUE(t.post());
+}
+} // namespace
+
+TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
+{
+    testsupport::freshDatabase();
+    Dataset p(QStringLiteral("PARCELA"));
+    ASSERT_TRUE(p.open());
+    parcela(p, "CASO-1", "2", "10/05/2022", 300, "N", "S", "custas");
+    parcela(p, "CASO-1", "1", "15/03/2021", 1234.5678, "S", "S", "março", "S");
+    parcela(p, "caso-1", "1", "01/01/2000", 999, "S", "S", "outro caso");
+    parcela(p, "CASO-1", "3", "01/06/2023", 200, "s", "N", "dedução");
+    parcela(p, "CASO-1", "1", "01/02/2020", 1000, "S", "S", "fevereiro");
+    parcela(p, "CASO-1", "1", "01/02/2020", 50, "N", "S", "fevereiro, segunda");
+
+    Dataset e(QStringLiteral("EXPURGOS"));
+    ASSERT_TRUE(e.open());
+    for (auto [data, valor] : {std::pair{"01/04/1990", 44.80}, std::pair{"01/01/1989", 70.28}}) {
+        e.append();
+        e.setValue("Identificacao", "CASO-1");
+        e.setValue("DataInicial", dia(data));
+        e.setValue("Valor", valor);
+        ASSERT_TRUE(e.post());
+    }
+
+    DadosCalculoCivil d;
+    QString erro;
+    ASSERT_TRUE(CarregaDadosCivil("CASO-1", 36, &d, &erro)) << erro.toStdString();
+    ASSERT_EQ(d.parcelas.size(), 5u);
+    const char* historicos[] = {"fevereiro", "fevereiro, segunda", "março", "custas", "dedução"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(d.parcelas[i].historico, QString::fromUtf8(historicos[i])) << i;
+    const ParcelaCivil& m = d.parcelas[2];
+    EXPECT_EQ(m.tipo, 1);
+    EXPECT_EQ(m.dataInicial, dia("15/03/2021"));
+    EXPECT_EQ(m.dataJuros, dia("20/03/2021"));
+    EXPECT_DOUBLE_EQ(m.valor, 1234.5678);
+    EXPECT_TRUE(m.juros);
+    EXPECT_TRUE(m.correcao);
+    EXPECT_TRUE(m.taxaSelic);
+    EXPECT_EQ(m.nomeJuro, "Legais");
+    EXPECT_EQ(d.parcelas[3].tipo, 2);
+    EXPECT_FALSE(d.parcelas[3].juros);
+    EXPECT_EQ(d.parcelas[4].tipo, 3);
+    EXPECT_TRUE(d.parcelas[4].juros);   // "s" counts as "S"
+    EXPECT_FALSE(d.parcelas[4].correcao);
+
+    ASSERT_EQ(d.expurgos.size(), 2u);
+    EXPECT_EQ(d.expurgos[0].dataInicial, dia("01/01/1989"));
+    EXPECT_DOUBLE_EQ(d.expurgos[1].valor, 44.80);
+
+    EXPECT_EQ(d.tabela.codigo, 36);
+    EXPECT_TRUE(d.tabela.nome.startsWith("IPCA"));
+    EXPECT_EQ(d.tabela.tipo, QChar('P'));
+    EXPECT_EQ(int(d.tabela.linhas.size()), conta("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"));
+    for (size_t i = 1; i < d.tabela.linhas.size(); ++i)
+        ASSERT_LT(d.tabela.linhas[i - 1].data, d.tabela.linhas[i].data);
+
+    EXPECT_EQ(int(d.moedas.size()), conta("SELECT COUNT(*) FROM MOEDA"));
+    ASSERT_FALSE(d.moedas.empty());
+    for (size_t i = 1; i < d.moedas.size(); ++i)
+        ASSERT_LT(d.moedas[i - 1].data, d.moedas[i].data);
+    EXPECT_EQ(d.moedas.back().simbolo, "R$");
+    EXPECT_EQ(d.moedas.back().divisor, 2750);
+
+    EXPECT_EQ(int(d.selic.size()), conta("SELECT COUNT(*) FROM INDICE WHERE Tabela = 14"));
+    EXPECT_FALSE(d.selic.empty());
+}
+
+TEST(CalculoCarregaDados, UnknownTableAndCaseGiveEmptyData)
+{
+    testsupport::freshDatabase();
+    DadosCalculoCivil d;
+    ASSERT_TRUE(CarregaDadosCivil("NINGUEM", 999, &d));
+    EXPECT_TRUE(d.parcelas.empty());
+    EXPECT_TRUE(d.expurgos.empty());
+    EXPECT_EQ(d.tabela.codigo, 999);
+    EXPECT_TRUE(d.tabela.linhas.empty());
+    EXPECT_TRUE(d.tabela.tipo.isNull());
+}
