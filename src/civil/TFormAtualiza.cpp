@@ -546,7 +546,7 @@ void TFormAtualiza::montaJanela()
     EditHonorariosPericiais->setObjectName(QStringLiteral("EditHonorariosPericiais"));
     EditHonorariosPericiais->setValidator(new LimiteDigitacao(6, EditHonorariosPericiais));
     EditHonorariosPericiais->setProperty("limiteDigitacao", 6);
-    EditHonorariosPericiais->setMaximumWidth(70);
+    EditHonorariosPericiais->setFixedWidth(70);
     InstalaFiltroNumero(EditHonorariosPericiais);
     gper->addWidget(EditHonorariosPericiais);
     gper->addWidget(new QLabel(QStringLiteral("%"), periciais));
