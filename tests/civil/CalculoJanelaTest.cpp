@@ -8,6 +8,7 @@
 #include "civil/CivilState.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
+#include "civil/TFormProcesso.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Money.h"
@@ -18,7 +19,9 @@
 #include "frame/TFormMenu.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
+#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
+#include "ui/TableOps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -161,6 +165,72 @@ void digita(QLineEdit* caixa, const QString& texto)
 
 QString texto(QWidget* w, const char* nome) { return filho<QLabel>(w, nome)->text(); }
 
+// The IPCA case computed here from the shipped table rows: one rate of 1 % a month, fine and fees of 10 % with the
+// fee over the fine, 150,00 of other values.
+struct LinhaEsperada {
+    QString tipo, data, valor, correcao, juros, historico;
+};
+struct Esperado {
+    std::vector<LinhaEsperada> linhas;
+    double tp = 0, tcp = 0, tjp = 0, tc = 0, tcc = 0, td = 0, tcd = 0, tjd = 0;
+    double sub1 = 0, sub2 = 0, multa = 0, honorarios = 0, total = 0;
+};
+
+Esperado esperadoCasoIpca(const QDate& T)
+{
+    Esperado x;
+    const QMap<QDate, double> ipca = taxasDaTabela(36);
+    if (!ipca.contains(QDate(T.year(), T.month(), 1)))
+        return x;
+    auto calcula = [&](const char* data, double v, bool juros, double* c, double* j) {
+        *c = correcaoPercentual(ipca, dt(data), v, T);
+        *j = juros ? Arredonda(1.0 / 100 * PeriodosJuros(0, dt(data), T) * (v + *c)) : 0;
+    };
+    double c, j;
+    calcula("01/02/2020", 1000.00, true, &c, &j);
+    x.tp += 1000.00, x.tcp += c, x.tjp += j;
+    x.linhas.push_back({"Principal", "01/02/20", "1.000,00", valor(c), valor(j), "Aluguel de fevereiro"});
+    calcula("15/03/2021", 2500.50, true, &c, &j);
+    x.tp += 2500.50, x.tcp += c, x.tjp += j;
+    x.linhas.push_back({"Principal", "15/03/21", "2.500,50", valor(c), valor(j), QString::fromUtf8("Aluguel de março")});
+    x.tp += 100.00;
+    x.linhas.push_back({"Principal", "20/10/24", "100,00", "", "", "Depois da data final"});
+    calcula("10/05/2022", 300.00, false, &c, &j);
+    x.tc += 300.00, x.tcc += c;
+    x.linhas.push_back({"Custas", "10/05/22", "300,00", valor(c), "", "Custas iniciais"});
+    calcula("01/06/2023", 200.00, true, &c, &j);
+    x.td += 200.00, x.tcd += c, x.tjd += j;
+    x.linhas.push_back({QString::fromUtf8("Deduções"), "01/06/23", "200,00", valor(c), valor(j), "Pagamento parcial"});
+
+    x.sub1 = x.tp + x.tcp + x.tjp;
+    x.sub2 = x.sub1 + x.tc + x.tcc - x.td - x.tcd - x.tjd;
+    x.multa = Arredonda(x.sub1 * 10 / 100);
+    x.honorarios = Arredonda((x.sub1 + x.multa) * 10 / 100);
+    x.total = x.honorarios + x.sub2 + x.multa + 150.0;
+    return x;
+}
+
+void confereTotais(QWidget* w, const Esperado& x)
+{
+    EXPECT_EQ(texto(w, "LabelTotalPrincipal"), valor(x.tp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoPrincipal"), valor(x.tcp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalJurosPrincipal"), valor(x.tjp) + "(+)");
+    EXPECT_EQ(texto(w, "LabelSubTotal1"), valor(x.sub1) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCustas"), "300,00(+)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoCustas"), valor(x.tcc) + "(+)");
+    EXPECT_EQ(texto(w, "LabelTotalDeducoes"), "200,00(-)");
+    EXPECT_EQ(texto(w, "LabelTotalCorrecaoDeducoes"), valor(x.tcd) + "(-)");
+    EXPECT_EQ(texto(w, "LabelTotalJurosDeducoes"), valor(x.tjd) + "(-)");
+    EXPECT_EQ(texto(w, "LabelSubTotal2"), valor(x.sub2) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorHonorarios"), valor(x.honorarios) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorHonorariosSentenca"), "0,00(+)");
+    EXPECT_EQ(texto(w, "LabelValorMulta"), valor(x.multa) + "(+)");
+    EXPECT_EQ(texto(w, "LabelValorOutros1"), "150,00(+)");
+    EXPECT_EQ(texto(w, "LabelValorOutros2"), "0,00(+)");
+    EXPECT_EQ(texto(w, "LabelTotalGeral"), valor(x.total) + "(+)");
+    EXPECT_GT(x.tcp, 0);
+}
+
 // The window's tests open it from the real main menu.
 class CalculoJanela : public ::testing::Test {
 protected:
@@ -217,6 +287,11 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->pos(), QPoint(195, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     EXPECT_EQ(w->ProcessoAtual(), "0001/2024");
     EXPECT_EQ(texto(w, "DBTextRequerente"), "Maria");
@@ -325,59 +400,12 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     EXPECT_TRUE(w->isEnabled());
 
-    // The same case computed here from the shipped IPCA rows, with one rate of 1 % a month.
-    const QMap<QDate, double> ipca = taxasDaTabela(36);
-    ASSERT_TRUE(ipca.contains(dt("01/10/2024")));
-    struct Esperado {
-        QString tipo, data, valor, correcao, juros, historico;
-    };
-    double tp = 0, tcp = 0, tjp = 0, tc = 0, tcc = 0, td = 0, tcd = 0, tjd = 0;
-    auto calcula = [&](const char* data, double v, bool juros, double* c, double* j) {
-        *c = correcaoPercentual(ipca, dt(data), v, T);
-        *j = juros ? Arredonda(1.0 / 100 * PeriodosJuros(0, dt(data), T) * (v + *c)) : 0;
-    };
-    double c, j;
-    std::vector<Esperado> linhas;
-    calcula("01/02/2020", 1000.00, true, &c, &j);
-    tp += 1000.00, tcp += c, tjp += j;
-    linhas.push_back({"Principal", "01/02/20", "1.000,00", valor(c), valor(j), "Aluguel de fevereiro"});
-    calcula("15/03/2021", 2500.50, true, &c, &j);
-    tp += 2500.50, tcp += c, tjp += j;
-    linhas.push_back({"Principal", "15/03/21", "2.500,50", valor(c), valor(j), QString::fromUtf8("Aluguel de março")});
-    tp += 100.00;
-    linhas.push_back({"Principal", "20/10/24", "100,00", "", "", "Depois da data final"});
-    calcula("10/05/2022", 300.00, false, &c, &j);
-    tc += 300.00, tcc += c;
-    linhas.push_back({"Custas", "10/05/22", "300,00", valor(c), "", "Custas iniciais"});
-    calcula("01/06/2023", 200.00, true, &c, &j);
-    td += 200.00, tcd += c, tjd += j;
-    linhas.push_back({QString::fromUtf8("Deduções"), "01/06/23", "200,00", valor(c), valor(j), "Pagamento parcial"});
-
-    const double sub1 = tp + tcp + tjp;
-    const double sub2 = sub1 + tc + tcc - td - tcd - tjd;
-    const double multa = Arredonda(sub1 * 10 / 100);
-    const double honorarios = Arredonda((sub1 + multa) * 10 / 100);
-    const double total = honorarios + sub2 + multa + 150.0;
-
-    EXPECT_EQ(texto(w, "LabelTotalPrincipal"), valor(tp) + "(+)");
-    EXPECT_EQ(texto(w, "LabelTotalCorrecaoPrincipal"), valor(tcp) + "(+)");
-    EXPECT_EQ(texto(w, "LabelTotalJurosPrincipal"), valor(tjp) + "(+)");
-    EXPECT_EQ(texto(w, "LabelSubTotal1"), valor(sub1) + "(+)");
-    EXPECT_EQ(texto(w, "LabelTotalCustas"), "300,00(+)");
-    EXPECT_EQ(texto(w, "LabelTotalCorrecaoCustas"), valor(tcc) + "(+)");
-    EXPECT_EQ(texto(w, "LabelTotalDeducoes"), "200,00(-)");
-    EXPECT_EQ(texto(w, "LabelTotalCorrecaoDeducoes"), valor(tcd) + "(-)");
-    EXPECT_EQ(texto(w, "LabelTotalJurosDeducoes"), valor(tjd) + "(-)");
-    EXPECT_EQ(texto(w, "LabelSubTotal2"), valor(sub2) + "(+)");
-    EXPECT_EQ(texto(w, "LabelValorHonorarios"), valor(honorarios) + "(+)");
-    EXPECT_EQ(texto(w, "LabelValorHonorariosSentenca"), "0,00(+)");
-    EXPECT_EQ(texto(w, "LabelValorMulta"), valor(multa) + "(+)");
-    EXPECT_EQ(texto(w, "LabelValorOutros1"), "150,00(+)");
-    EXPECT_EQ(texto(w, "LabelValorOutros2"), "0,00(+)");
-    EXPECT_EQ(texto(w, "LabelTotalGeral"), valor(total) + "(+)");
+    const Esperado esp = esperadoCasoIpca(T);
+    ASSERT_FALSE(esp.linhas.empty());
+    confereTotais(w, esp);
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), QString::fromUtf8("Perícia............:"));
     EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Outros.............:");
-    EXPECT_GT(tcp, 0);
+    const auto& linhas = esp.linhas;
 
     // After a run: results open, parameters closed; table, date and fine stay open. No report is registered yet.
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
@@ -400,7 +428,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     ASSERT_EQ(g->columnCount(), 6);
     EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Data inicial");
     for (int r = 0; r < g->rowCount(); ++r) {
-        const Esperado& e = linhas[size_t(r)];
+        const LinhaEsperada& e = linhas[size_t(r)];
         const QString esperado[6] = {e.tipo, e.data, e.valor, e.correcao, e.juros, e.historico};
         for (int col = 0; col < 6; ++col)
             EXPECT_EQ(g->item(r, col)->text(), esperado[col]) << r << "," << col;
@@ -801,4 +829,114 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
     EXPECT_DOUBLE_EQ(CivilState::instance().parametros.ValorOutros1, 50.0);
     EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
+}
+
+namespace {
+// Keys typed one by one, accented letters included.
+void teclas(QWidget* w, const QString& t)
+{
+    for (QChar c : t)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void focaEm(QWidget* c)
+{
+    c->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+}
+
+void digitaNoRegistro(QWidget* janela, const char* nome, const QString& t)
+{
+    auto* c = filho<QLineEdit>(janela, nome);
+    focaEm(c);
+    c->selectAll();
+    teclas(c, t);
+}
+
+void clicaNoRegistro(QWidget* janela, const char* nome)
+{
+    auto* b = filho<QToolButton>(janela, nome);
+    ASSERT_TRUE(b->isEnabled()) << nome;
+    b->click();
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
+{
+    ScriptedDialogsGuard dialogs;
+    installDatasetErrorReporter();
+    menu = std::make_unique<TFormMenu>(pastaComSkin());
+    menu->resize(1400, 1000);
+    menu->show();
+    menu->formActivate();
+    QApplication::setActiveWindow(menu.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+
+    // The register, from the main menu: a new case and its entries, typed into its boxes.
+    menu->executaItem(QStringLiteral("Processos"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    TFormProcesso* reg = TFormProcesso::instancia();
+    ASSERT_NE(reg, nullptr);
+    clicaNoRegistro(reg, "BotaoNovo");
+    digitaNoRegistro(reg, "EditIdentificacao", "0100/2024");
+    digitaNoRegistro(reg, "EditRequerente", QString::fromUtf8("Conceição Antunes"));
+    digitaNoRegistro(reg, "EditRequerido", "Locadora Beta");
+    clicaNoRegistro(reg, "BotaoSalvar");
+    ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "0100/2024");
+
+    reg->paginas()->setCurrentIndex(TFormProcesso::PaginaParcelas);
+    QApplication::processEvents();
+    for (const Entrada& e : CasoIpca) {
+        clicaNoRegistro(reg, "BotaoNovo");
+        auto* tipo = filho<DbRadioGroup>(reg, "RadioGroupTipo");
+        tipo->buttons()[QString::fromLatin1(e.tipo).toInt() - 1]->click();
+        digitaNoRegistro(reg, "EditDataInicial", dt(e.data).toString("ddMMyyyy"));
+        digitaNoRegistro(reg, "EditValor", QString::number(e.valor, 'f', 2).replace('.', ','));
+        digitaNoRegistro(reg, "EditHistorico", QString::fromUtf8(e.historico));
+        auto* juros = filho<QCheckBox>(reg, "CheckBoxJuros");
+        if (juros->isEnabled() && juros->isChecked() != e.juros)
+            juros->click();
+        // Saved with the focus on the history, as the user leaves the value box before saving.
+        clicaNoRegistro(reg, "BotaoSalvar");
+        ASSERT_EQ(reg->Tableparcela()->state(), Dataset::Browse) << e.historico;
+    }
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    ASSERT_EQ(reg->Tableparcela()->recordCount(), int(CasoIpca.size()));
+    clicaNoRegistro(reg, "BotaoSair");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(AppState::instance().JanelaProcessoAberta);
+
+    // "Cálculos" opens on the case just recorded.
+    menu->executaItem(QStringLiteral("Cálculos"));
+    QApplication::processEvents();
+    TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ProcessoAtual(), "0100/2024");
+    EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("Conceição Antunes"));
+    const QDate T = dt("15/10/2024");
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), T.toString("dd/MM/yyyy"));
+    digita(filho<QLineEdit>(w, "EditJuros"), "1");
+    digita(filho<QLineEdit>(w, "EditJuros2"), "1");
+    digita(filho<QLineEdit>(w, "EditMulta"), "10");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    filho<QCheckBox>(w, "CheckBoxHonorarios")->setChecked(true);
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "150");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+
+    const Esperado esp = esperadoCasoIpca(T);
+    confereTotais(w, esp);
+    TFormParccalc* p = w->FormParccalc();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->grade()->rowCount(), int(esp.linhas.size()));
+    for (int r = 0; r < p->grade()->rowCount(); ++r) {
+        const LinhaEsperada& e = esp.linhas[size_t(r)];
+        const QString esperado[6] = {e.tipo, e.data, e.valor, e.correcao, e.juros, e.historico};
+        for (int col = 0; col < 6; ++col)
+            EXPECT_EQ(p->grade()->item(r, col)->text(), esperado[col]) << r << "," << col;
+    }
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
 }
