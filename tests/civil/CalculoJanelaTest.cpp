@@ -940,3 +940,58 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
 }
+
+TEST_F(CalculoJanela, ATableThatCannotBeOpenedClosesTheWindow)
+{
+    ScriptedDialogsGuard dialogs;
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("ALTER TABLE MOEDA RENAME TO MOEDA_FORA"));
+    menu = std::make_unique<TFormMenu>(pastaComSkin());
+    menu->show();
+    menu->formActivate();
+    menu->executaItem(QStringLiteral("Cálculos"));
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"MOEDA\""));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_TRUE(CivilState::instance().PrimeiraAtivacao);
+    ASSERT_TRUE(q.exec("ALTER TABLE MOEDA_FORA RENAME TO MOEDA"));
+}
+
+TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    gravaProcesso("0002/2024", "José", {{"1", "01/03/2024", 10.0, false, true, "única"}});
+    Settings::setUltimo(Settings::Processo, "0001/2024");
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->TableParcela()->recordCount(), 5);
+    filho<QPushButton>(w, "BitBtnProcesso")->click();
+    auto* grade = w->findChild<QTableView*>("DBGridProcesso");
+    ASSERT_NE(grade, nullptr);
+    EXPECT_TRUE(grade->isVisible());
+    EXPECT_EQ(grade->height(), 190);
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    EXPECT_EQ(w->ProcessoAtual(), "0002/2024");
+    EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("José"));
+    EXPECT_EQ(w->TableParcela()->recordCount(), 1);
+    // A click on the bottom panel hides it.
+    QTest::mouseClick(filho<QFrame>(w, "PanelInferior"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(grade->isVisible());
+    // The table grid is 180 pixels high.
+    filho<QPushButton>(w, "BitBtnTabela")->click();
+    EXPECT_EQ(w->findChild<QTableView*>("DBGridTabela")->height(), 180);
+
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_NE(w->FormParccalc(), nullptr);
+    EXPECT_EQ(w->FormParccalc()->grade()->rowCount(), 1);
+    EXPECT_EQ(filho<QLabel>(w->FormParccalc(), "LabelProcesso")->text(), "0002/2024");
+    // A new run after "&Novo Calculo" makes a new grid.
+    filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_NE(w->FormParccalc(), nullptr);
+}
