@@ -83,6 +83,7 @@ private:
     bool abreTabelas();
     void atualizaTipoTabela();
     void saiCaixaNumero(QLineEdit* caixa);
+    bool caixasNumericasValidas();
     void mostraTotais(const ResultadoCalculoCivil& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);

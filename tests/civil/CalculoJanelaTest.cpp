@@ -995,3 +995,38 @@ TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_NE(w->FormParccalc(), nullptr);
 }
+
+TEST_F(CalculoJanela, TheRunUsesWhatTheBoxesShow)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+
+    // A box holding something that is not a number stops the run with its message and the focus on it.
+    auto* multa = filho<QLineEdit>(w, "EditMulta");
+    digita(multa, "5");
+    digita(multa, "-");
+    dialogs->clear();
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("'-' não é um valor numérico válido")});
+    EXPECT_EQ(w->FormParccalc(), nullptr);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+
+    // A value typed and not yet left (the button pressed from the keyboard) counts.
+    QApplication::setActiveWindow(menu.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    multa->setFocus();
+    multa->clear();
+    QTest::keyClicks(multa, "10");
+    ASSERT_TRUE(multa->isModified());
+    ASSERT_EQ(QApplication::focusWidget(), multa);
+    dialogs->clear();
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.PercMulta, 10.0);
+    EXPECT_EQ(multa->text(), "10,00");
+    EXPECT_EQ(texto(w, "LabelValorMulta"),
+              valor(Arredonda(CivilState::instance().resultados.SubTotal1 * 10 / 100)) + "(+)");
+}
