@@ -10,7 +10,6 @@
 
 #include "civil/CivilEngine.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
