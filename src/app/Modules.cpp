@@ -7,6 +7,7 @@
 #include "frame/TFormPreferencia.h"
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
+#include "indices/UMigraMysql.h"
 
 namespace quintara {
 
@@ -14,6 +15,7 @@ void registerModules()
 {
     // Each module adds its own registration here as it is built.
     registraAtualizaIndices();
+    registraMigraMysql();
     MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
     MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
                                 [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QNetworkInformation>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTime>
@@ -103,6 +104,15 @@ TFormMenu::TFormMenu(const QString& programFolder, QWidget* parent)
     setCentralWidget(splitter);
     mdiAreaSlot() = m_mdi;
     buildGroupBar();
+
+    // The index copy tool has a button that is never shown: only code reaches it.
+    auto* button1 = new QPushButton(QStringLiteral("Button1"), this);
+    button1->setObjectName(QStringLiteral("Button1"));
+    button1->hide();
+    connect(button1, &QPushButton::clicked, this, [] {
+        if (auto run = MenuRegistry::modal(QStringLiteral("#MigraMysql")))
+            run();
+    });
 
     m_panel3 = new QLabel(this);
     m_panel3->setObjectName(QStringLiteral("Panel3"));

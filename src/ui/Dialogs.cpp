@@ -93,6 +93,15 @@ std::optional<QString> WidgetDialogs::inputText(const QString& caption, const QS
     return text;
 }
 
+std::optional<QString> WidgetDialogs::inputPassword(const QString& caption, const QString& label)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parentWidget(), caption, label, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
 bool WidgetDialogs::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 // ---- ScriptedDialogs ----

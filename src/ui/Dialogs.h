@@ -36,6 +36,12 @@ public:
     virtual QString existingDirectory(const QString& caption, const QString& dir) = 0;
     // A line of text typed by the user (InputQuery); nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) = 0;
+    // A secret typed by the user, shown as dots while typed; nullopt when cancelled. By default it is asked as a
+    // line of text (test doubles answer it from their input queue and record only the question).
+    virtual std::optional<QString> inputPassword(const QString& caption, const QString& label)
+    {
+        return inputText(caption, label, QString());
+    }
     // Opens a file or web address with the system's program; false when nothing could open it.
     virtual bool openUrl(const QUrl& url) = 0;
 };
@@ -51,6 +57,7 @@ public:
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString existingDirectory(const QString& caption, const QString& dir) override;
     std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) override;
+    std::optional<QString> inputPassword(const QString& caption, const QString& label) override;
     bool openUrl(const QUrl& url) override;
 };
 
