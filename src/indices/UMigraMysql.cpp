@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace quintara {
 
@@ -31,6 +30,10 @@ struct LinhaIndice {
 // A float value taken to four decimals as a currency amount, written out exactly ("-12.3456").
 QString quatroDecimais(double v)
 {
+    // Beyond what ten-thousandths can count exactly no currency field holds it either: the server's column
+    // decides (and refuses it), never an overflow here.
+    if (!std::isfinite(v) || std::fabs(v) >= 9.0e14)
+        return QString::number(v, 'f', 4);
     const long long dezMilesimos = std::llround(static_cast<long double>(v) * 10000.0L);
     const unsigned long long a = static_cast<unsigned long long>(dezMilesimos < 0 ? -dezMilesimos : dezMilesimos);
     return QStringLiteral("%1%2.%3")

@@ -216,14 +216,16 @@ TEST_F(MigraMysqlTest, ARefusedRowUndoesTheWholeCopy)
     EXPECT_TRUE(r.erro.endsWith(QStringLiteral("\nNenhum registro foi copiado."))) << r.erro.toStdString();
     EXPECT_EQ(linhasNoServidor(), QStringList{"9|2020-03-01|5.0000"});
 
-    // A value the server's column cannot hold is refused the same way.
-    recriaBanco();
-    gravaIndices({{1, QDate(2020, 1, 1), 1.0}, {1, QDate(2020, 2, 1), 1.0e12}});
-    const ResultadoMigracao grande = MigraIndices(conexaoDoTeste(), QString());
-    EXPECT_FALSE(grande.ok);
-    EXPECT_TRUE(grande.erro.startsWith(QStringLiteral("O servidor MySQL recusou o índice da tabela 1 de 01/02/2020: ")))
-        << grande.erro.toStdString();
-    EXPECT_TRUE(linhasNoServidor().isEmpty());
+    // A value the server's column cannot hold is refused the same way, however large.
+    for (double enorme : {1.0e12, 1.0e16, 1.0e300}) {
+        recriaBanco();
+        gravaIndices({{1, QDate(2020, 1, 1), 1.0}, {1, QDate(2020, 2, 1), enorme}});
+        const ResultadoMigracao grande = MigraIndices(conexaoDoTeste(), QString());
+        EXPECT_FALSE(grande.ok) << enorme;
+        EXPECT_TRUE(grande.erro.startsWith(QStringLiteral("O servidor MySQL recusou o índice da tabela 1 de 01/02/2020: ")))
+            << grande.erro.toStdString();
+        EXPECT_TRUE(linhasNoServidor().isEmpty()) << enorme;
+    }
 }
 
 TEST_F(MigraMysqlTest, RunningTwiceStopsAtTheKeyOrAddsEveryRowAgain)
