@@ -442,3 +442,54 @@ TEST_F(PoupancaTest, FiftyThousandDaysOpenAndTheLastOneIsReachedAtOnce)
     EXPECT_EQ(j.t()->recNo(), 0);
     EXPECT_EQ(g->cellText(0, 0), "01/01/1800");
 }
+
+TEST_F(PoupancaTest, LeavingTheBoxesFromTheDateAsksAboutTheChangedDay)
+{
+    gravaDias({{QDate(2021, 3, 1), 0.1, 0.0}, {QDate(2021, 3, 2), 0.2, 0.0}});
+    Janela j;
+    struct Caso {
+        bool sim;
+        QStringList datas;
+    };
+    for (const Caso& c : {Caso{false, {"2021-03-01", "2021-03-02"}}, Caso{true, {"2021-03-02", "2021-03-05"}}}) {
+        j.dialogs->clear();
+        j.clica("BotaoPrimeiro");
+        j.digita(j.w->caixaData(), "05032021");
+        ASSERT_EQ(j.t()->state(), Dataset::Edit);
+        j.dialogs->answers.enqueue(c.sim);
+        j.saiParaGrade();
+        EXPECT_EQ(j.dialogs->texts(Kind::Confirm), QStringList{"Deseja Alterar Registro ?"});
+        EXPECT_FALSE(j.t()->isEditing());
+        QStringList datas;
+        for (const Linha& l : linhasGravadas())
+            datas << l.data;
+        EXPECT_EQ(datas, c.datas);
+    }
+
+    // Down goes from the date to the value without a question; leaving the value box, even back up to the
+    // date, settles the row.
+    j.dialogs->clear();
+    j.clica("BotaoPrimeiro");
+    j.digita(j.w->caixaData(), "04032021");
+    QTest::keyClick(j.w->caixaData(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), j.w->caixaValor());
+    EXPECT_TRUE(j.dialogs->texts(Kind::Confirm).isEmpty());
+    j.dialogs->answers.enqueue(true);
+    QTest::keyClick(j.w->caixaValor(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), j.w->caixaData());
+    EXPECT_EQ(j.dialogs->texts(Kind::Confirm), QStringList{"Deseja Alterar Registro ?"});
+    EXPECT_FALSE(j.t()->isEditing());
+    EXPECT_EQ(linhasGravadas()[0].data, "2021-03-04");
+}
+
+TEST_F(PoupancaTest, ChoosingARowInTheGridShowsItsDayInTheBoxes)
+{
+    gravaDias({{QDate(2021, 3, 1), 0.1, 0.0}, {QDate(2021, 3, 2), 0.2, 0.0}, {QDate(2021, 3, 3), 0.3, 0.0}});
+    Janela j;
+    DbGrid* g = j.w->grid();
+    const QRect celula = g->visualRect(g->model()->index(2, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
+    EXPECT_EQ(j.t()->recNo(), 2);
+    EXPECT_EQ(j.w->caixaData()->text(), "03/03/2021");
+    EXPECT_EQ(j.w->caixaValor()->text(), "0,30");
+}
