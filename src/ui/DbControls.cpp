@@ -32,7 +32,13 @@ void follow(W* w, Dataset* ds, const QString& field)
 {
     if (!ds)
         return;
-    QObject::connect(ds, &Dataset::recordChanged, w, [w] { w->refresh(); });
+    QObject::connect(ds, &Dataset::recordChanged, w, [w] {
+        // Another record: whatever was half typed belongs to the old one.
+        if constexpr (requires { w->recarrega(); })
+            w->recarrega();
+        else
+            w->refresh();
+    });
     QObject::connect(ds, &Dataset::stateChanged, w, [w] { w->refresh(); });
     QObject::connect(ds, &Dataset::fieldChanged, w, [w, field](const QString& f) {
         if (f.compare(field, Qt::CaseInsensitive) == 0)
@@ -189,6 +195,15 @@ void DbDateEdit::refresh()
     const bool typing = hasFocus() && !typedDigits.trimmed().isEmpty() && !d.isValid();
     if (!typing && text() != t)
         setText(t);
+}
+
+void DbDateEdit::recarrega()
+{
+    if (m_writing)
+        return;
+    const QDate d = m_ds && m_ds->isOpen() ? m_ds->asDate(m_field) : QDate();
+    setText(d.isValid() ? DateToStr(d) : QString());
+    setEnabled(m_ds && m_ds->isOpen());
 }
 
 void DbDateEdit::typed(const QString& text)

@@ -54,6 +54,7 @@ class DbDateEdit : public QLineEdit {
 public:
     DbDateEdit(Dataset* ds, const QString& field, QWidget* parent = nullptr);
     void refresh();
+    void recarrega();   // the record changed: show its date, dropping any half-typed text
     QString field() const { return m_field; }
 
 protected:

@@ -127,6 +127,15 @@ TEST(DataControls, TypingEditsTheRecordAndControlsFollowIt)
     EXPECT_EQ(e.asDate("DataInicial"), QDate(2020, 1, 31));
     e.cancel();
 
+    // A half-typed date belongs to its record: a new record shows its own (empty) date.
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, "1203");
+    e.append();
+    EXPECT_EQ(data->text(), "//");
+    e.cancel();
+    EXPECT_EQ(data->text(), "31/01/2020");
+
     // Moving the master moves every control.
     novoProcesso(p, "B");
     EXPECT_EQ(ident->text(), "B");
