@@ -4,6 +4,7 @@
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
+#include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
@@ -20,6 +21,7 @@ void registerModules()
     registraJanelaIndices();
     registraJanelasProcesso();
     registraCalculoCivil();
+    registraCopiaSeguranca();
 }
 
 } // namespace quintara
