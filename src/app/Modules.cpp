@@ -6,6 +6,7 @@
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
+#include "frame/TFormReindex.h"
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
 
@@ -22,6 +23,7 @@ void registerModules()
     registraJanelasProcesso();
     registraCalculoCivil();
     registraCopiaSeguranca();
+    registraReparaTabelas();
 }
 
 } // namespace quintara
