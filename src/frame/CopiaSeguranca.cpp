@@ -217,8 +217,9 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
             guardados << nome;
     }
     for (const QString& nome : lidos) {
-        // The shared-memory index belongs to a running database, never to a copy.
-        if (nome == banco + QStringLiteral("-shm"))
+        // The shared-memory index belongs to a running database, never to a copy; a log that came with the
+        // archive was folded into the database by the check above and is gone.
+        if (nome == banco + QStringLiteral("-shm") || (efemero(nome) && !QFileInfo::exists(extraidos.filePath(nome))))
             continue;
         const QString destino = pasta + QLatin1Char('/') + nome;
         const bool ok = QDir().mkpath(QFileInfo(destino).absolutePath()) &&

@@ -301,6 +301,53 @@ TEST(Backup, ReturnBringsBackTheSavedRows)
     EXPECT_EQ(QDir(pasta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"modelos"});
 }
 
+TEST(Backup, AFolderZippedByHandWithItsLogIsReturnedWhole)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    // Rows still in the write-ahead log when the folder was zipped by another program.
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('NO LOG')");
+    ASSERT_TRUE(QFileInfo::exists(pasta + "/quintara.db-wal"));
+    const QString zip = testsupport::newFolder("manual") + "/pasta.zip";
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys,os; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                                "[z.write(os.path.join(sys.argv[2],n),n) for n in os.listdir(sys.argv[2])];"
+                                                "z.close()", zip, pasta}, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(unzipLista(zip).contains("quintara.db-wal"));
+    executaSql("DELETE FROM PROCESSO");
+
+    Janela j(2);
+    j.retorna(zip);
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
+    EXPECT_EQ(processos(), QStringList{"NO LOG"});
+}
+
+TEST(Backup, AnExchangeThatFailsHalfwayPutsThePreviousFilesBack)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    escreve(pasta + "/zz-notas.txt", "da cópia");
+    const QString zip = fazCopia();
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    QFile::remove(pasta + "/zz-notas.txt");
+    // A folder where the copy has a file: that file cannot be put in place, after the database already was.
+    QDir().mkpath(pasta + "/zz-notas.txt/dentro");
+    escreve(pasta + "/atual.txt", "atual");
+    const QMap<QString, QByteArray> antes = retrato(pasta);
+
+    Janela j(2);
+    j.retorna(zip);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("Não foi possível gravar")) << j.dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(j.dialogs->lastMessage().endsWith("Os dados não foram alterados."));
+    ASSERT_TRUE(Database::isOpen());
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(retrato(pasta).keys(), antes.keys());
+    EXPECT_EQ(retrato(pasta).value("atual.txt"), antes.value("atual.txt"));
+}
+
 TEST(Backup, FirstVolumeNameReadsTheArchiveWithoutIt)
 {
     testsupport::freshDatabase();
