@@ -514,3 +514,28 @@ TEST(Backup, MainMenuOpensTheWindowWithTheButtonOfItsJob)
     EXPECT_EQ(encerrado, 2);
     TFormBackup::encerraPrograma() = anterior;
 }
+
+TEST(Backup, TheRealEndLeavesTheProgramsEventLoop)
+{
+    testsupport::freshDatabase();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().ModoBackup = 1;
+    bool fechou = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<TFormBackup*>(QApplication::activeModalWidget())) {
+                fechou = true;
+                w->BitBtnSair()->click();
+            }
+        });
+        TFormBackup::executa();
+    });
+    // A watchdog, should the window fail to end the loop.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guarda.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(dialogs->lastMessage(), "É necessário reiniciar o Quintara para que o backup seja concluído !!!");
+}
