@@ -128,10 +128,10 @@ TFormReindex::TFormReindex(QWidget* parent) : QDialog(parent)
     atualizaBotoes();
     adjustSize();
     if (QScreen* tela = QGuiApplication::primaryScreen())
-        QWidget::move(tela->availableGeometry().center() - rect().center());
+        move(tela->availableGeometry().center() - rect().center());
 }
 
-void TFormReindex::move(QListWidget* de, QListWidget* para, bool todas)
+void TFormReindex::moveItens(QListWidget* de, QListWidget* para, bool todas)
 {
     int primeira = -1;
     QList<int> linhas;
@@ -168,10 +168,10 @@ void TFormReindex::atualizaBotoes()
     m_excluirTodas->setEnabled(temDestino);
 }
 
-void TFormReindex::IncluirClick() { move(m_origem, m_destino, false); }
-void TFormReindex::IncluirTodasClick() { move(m_origem, m_destino, true); }
-void TFormReindex::ExcluirClick() { move(m_destino, m_origem, false); }
-void TFormReindex::ExcluirTodasClick() { move(m_destino, m_origem, true); }
+void TFormReindex::IncluirClick() { moveItens(m_origem, m_destino, false); }
+void TFormReindex::IncluirTodasClick() { moveItens(m_origem, m_destino, true); }
+void TFormReindex::ExcluirClick() { moveItens(m_destino, m_origem, false); }
+void TFormReindex::ExcluirTodasClick() { moveItens(m_destino, m_origem, true); }
 
 void TFormReindex::BitBtnProcessarClick()
 {

@@ -41,7 +41,7 @@ public:
     static void executa(QWidget* parent = nullptr);
 
 private:
-    void move(QListWidget* de, QListWidget* para, bool todas);
+    void moveItens(QListWidget* de, QListWidget* para, bool todas);
     void atualizaBotoes();
 
     QListWidget* m_origem = nullptr;
