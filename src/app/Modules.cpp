@@ -4,7 +4,9 @@
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
+#include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
+#include "frame/TFormReindex.h"
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
 #include "indices/UMigraMysql.h"
@@ -22,6 +24,8 @@ void registerModules()
     registraJanelaIndices();
     registraJanelasProcesso();
     registraCalculoCivil();
+    registraCopiaSeguranca();
+    registraReparaTabelas();
 }
 
 } // namespace quintara

@@ -1,0 +1,247 @@
+#include "CopiaSeguranca.h"
+
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "office/ArquivoZip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace quintara::CopiaSeguranca {
+
+namespace {
+
+void falha(QString* erro, const QString& texto)
+{
+    if (erro)
+        *erro = texto;
+}
+
+QString nomeDoBanco() { return QFileInfo(Database::filePath()).fileName(); }
+
+bool renomeia(const QString& de, const QString& para)
+{
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+}
+
+// Copies the database page by page into a new file while the program may keep its own connection open.
+bool instantaneo(const QString& origem, const QString& destino, QString* erro)
+{
+    sqlite3* de = nullptr;
+    sqlite3* para = nullptr;
+    const QString texto = QStringLiteral("Não foi possível copiar o banco de dados \"%1\"").arg(origem);
+    auto encerra = [&](bool ok, const char* motivo) {
+        if (!ok)
+            falha(erro, texto + (motivo ? QStringLiteral(": ") + QString::fromUtf8(motivo) : QString()) + QLatin1Char('.'));
+        sqlite3_close(de);
+        sqlite3_close(para);
+        return ok;
+    };
+    if (sqlite3_open_v2(QFile::encodeName(origem).constData(), &de, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return encerra(false, de ? sqlite3_errmsg(de) : nullptr);
+    sqlite3_busy_timeout(de, 5000);
+    if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &para, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        return encerra(false, para ? sqlite3_errmsg(para) : nullptr);
+    sqlite3_backup* b = sqlite3_backup_init(para, "main", de, "main");
+    if (!b)
+        return encerra(false, sqlite3_errmsg(para));
+    int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        return encerra(false, sqlite3_errstr(rc));
+    // A standalone file: no write-ahead log to carry along.
+    sqlite3_exec(para, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    return encerra(true, nullptr);
+}
+
+// The reason a database file cannot be returned, or an empty text when it is a sound database of ours.
+// Read through a connection of its own with our collation, which the indexes of the file need.
+QString motivoInvalido(const QString& caminho)
+{
+    static int n = 0;
+    const QString conexao = QStringLiteral("quintara-verifica-%1").arg(++n);
+    QString motivo;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
+        db.setDatabaseName(caminho);
+        auto valor = [&](const QString& sql) {
+            QSqlQuery q(db);
+            return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+        };
+        if (!QFileInfo(caminho).isFile() || !db.open()) {
+            motivo = QStringLiteral("o banco de dados não pode ser aberto.");
+        } else {
+            Database::registerCollation(db);
+            if (valor(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
+                motivo = QStringLiteral("o banco de dados está danificado.");
+            else if (valor(QStringLiteral("PRAGMA application_id")).toInt() != Database::ApplicationId)
+                motivo = QStringLiteral("o arquivo não é um banco de dados deste programa.");
+            else if (valor(QStringLiteral("PRAGMA user_version")).toInt() > Schema::currentVersion())
+                motivo = QStringLiteral("o banco de dados foi criado por uma versão mais nova do programa.");
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return motivo;
+}
+
+bool efemero(const QString& nome)
+{
+    const QString banco = nomeDoBanco();
+    return nome == banco + QStringLiteral("-wal") || nome == banco + QStringLiteral("-shm") ||
+           nome == banco + QStringLiteral("-journal");
+}
+
+// Files of the folder itself that a return exchanges: not hidden (our side folders are), not subfolders.
+QStringList arquivosSubstituiveis(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+QString nomeDoArquivo(const QString& escolhido)
+{
+    if (escolhido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+        return escolhido;
+    return escolhido + QStringLiteral(".zip");
+}
+
+QString nomeParaLeitura(const QString& escolhido)
+{
+    if (escolhido.endsWith(QStringLiteral(".001"), Qt::CaseInsensitive))
+        return escolhido.left(escolhido.size() - 4);
+    return escolhido;
+}
+
+bool formatoSuportado(const QString& nome) { return nome.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive); }
+
+QStringList arquivosDaPasta(const QString& pasta)
+{
+    QStringList out;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Files, QDir::Name)) {
+        if (nome.endsWith(QStringLiteral("lck")) || efemero(nome))
+            continue;
+        out << nome;
+    }
+    return out;
+}
+
+bool efetua(const QString& arquivoZip, QString* erro)
+{
+    const QString pasta = Database::dataFolder();
+    const QString banco = nomeDoBanco();
+    QTemporaryDir lado;
+    if (!lado.isValid()) {
+        falha(erro, QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(lado.errorString()));
+        return false;
+    }
+    QList<ArquivoZip::Item> itens;
+    for (const QString& nome : arquivosDaPasta(pasta)) {
+        if (nome == banco) {
+            const QString copia = lado.filePath(banco);
+            if (!instantaneo(pasta + QLatin1Char('/') + banco, copia, erro))
+                return false;
+            itens.append({copia, nome});
+        } else {
+            itens.append({pasta + QLatin1Char('/') + nome, nome});
+        }
+    }
+    return ArquivoZip::compacta(arquivoZip, itens, erro);
+}
+
+Retorno retorna(const QString& arquivoZip, QString* erro)
+{
+    const QString pasta = Database::dataFolder();
+    const QString banco = nomeDoBanco();
+    const QString nadaAlterado = QStringLiteral(" Os dados não foram alterados.");
+
+    const std::optional<QStringList> itens = ArquivoZip::lista(arquivoZip, erro);
+    if (!itens) {
+        if (erro)
+            *erro += nadaAlterado;
+        return Retorno::Falha;
+    }
+    if (itens->isEmpty()) {
+        falha(erro, QStringLiteral("O arquivo \"%1\" não contém nenhum arquivo.").arg(arquivoZip) + nadaAlterado);
+        return Retorno::Vazio;
+    }
+    if (!itens->contains(banco)) {
+        falha(erro, QStringLiteral("O arquivo \"%1\" não é uma cópia de segurança dos dados do Quintara.").arg(arquivoZip) +
+                        nadaAlterado);
+        return Retorno::Invalido;
+    }
+
+    // Side folders inside the data folder: hidden, so never exchanged nor archived, and on the same disk,
+    // so the exchange is a series of renames.
+    QTemporaryDir extraidos(pasta + QStringLiteral("/.retorno-XXXXXX"));
+    QTemporaryDir anteriores(pasta + QStringLiteral("/.anterior-XXXXXX"));
+    if (!extraidos.isValid() || !anteriores.isValid()) {
+        falha(erro, QStringLiteral("Não foi possível criar uma pasta temporária em \"%1\".").arg(pasta) + nadaAlterado);
+        return Retorno::Falha;
+    }
+    QStringList lidos;
+    if (!ArquivoZip::extrai(arquivoZip, extraidos.path(), &lidos, erro)) {
+        if (erro)
+            *erro += nadaAlterado;
+        return Retorno::Falha;
+    }
+    const QString motivo = motivoInvalido(extraidos.filePath(banco));
+    if (!motivo.isEmpty()) {
+        falha(erro, QStringLiteral("A cópia \"%1\" não pode ser retornada: %2").arg(arquivoZip, motivo) + nadaAlterado);
+        return Retorno::Invalido;
+    }
+
+    Database::close();
+    QStringList guardados;
+    QStringList colocados;
+    auto desfaz = [&] {
+        for (const QString& nome : colocados)
+            QFile::remove(pasta + QLatin1Char('/') + nome);
+        for (const QString& nome : guardados)
+            renomeia(anteriores.filePath(nome), pasta + QLatin1Char('/') + nome);
+    };
+    for (const QString& nome : arquivosSubstituiveis(pasta)) {
+        // A file that cannot be moved aside (in use) stays; the copy's file of the same name replaces it below.
+        if (renomeia(pasta + QLatin1Char('/') + nome, anteriores.filePath(nome)))
+            guardados << nome;
+    }
+    for (const QString& nome : lidos) {
+        // The shared-memory index belongs to a running database, never to a copy; a log that came with the
+        // archive was folded into the database by the check above and is gone.
+        if (nome == banco + QStringLiteral("-shm") || (efemero(nome) && !QFileInfo::exists(extraidos.filePath(nome))))
+            continue;
+        const QString destino = pasta + QLatin1Char('/') + nome;
+        const bool ok = QDir().mkpath(QFileInfo(destino).absolutePath()) &&
+                        (!QFileInfo::exists(destino) || QFile::remove(destino)) &&
+                        renomeia(extraidos.filePath(nome), destino);
+        if (!ok) {
+            desfaz();
+            QString reaberto;
+            Database::open(&reaberto);
+            falha(erro, QStringLiteral("Não foi possível gravar \"%1\".").arg(destino) + nadaAlterado);
+            return Retorno::Falha;
+        }
+        colocados << nome;
+    }
+    QString aberto;
+    if (!Database::open(&aberto)) {
+        desfaz();
+        Database::open();
+        falha(erro, aberto + nadaAlterado);
+        return Retorno::Falha;
+    }
+    return Retorno::Sucesso;
+}
+
+} // namespace quintara::CopiaSeguranca

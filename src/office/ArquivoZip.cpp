@@ -1,0 +1,183 @@
+#include "ArquivoZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <cstdio>
+
+namespace quintara::ArquivoZip {
+
+namespace {
+constexpr qint64 kBloco = 1 << 16;
+
+void falha(QString* erro, const QString& texto)
+{
+    if (erro)
+        *erro = texto;
+}
+
+// Copies one device into another in blocks; false on a short read or write.
+bool copia(QIODevice& de, QIODevice& para)
+{
+    QByteArray bloco;
+    while (true) {
+        bloco = de.read(kBloco);
+        if (bloco.isEmpty())
+            return de.atEnd();
+        if (para.write(bloco) != bloco.size())
+            return false;
+    }
+}
+} // namespace
+
+bool nomeSeguro(const QString& nome)
+{
+    if (nome.isEmpty() || nome.startsWith(QLatin1Char('/')) || nome.startsWith(QLatin1Char('\\')) ||
+        (nome.size() > 1 && nome.at(1) == QLatin1Char(':')))
+        return false;
+    const QStringList partes = QString(nome).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    for (const QString& p : partes)
+        if (p == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro)
+{
+    const QFileInfo destino(arquivoZip);
+    QString temporario;
+    {
+        // A name in the destination folder, so the finished archive is moved into place, not copied.
+        QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
+                               QStringLiteral(".XXXXXX"));
+        if (!reserva.open()) {
+            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivoZip, reserva.errorString()));
+            return false;
+        }
+        temporario = reserva.fileName();
+        reserva.setAutoRemove(false);
+    }
+    auto desiste = [&](const QString& texto) {
+        QFile::remove(temporario);
+        falha(erro, texto);
+        return false;
+    };
+
+    {
+        QuaZip zip(temporario);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate))
+            return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+        for (const Item& item : itens) {
+            QFile origem(item.arquivo);
+            if (!origem.open(QIODevice::ReadOnly))
+                return desiste(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(item.arquivo, origem.errorString()));
+            QuaZipFile saida(&zip);
+            if (!saida.open(QIODevice::WriteOnly, QuaZipNewInfo(item.nome, item.arquivo)))
+                return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+            const bool ok = copia(origem, saida);
+            saida.close();
+            if (!ok || saida.getZipError() != UNZ_OK)
+                return desiste(QStringLiteral("Não foi possível gravar \"%1\" no arquivo \"%2\".").arg(item.nome, arquivoZip));
+        }
+        zip.close();
+        if (zip.getZipError() != UNZ_OK)
+            return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+    }
+    // rename() replaces an existing archive in one step.
+    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+        return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+    return true;
+}
+
+// An archive with no item is only its 22-byte end record; the unzip library refuses to open it.
+static bool vazio(const QString& arquivoZip)
+{
+    QFile f(arquivoZip);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != 22)
+        return false;
+    const QByteArray b = f.readAll();
+    return b.startsWith(QByteArrayLiteral("PK\x05\x06")) && b.mid(4, 18) == QByteArray(18, '\0');
+}
+
+std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
+{
+    if (vazio(arquivoZip))
+        return QStringList();
+    QuaZip zip(arquivoZip);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    QStringList nomes = zip.getFileNameList();
+    if (zip.getZipError() != UNZ_OK) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    zip.close();
+    return nomes;
+}
+
+bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro)
+{
+    const QString lido = QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip);
+    QuaZip zip(arquivoZip);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        falha(erro, lido);
+        return false;
+    }
+    const QDir raiz(pasta);
+    for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
+        const QString nome = zip.getCurrentFileName();
+        if (!nomeSeguro(nome)) {
+            falha(erro, QStringLiteral("O arquivo compactado \"%1\" contém um nome inválido: \"%2\".").arg(arquivoZip, nome));
+            return false;
+        }
+        const QString caminho = raiz.absoluteFilePath(nome);
+        if (nome.endsWith(QLatin1Char('/')) || nome.endsWith(QLatin1Char('\\'))) {
+            if (!QDir().mkpath(caminho)) {
+                falha(erro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(caminho));
+                return false;
+            }
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(caminho).absolutePath())) {
+            falha(erro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QFileInfo(caminho).absolutePath()));
+            return false;
+        }
+        QuaZipFile entrada(&zip);
+        if (!entrada.open(QIODevice::ReadOnly)) {
+            falha(erro, lido);
+            return false;
+        }
+        QFile saida(caminho);
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
+            return false;
+        }
+        const bool ok = copia(entrada, saida);
+        entrada.close();
+        const bool gravado = saida.flush() && ok;
+        saida.close();
+        // Closing the item checks its CRC: a damaged archive stops here.
+        if (!gravado || entrada.getZipError() != UNZ_OK) {
+            falha(erro, lido);
+            return false;
+        }
+        if (extraidos)
+            *extraidos << nome;
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        falha(erro, lido);
+        return false;
+    }
+    return true;
+}
+
+} // namespace quintara::ArquivoZip

@@ -1,0 +1,541 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "db/Database.h"
+#include "frame/CopiaSeguranca.h"
+#include "frame/MenuRegistry.h"
+#include "frame/TFormBackup.h"
+#include "frame/TFormMenu.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QToolButton>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace quintara;
+
+namespace {
+
+void executaSql(const QString& sql)
+{
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+}
+
+QStringList processos()
+{
+    QSqlQuery q(Database::connection());
+    EXPECT_TRUE(q.exec("SELECT Identificacao FROM PROCESSO ORDER BY Identificacao"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+void escreve(const QString& caminho, const QByteArray& conteudo)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+// Names listed by `unzip -l`, read independently of our own zip code.
+QStringList unzipLista(const QString& zip)
+{
+    int rc = -1;
+    const QString out = testsupport::run("unzip", {"-Z1", zip}, &rc);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    QStringList nomes = out.split('\n', Qt::SkipEmptyParts);
+    nomes.sort();
+    // The long listing must agree with the short one.
+    const QString longa = testsupport::run("unzip", {"-l", zip});
+    for (const QString& n : nomes)
+        EXPECT_TRUE(longa.contains(n)) << n.toStdString();
+    return nomes;
+}
+
+// Every file of a folder (hidden and subfolders included) with a digest of its content.
+QMap<QString, QByteArray> retrato(const QString& pasta)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith("-shm"))
+            continue;   // SQLite's shared-memory index changes with every read
+        QFile arq(f);
+        arq.open(QIODevice::ReadOnly);
+        out.insert(QDir(pasta).relativeFilePath(f), QCryptographicHash::hash(arq.readAll(), QCryptographicHash::Sha1));
+    }
+    return out;
+}
+
+struct Janela {
+    ScriptedDialogsGuard dialogs;
+    int encerrado = 0;
+    std::function<void()> anterior;
+    std::unique_ptr<TFormBackup> w;
+
+    explicit Janela(int modo)
+    {
+        anterior = TFormBackup::encerraPrograma();
+        TFormBackup::encerraPrograma() = [this] { ++encerrado; };
+        AppState::instance().ModoBackup = qint16(modo);
+        w = std::make_unique<TFormBackup>();
+        (modo == 1 ? w->BitBtnBackup() : w->BitBtnRestore())->setEnabled(true);
+        w->FormActivate();
+    }
+    ~Janela()
+    {
+        w.reset();
+        TFormBackup::encerraPrograma() = anterior;
+    }
+
+    void copia(const QString& escolhido)
+    {
+        dialogs->fileNames.enqueue(escolhido);
+        dialogs->answers.enqueue(true);
+        w->BitBtnBackup()->click();
+    }
+    void retorna(const QString& escolhido, bool sim = true)
+    {
+        dialogs->fileNames.enqueue(escolhido);
+        dialogs->answers.enqueue(sim);
+        w->BitBtnRestore()->click();
+    }
+};
+
+// A backup of the current data folder under a new temporary name.
+QString fazCopia(const QString& nome = "copia")
+{
+    Janela j(1);
+    const QString escolhido = testsupport::newFolder("destino") + "/" + nome;
+    j.copia(escolhido);
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Realizado Com sucesso  !!!");
+    return CopiaSeguranca::nomeDoArquivo(escolhido);
+}
+
+} // namespace
+
+TEST(Backup, ArchiveNameRules)
+{
+    struct Caso {
+        const char* escolhido;
+        const char* gravado;
+    } casos[] = {
+        {"/tmp/copia", "/tmp/copia.zip"},
+        {"/tmp/copia.zip", "/tmp/copia.zip"},   // never "copia.zip.zip"
+        {"/tmp/COPIA.ZIP", "/tmp/COPIA.ZIP"},
+        {"/tmp/copia.zip.bak", "/tmp/copia.zip.bak.zip"},
+        {"/tmp/dados 2024", "/tmp/dados 2024.zip"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CopiaSeguranca::nomeDoArquivo(c.escolhido), c.gravado) << c.escolhido;
+
+    struct Leitura {
+        const char* escolhido;
+        const char* lido;
+        bool suportado;
+    } leituras[] = {
+        {"/tmp/copia.zip", "/tmp/copia.zip", true},
+        {"/tmp/copia.zip.001", "/tmp/copia.zip", true},
+        {"/tmp/copia.ZIP", "/tmp/copia.ZIP", true},
+        {"/tmp/copia.7z.001", "/tmp/copia.7z", false},
+        {"/tmp/copia.txt", "/tmp/copia.txt", false},
+        {"/tmp/copia", "/tmp/copia", false},
+    };
+    for (const Leitura& l : leituras) {
+        EXPECT_EQ(CopiaSeguranca::nomeParaLeitura(l.escolhido), l.lido) << l.escolhido;
+        EXPECT_EQ(CopiaSeguranca::formatoSuportado(CopiaSeguranca::nomeParaLeitura(l.escolhido)), l.suportado)
+            << l.escolhido;
+    }
+}
+
+TEST(Backup, WindowLayoutAndButtonsOfEachJob)
+{
+    testsupport::freshDatabase();
+    Janela j(1);
+    EXPECT_EQ(j.w->windowTitle(), "Cópia de Segurança");
+    EXPECT_EQ(j.w->size(), QSize(485, 266));
+    EXPECT_EQ(j.w->pos(), QPoint(105, 108));
+    EXPECT_EQ(j.w->BitBtnSair()->text(), "&Sair");
+    EXPECT_EQ(j.w->BitBtnBackup()->text(), "Efetuar Cópia");
+    EXPECT_EQ(j.w->BitBtnRestore()->text(), "Retornar Cópia");
+    EXPECT_EQ(j.w->BitBtnBackup()->size(), QSize(165, 35));
+    EXPECT_TRUE(j.w->LabelOrigem()->text().isEmpty());
+    EXPECT_TRUE(j.w->LabelDestino()->text().isEmpty());
+    EXPECT_EQ(j.w->LabelDrive()->text(), "Selecione o Drive de Destino da Cópia");
+    EXPECT_FALSE(j.w->findChild<QWidget*>("PanelDrive")->isVisibleTo(j.w.get()));
+
+    TFormBackup nova;
+    EXPECT_FALSE(nova.BitBtnBackup()->isEnabled());
+    EXPECT_FALSE(nova.BitBtnRestore()->isEnabled());
+    AppState::instance().ModoBackup = 2;
+    nova.FormActivate();
+    EXPECT_EQ(nova.LabelDrive()->text(), "Selecione o Drive de Origem da Cópia");
+}
+
+TEST(Backup, ArchiveHoldsTheOpenDatabaseAndLeavesOutLocksAndSubfolders)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    // Written through the open connection and still in the write-ahead log: the copy must carry it.
+    executaSql("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('0001/2024', 'Fulano')");
+    ASSERT_TRUE(QFileInfo::exists(pasta + "/quintara.db-wal"));
+    escreve(pasta + "/anotacoes.txt", "notas");
+    escreve(pasta + "/PROCESSO.lck", "trava");
+    escreve(pasta + "/Pdoxusrs.lck", "trava");
+    escreve(pasta + "/INDICE.LCK", "maiúsculas não são \"lck\"");
+    escreve(pasta + "/modelos/recibo.txt", "subpasta");
+
+    Janela j(1);
+    const QString escolhido = testsupport::newFolder("destino") + "/copia";
+    j.copia(escolhido);
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Realizado Com sucesso  !!!");
+    const QString esperado = QDir::toNativeSeparators(QDir(pasta).absolutePath()) + "/";
+    ASSERT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{"Confirma cópia\n\nde " + esperado + "\npara " + escolhido + ".zip"});
+    EXPECT_EQ(j.w->LabelOrigem()->text(), esperado);
+    EXPECT_EQ(j.w->LabelDestino()->text(), escolhido + ".zip");
+
+    EXPECT_EQ(unzipLista(escolhido + ".zip"), (QStringList{"INDICE.LCK", "anotacoes.txt", "quintara.db"}));
+
+    // The archived database, read with Python's own SQLite, holds the row that was only in the log.
+    const QString fora = testsupport::newFolder("fora");
+    int rc = -1;
+    testsupport::run("unzip", {"-q", escolhido + ".zip", "-d", fora}, &rc);
+    ASSERT_EQ(rc, 0);
+    const QString py = testsupport::run(
+        "/usr/bin/python3",
+        {"-c", "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]);"
+               "print(c.execute('select Requerente from PROCESSO').fetchall(), c.execute('pragma application_id').fetchone()[0],"
+               " c.execute('pragma journal_mode').fetchone()[0])",
+         fora + "/quintara.db"});
+    EXPECT_EQ(py.trimmed(), QString("[('Fulano',)] %1 delete").arg(Database::ApplicationId));
+    EXPECT_FALSE(QFileInfo::exists(fora + "/quintara.db-wal"));
+    // The program's own connection is untouched.
+    EXPECT_TRUE(Database::isOpen());
+    EXPECT_EQ(processos(), QStringList{"0001/2024"});
+}
+
+TEST(Backup, ChosenNameEndingInZipIsNotDoubledAndAnOldArchiveIsReplaced)
+{
+    testsupport::freshDatabase();
+    const QString destino = testsupport::newFolder("destino");
+    escreve(destino + "/copia.zip", "uma cópia antiga qualquer");
+    Janela j(1);
+    j.copia(destino + "/copia.zip");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Realizado Com sucesso  !!!");
+    EXPECT_FALSE(QFileInfo::exists(destino + "/copia.zip.zip"));
+    EXPECT_EQ(unzipLista(destino + "/copia.zip"), QStringList{"quintara.db"});
+    // Nothing left behind beside it.
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
+}
+
+TEST(Backup, CancelAndNoStopBeforeWriting)
+{
+    testsupport::freshDatabase();
+    const QString destino = testsupport::newFolder("destino");
+    Janela j(1);
+    j.w->BitBtnBackup()->click();   // dialog cancelled
+    EXPECT_TRUE(j.dialogs->log.size() == 0 || j.dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    j.dialogs->fileNames.enqueue(destino + "/copia");
+    j.dialogs->answers.enqueue(false);
+    j.w->BitBtnBackup()->click();
+    EXPECT_TRUE(j.dialogs->messages().isEmpty());
+    EXPECT_TRUE(QDir(destino).isEmpty(QDir::Files | QDir::Hidden));
+}
+
+TEST(Backup, AnUnwritableDestinationShowsItsErrorAndNoSuccess)
+{
+    testsupport::freshDatabase();
+    Janela j(1);
+    j.copia(testsupport::tempDir() + "/pasta-que-nao-existe/copia");
+    ASSERT_EQ(j.dialogs->messages().size(), 1);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("Não foi possível gravar")) << j.dialogs->lastMessage().toStdString();
+}
+
+TEST(Backup, ReturnBringsBackTheSavedRows)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('ANTIGO', 'Fulano')");
+    escreve(pasta + "/anotacoes.txt", "da cópia");
+    const QString zip = fazCopia();
+
+    // Changes after the backup: a row removed, one added, a file changed, one added, a subfolder.
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('NOVO', 'Beltrano')");
+    escreve(pasta + "/anotacoes.txt", "alterado");
+    escreve(pasta + "/depois.txt", "depois");
+    escreve(pasta + "/modelos/recibo.txt", "subpasta");
+    ASSERT_EQ(processos(), QStringList{"NOVO"});
+
+    Janela j(2);
+    j.retorna(zip);
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
+    const QString esperado = QDir::toNativeSeparators(QDir(pasta).absolutePath()) + "/";
+    ASSERT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{"Confirma retorno de cópia\n\nde " + zip + "\npara " + esperado});
+    ASSERT_TRUE(Database::isOpen());
+    EXPECT_EQ(processos(), QStringList{"ANTIGO"});
+    QFile f(pasta + "/anotacoes.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "da cópia");
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/depois.txt"));
+    // Subfolders are not touched, and no side folder is left behind.
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/modelos/recibo.txt"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"modelos"});
+}
+
+TEST(Backup, AFolderZippedByHandWithItsLogIsReturnedWhole)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    // Rows still in the write-ahead log when the folder was zipped by another program.
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('NO LOG')");
+    ASSERT_TRUE(QFileInfo::exists(pasta + "/quintara.db-wal"));
+    const QString zip = testsupport::newFolder("manual") + "/pasta.zip";
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys,os; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                                "[z.write(os.path.join(sys.argv[2],n),n) for n in os.listdir(sys.argv[2])];"
+                                                "z.close()", zip, pasta}, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(unzipLista(zip).contains("quintara.db-wal"));
+    executaSql("DELETE FROM PROCESSO");
+
+    Janela j(2);
+    j.retorna(zip);
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
+    EXPECT_EQ(processos(), QStringList{"NO LOG"});
+}
+
+TEST(Backup, AnExchangeThatFailsHalfwayPutsThePreviousFilesBack)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    escreve(pasta + "/zz-notas.txt", "da cópia");
+    const QString zip = fazCopia();
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    QFile::remove(pasta + "/zz-notas.txt");
+    // A folder where the copy has a file: that file cannot be put in place, after the database already was.
+    QDir().mkpath(pasta + "/zz-notas.txt/dentro");
+    escreve(pasta + "/atual.txt", "atual");
+    const QMap<QString, QByteArray> antes = retrato(pasta);
+
+    Janela j(2);
+    j.retorna(zip);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("Não foi possível gravar")) << j.dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(j.dialogs->lastMessage().endsWith("Os dados não foram alterados."));
+    ASSERT_TRUE(Database::isOpen());
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(retrato(pasta).keys(), antes.keys());
+    EXPECT_EQ(retrato(pasta).value("atual.txt"), antes.value("atual.txt"));
+}
+
+TEST(Backup, FirstVolumeNameReadsTheArchiveWithoutIt)
+{
+    testsupport::freshDatabase();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('VOLUME')");
+    const QString zip = fazCopia("volume");
+    executaSql("DELETE FROM PROCESSO");
+    Janela j(2);
+    j.retorna(zip + ".001");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
+    EXPECT_EQ(processos(), QStringList{"VOLUME"});
+}
+
+TEST(Backup, NoAnswerOrCancelledDialogTouchesNothing)
+{
+    testsupport::freshDatabase();
+    const QString zip = fazCopia();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('FICA')");
+    Janela j(2);
+    j.w->BitBtnRestore()->click();   // open dialog cancelled
+    j.retorna(zip, false);
+    EXPECT_TRUE(j.dialogs->messages().isEmpty());
+    EXPECT_EQ(processos(), QStringList{"FICA"});
+}
+
+// Archives that must not reach the data folder: each gives its message and leaves every file as it was.
+TEST(Backup, BadArchivesLeaveTheDataFolderUntouched)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('INTOCADO')");
+    escreve(pasta + "/anotacoes.txt", "notas");
+    const QString boa = fazCopia("boa");
+    QFile fb(boa);
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+    const QByteArray bytes = fb.readAll();
+    ASSERT_GT(bytes.size(), 2000);
+
+    const QString lugar = testsupport::newFolder("ruins");
+    // A plain SQLite database that is not ours.
+    const QString alheio = lugar + "/alheio";
+    QDir().mkpath(alheio);
+    testsupport::run("/usr/bin/python3", {"-c", "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]);"
+                                                "c.execute('create table t(x)'); c.commit()",
+                                          alheio + "/quintara.db"});
+    // Our own database, but written by a newer program.
+    const QString nova = lugar + "/nova";
+    QDir().mkpath(nova);
+    testsupport::run("unzip", {"-q", boa, "quintara.db", "-d", nova});
+    testsupport::run("/usr/bin/python3", {"-c", "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]);"
+                                                "c.execute('pragma user_version=999'); c.commit()",
+                                          nova + "/quintara.db"});
+    auto zipPython = [&](const QString& nome, const QString& script) {
+        const QString z = lugar + "/" + nome;
+        int rc = -1;
+        testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w');" + script +
+                                                        "; z.close()", z, lugar}, &rc);
+        EXPECT_EQ(rc, 0) << nome.toStdString();
+        return z;
+    };
+
+    struct Caso {
+        QString arquivo;
+        QString mensagem;   // regular expression
+    };
+    QList<Caso> casos;
+    escreve(lugar + "/texto.txt", "não é um arquivo compactado");
+    casos.append({lugar + "/texto.txt", "^Formato de arquivo não suportado$"});
+    escreve(lugar + "/lixo.zip", QByteArray(4096, 'x'));
+    casos.append({lugar + "/lixo.zip", "^Não foi possível ler o arquivo compactado .*Os dados não foram alterados\\.$"});
+    escreve(lugar + "/metade.zip", bytes.left(bytes.size() / 2));
+    casos.append({lugar + "/metade.zip", "^Não foi possível ler o arquivo compactado .*Os dados não foram alterados\\.$"});
+    QByteArray danificada = bytes;
+    for (int i = 200; i < 1200; ++i)
+        danificada[i] = char(danificada[i] ^ 0x5a);
+    escreve(lugar + "/danificada.zip", danificada);
+    casos.append({lugar + "/danificada.zip", "^Não foi possível ler o arquivo compactado .*Os dados não foram alterados\\.$"});
+    casos.append({zipPython("vazia.zip", "pass"), "^O arquivo .* não contém nenhum arquivo\\. Os dados não foram alterados\\.$"});
+    casos.append({zipPython("outra.zip", "z.writestr('leiame.txt','x')"),
+                  "^O arquivo .* não é uma cópia de segurança dos dados do Quintara\\. Os dados não foram alterados\\.$"});
+    casos.append({zipPython("alheia.zip", "z.write(sys.argv[2]+'/alheio/quintara.db','quintara.db')"),
+                  "^A cópia .* não pode ser retornada: o arquivo não é um banco de dados deste programa\\. "
+                  "Os dados não foram alterados\\.$"});
+    casos.append({zipPython("falsa.zip", "z.writestr('quintara.db','isto não é um banco de dados'*100)"),
+                  "^A cópia .* não pode ser retornada: o banco de dados (está danificado|não pode ser aberto)\\. "
+                  "Os dados não foram alterados\\.$"});
+    casos.append({zipPython("nova.zip", "z.write(sys.argv[2]+'/nova/quintara.db','quintara.db')"),
+                  "^A cópia .* não pode ser retornada: o banco de dados foi criado por uma versão mais nova do programa\\. "
+                  "Os dados não foram alterados\\.$"});
+    casos.append({zipPython("fuga.zip", "z.write(sys.argv[2]+'/nova/quintara.db','quintara.db');"
+                                        "z.writestr('../fora.txt','x')"),
+                  "^O arquivo compactado .* contém um nome inválido: \"\\.\\./fora\\.txt\"\\. Os dados não foram alterados\\.$"});
+
+    const QMap<QString, QByteArray> antes = retrato(pasta);
+    for (const Caso& c : casos) {
+        Janela j(2);
+        j.retorna(c.arquivo);
+        ASSERT_EQ(j.dialogs->messages().size(), 1) << c.arquivo.toStdString();
+        EXPECT_TRUE(QRegularExpression(c.mensagem).match(j.dialogs->lastMessage()).hasMatch())
+            << c.arquivo.toStdString() << " -> " << j.dialogs->lastMessage().toStdString();
+        EXPECT_EQ(retrato(pasta), antes) << c.arquivo.toStdString();
+        EXPECT_TRUE(Database::isOpen());
+        EXPECT_EQ(processos(), QStringList{"INTOCADO"}) << c.arquivo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(testsupport::tempDir() + "/fora.txt"));
+    }
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+TEST(Backup, ClosingAnyWayAsksForARestartAndEndsTheProgram)
+{
+    testsupport::freshDatabase();
+    {
+        Janela j(1);
+        j.w->show();
+        j.w->BitBtnSair()->click();
+        EXPECT_EQ(j.dialogs->messages(),
+                  QStringList{"É necessário reiniciar o Quintara para que o backup seja concluído !!!"});
+        EXPECT_EQ(j.encerrado, 1);
+        EXPECT_FALSE(j.w->isVisible());
+    }
+    {
+        // After a job, and by the window's own close.
+        Janela j(1);
+        j.copia(testsupport::newFolder("destino") + "/copia");
+        j.w->show();
+        j.w->close();
+        EXPECT_EQ(j.dialogs->lastMessage(), "É necessário reiniciar o Quintara para que o backup seja concluído !!!");
+        EXPECT_EQ(j.encerrado, 1);
+    }
+}
+
+TEST(Backup, MainMenuOpensTheWindowWithTheButtonOfItsJob)
+{
+    testsupport::freshDatabase();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    registraCopiaSeguranca();
+    auto anterior = TFormBackup::encerraPrograma();
+    int encerrado = 0;
+    TFormBackup::encerraPrograma() = [&] { ++encerrado; };
+
+    const QString programa = testsupport::newFolder("programa");
+    escreve(programa + "/macos.SKN", "x");
+    TFormMenu menu(programa);
+    menu.formActivate();
+    for (const char* item : {"Efetuar Backup", "Retornar Backup"}) {
+        bool backup = false, restore = false;
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<TFormBackup*>(QApplication::activeModalWidget());
+            if (!w) {
+                ADD_FAILURE() << "janela não aberta";
+                return;
+            }
+            titulo = w->windowTitle();
+            backup = w->BitBtnBackup()->isEnabled();
+            restore = w->BitBtnRestore()->isEnabled();
+            w->BitBtnSair()->click();
+        });
+        menu.item(item)->click();
+        EXPECT_EQ(titulo, "Cópia de Segurança");
+        EXPECT_EQ(backup, QString(item) == "Efetuar Backup");
+        EXPECT_EQ(restore, QString(item) == "Retornar Backup");
+    }
+    EXPECT_EQ(encerrado, 2);
+    TFormBackup::encerraPrograma() = anterior;
+}
+
+TEST(Backup, TheRealEndLeavesTheProgramsEventLoop)
+{
+    testsupport::freshDatabase();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().ModoBackup = 1;
+    bool fechou = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<TFormBackup*>(QApplication::activeModalWidget())) {
+                fechou = true;
+                w->BitBtnSair()->click();
+            }
+        });
+        TFormBackup::executa();
+    });
+    // A watchdog, should the window fail to end the loop.
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guarda.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(dialogs->lastMessage(), "É necessário reiniciar o Quintara para que o backup seja concluído !!!");
+}
