@@ -2,6 +2,7 @@
 
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormPreferencia.h"
@@ -20,6 +21,7 @@ void registerModules()
     registraJanelaIndices();
     registraJanelasProcesso();
     registraCalculoCivil();
+    MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
 }
 
 } // namespace quintara
