@@ -2,6 +2,7 @@
 
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
@@ -22,6 +23,7 @@ void registerModules()
     registraJanelasProcesso();
     registraCalculoCivil();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
+    MenuRegistry::registerModal(QStringLiteral("Boleto"), [] { TFormImpBoleto::executa(); });
 }
 
 } // namespace quintara

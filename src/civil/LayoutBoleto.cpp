@@ -160,15 +160,15 @@ Relatorio LayoutBoleto::monta(const DadosBoleto& d, const QImage& codigoBarras)
     p.campo(100, y, 40, h, QStringLiteral("Vencimento"), QString(), data(d.vencimento), Qt::AlignRight, true);
     p.campo(140, y, W - 140, h, QStringLiteral("(=) Valor do Documento"), QString(), valorDoc, Qt::AlignRight, true);
     y += h;
-    p.campo(0, y, W, h + 4, QStringLiteral("Pagador"), QStringLiteral("SacadoRecibo"),
+    p.campo(0, y, W, h + 7, QStringLiteral("Pagador"), QStringLiteral("SacadoRecibo"),
             junta({sacado, enderecoSacado, cidadeSacado}, QStringLiteral("\n")));
-    y += h + 4;
+    y += h + 7;
     b.texto(QString(), QRectF(120, y + 0.5, W - 120, 4), QStringLiteral("Autenticação Mecânica"), Fontes::arial(6),
             Qt::AlignRight | Qt::AlignTop);
-    y += 22;
+    y += 19;
     b.texto(QString(), QRectF(0, y - 3.5, W, 3), QStringLiteral("Corte na linha pontilhada"), Fontes::arial(5.5),
             Qt::AlignRight | Qt::AlignTop);
-    b.texto(QString(), QRectF(0, y - 1.5, W, 3), QString(QStringLiteral("- ")).repeated(140), Fontes::arial(6),
+    b.texto(QString(), QRectF(0, y - 1.5, W, 3), QString(QStringLiteral("- ")).repeated(163), Fontes::arial(6),
             Qt::AlignLeft | Qt::AlignTop);
     y += 6;
 
