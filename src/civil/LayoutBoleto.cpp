@@ -168,7 +168,7 @@ Relatorio LayoutBoleto::monta(const DadosBoleto& d, const QImage& codigoBarras)
     y += 19;
     b.texto(QString(), QRectF(0, y - 3.5, W, 3), QStringLiteral("Corte na linha pontilhada"), Fontes::arial(5.5),
             Qt::AlignRight | Qt::AlignTop);
-    b.texto(QString(), QRectF(0, y - 1.5, W, 3), QString(QStringLiteral("- ")).repeated(163), Fontes::arial(6),
+    b.texto(QString(), QRectF(0, y - 1.5, W, 3), QString(QStringLiteral("- ")).repeated(170), Fontes::arial(6),
             Qt::AlignLeft | Qt::AlignTop);
     y += 6;
 

@@ -256,6 +256,17 @@ bool TFormImpBoleto::event(QEvent* e)
     return QDialog::event(e);
 }
 
+void TFormImpBoleto::reject()
+{
+    if (m_boleto->isEditing()) {
+        if (QWidget* f = focusWidget())
+            f->clearFocus();   // the box with the focus hands its text over first
+        if (!ConfirmaGravacao(*m_boleto))
+            return;
+    }
+    QDialog::reject();
+}
+
 void TFormImpBoleto::toolbarClicked(const QString& key)
 {
     if (key == QLatin1String("BotaoSair")) {

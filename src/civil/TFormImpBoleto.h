@@ -44,6 +44,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The close box and Escape: a row being edited is saved or dropped after the usual question.
+    void reject() override;
 
 private:
     void montaJanela();

@@ -347,6 +347,31 @@ TEST(Boleto, NossoNumeroAlemDoCampoERecusado)
     EXPECT_EQ(j.t()->asInt("NossoNumero"), 32767);
 }
 
+TEST(Boleto, FecharEditandoPerguntaAntesDePerderALinha)
+{
+    testsupport::freshDatabase();
+    preferenciasBradesco();
+    {
+        JanelaBoleto j;
+        j.clica("BotaoNovo");
+        j.digita("DBEditValor", "55");
+        j.dialogs->answers.enqueue(true);
+        j.w->close();
+        EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+        EXPECT_FALSE(j.w->isVisible());
+        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+    }
+    {
+        JanelaBoleto j;
+        j.digita("DBEditValor", "66");
+        j.dialogs->answers.enqueue(false);
+        QTest::keyClick(j.w.get(), Qt::Key_Escape);
+        EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+        EXPECT_FALSE(j.w->isVisible());
+        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+    }
+}
+
 TEST(Boleto, ItemDoMenuAbreAJanelaModal)
 {
     testsupport::freshDatabase();
