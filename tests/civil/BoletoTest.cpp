@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/Modules.h"
+#include "civil/JanelasProcesso.h"
 #include "civil/BoletoBancario.h"
 #include "civil/TFormImpBoleto.h"
 #include "db/Dataset.h"
@@ -377,6 +378,8 @@ TEST(Boleto, ItemDoMenuAbreAJanelaModal)
     testsupport::freshDatabase();
     ScriptedDialogsGuard dialogs;
     registerModules();
+    // The program's registration also plugs windows into the case register; other tests want it bare.
+    removeJanelasProcesso();
     ASSERT_TRUE(MenuRegistry::has("Boleto"));
     bool viu = false;
     quandoModal<TFormImpBoleto>([&](TFormImpBoleto* w) {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/Modules.h"
+#include "civil/JanelasProcesso.h"
 #include "civil/TFormImpRecibo.h"
 #include "core/Extenso.h"
 #include "core/Formato.h"
@@ -314,6 +315,8 @@ TEST(Recibo, ItemDoMenuAbreAJanelaModal)
     testsupport::freshDatabase();
     ScriptedDialogsGuard dialogs;
     registerModules();
+    // The program's registration also plugs windows into the case register; other tests want it bare.
+    removeJanelasProcesso();
     ASSERT_TRUE(MenuRegistry::has("Recibos"));
     bool viu = false;
     quandoModal<TFormImpRecibo>([&](TFormImpRecibo* w) {
