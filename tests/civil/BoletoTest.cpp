@@ -322,6 +322,41 @@ TEST(Boleto, DuasVisualizacoesCadaUmaComSuasInstrucoes)
     EXPECT_FALSE(barras->imagem.isNull());
 }
 
+TEST(Boleto, CadaBancoConhecidoVisualiza)
+{
+    testsupport::freshDatabase();
+    struct Caso {
+        int banco;
+        int carteira;
+        int cedente;
+    };
+    const Caso casos[] = {{1, 18, 1234567}, {33, 101, 7654321}, {104, 14, 123456}, {237, 9, 0}, {341, 109, 0}};
+    for (const Caso& c : casos) {
+        executa(QStringLiteral("UPDATE PREFER SET CodBanco = %1, NomeBanco = 'B', CodAgencia = 123, NroConta = 4567, "
+                               "Carteira = %2, CodCedente = %3")
+                    .arg(c.banco)
+                    .arg(c.carteira)
+                    .arg(c.cedente));
+        JanelaBoleto j;
+        j.clica("BotaoNovo");
+        j.digita("DBEditValor", "10");
+        j.digita("DBEditNossoNumero", "77");
+        j.clica("BotaoSalvar");
+        std::optional<Relatorio> visto;
+        {
+            VisualizadorGuard guarda([&](const Relatorio& r) { visto = r; });
+            j.clica("BotaoImprimir");
+        }
+        ASSERT_TRUE(visto.has_value()) << c.banco << " " << j.dialogs->lastMessage().toStdString();
+        const QString linha = visto->texto("LinhaDigitavel");
+        EXPECT_EQ(linha.left(3).toInt(), c.banco);
+        EXPECT_EQ(linha.size(), 54);
+        EXPECT_TRUE(linha.endsWith(QString::number(BoletoBancario::FatorVencimento(QDate::currentDate())) + "0000001000"))
+            << linha.toStdString();
+        EXPECT_TRUE(visto->texto("NossoNumero").contains("77")) << visto->texto("NossoNumero").toStdString();
+    }
+}
+
 TEST(Boleto, BancoSemLeiauteAvisaENaoImprime)
 {
     testsupport::freshDatabase();
