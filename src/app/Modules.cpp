@@ -2,6 +2,8 @@
 
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormImpBoleto.h"
+#include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
@@ -26,6 +28,8 @@ void registerModules()
     registraCalculoCivil();
     registraCopiaSeguranca();
     registraReparaTabelas();
+    MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
+    MenuRegistry::registerModal(QStringLiteral("Boleto"), [] { TFormImpBoleto::executa(); });
 }
 
 } // namespace quintara

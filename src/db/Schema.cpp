@@ -89,6 +89,28 @@ QList<TableDef> buildTables()
                X("Valor", F::Float)},
               {"Identificacao", "Numero"},
               {{"ChavePorData", {"Identificacao", "DataInicial"}, false, false}}});
+    // Receipts and bank slips (version 2).
+    t.append({"RECIBO",
+              {X("Identificacao", F::AutoInc), T("ReciboMensal", 1), T("ImprimeVcto", 1), X("Recebemos1", F::Memo),
+               X("Recebemos2", F::Memo), X("Referente1", F::Memo), X("Referente2", F::Memo),
+               X("Referente3", F::Memo), X("Valor", F::Currency), X("Assinado", F::Memo), T("Cidade", 200),
+               T("Rodape", 200), T("Telefone", 25), X("Extenso1", F::Memo), X("Extenso2", F::Memo),
+               T("FormaPgto", 20), T("Banco", 200), T("Agencia", 200), T("Conta", 200), T("Local1", 200),
+               T("Local2", 200), T("Referentea", 200), T("Pagador", 200)},
+              {"Identificacao"},
+              {}});
+    t.append({"BOLETO",
+              {X("Identificacao", F::AutoInc), T("Banco", 30), T("LocalPgto", 50), X("Vencimento", F::Date),
+               X("DataDoc", F::Date), T("NroDoc", 12), T("EspecieDoc", 4), T("Aceite", 3), X("Valor", F::Currency),
+               T("Especie", 4), T("Inst1", 65), T("Inst2", 65), T("Inst3", 65), T("Inst4", 65), T("NomeSac", 45),
+               T("EnderecoSac", 45), T("BairroSac", 45), T("Cidade", 45), T("CEPSac", 20), T("CGCCPFSac", 20),
+               T("Estado", 2), T("OP", 1), X("Codigo", F::SmallInt), X("Digito", F::SmallInt),
+               X("PeriodoDe", F::Date), X("NossoNumero", F::SmallInt), T("NossoNumeroGerado", 60),
+               T("Carteira", 10), X("CodAgencia", F::Integer), X("DigAgencia", F::Integer),
+               X("DigConta", F::Integer), X("NroConta", F::Integer), X("CodCedente", F::Integer),
+               X("DigCodCedente", F::Integer)},
+              {"Identificacao"},
+              {}});
     return t;
 }
 
@@ -115,6 +137,7 @@ const QList<Schema::Version>& Schema::versions()
          {"TABELA", "INDICE", "MOEDA", "URV", "INDPOUP", "TABELACJF", "INDICECJF", "PREFER", "BANCO", "PROCESSO",
           "PARCELA", "EXPURGOS"},
          {}},
+        {2, {"RECIBO", "BOLETO"}, {}},
     };
     return v;
 }

@@ -1,0 +1,319 @@
+#include "TFormImpRecibo.h"
+
+#include "core/Extenso.h"
+#include "core/Formato.h"
+#include "db/Dataset.h"
+#include "frame/MenuRegistry.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/RecordToolbar.h"
+#include "ui/TableOps.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+namespace quintara {
+
+namespace {
+QString g_pastaRecibos;
+
+const QString kFormatoValor = QStringLiteral("##,###.00");
+
+QString formataValor(const QVariant& v)
+{
+    return v.isNull() ? QString() : FormatFloat(kFormatoValor, v.toDouble());
+}
+
+// The amount as money: currency symbol, thousands and two decimals.
+QString moeda(double valor)
+{
+    const QString numero = FormatFloat(QStringLiteral("#,##0.00"), std::fabs(valor));
+    return (valor < 0 ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + numero;
+}
+
+QString dataPorExtenso(const QDate& d)
+{
+    return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(NomeMes(d.month()).toLower()).arg(d.year());
+}
+} // namespace
+
+TFormImpRecibo::TFormImpRecibo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormImpRecibo"));
+    setWindowTitle(QStringLiteral("Impressão de Recibo"));
+    // Fixed dialog border without title-bar buttons: a pending edit is left only by saving or cancelling.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_recibo = new Dataset(QStringLiteral("RECIBO"), this);
+    m_recibo->setObjectName(QStringLiteral("TableRecibo"));
+    montaJanela();
+    KeyRules::instala(this);
+    FormActivate();
+}
+
+TFormImpRecibo::~TFormImpRecibo() = default;
+
+void TFormImpRecibo::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+
+    RecordToolbar::Button imprimir = RecordToolbar::imprimir();
+    imprimir.shortcut = QKeySequence(Qt::Key_F10);
+    imprimir.hint = QStringLiteral("Imprimir (F10)");
+    m_toolbar = new RecordToolbar({RecordToolbar::novo(), RecordToolbar::salvar(), RecordToolbar::cancelar(),
+                                   RecordToolbar::excluir(), imprimir, RecordToolbar::sair()},
+                                  this);
+    const QList<QPair<QString, QStyle::StandardPixmap>> icones = {
+        {QStringLiteral("BotaoNovo"), QStyle::SP_FileIcon},
+        {QStringLiteral("BotaoSalvar"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("BotaoCancelar"), QStyle::SP_DialogCancelButton},
+        {QStringLiteral("BotaoExcluir"), QStyle::SP_TrashIcon},
+        {QStringLiteral("BotaoImprimir"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("BotaoSair"), QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& [chave, icone] : icones) {
+        QToolButton* b = m_toolbar->button(chave);
+        b->setIcon(style()->standardIcon(icone));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setMinimumSize(64, 48);
+    }
+    // The buttons follow the state of RECIBO (DataSourceReciboStateChange).
+    m_toolbar->follow(m_recibo);
+    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormImpRecibo::toolbarClicked);
+    raiz->addWidget(m_toolbar);
+
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("PageControl1"));
+    raiz->addWidget(m_paginas);
+
+    // Search page: the receipts in number order.
+    auto* pesquisa = new QWidget;
+    pesquisa->setObjectName(QStringLiteral("TabSheetPesquisar"));
+    auto* lp = new QVBoxLayout(pesquisa);
+    m_grade = new DbGrid(m_recibo,
+                         {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 90},
+                          {QStringLiteral("Pagador"), QStringLiteral("Pagador"), {}, 180},
+                          {QStringLiteral("Referentea"), QStringLiteral("Referentea"), {}, 180},
+                          {QStringLiteral("FormaPgto"), QStringLiteral("FormaPgto"), {}, 80},
+                          {QStringLiteral("Local1"), QStringLiteral("Local1"), {}, 120},
+                          {QStringLiteral("Local2"), QStringLiteral("Local2"), {}, 120}});
+    m_grade->setObjectName(QStringLiteral("DBGrid1"));
+    lp->addWidget(m_grade);
+    m_paginas->addTab(pesquisa, QStringLiteral("Pesquisar Recibos"));
+
+    // The receipt page.
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabSheetRecibo"));
+    auto* lr = new QVBoxLayout(pagina);
+    auto* form = new QFormLayout;
+    auto edit = [&](const QString& nome, const QString& campo) {
+        auto* e = new DbLineEdit(m_recibo, campo);
+        e->setObjectName(nome);
+        return e;
+    };
+    DbLineEdit* valor = edit(QStringLiteral("DBEditValor"), QStringLiteral("Valor"));
+    valor->setDisplayFormatter(formataValor);
+    valor->setDecimals(2);
+    valor->setMaximumWidth(140);
+    form->addRow(QStringLiteral("Valor:"), valor);
+    form->addRow(QStringLiteral("Pagador:"), edit(QStringLiteral("DBEditPagador"), QStringLiteral("Pagador")));
+    form->addRow(QStringLiteral("Referente a:"), edit(QStringLiteral("DBEditReferente"), QStringLiteral("Referentea")));
+    lr->addLayout(form);
+
+    m_pagamento = new DbRadioGroup(QStringLiteral("Pagamento:"), m_recibo, QStringLiteral("FormaPgto"),
+                                   {QStringLiteral("Dinheiro"), QStringLiteral("Cheque")},
+                                   {QStringLiteral("Dinheiro"), QStringLiteral("Cheque")}, 2);
+    m_pagamento->setObjectName(QStringLiteral("DBRadioGroupPagamento"));
+    lr->addWidget(m_pagamento);
+
+    // Always enabled, whatever the payment kind.
+    auto* cheque = new QGroupBox(QStringLiteral("Cheque:"));
+    cheque->setObjectName(QStringLiteral("GroupBoxCheque"));
+    auto* fc = new QFormLayout(cheque);
+    fc->addRow(QStringLiteral("Banco:"), edit(QStringLiteral("DBEditBanco"), QStringLiteral("Banco")));
+    fc->addRow(QStringLiteral("Agência:"), edit(QStringLiteral("DBEditAgencia"), QStringLiteral("Agencia")));
+    fc->addRow(QStringLiteral("Conta:"), edit(QStringLiteral("DBEditConta"), QStringLiteral("Conta")));
+    lr->addWidget(cheque);
+
+    auto* form2 = new QFormLayout;
+    form2->addRow(QStringLiteral("Local:"), edit(QStringLiteral("DBEditLocal"), QStringLiteral("Local1")));
+    form2->addRow(QStringLiteral("Assina:"), edit(QStringLiteral("DBEditAssina"), QStringLiteral("Local2")));
+    lr->addLayout(form2);
+
+    m_botaoImprimir = new QPushButton(QStringLiteral("&Imprimir"), pagina);
+    m_botaoImprimir->setObjectName(QStringLiteral("Button1"));
+    m_botaoImprimir->setVisible(false);
+    connect(m_botaoImprimir, &QPushButton::clicked, this, [this] { Button1Click(); });
+    lr->addWidget(m_botaoImprimir);
+    lr->addStretch();
+    m_paginas->addTab(pagina, QStringLiteral("Recibo"));
+
+    m_paginas->setCurrentIndex(1);
+    resize(640, 480);
+}
+
+void TFormImpRecibo::FormActivate()
+{
+    if (m_recibo->isOpen() || m_tentouAbrir)
+        return;
+    // Reported once; a window without its table shows nothing and offers nothing.
+    m_tentouAbrir = true;
+    if (!AbreTabela(*m_recibo))
+        m_toolbar->applyState(false);
+}
+
+bool TFormImpRecibo::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(e);
+}
+
+void TFormImpRecibo::reject()
+{
+    // Escape leaves the window only as "Sair" would.
+    if (m_recibo->isEditing())
+        return;
+    QDialog::reject();
+}
+
+void TFormImpRecibo::toolbarClicked(const QString& key)
+{
+    if (key == QLatin1String("BotaoSair")) {
+        close();
+        return;
+    }
+    if (!m_recibo->isOpen())
+        return;
+    if (key == QLatin1String("BotaoNovo")) {
+        m_paginas->setCurrentIndex(1);
+        m_paginas->currentWidget()->setFocus();
+        m_recibo->append();
+        if (auto* w = findChild<QWidget*>(QStringLiteral("DBEditValor")))
+            w->setFocus();
+    } else if (key == QLatin1String("BotaoSalvar")) {
+        if (QWidget* f = focusWidget())
+            f->clearFocus();   // the box with the focus hands its text over first
+        m_recibo->post();
+    } else if (key == QLatin1String("BotaoCancelar")) {
+        m_recibo->cancel();
+    } else if (key == QLatin1String("BotaoExcluir")) {
+        if (!m_recibo->isEmpty())
+            m_recibo->deleteRecord();
+    } else if (key == QLatin1String("BotaoImprimir")) {
+        Button1Click();
+    }
+}
+
+QString TFormImpRecibo::fraseDePagamento(const QString& forma, const QString& banco, const QString& agencia,
+                                         const QString& conta)
+{
+    if (forma.trimmed() == QLatin1String("Dinheiro"))
+        return QStringLiteral("Pagamento em Dinheiro.");
+    return QStringLiteral("Pagamento efetuado com o Cheque do Banco: ") + banco + QStringLiteral(", Agência: ") +
+           agencia + QStringLiteral(", Conta: ") + conta + QLatin1Char('.');
+}
+
+bool TFormImpRecibo::camposDoRecibo(const Dataset& r, const QDate& hoje, ModeloDocumento::Campos* campos,
+                                    QString* erro)
+{
+    if (r.isNull(QStringLiteral("Valor"))) {
+        if (erro)
+            *erro = QStringLiteral("EConvertError error raised, with message : '' não é um valor válido");
+        return false;
+    }
+    const double valor = r.asFloat(QStringLiteral("Valor"));
+    auto texto = [&](const char* campo) { return r.asString(QLatin1String(campo)); };
+    *campos = {
+        {QStringLiteral("Valor"), moeda(valor)},
+        {QStringLiteral("Pagador"), texto("Pagador")},
+        {QStringLiteral("Referente"), texto("Referentea")},
+        {QStringLiteral("Extenso"), ValorPorExtenso(static_cast<long double>(valor))},
+        {QStringLiteral("Local"), texto("Local1")},
+        {QStringLiteral("Assina"), texto("Local2")},
+        {QStringLiteral("Tipo"), fraseDePagamento(texto("FormaPgto"), texto("Banco"), texto("Agencia"), texto("Conta"))},
+        {QStringLiteral("Data"), dataPorExtenso(hoje)},
+    };
+    return true;
+}
+
+QString TFormImpRecibo::modeloRecibo()
+{
+    const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RECIBO.odt"));
+    return QFileInfo::exists(aoLado) ? aoLado : QStringLiteral(":/data/templates/RECIBO.odt");
+}
+
+QString TFormImpRecibo::pastaRecibos()
+{
+    return g_pastaRecibos.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("Quintara Recibos"))
+                                    : g_pastaRecibos;
+}
+
+void TFormImpRecibo::definePastaRecibos(const QString& pasta) { g_pastaRecibos = pasta; }
+
+QString TFormImpRecibo::Button1Click()
+{
+    Dialogs& dlg = Dialogs::instance();
+    if (!m_recibo->isOpen() || m_recibo->isEmpty()) {
+        dlg.message(QStringLiteral("Não há recibo para imprimir."), MsgIcon::Warning);
+        return {};
+    }
+    ModeloDocumento::Campos campos;
+    QString erro;
+    if (!camposDoRecibo(*m_recibo, QDate::currentDate(), &campos, &erro)) {
+        dlg.message(erro, MsgIcon::Error);
+        return {};
+    }
+    QDir pasta(pastaRecibos());
+    if (!pasta.mkpath(QStringLiteral("."))) {
+        dlg.message(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta.path()), MsgIcon::Error);
+        return {};
+    }
+    // Each print makes its own document, as each opening of the template did.
+    const QString base = QStringLiteral("Recibo %1").arg(m_recibo->asInt(QStringLiteral("Identificacao")));
+    QString destino = pasta.filePath(base + QStringLiteral(".odt"));
+    for (int n = 2; QFileInfo::exists(destino); ++n)
+        destino = pasta.filePath(QStringLiteral("%1 (%2).odt").arg(base).arg(n));
+    {
+        BusyGuard ampulheta;
+        if (!ModeloDocumento::preenche(modeloRecibo(), destino, campos, &erro)) {
+            dlg.message(erro, MsgIcon::Error);
+            return {};
+        }
+    }
+    if (!dlg.openUrl(QUrl::fromLocalFile(destino)))
+        dlg.message(QStringLiteral("O recibo foi gravado em \"%1\", mas nenhum programa pôde abri-lo.").arg(destino),
+                    MsgIcon::Warning);
+    return destino;
+}
+
+void TFormImpRecibo::executa(QWidget* parent)
+{
+    if (!parent)
+        if (QMdiArea* area = mainMdiArea())
+            parent = area->window();
+    std::unique_ptr<TFormImpRecibo> janela;
+    {
+        BusyGuard ampulheta;
+        janela = std::make_unique<TFormImpRecibo>(parent);
+    }
+    janela->exec();
+}
+
+} // namespace quintara
