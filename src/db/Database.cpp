@@ -48,9 +48,10 @@ int pragmaInt(QSqlDatabase& db, const char* pragma)
 
 bool applyVersions(QSqlDatabase& db, int from, QString* error)
 {
+    // Every version's tables are made sure of (IF NOT EXISTS), not only the versions above the file's: module
+    // versions are numbered apart, so a file may have passed a lower number that it never received.
+    int last = from;
     for (const Schema::Version& v : Schema::versions()) {
-        if (v.number <= from)
-            continue;
         for (const QString& name : v.tables) {
             const TableDef* t = Schema::table(name);
             if (!exec(db, Schema::createTableSql(*t), error))
@@ -59,13 +60,13 @@ bool applyVersions(QSqlDatabase& db, int from, QString* error)
                 if (!exec(db, s, error))
                     return false;
         }
-        for (const QString& s : v.extraSql)
-            if (!exec(db, s, error))
-                return false;
-        if (!exec(db, QStringLiteral("PRAGMA user_version = %1").arg(v.number), error))
-            return false;
+        if (v.number > from)
+            for (const QString& s : v.extraSql)
+                if (!exec(db, s, error))
+                    return false;
+        last = qMax(last, v.number);
     }
-    return true;
+    return exec(db, QStringLiteral("PRAGMA user_version = %1").arg(last), error);
 }
 
 QString fail(QString* error, const QString& msg)

@@ -142,7 +142,13 @@ const QList<Schema::Version>& Schema::versions()
     return v;
 }
 
-int Schema::currentVersion() { return versions().last().number; }
+int Schema::currentVersion()
+{
+    int n = 0;
+    for (const Version& v : versions())
+        n = qMax(n, v.number);
+    return n;
+}
 
 static QString sqlType(FieldType t)
 {
@@ -166,7 +172,7 @@ QString Schema::createTableSql(const TableDef& t)
     for (const QString& k : t.primaryKey)
         pk << quoted(k);
     cols << QStringLiteral("PRIMARY KEY (") + pk.join(QLatin1Char(',')) + QLatin1Char(')');
-    return QStringLiteral("CREATE TABLE ") + quoted(t.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(t.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
            QLatin1Char(')');
 }
 
@@ -180,7 +186,7 @@ QStringList Schema::createIndexSql(const TableDef& t)
             bool text = fd && (fd->type == FieldType::Text || fd->type == FieldType::Memo);
             cols << quoted(f) + (i.caseInsensitive && text ? QStringLiteral(" COLLATE PTBR_CI") : QString());
         }
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                    .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(t.name + QLatin1Char('_') + i.name),
                         quoted(t.name), cols.join(QLatin1Char(',')));
     }
