@@ -526,3 +526,32 @@ TEST(TFormProcessoLEASING, TrimestralPelaLista)
     EXPECT_EQ(datas, QStringList({"2015-03-10", "2015-03-31", "2015-06-10", "2015-06-30", "2015-09-10", "2015-09-30",
                                   "2015-12-10", "2015-12-31", "2016-03-10"}));
 }
+
+TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
+{
+    {
+        Janela<TFormFinanciamento> r([] {
+            executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A'), ('B'), ('C')");
+            executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, TipoSistema) VALUES ('B', 1, 50000, 'PRICE')");
+        });
+        r.w->TableProcesso()->findKey({"B"});
+        r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+        // An emptied value box: the conversion message, and the field keeps its value.
+        r.digita("EditValorBemPRICE", "");
+        r.foco(r.x<QLineEdit>("EditValorEntradaPRICE"));
+        EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")));
+        EXPECT_DOUBLE_EQ(r.w->TableParcela()->asFloat("ValorBem"), 5);
+        r.w->TableParcela()->cancel();
+        r.clica("BotaoSair");
+        EXPECT_EQ(Settings::ultimo(Settings::Processofin), "B");
+    }
+    ScriptedDialogsGuard dialogs;
+    auto* w = new TFormFinanciamento;
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTest::qWaitForWindowActive(w);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w->TableProcesso()->asString("Identificacao"), "B");
+    delete w;
+}
