@@ -12,6 +12,8 @@
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
 #include "indices/UMigraMysql.h"
+#include "revisions/TFormFinanciamento.h"
+#include "revisions/TFormProcessoLEASING.h"
 
 namespace quintara {
 
@@ -30,6 +32,10 @@ void registerModules()
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
     MenuRegistry::registerModal(QStringLiteral("Boleto"), [] { TFormImpBoleto::executa(); });
+    MenuRegistry::registerChild(QStringLiteral("Financiamento"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormFinanciamento(parent); }, 0, 195);
+    MenuRegistry::registerChild(QStringLiteral("Contrato de Leasing"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormProcessoLEASING(parent); }, 0, 195);
 }
 
 } // namespace quintara

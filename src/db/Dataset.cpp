@@ -161,6 +161,15 @@ QString Dataset::whereRange(QVariantList* binds) const
             binds->append(toStorage(*f, m_range[i]));
         }
     }
+    for (const auto& [campo, valor] : m_filter) {
+        const FieldDef* f = m_def->field(campo);
+        if (!f) {
+            conds << QStringLiteral("0");
+            continue;
+        }
+        conds << q(f->name) + QStringLiteral(" = ?");
+        binds->append(toStorage(*f, valor));
+    }
     return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 }
 
@@ -595,6 +604,23 @@ void Dataset::setRange(const QVariantList& values)
 }
 
 void Dataset::cancelRange() { setRange({}); }
+
+void Dataset::setFilter(const QList<QPair<QString, QVariant>>& equals)
+{
+    if (equals == m_filter)
+        return;
+    if (isEditing())
+        cancel();
+    m_filter = equals;
+    if (isOpen()) {
+        loadRows();
+        setCurrent(0);
+        m_bof = true;
+        m_eof = m_rows.isEmpty();
+        Q_EMIT rowsReset();
+        Q_EMIT recordChanged();
+    }
+}
 
 void Dataset::setMasterLink(Dataset* master, const QStringList& masterFields, const QStringList& detailFields)
 {

@@ -45,6 +45,10 @@ public:
     // Master-detail: the range follows the master's current values of masterFields (same names in both
     // tables unless detailFields is given); new rows take those values.
     void setMasterLink(Dataset* master, const QStringList& masterFields, const QStringList& detailFields = {});
+    // Record filter on top of the range or the master link: only rows whose fields equal these values (exact,
+    // case-sensitive); an empty list shows every row again.
+    void setFilter(const QList<QPair<QString, QVariant>>& equals);
+    QList<QPair<QString, QVariant>> filter() const { return m_filter; }
 
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty() && m_state != Insert; }
@@ -131,6 +135,7 @@ private:
     QVariantList m_range;
     QPointer<Dataset> m_master;
     QStringList m_masterFields, m_detailFields;
+    QList<QPair<QString, QVariant>> m_filter;
     QVector<qint64> m_rows;
     int m_cur = -1;
     bool m_bof = true, m_eof = true;

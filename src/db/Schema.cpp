@@ -111,6 +111,32 @@ QList<TableDef> buildTables()
                X("DigCodCedente", F::Integer)},
               {"Identificacao"},
               {}});
+    // Financing processes and their contracts; leasing contracts and their schedules.
+    t.append({"PROCESSOFIN",
+              {T("Identificacao", 30, true), T("Secretaria", 15), T("Requerente", 40), T("Requerido", 40),
+               T("AdvRequerente", 40), T("AdvRequerido", 40), T("TipoDeAcao", 40)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"Requerente"}, true, false}, {"ChaveRequerido", {"Requerido"}, true, false}}});
+    t.append({"PARCELAFIN",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), X("ValorBem", F::Currency),
+               X("ValorEntrada", F::Currency), X("ValorFinanciado", F::Currency), T("TipoSistema", 10),
+               X("DataInicial", F::Date)},
+              {"Identificacao", "Numero"},
+              {{"ChaveTipoData", {"Identificacao", "TipoSistema", "DataInicial"}, true, false}}});
+    t.append({"PROCESSOLEASING",
+              {T("Identificacao", 30, true), T("Contrato", 15), X("DataContrato", F::Date), X("ValordoBem", F::Currency),
+               X("ValorVRGVista", F::Currency), X("ValorFinanciado", F::Currency), X("TarifaFinanciada", F::Currency),
+               X("VidaUtilBem", F::Integer), X("QtdParcelas", F::Integer), X("JurosApropriar", F::Currency),
+               X("JurosParcela", F::Currency), X("VRGMensal", F::Currency), X("ContraPrestacaoMensal", F::Currency),
+               X("ValorParcelaMensal", F::Currency)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"Contrato"}, true, false}, {"ChaveRequerido", {"DataContrato"}, false, false}}});
+    t.append({"PARCELALEASING",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1), T("Historico", 80),
+               X("JurosApropriar", F::Currency), X("Saldo", F::Currency)},
+              {"Identificacao", "Numero"},
+              {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
     return t;
 }
 
@@ -138,6 +164,7 @@ const QList<Schema::Version>& Schema::versions()
           "PARCELA", "EXPURGOS"},
          {}},
         {2, {"RECIBO", "BOLETO"}, {}},
+        {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
     };
     return v;
 }

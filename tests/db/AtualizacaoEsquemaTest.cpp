@@ -52,8 +52,11 @@ TEST(AtualizacaoEsquema, PastaDaVersao1GanhaAsTabelasSemPerderLinhas)
     const QString pasta = Database::dataFolder();
     {
         QSqlQuery q(Database::connection());
-        ASSERT_TRUE(q.exec("DROP TABLE RECIBO"));
-        ASSERT_TRUE(q.exec("DROP TABLE BOLETO"));
+        // Every table of a later version goes, so that the upgrade creates them all again.
+        for (const Schema::Version& v : Schema::versions())
+            if (v.number > 1)
+                for (const QString& t : v.tables)
+                    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE \"%1\"").arg(t))) << t.toStdString();
         ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('P-1', 'Maria')"));
         ASSERT_TRUE(q.exec("INSERT INTO PARCELA (Identificacao, Numero, Tipo, Valor) VALUES ('P-1', 1, '1', 12345678)"));
         ASSERT_TRUE(q.exec("UPDATE PREFER SET CodBanco = 237, NomeBanco = 'Bradesco'"));

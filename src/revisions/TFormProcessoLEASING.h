@@ -1,0 +1,51 @@
+#pragma once
+#include "civil/RegistroBase.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace quintara {
+class DbGrid;
+class EditorParcela;
+struct ContratoLeasingRelatorio;
+
+// "Cadastro de Processos de Revisão de Cálculo de Leasing": leasing contracts (PROCESSOLEASING) and the schedule
+// each one generates (PARCELALEASING), with its report and workbook export.
+class TFormProcessoLEASING : public RegistroBase {
+    Q_OBJECT
+public:
+    enum { PaginaParcelas = 2 };
+
+    explicit TFormProcessoLEASING(QWidget* parent = nullptr);
+    ~TFormProcessoLEASING() override;
+
+    static ConfigRegistro configuracao();
+
+    Dataset* TableProcesso() const { return caso(); }
+    Dataset* TableParcela() const { return m_parcela; }
+    EditorParcela* editorParcela() const { return m_editor; }
+    DbGrid* gradeParcelas() const { return m_grade; }
+    QComboBox* ComboBoxPeriodo = nullptr;
+    QPushButton* BtnGerarParcelas = nullptr;
+
+    // "Gerar Parcelas": CalculaValores, then GeraParcelas.
+    void BtnGerarParcelasClick();
+    // The contract row as the report prints it.
+    ContratoLeasingRelatorio contratoAtual() const;
+
+protected:
+    void acaoNovo(int pagina) override;
+    void botaoModulo(const QString& key) override;
+    void paginaMudou(int pagina) override;
+
+private:
+    void montaPaginaDados();
+    void imprime();
+    void exportaExcel();
+
+    Dataset* m_parcela = nullptr;
+    EditorParcela* m_editor = nullptr;
+    DbGrid* m_grade = nullptr;
+};
+
+} // namespace quintara
