@@ -250,9 +250,8 @@ bool ReindexaTabela(const QString& tabela, QString* erro)
     };
     return inTransaction(
         [&] {
-            for (QString sql : Schema::createIndexSql(*def)) {
-                // Only the indexes that went missing are made again; REINDEX below rebuilds the rest.
-                sql.replace(sql.indexOf(QStringLiteral("INDEX ")), 6, QStringLiteral("INDEX IF NOT EXISTS "));
+            // Only the indexes that went missing are made again (IF NOT EXISTS); REINDEX rebuilds the rest.
+            for (const QString& sql : Schema::createIndexSql(*def)) {
                 if (!executa(sql))
                     return false;
             }

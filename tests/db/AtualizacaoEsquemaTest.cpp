@@ -93,3 +93,22 @@ TEST(AtualizacaoEsquema, PastaDaVersao1GanhaAsTabelasSemPerderLinhas)
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
 }
+
+TEST(AtualizacaoEsquema, UmaVersaoDeNumeroMenorNuncaEPulada)
+{
+    // Modules number their versions apart: a file already at the highest number that lacks the tables of a
+    // lower one (it passed that number before the module existed) still gets them when it is next opened.
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("DROP TABLE RECIBO"));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() - 1)));
+    }
+    Database::close();
+    Database::setDataFolder(pasta);
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(colunas("RECIBO").size(), 23);
+    EXPECT_EQ(valor("PRAGMA user_version").toInt(), Schema::currentVersion());
+}
