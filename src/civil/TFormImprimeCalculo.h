@@ -1,0 +1,69 @@
+#pragma once
+// The windows of the civil summary (`TFormImprimeCalculo`) and statement (`TFormImprimeDemonstrativo`). Each does its
+// whole work while it is created: it reads the case and the tables, recomputes the case with the civil engine from
+// the calculation window's snapshot as it stood when the button was pressed, composes the text and shows the
+// preview or writes the PDF file (AppState::ExportaPDF). The caller then shows, hides and frees it
+// (AbreRelatorioCivil does all of that).
+
+#include <QString>
+
+#include "civil/CivilEngine.h"
+#include "civil/RelatorioCivil.h"
+#include "civil/TextoRelatorioCivil.h"
+#include "report/JanelaRelatorio.h"
+#include "report/Relatorio.h"
+
+namespace quintara {
+
+// What a civil report takes from the calculation window when its button is pressed.
+struct PedidoRelatorioCivil {
+    EntradaCalculoCivil entrada;    // the window's snapshot (the report runs it as a report: no window preparation)
+    QString identificacao;          // the chosen case's `Identificacao`
+    int codigoTabela = 0;           // the chosen index table's `Codigo`
+    TextosRelatorioCivil textos;    // box texts; `cidade` is read from the preferences by the report
+};
+
+class JanelaRelatorioCivil : public JanelaRelatorio {
+    Q_OBJECT
+public:
+    JanelaRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
+
+    TipoRelatorioCivil tipo() const { return m_tipo; }
+    // A report was put out (preview shown or file written; a cancelled save dialog also counts as put out).
+    bool emitido() const { return m_emitido; }
+    // The run the report printed (its totals are those printed).
+    const ResultadoCalculoCivil& resultado() const { return m_resultado; }
+    const Relatorio& relatorio() const { return m_relatorio; }
+    // The PDF file written ("" for the preview or when nothing was written).
+    const QString& arquivoPdf() const { return m_arquivo; }
+
+private:
+    void processa();
+
+    TipoRelatorioCivil m_tipo;
+    PedidoRelatorioCivil m_pedido;
+    ResultadoCalculoCivil m_resultado;
+    Relatorio m_relatorio;
+    QString m_arquivo;
+    bool m_emitido = false;
+};
+
+// The summary ("&Resumo", or "Resumo" in the PDF panel).
+class TFormImprimeCalculo : public JanelaRelatorioCivil {
+    Q_OBJECT
+public:
+    explicit TFormImprimeCalculo(const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
+};
+
+// The statement ("Detalhado").
+class TFormImprimeDemonstrativo : public JanelaRelatorioCivil {
+    Q_OBJECT
+public:
+    explicit TFormImprimeDemonstrativo(const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
+};
+
+// What the calculation window calls (with ExportaPDF already set): creates the report window, which does the work,
+// shows it for an instant, hides and frees it. Returns the PDF file written ("" otherwise).
+QString AbreRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
+
+} // namespace quintara

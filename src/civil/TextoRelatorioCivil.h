@@ -1,0 +1,60 @@
+#pragma once
+// The fixed-width text of the civil summary ("Resumo") and statement ("Detalhado") reports. It only writes what the
+// engine computed and traced: every amount, rate, factor, index value and symbol comes from the engine's result, so
+// the printed figures are those the calculation window shows.
+
+#include <QString>
+#include <QStringList>
+
+#include "civil/CivilEngine.h"
+
+namespace quintara {
+
+// Texts of the calculation window and of the preferences that the reports print as they stand.
+struct TextosRelatorioCivil {
+    QString dataJuros1;      // text of `RzDateTimeEditJuros1` (D1); empty: the snapshot's date
+    QString dataJuros2;      // text of `RzDateTimeEditJuros2` (D2); empty: the snapshot's date
+    QString unidadeTaxa;     // text of `cbxtaxajuros` ("ao mês", ...)
+    QString rotuloOutros1;   // text of `EditOutros1`
+    QString rotuloOutros2;   // text of `EditOutros2`
+    QString cidade;          // `Cidade` of the preferences
+};
+
+// Everything a civil report prints comes from these four.
+struct FonteRelatorioCivil {
+    const EntradaCalculoCivil& entrada;
+    const DadosCalculoCivil& dados;
+    const ResultadoCalculoCivil& resultado;   // run with gerarRastro
+    const TextosRelatorioCivil& textos;
+};
+
+namespace textocivil {
+// Section titles of the summary, by entry kind (1 to 3).
+QString tituloTipo(int tipo);
+// Formats of the civil reports.
+QString valor(double v);           // 1.234,56
+QString taxa(double v);            // rates of the blocks and interest descriptions: 1,00 or 1.234,5125
+QString taxaMes(double v);         // rates of the month lines: 0,50 or 1,2345 (no grouping)
+QString indice(double v);          // index values: 105,321 (two to six decimals, no grouping)
+QString taxaNota(double v);        // rates of the rate-change notes: 1 or 0,5
+} // namespace textocivil
+
+// The summary's entry blocks, with a section title whenever the kind changes.
+QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f);
+// The statement's text: the entries month by month.
+QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f);
+// The general summary ("R E S U M O   G E R A L"), the same in both reports.
+QStringList LinhasResumoGeral(const FonteRelatorioCivil& f);
+
+// Whole bodies: the entries followed by the general summary.
+QStringList TextoResumoCivil(const FonteRelatorioCivil& f);
+QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
+
+// The two lines under the case block. The summary's rates line (`QRLabel2`); `nomeJuro` is that of the last entry.
+QString LinhaTaxasResumo(const FonteRelatorioCivil& f);
+// The summary's `QRLabel3`: the last rate, the rate unit and the target date.
+QString LinhaDataResumo(const FonteRelatorioCivil& f);
+// The statement's `QRLabel3`.
+QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e);
+
+} // namespace quintara
