@@ -38,12 +38,13 @@ QString colunas(double a, double b, const QString& simbolo)
            + simbolo;
 }
 
-QString linhaMudancaMoeda(const PassoRastro& p)
+QString linhaMudancaMoeda(const DadosCalculoCivil& dados, const PassoRastro& p)
 {
-    const QString m = QStringLiteral("  Mudança de ") + p.simboloAnterior + QStringLiteral(" -> ") + p.simboloNovo
+    const QString novo = SimboloNovo(dados, p);
+    const QString m = QStringLiteral("  Mudança de ") + SimboloAnterior(dados, p) + QStringLiteral(" -> ") + novo
                       + QStringLiteral(" ( div. ") + QString::number(p.divisor) + QStringLiteral(" )");
     return Replica(20, QLatin1Char(' ')) + m + Replica(30 - int(m.size()), QLatin1Char(' '))
-           + pad(textocivil::valor(p.valor), 18) + QLatin1Char(' ') + p.simboloNovo;
+           + pad(textocivil::valor(p.valor), 18) + QLatin1Char(' ') + novo;
 }
 
 QString tipoDeJuros(const EntradaCalculoCivil& e)
@@ -195,8 +196,8 @@ QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
                            + taxaNota(s.taxaNova) + QStringLiteral("% ");
                 break;
             case PassoRastro::Tipo::MudancaMoeda:
-                simbolo = s.simboloNovo;
-                out << linhaMudancaMoeda(s);
+                simbolo = SimboloNovo(f.dados, s);
+                out << linhaMudancaMoeda(f.dados, s);
                 break;
             case PassoRastro::Tipo::CorrecaoCoeficiente:
                 out << data(s.data) + QStringLiteral("  Correção coeficiente ");
