@@ -4,7 +4,12 @@
 #include "civil/CivilEngine.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
+#include "report/RenderizadorRelatorio.h"
 #include "report/SaidaRelatorio.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QPdfWriter>
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +99,32 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
     state.counters["pico_MB"] = double(picoMemoriaMb());
 }
 BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Where the PDF time goes: laying the pages out, and painting them on the PDF writer.
+void BM_FasesDoPdf(benchmark::State& state)
+{
+    const Caso c = caso(int(state.range(0)));
+    const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
+    const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
+    const Relatorio r = MontaRelatorioCivil(TipoRelatorioCivil::Detalhado, fonte, c.cabecalho);
+    double monta = 0, pinta = 0;
+    for (auto _ : state) {
+        QByteArray dados;
+        QBuffer buffer(&dados);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
+        RenderizadorRelatorio::preparaDispositivo(r, &w);
+        QElapsedTimer t;
+        t.start();
+        const Montagem m = RenderizadorRelatorio::monta(r, &w);
+        monta += double(t.restart());
+        RenderizadorRelatorio::pinta(r, m, &w);
+        pinta += double(t.elapsed());
+    }
+    state.counters["monta_ms"] = monta / double(state.iterations());
+    state.counters["pinta_ms"] = pinta / double(state.iterations());
+}
+BENCHMARK(BM_FasesDoPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The composition alone (engine and text), without the PDF.
 void BM_TextoDemonstrativoCivil(benchmark::State& state)
