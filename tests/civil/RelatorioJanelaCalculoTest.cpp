@@ -1,0 +1,173 @@
+// The civil reports opened from the calculation window's buttons: the report recomputes the case from the window's
+// boxes as they stand and prints the totals the window shows.
+
+#if __has_include("civil/TFormAtualiza.h")
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "RelatorioCivilSupport.h"
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "civil/CivilState.h"
+#include "civil/TFormAtualiza.h"
+#include "core/Formato.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/TFormMenu.h"
+#include "report/SaidaRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+
+using namespace quintara;
+
+namespace {
+
+QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
+
+template <typename T>
+T* filho(QWidget* w, const char* nome)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+void defineTexto(QLineEdit* caixa, const QString& texto)
+{
+    caixa->clear();
+    caixa->setText(texto);
+}
+
+// The main window needs its skin file beside the program.
+QString pastaComSkin()
+{
+    const QString pasta = testsupport::newFolder(QStringLiteral("programa"));
+    QFile f(QDir(pasta).filePath(QStringLiteral("macos.SKN")));
+    f.open(QIODevice::WriteOnly);
+    f.write("x");
+    return pasta;
+}
+
+class RelatorioJanelaCalculo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        AppState::instance().reset();
+        CivilState::instance().reset();
+        registerModules();
+        relciviltest::insereProcesso(QStringLiteral("0001/2024"), QStringLiteral("Maria"));
+        relciviltest::Parcela a;
+        a.data = dt("15/03/2021");
+        a.valor = 2500.5;
+        a.juros = true;
+        a.dataJuros = a.data;
+        a.historico = QStringLiteral("Aluguel de março");
+        relciviltest::insereParcela(QStringLiteral("0001/2024"), a);
+        relciviltest::Parcela c;
+        c.tipo = 2;
+        c.data = dt("10/05/2022");
+        c.valor = 300;
+        c.historico = QStringLiteral("Custas iniciais");
+        relciviltest::insereParcela(QStringLiteral("0001/2024"), c);
+        Settings::setUltimo(Settings::Processo, QStringLiteral("0001/2024"));
+    }
+    void TearDown() override
+    {
+        if (TFormAtualiza* w = TFormAtualiza::FormAtualiza()) {
+            filho<QPushButton>(w, "BitBtnSair")->click();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        menu.reset();
+        AppState::instance().reset();
+    }
+    TFormAtualiza* abre()
+    {
+        menu = std::make_unique<TFormMenu>(pastaComSkin());
+        menu->show();
+        menu->formActivate();
+        menu->executaItem(QStringLiteral("Cálculos"));
+        TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+        if (w)
+            w->FormActivate();
+        return w;
+    }
+    std::unique_ptr<TFormMenu> menu;
+};
+
+} // namespace
+
+TEST_F(RelatorioJanelaCalculo, BotoesAbremOsRelatoriosComOsTotaisDaJanela)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Ramos");   // as the main window read it
+    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    CivilState::instance().parametros.TaxaJuros1 = 1;
+    CivilState::instance().parametros.TaxaJuros2 = 1;
+    CivilState::instance().parametros.PercMulta = 10;
+    filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(0);
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const double total = CivilState::instance().resultados.TotalGeral;
+    ASSERT_GT(total, 0);
+    EXPECT_TRUE(filho<QLabel>(w, "LabelTotalGeral")->text().contains(valor(total)));
+
+    // "&Resumo": the preview of the summary.
+    QStringList vistos;
+    {
+        VisualizadorGuard g([&](const Relatorio& r) { vistos << r.nome; });
+        filho<QPushButton>(w, "BitBtnResumo")->click();
+        filho<QPushButton>(w, "BitBtnDetalhado")->click();
+    }
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("Resumo"), QStringLiteral("Detalhado")}));
+
+    // The PDF panel with "Detalhado": the file, its author and the window's grand total.
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfjanela"))).filePath(QStringLiteral("d.pdf"));
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, "RadioDetalhadoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    ASSERT_TRUE(QFile::exists(arquivo));
+    const auto inf = relciviltest::info(arquivo);
+    EXPECT_EQ(inf.value(QStringLiteral("Author")), QStringLiteral("Ana Ramos"));
+    EXPECT_EQ(inf.value(QStringLiteral("Subject")), QStringLiteral("Cálculo Elaborado por Ana Ramos"));
+    const QString tudo = relciviltest::textoFixo(arquivo).join(QLatin1Char('\n'));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TOTAL GERAL .............: R$") + relciviltest::pad(valor(total), 17)))
+        << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Aluguel de março")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Processo..:0001/2024")));
+}
+
+TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    // The box changed after the run: the report reads it as it stands.
+    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
+    int vistos = 0;
+    VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
+    filho<QPushButton>(w, "BitBtnResumo")->click();
+    EXPECT_EQ(vistos, 0);
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Data final inválida !!")});
+}
+
+#endif
