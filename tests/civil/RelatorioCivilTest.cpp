@@ -601,3 +601,65 @@ TEST_F(RelatorioCivilTest, PreviewSemArquivo)
     EXPECT_EQ(titulo, QStringLiteral("  Cálculo atualizado até 10/06/2020"));
     EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::SaveFile).isEmpty());
 }
+
+// ---- Daily index table, interest before the correction, three rates ---------------------------------------------
+
+TEST(RelatorioCivilTexto, DiarioJurosAntesETresTaxas)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = civiltest::tabela(QLatin1Char('D'), {{"01/01/2020", 1.5}, {"17/02/2020", 1.512345}, {"09/09/2020", 1.6}},
+                                     "DIARIA");
+    dados.moedas = civiltest::moedasDoBrasil();
+    dados.parcelas = {civiltest::parcela({1, "20/02/2020", 1000.0, true, "20/02/2020", true, false, "Diária"})};
+    EntradaCalculoCivil e = civiltest::entrada("10/09/2020", "01/04/2020", "01/07/2020");
+    e.modo = ModoCalculo::Relatorio;
+    e.jurosAntesCorrecao = true;
+    e.jurosTributarios = true;
+    e.unidadeTaxa = 0;
+    e.parametros.TaxaJuros1 = 1;
+    e.parametros.TaxaJuros2 = 0.5;
+    e.parametros.TaxaJuros3 = 1234.5;
+    const ResultadoCalculoCivil res = CivilEngine(e, dados).Executa();
+    ASSERT_TRUE(res.concluido());
+    TextosRelatorioCivil textos;
+    textos.unidadeTaxa = QStringLiteral("ao mês");
+    textos.cidade = QStringLiteral("Recife");
+    const FonteRelatorioCivil f{e, dados, res, textos};
+    const RastroParcela& r = res.rastro.at(0);
+    EXPECT_DOUBLE_EQ(r.indiceInicial, 1.512345);
+    EXPECT_DOUBLE_EQ(r.indiceFinal, 1.6);
+
+    const QStringList d = LinhasParcelasDemonstrativo(f);
+    const QStringList esperado = {
+        esp(10) + QStringLiteral("Juros calculados antes da correção ser aplicada "),
+        QString(),
+        esp(10) + QStringLiteral("Diária"),
+        esp(10) + QStringLiteral("Juros Legais calculados a partir de 20/02/2020"),
+        esp(10) + QStringLiteral("de 1,00 % antes de 01/04/2020 e 0,50 % depois de 01/04/2020 até 01/07/2020"),
+        QStringLiteral("           e 1.234,50 % depois de 01/07/2020 até a data final do cálculo"),
+        esp(10) + QStringLiteral("incidência de juros: ao mês"),
+        esp(10) + QStringLiteral("Tipo de Juros: Simples"),
+        QString(),
+        QStringLiteral("20/02/2020  Valor Inicial        ") + pad(QStringLiteral("1.000,00"), 18) + " "
+            + pad(QStringLiteral("1.000,00"), 18) + QStringLiteral(" R$"),
+        QStringLiteral("10/09/2020  Correção coeficiente "),
+        pad(v(r.valorCorrigido), 18) + QStringLiteral(" R$"),
+        QStringLiteral("Coeficiente Inicial: 1,512345 / Coeficiente Final: 1,60"),
+        QStringLiteral("Resumo: Correção: R$ ") + v(r.valorCorrecao) + QStringLiteral(" / Juros: R$ ") + v(r.valorJuros),
+        u(101),
+    };
+    EXPECT_EQ(d, esperado);
+    // The interest is counted on the value before the correction.
+    EXPECT_DOUBLE_EQ(r.baseJuros, 1000.0);
+
+    // The summary's lines under the case block with the third rate.
+    EXPECT_EQ(LinhaTaxasResumo(f),
+              QStringLiteral("Juros Legais de 1,00 % antes de 01/04/2020 ate 0,50 % depois de 01/04/2020 ate 01/07/2020"));
+    EXPECT_EQ(LinhaDataResumo(f), QStringLiteral("1.234,50 % depois de 01/07/2020 incidência de juros: ao mês"
+                                                 "  Cálculo atualizado até 10/09/2020"));
+    const QStringList s = LinhasParcelasResumo(f);
+    ASSERT_GE(s.size(), 11);
+    EXPECT_EQ(s[5], esp(10) + QStringLiteral("Tipo de Juros: Simples"));
+    EXPECT_EQ(s[6], esp(10) + QStringLiteral("Juros calculados antes da correção ser aplicada "));
+    EXPECT_TRUE(LinhasResumoGeral(f).contains(u(49) + esp(6) + QStringLiteral("Recife, 10 de setembro de 2020")));
+}
