@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "civil/JanelasProcesso.h"
+#include "civil/RelatoriosDoCalculo.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
@@ -28,6 +29,7 @@ void registerModules()
     registraJanelaIndices();
     registraJanelasProcesso();
     registraCalculoCivil();
+    registraRelatoriosCivis();
     registraCopiaSeguranca();
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });

@@ -1,6 +1,5 @@
 #include "civil/RelatoriosDoCalculo.h"
 
-#if __has_include("civil/TFormAtualiza.h")
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -43,14 +42,3 @@ void registraRelatoriosCivis()
 }
 
 } // namespace quintara
-
-#else
-
-namespace quintara {
-
-// Without the calculation window there is nothing to register.
-void registraRelatoriosCivis() {}
-
-} // namespace quintara
-
-#endif

@@ -1,12 +1,11 @@
 #include "civil/TFormImprimeCalculo.h"
+#include "civil/CarregaDadosCivil.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
 #include "db/Database.h"
-#include "db/Dataset.h"
-#include "db/Schema.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -15,7 +14,7 @@ namespace quintara {
 
 namespace {
 
-// ---- Reading the tables (one query per table) -------------------------------------------------------------------
+// ---- The case block and the preferences; the engine's rows come from CarregaDadosCivil --------------------------
 
 QString naoAbriu(const char* tabela)
 {
@@ -31,15 +30,6 @@ bool consulta(QSqlQuery& q, const QString& sql, const QVariantList& valores)
         q.bindValue(i, valores[i]);
     return q.exec();
 }
-
-QVariant doBanco(const char* tabela, const char* campo, const QVariant& v)
-{
-    const TableDef* t = Schema::table(QString::fromLatin1(tabela));
-    const FieldDef* f = t ? t->field(QString::fromLatin1(campo)) : nullptr;
-    return f ? Dataset::fromStorage(*f, v) : v;
-}
-
-bool sim(const QVariant& v) { return v.toString().trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0; }
 
 // The first (and only) preferences row: the city of the summary and the two titles.
 bool carregaPreferencias(CabecalhoRelatorioCivil* c, TextosRelatorioCivil* t, QString* erro)
@@ -80,88 +70,6 @@ bool carregaProcesso(const QString& id, CabecalhoRelatorioCivil* c, QString* err
     return true;
 }
 
-bool carregaIndices(int codigo, std::vector<LinhaIndice>* linhas)
-{
-    QSqlQuery q(Database::connection());
-    if (!consulta(q, QStringLiteral("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ? ORDER BY DataTabela"),
-                  {codigo}))
-        return false;
-    while (q.next())
-        linhas->push_back({doBanco("INDICE", "DataTabela", q.value(0)).toDate(), q.value(1).toDouble()});
-    return true;
-}
-
-// Everything the engine reads for one case and one index table.
-bool carregaDados(const QString& id, int codigoTabela, DadosCalculoCivil* d, QString* erro)
-{
-    {
-        QSqlQuery q(Database::connection());
-        if (!consulta(q, QStringLiteral("SELECT Nome, Tipo FROM TABELA WHERE Codigo = ?"), {codigoTabela})) {
-            *erro = naoAbriu("TABELA");
-            return false;
-        }
-        d->tabela.codigo = codigoTabela;
-        if (q.next()) {
-            d->tabela.nome = q.value(0).toString();
-            const QString tipo = q.value(1).toString().trimmed().toUpper();
-            d->tabela.tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-        }
-    }
-    if (!carregaIndices(codigoTabela, &d->tabela.linhas) || !carregaIndices(14, &d->selic)) {
-        *erro = naoAbriu("INDICE");
-        return false;
-    }
-    {
-        QSqlQuery q(Database::connection());
-        if (!consulta(q, QStringLiteral("SELECT DataMoeda, Simbolo, Divisor FROM MOEDA ORDER BY DataMoeda"), {})) {
-            *erro = naoAbriu("MOEDA");
-            return false;
-        }
-        while (q.next())
-            d->moedas.push_back({doBanco("MOEDA", "DataMoeda", q.value(0)).toDate(), q.value(1).toString().trimmed(),
-                                 q.value(2).toInt()});
-    }
-    {
-        QSqlQuery q(Database::connection());
-        // The ChaveTipoData order: kind, then date, then as recorded.
-        if (!consulta(q,
-                      QStringLiteral("SELECT Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, Historico, "
-                                     "TaxaSelic, NomeJuro FROM PARCELA WHERE Identificacao = ? "
-                                     "ORDER BY Tipo, DataInicial, rowid"),
-                      {id})) {
-            *erro = naoAbriu("PARCELA");
-            return false;
-        }
-        while (q.next()) {
-            ParcelaCivil p;
-            p.numero = q.value(0).toInt();
-            p.tipo = q.value(1).toString().trimmed().toInt();
-            p.dataInicial = doBanco("PARCELA", "DataInicial", q.value(2)).toDate();
-            p.valor = doBanco("PARCELA", "Valor", q.value(3)).toDouble();
-            p.juros = sim(q.value(4));
-            p.dataJuros = doBanco("PARCELA", "DataJuros", q.value(5)).toDate();
-            p.correcao = sim(q.value(6));
-            p.historico = q.value(7).toString();
-            p.taxaSelic = sim(q.value(8));
-            p.nomeJuro = q.value(9).toString();
-            d->parcelas.push_back(std::move(p));
-        }
-    }
-    {
-        QSqlQuery q(Database::connection());
-        if (!consulta(q,
-                      QStringLiteral("SELECT DataInicial, Valor FROM EXPURGOS WHERE Identificacao = ? "
-                                     "ORDER BY DataInicial, rowid"),
-                      {id})) {
-            *erro = naoAbriu("EXPURGOS");
-            return false;
-        }
-        while (q.next())
-            d->expurgos.push_back({doBanco("EXPURGOS", "DataInicial", q.value(0)).toDate(), q.value(1).toDouble()});
-    }
-    return true;
-}
-
 } // namespace
 
 // ---- The report windows -----------------------------------------------------------------------------------------
@@ -192,7 +100,7 @@ void JanelaRelatorioCivil::processa()
     DadosCalculoCivil dados;
     QString erro;
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
-                       && carregaDados(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro);
+                       && CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro);
     if (!lidos) {
         // As when a table cannot be opened: the message, then the frame with no entries.
         Dialogs::instance().message(erro, MsgIcon::Error);

@@ -407,7 +407,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Outros.............:");
     const auto& linhas = esp.linhas;
 
-    // After a run: results open, parameters closed; table, date and fine stay open. No report is registered yet.
+    // After a run: results open, parameters closed; table, date and fine stay open; the registered reports open.
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_FALSE(filho<QFrame>(w, "PanelEsquerdo")->isEnabled());
     EXPECT_FALSE(filho<QFrame>(w, "PanelInferior")->isEnabled());
@@ -416,7 +416,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnTabela")->isEnabled());
     EXPECT_TRUE(filho<QLineEdit>(w, "MaskEditUltima")->isEnabled());
     EXPECT_TRUE(filho<QLineEdit>(w, "EditMulta")->isEnabled());
-    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
 
     // The results grid.
     TFormParccalc* p = w->FormParccalc();

@@ -1,8 +1,6 @@
 // The civil reports opened from the calculation window's buttons: the report recomputes the case from the window's
 // boxes as they stand and prints the totals the window shows.
 
-#if __has_include("civil/TFormAtualiza.h")
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -169,5 +167,3 @@ TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
     EXPECT_EQ(vistos, 0);
     EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Data final inválida !!")});
 }
-
-#endif
