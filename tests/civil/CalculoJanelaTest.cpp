@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CivilState.h"
+#include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
 #include "civil/TFormProcesso.h"
@@ -249,6 +250,8 @@ protected:
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         menu.reset();
+        // The register's buttons plugged in by registerModules stay plugged in otherwise.
+        removeJanelasProcesso();
     }
     TFormAtualiza* abre()
     {

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CivilState.h"
+#include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"
@@ -89,6 +90,8 @@ protected:
         }
         menu.reset();
         AppState::instance().reset();
+        // The register's buttons plugged in by registerModules stay plugged in otherwise.
+        removeJanelasProcesso();
     }
     TFormAtualiza* abre()
     {
