@@ -75,6 +75,7 @@ TFormIndiceCJF::TFormIndiceCJF(QWidget* parent) : JanelaIndiceBase(parent)
         m_abertas = AbreTabela(*m_tabela) && AbreTabela(*m_indice) && AbreTabela(*m_moeda);
         montaTela();
     }
+    setTabOrder(m_editData, m_editValor);
     m_toolbar->follow(m_tabela);
     KeyRules::instala(this);
 }
@@ -231,7 +232,6 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
     form->addWidget(rotulo(QStringLiteral("Percentual"), m_editValor, QStringLiteral("LabelValor")), 2, 0);
     form->addWidget(m_editValor, 3, 0);
     form->setRowStretch(4, 1);
-    setTabOrder(m_editData, m_editValor);
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridIndices, 3);
