@@ -4,6 +4,7 @@
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Database.h"
+#include "db/Schema.h"
 #include "office/LeitorPlanilha.h"
 #include "office/PlanilhaXlsx.h"
 
@@ -145,6 +146,14 @@ int proximoCodigoImportado(const QString& tabelaCatalogo)
 std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const QString& nome,
                                         const QVector<ValorImportado>& valores, QString* erro)
 {
+    // Written without a Dataset, so the name's width is checked here.
+    const TableDef* def = Schema::table(destino.tabelaCatalogo);
+    const FieldDef* campoNome = def ? def->field(QStringLiteral("Nome")) : nullptr;
+    if (campoNome && campoNome->width > 0 && nome.size() > campoNome->width) {
+        if (erro)
+            *erro = QStringLiteral("O nome \"%1\" passa de %2 caracteres.").arg(nome).arg(campoNome->width);
+        return std::nullopt;
+    }
     int codigo = -1;
     QString motivo;
     const bool ok = inTransaction(

@@ -256,3 +256,29 @@ TEST_F(ImportacaoExcel, ARowBeingEditedIsSettledFirst)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Nome = 'NOME NOVO'"), 1);
     EXPECT_EQ(excel::valores("INDICE", 200), QStringList({"2015-01-01=0.5"}));
 }
+
+TEST_F(ImportacaoExcel, AWriteThatFailsHalfwayLeavesNoTableBehind)
+{
+    // The second value is refused by the database itself: the new table and the first value go back too.
+    executa("CREATE TRIGGER recusa BEFORE INSERT ON INDICE WHEN NEW.DataTabela = '2015-02-01' "
+            "BEGIN SELECT RAISE(ABORT, 'valor recusado'); END");
+    importa(excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.5, 0.6, 0.7]]"), false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível importar a planilha; nada foi gravado.\nCélula C2:"))
+        << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(dialogs->lastMessage().contains("valor recusado"));
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, ANameTooLongForTheCatalogueIsRefused)
+{
+    QString erro;
+    EXPECT_FALSE(gravaTabelaImportada(DestinoImportacao::indices(), QString(33, 'X'),
+                                      {{QDate(2015, 1, 1), 0.5, "B2"}}, &erro));
+    EXPECT_EQ(erro, QString("O nome \"%1\" passa de 32 caracteres.").arg(QString(33, 'X')));
+    nadaGravado();
+    // The longest names the boxes allow fit.
+    EXPECT_EQ(gravaTabelaImportada(DestinoImportacao::indicesCJF(), "JUSTIÇA FEDERAL - CJF 12/2026",
+                                   {{QDate(2015, 1, 1), 0.5, "B2"}}, &erro),
+              200);
+}
