@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "office/LeitorPlanilha.h"
+#include "office/PlanilhaXlsx.h"
 
 #include <QFile>
 
@@ -232,4 +233,78 @@ TEST(LeitorPlanilha, CellsAsNumbersAndAddresses)
     EXPECT_EQ(enderecoCelula(11, 27), "AB12");
     EXPECT_EQ(enderecoCelula(0, 25), "Z1");
     EXPECT_EQ(enderecoCelula(0, 26), "AA1");
+}
+
+TEST(LeitorPlanilha, XlsxWrittenByTheProgramsOwnWriter)
+{
+    // The export's workbooks read back: custom date formats (numbers from 164 up) are dates.
+    const QString arquivo = testsupport::newFolder("proprio") + "/export.xlsx";
+    {
+        PlanilhaXlsx p(arquivo);
+        p.texto(0, 0, "Índice");
+        p.data(1, 0, QDate(2015, 3, 1));
+        p.numero(1, 1, 1234.5);
+        p.data(2, 0, QDate(1900, 1, 1), EstiloCelula{false, "d/m/yy"});
+        p.numero(2, 1, 7, EstiloCelula{false, "0.00"});
+        QString erro;
+        ASSERT_TRUE(p.fecha(&erro)) << erro.toStdString();
+    }
+    auto leitor = LeitorPlanilha::abre(arquivo);
+    ASSERT_TRUE(leitor);
+    auto f = leitor->leFolha(0);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->celula(0, 0).texto, "Índice");
+    EXPECT_EQ(f->celula(1, 0).tipo, Tipo::Data);
+    EXPECT_EQ(f->celula(1, 0).data, QDate(2015, 3, 1));
+    EXPECT_EQ(f->celula(1, 1).tipo, Tipo::Numero);
+    EXPECT_EQ(f->celula(1, 1).numero, 1234.5);
+    EXPECT_EQ(f->celula(2, 0).data, QDate(1900, 1, 1));
+    EXPECT_EQ(f->celula(2, 1).tipo, Tipo::Numero);
+}
+
+TEST(LeitorPlanilha, XlsxPartsAsOtherProgramsWriteThem)
+{
+    // Written by hand: prefixed elements, an absolute sheet target, cells without addresses, inline strings, rich
+    // shared strings with phonetic guides, formulas with cached values, booleans, errors, and a date style.
+    const QString arquivo = testsupport::newFolder("manual") + "/manual.xlsx";
+    const char* script = R"PY(
+import sys, zipfile
+ns = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+z = zipfile.ZipFile(sys.argv[1], 'w')
+z.writestr('[Content_Types].xml', '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+z.writestr('xl/workbook.xml', '<x:workbook %s><x:workbookPr/><x:sheets><x:sheet name="Dados" sheetId="1" r:id="rId7"/></x:sheets></x:workbook>' % ns)
+z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId7" Type="worksheet" Target="/xl/worksheets/folha.xml"/></Relationships>')
+z.writestr('xl/sharedStrings.xml', '<x:sst %s><x:si><x:r><x:t>Mar</x:t></x:r><x:r><x:t>ço</x:t></x:r><x:rPh><x:t>ignorar</x:t></x:rPh></x:si></x:sst>' % ns)
+z.writestr('xl/styles.xml', '<x:styleSheet %s><x:numFmts><x:numFmt numFmtId="170" formatCode="[$-416]mmm/yy;@"/><x:numFmt numFmtId="171" formatCode="&quot;dia&quot; 0.00"/></x:numFmts><x:cellXfs><x:xf numFmtId="0"/><x:xf numFmtId="170"/><x:xf numFmtId="171"/><x:xf numFmtId="14"/></x:cellXfs></x:styleSheet>' % ns)
+z.writestr('xl/worksheets/folha.xml', '<x:worksheet %s><x:sheetData>'
+  '<x:row r="2"><x:c t="s"><x:v>0</x:v></x:c><x:c t="inlineStr"><x:is><x:t>em linha</x:t></x:is></x:c><x:c><x:f>1+1</x:f><x:v>2</x:v></x:c></x:row>'
+  '<x:row><x:c r="B3" s="1"><x:v>42064</x:v></x:c><x:c s="2"><x:v>1.5</x:v></x:c><x:c t="b"><x:v>0</x:v></x:c><x:c t="e"><x:v>#N/A</x:v></x:c><x:c t="str"><x:f>A1</x:f><x:v>texto</x:v></x:c><x:c s="3"/></x:row>'
+  '</x:sheetData></x:worksheet>' % ns)
+z.close()
+)PY";
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", QString::fromUtf8(script), arquivo}, &rc);
+    ASSERT_EQ(rc, 0);
+    QString erro;
+    auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_EQ(leitor->nomesFolhas(), QStringList({"Dados"}));
+    auto f = leitor->leFolha(0, &erro);
+    ASSERT_TRUE(f) << erro.toStdString();
+    EXPECT_EQ(f->primeiraLinha(), 1);
+    EXPECT_EQ(f->ultimaLinha(), 2);
+    EXPECT_EQ(f->celula(1, 0).texto, "Março");
+    EXPECT_EQ(f->celula(1, 1).texto, "em linha");
+    EXPECT_EQ(f->celula(1, 2).numero, 2);
+    EXPECT_EQ(f->celula(2, 1).tipo, Tipo::Data);
+    EXPECT_EQ(f->celula(2, 1).data, QDate(2015, 3, 1));
+    EXPECT_EQ(f->celula(2, 2).tipo, Tipo::Numero);   // "dia" in quotes is text, not a day code
+    EXPECT_EQ(f->celula(2, 2).numero, 1.5);
+    EXPECT_EQ(f->celula(2, 3).tipo, Tipo::Logico);
+    EXPECT_EQ(f->celula(2, 3).texto, "FALSO");
+    EXPECT_EQ(f->celula(2, 4).tipo, Tipo::Erro);
+    EXPECT_EQ(f->celula(2, 4).texto, "#N/A");
+    EXPECT_EQ(f->celula(2, 5).texto, "texto");
+    EXPECT_TRUE(f->celula(2, 6).vazia());   // a styled cell without a value
+    EXPECT_EQ(f->ultimaColuna(), 5);
 }
