@@ -1,6 +1,7 @@
 #include "TFormIndice.h"
 
 #include "CaixaDataTabela.h"
+#include "CaixasExcel.h"
 #include "ListagemIndice.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -29,13 +30,10 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -48,30 +46,6 @@ namespace {
 
 const QString kMascaraValor = QStringLiteral("###,##0.00####");
 const QDate kInicioMoedasProtegidas(1996, 1, 1);
-
-QString formataValor(const QVariant& v) { return v.isNull() ? QString() : FormatFloat(kMascaraValor, v.toDouble()); }
-
-// A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
-bool caractereDigitado(const QKeyEvent* k, QChar* c)
-{
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = k->text();
-    if (t.size() != 1 || t[0].unicode() < 0x20 || t[0].unicode() == 0x7f)
-        return false;
-    *c = t[0];
-    return true;
-}
-
-QLabel* rotulo(const QString& texto, QWidget* buddy, const QString& nome = {})
-{
-    auto* l = new QLabel(texto);
-    if (!nome.isEmpty())
-        l->setObjectName(nome);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
 
 QLineEdit* caixaDataSimples(const QString& nome)
 {
@@ -130,7 +104,7 @@ private:
 
 // ---- creation and layout ---------------------------------------------------------------------------------------
 
-TFormIndice::TFormIndice(QWidget* parent) : QWidget(parent)
+TFormIndice::TFormIndice(QWidget* parent) : JanelaIndiceBase(parent)
 {
     setObjectName(QStringLiteral("FormIndice"));
     setWindowTitle(QStringLiteral("Ardentia - Cadastro de Indices de Correcao"));
@@ -147,8 +121,7 @@ TFormIndice::TFormIndice(QWidget* parent) : QWidget(parent)
     // TableTabelaBeforeInsert: a new table takes the last code + 1 (1 on an empty catalogue), so tables imported
     // with codes from 200 up push later manual codes above them.
     m_tabela->beforeInsert = [this] {
-        m_tabela->last();
-        m_proximoCodigo = m_tabela->recordCount() == 0 ? 1 : m_tabela->asInt(QStringLiteral("Codigo")) + 1;
+        m_proximoCodigo = proximoCodigo(*m_tabela);
         return true;
     };
     m_tabela->onNewRecord = [this] {
@@ -269,11 +242,21 @@ QWidget* TFormIndice::montaPaginaTabelas()
     auto* memo = new DbMemo(m_tabela, QStringLiteral("Composicao"));
     memo->setObjectName(QStringLiteral("DBMemoComposicao"));
 
-    // The Excel import and export boxes of this page go here.
+    // The Excel import and export boxes.
     auto* excel = new QWidget;
     excel->setObjectName(QStringLiteral("PainelExcel"));
-    excel->setLayout(new QVBoxLayout);
-    excel->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* layExcel = new QVBoxLayout(excel);
+    layExcel->setContentsMargins(0, 0, 0, 0);
+    m_importacao = new CaixaImportacaoExcel(QStringLiteral("Importar Indices do Excel"), DestinoImportacao::indices(),
+                                            m_tabela);
+    m_exportacao = new CaixaExportacaoExcel([this]() -> std::optional<int> {
+        if (!m_abertas || m_tabela->recordCount() == 0 || m_tabela->isNull(QStringLiteral("Codigo")))
+            return std::nullopt;
+        return m_tabela->asInt(QStringLiteral("Codigo"));
+    });
+    layExcel->addWidget(m_importacao);
+    layExcel->addWidget(m_exportacao);
+    connect(m_importacao, &CaixaImportacaoExcel::importado, this, [this](int) { m_indice->refresh(); });
 
     auto* form = new QGridLayout;
     form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
@@ -468,18 +451,6 @@ QWidget* TFormIndice::montaPaginaVariacao()
 
 // ---- activation and closing ------------------------------------------------------------------------------------
 
-bool TFormIndice::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        formActivate();
-    else if (e->type() == QEvent::Show && m_primeiroShow) {
-        // An MDI child is not told of its activation as a top-level window is: the first showing counts.
-        m_primeiroShow = false;
-        QTimer::singleShot(0, this, [this] { formActivate(); });
-    }
-    return QWidget::event(e);
-}
-
 void TFormIndice::formActivate()
 {
     if (m_primeiraAtivacao) {
@@ -490,15 +461,8 @@ void TFormIndice::formActivate()
         }
         m_paginas->setCurrentIndex(PaginaTabelas);
     }
-    // Every activation also sets the Excel import's month and year boxes to today.
-}
-
-void TFormIndice::fecha()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    // The import names its table after the month and year of the day by default.
+    m_importacao->ajustaMesAno(QDate::currentDate());
 }
 
 void TFormIndice::closeEvent(QCloseEvent* e)
@@ -595,29 +559,7 @@ void TFormIndice::exclui()
 
 void TFormIndice::excluiTabela()
 {
-    if (m_tabela->recordCount() == 0 || m_tabela->isNull(QStringLiteral("Codigo")))
-        return;
-    const int codigo = m_tabela->asInt(QStringLiteral("Codigo"));
-    // The values and the catalogue row go together or not at all: a table is never left without its row while
-    // its values stay behind, nor the other way round.
-    QString erro;
-    const bool ok = inTransaction(
-        [&] {
-            QSqlQuery queryDelete(Database::connection());
-            queryDelete.prepare(QStringLiteral("DELETE FROM INDICE WHERE TABELA = :pcod"));
-            queryDelete.bindValue(QStringLiteral(":pcod"), codigo);
-            if (!queryDelete.exec()) {
-                erro = queryDelete.lastError().text();
-                return false;
-            }
-            return m_tabela->deleteRecord();
-        },
-        &erro);
-    if (!ok) {
-        if (!erro.isEmpty())
-            Dialogs::instance().message(QStringLiteral("Não foi possível excluir a tabela: %1").arg(erro), MsgIcon::Error);
-        m_tabela->refresh();
-    }
+    excluiTabelaComValores(*m_tabela, QStringLiteral("INDICE"));
     m_indice->refresh();
 }
 
@@ -693,28 +635,7 @@ void TFormIndice::tipoClicado(int)
 
 bool TFormIndice::antesDeGravarTabela()
 {
-    // The values hang on the code: a table that has values keeps its code, or they would be left behind under the
-    // old one (and handed to whatever table took that code later).
-    if (m_tabela->state() != Dataset::Edit)
-        return true;
-    QSqlQuery q(Database::connection());
-    q.prepare(QStringLiteral("SELECT Codigo FROM TABELA WHERE rowid = ?"));
-    q.addBindValue(m_tabela->currentRowId());
-    if (!q.exec() || !q.next())
-        return true;
-    const int original = q.value(0).toInt();
-    if (m_tabela->isNull(QStringLiteral("Codigo")) || m_tabela->asInt(QStringLiteral("Codigo")) == original)
-        return true;
-    QSqlQuery valores(Database::connection());
-    valores.prepare(QStringLiteral("SELECT 1 FROM INDICE WHERE Tabela = ? LIMIT 1"));
-    valores.addBindValue(original);
-    if (valores.exec() && valores.next()) {
-        Dialogs::instance().message(
-            QStringLiteral("Esta tabela já possui índices: o código %1 não pode ser alterado !!").arg(original),
-            MsgIcon::Error);
-        return false;
-    }
-    return true;
+    return codigoPodeMudar(*m_tabela, QStringLiteral("INDICE"));
 }
 
 // ---- currency changes ------------------------------------------------------------------------------------------
@@ -766,20 +687,7 @@ bool TFormIndice::antesDeExcluirMoeda()
 
 void TFormIndice::saiCaixaValor()
 {
-    if (!m_indice->isEditing())
-        return;
-    const QString texto = m_editValor->text();
-    const std::optional<double> v = TextoParaNumero(LimpaNumero(texto, 6));
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("Informe um valor válido"), MsgIcon::Error);
-        return;
-    }
-    // Leaving "Variação" reads the value box as it is shown (at most six decimals): a value it shows unchanged is
-    // kept as stored, not cut to what the display shows.
-    const QVariant atual = m_indice->value(QStringLiteral("Percentual"));
-    if (atual.isNull() || texto != formataValor(atual))
-        m_indice->setValue(QStringLiteral("Percentual"), *v);
-    ConfirmaGravacao(*m_indice);
+    gravaValorDigitado(*m_indice, m_editValor, QStringLiteral("Percentual"));
 }
 
 bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)

@@ -1,9 +1,9 @@
 #pragma once
+#include "JanelaIndiceBase.h"
 #include "VariacaoIndice.h"
 #include "report/Relatorio.h"
 
 #include <QDate>
-#include <QWidget>
 
 class QAbstractTableModel;
 class QLabel;
@@ -19,6 +19,8 @@ class QValueAxis;
 
 namespace quintara {
 class CaixaDataTabela;
+class CaixaExportacaoExcel;
+class CaixaImportacaoExcel;
 class Dataset;
 class DbGrid;
 class DbLabel;
@@ -31,7 +33,7 @@ class ModeloVariacao;
 // The index tables window: the catalogue of index tables (TABELA), the values of the current table (INDICE), the
 // currency changes (MOEDA), the accumulated variation of a table over a period as a grid and a line chart, and the
 // listing of a table's values. An MDI child under JanelaIndiceAberta.
-class TFormIndice : public QWidget {
+class TFormIndice : public JanelaIndiceBase {
     Q_OBJECT
 public:
     enum Pagina { PaginaTabelas = 0, PaginaIndices = 1, PaginaMoedas = 2, PaginaVariacao = 3 };
@@ -45,13 +47,15 @@ public:
     // Whether every table opened when the window was created.
     bool tabelasAbertas() const { return m_abertas; }
     // What the activation handler does (also called by tests).
-    void formActivate();
+    void formActivate() override;
 
     Dataset* tableTabela() const { return m_tabela; }
     Dataset* tableIndice() const { return m_indice; }
     Dataset* tableMoeda() const { return m_moeda; }
     RecordToolbar* toolbar() const { return m_toolbar; }
     QTabWidget* paginas() const { return m_paginas; }
+    CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
+    CaixaExportacaoExcel* caixaExportacao() const { return m_exportacao; }
 
     // The in-memory variation rows shown by the grid and the chart of the variation page.
     const QVector<LinhaVariacao>& linhasVariacao() const { return m_linhasVariacao; }
@@ -60,7 +64,6 @@ public:
     Relatorio montaListagem() const;
 
 protected:
-    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -79,7 +82,6 @@ private:
     void exclui();
     void excluiTabela();
     void imprime();
-    void fecha();
     void paginaMudou(int nova);
     Dataset* tabelaDaPagina(int pagina) const;
     void tabelaMudou();               // DataSourceTabelaDataChange
@@ -100,7 +102,6 @@ private:
 
     bool m_abertas = false;
     bool m_primeiraAtivacao = true;
-    bool m_primeiroShow = true;
     int m_paginaAtual = PaginaTabelas;
     bool m_voltandoPagina = false;
     int m_proximoCodigo = 1;
@@ -121,6 +122,8 @@ private:
     DbLineEdit* m_editCodigo = nullptr;
     DbLineEdit* m_editNome = nullptr;
     DbRadioGroup* m_radioTipo = nullptr;
+    CaixaImportacaoExcel* m_importacao = nullptr;
+    CaixaExportacaoExcel* m_exportacao = nullptr;
     // Indices
     DbGrid* m_gridIndices = nullptr;
     QLineEdit* m_editAno = nullptr;

@@ -125,15 +125,15 @@ bool ScriptedDialogs::confirmOkCancel(const QString& text, const QString& captio
 
 void ScriptedDialogs::notice(const QString& text) { log.append({Kind::Notice, text, QStringLiteral("Importante !!")}); }
 
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString& suggested, const QString&)
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
 {
-    log.append({Kind::SaveFile, suggested, caption});
+    log.append({Kind::SaveFile, suggested, caption, MsgIcon::None, filter});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString& caption, const QString& dir, const QString&)
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    log.append({Kind::OpenFile, dir, caption});
+    log.append({Kind::OpenFile, dir, caption, MsgIcon::None, filter});
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 

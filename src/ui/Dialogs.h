@@ -70,6 +70,7 @@ public:
         QString text;
         QString caption;
         MsgIcon icon = MsgIcon::None;
+        QString filter;   // the file dialogs' filter
     };
 
     QList<Entry> log;

@@ -1,0 +1,216 @@
+#include "ImportacaoIndices.h"
+
+#include "VariacaoIndice.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Database.h"
+#include "db/Schema.h"
+#include "office/LeitorPlanilha.h"
+#include "office/PlanilhaXlsx.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace quintara {
+
+namespace {
+
+// The year of a cell: a whole number (2015 or "2015"; two digits fall within 50 years of today, as a typed date).
+std::optional<int> anoDaCelula(const CelulaPlanilha& c)
+{
+    QString texto;
+    if (c.tipo == CelulaPlanilha::Tipo::Numero) {
+        if (c.numero != std::floor(c.numero))
+            return std::nullopt;
+        texto = QString::number(qint64(c.numero));
+    } else if (c.tipo == CelulaPlanilha::Tipo::Texto) {
+        texto = c.texto.trimmed();
+    } else {
+        return std::nullopt;
+    }
+    const std::optional<QDate> d = LeDataBR(QStringLiteral("01/01/") + texto);
+    if (!d)
+        return std::nullopt;
+    return d->year();
+}
+
+class Leitura {
+public:
+    explicit Leitura(const FolhaPlanilha& f) : folha(f) {}
+
+    // A month cell: skipped when empty (and, in the second layout, when it holds "-"); otherwise a number.
+    void mes(int linha, int coluna, int mesDoAno, const std::optional<int>& ano, const CelulaPlanilha& celulaAno,
+             int linhaAno, int colunaAno, bool tracoVazio)
+    {
+        const CelulaPlanilha& c = folha.celula(linha, coluna);
+        if (c.vazia() || (tracoVazio && c.tipo == CelulaPlanilha::Tipo::Texto && c.texto.trimmed() == QLatin1String("-")))
+            return;
+        const QString onde = enderecoCelula(linha, coluna);
+        if (!ano) {
+            const QString ondeAno = enderecoCelula(linhaAno, colunaAno);
+            r.erros.append(celulaAno.vazia()
+                               ? QStringLiteral("Célula %1: falta o ano (célula %2) do valor \"%3\".")
+                                     .arg(onde, ondeAno, c.texto)
+                               : QStringLiteral("Célula %1: \"%2\" não é um ano válido.").arg(ondeAno, celulaAno.texto));
+            return;
+        }
+        if (mesDoAno > 12) {
+            r.erros.append(QStringLiteral("Célula %1: o valor \"%2\" está fora dos meses de janeiro a dezembro de %3.")
+                               .arg(onde, c.texto)
+                               .arg(*ano));
+            return;
+        }
+        const std::optional<double> v = c.comoNumero();
+        if (!v) {
+            r.erros.append(QStringLiteral("Célula %1: \"%2\" não é um número.").arg(onde, c.texto));
+            return;
+        }
+        const QDate data(*ano, mesDoAno, 1);
+        if (const auto outra = vistos.constFind(data); outra != vistos.cend()) {
+            r.erros.append(QStringLiteral("Célula %1: o mês %2 já foi lido na célula %3.")
+                               .arg(onde, FormatDateTime(QStringLiteral("mm/yyyy"), data), *outra));
+            return;
+        }
+        vistos.insert(data, onde);
+        r.valores.append({data, *v, onde});
+    }
+
+    const FolhaPlanilha& folha;
+    LeituraIndices r;
+    QHash<QDate, QString> vistos;
+};
+
+} // namespace
+
+LeituraIndices leIndicesDaFolha(const FolhaPlanilha& folha, ModeloImportacao modelo)
+{
+    Leitura l(folha);
+    if (folha.vazia())
+        return l.r;
+    // The heading is the first row of the used range; the records follow it.
+    const int cabecalho = folha.primeiraLinha();
+    const int ultimaLinha = folha.ultimaLinha();
+    const int col0 = folha.primeiraColuna();
+    const int ultimaColuna = folha.ultimaColuna();
+
+    if (modelo == ModeloImportacao::Modelo1) {
+        for (int linha = cabecalho + 1; linha <= ultimaLinha; ++linha) {
+            const CelulaPlanilha& celAno = folha.celula(linha, col0);
+            const std::optional<int> ano = anoDaCelula(celAno);
+            for (int k = 2; col0 + k - 1 <= ultimaColuna; ++k)
+                l.mes(linha, col0 + k - 1, k - 1, ano, celAno, linha, col0, false);
+        }
+    } else {
+        const int linhaAnos = cabecalho + 1;
+        for (int coluna = col0 + 1; coluna <= ultimaColuna; ++coluna) {
+            const CelulaPlanilha& celAno = folha.celula(linhaAnos, coluna);
+            const std::optional<int> ano = anoDaCelula(celAno);
+            for (int linha = linhaAnos + 1; linha <= ultimaLinha; ++linha)
+                l.mes(linha, coluna, linha - linhaAnos, ano, celAno, linhaAnos, coluna, true);
+        }
+    }
+    return l.r;
+}
+
+DestinoImportacao DestinoImportacao::indices()
+{
+    return {QStringLiteral("TABELA"), QStringLiteral("INDICE"), QStringLiteral("TABELA IMPORTADA ")};
+}
+
+DestinoImportacao DestinoImportacao::indicesCJF()
+{
+    return {QStringLiteral("TABELACJF"), QStringLiteral("INDICECJF"), QStringLiteral("JUSTIÇA FEDERAL - CJF ")};
+}
+
+int proximoCodigoImportado(const QString& tabelaCatalogo)
+{
+    // Table names come from DestinoImportacao, never from the user.
+    QSqlQuery q(Database::connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT Codigo FROM %1 WHERE Codigo >= 200 ORDER BY Codigo").arg(tabelaCatalogo)))
+        return -1;
+    int codigo = 200;
+    while (q.next()) {
+        const int usado = q.value(0).toInt();
+        if (usado > codigo)
+            break;
+        if (usado == codigo)
+            ++codigo;
+    }
+    return codigo <= 32767 ? codigo : -1;
+}
+
+std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const QString& nome,
+                                        const QVector<ValorImportado>& valores, QString* erro)
+{
+    // Written without a Dataset, so the name's width is checked here.
+    const TableDef* def = Schema::table(destino.tabelaCatalogo);
+    const FieldDef* campoNome = def ? def->field(QStringLiteral("Nome")) : nullptr;
+    if (campoNome && campoNome->width > 0 && nome.size() > campoNome->width) {
+        if (erro)
+            *erro = QStringLiteral("O nome \"%1\" passa de %2 caracteres.").arg(nome).arg(campoNome->width);
+        return std::nullopt;
+    }
+    int codigo = -1;
+    QString motivo;
+    const bool ok = inTransaction(
+        [&] {
+            codigo = proximoCodigoImportado(destino.tabelaCatalogo);
+            if (codigo < 0) {
+                motivo = QStringLiteral("Não há código livre para a nova tabela.");
+                return false;
+            }
+            QSqlQuery t(Database::connection());
+            t.prepare(QStringLiteral("INSERT INTO %1 (Codigo, Nome, Tipo) VALUES (?, ?, 'P')").arg(destino.tabelaCatalogo));
+            t.addBindValue(codigo);
+            t.addBindValue(nome);
+            if (!t.exec()) {
+                motivo = t.lastError().text();
+                return false;
+            }
+            QSqlQuery v(Database::connection());
+            v.prepare(QStringLiteral("INSERT INTO %1 (Tabela, DataTabela, Percentual) VALUES (?, ?, ?)")
+                          .arg(destino.tabelaValores));
+            for (const ValorImportado& i : valores) {
+                v.addBindValue(codigo);
+                v.addBindValue(i.data.toString(Qt::ISODate));
+                v.addBindValue(i.percentual);
+                if (!v.exec()) {
+                    motivo = QStringLiteral("Célula %1: %2").arg(i.celula, v.lastError().text());
+                    return false;
+                }
+            }
+            return true;
+        },
+        &motivo);
+    if (!ok) {
+        if (erro)
+            *erro = motivo;
+        return std::nullopt;
+    }
+    return codigo;
+}
+
+bool exportaIndicesExcel(int tabela, const QDate& de, const QDate& ate, const QString& arquivo, QString* erro)
+{
+    const QVector<ValorIndice> valores = leValoresIndice(tabela, de, ate);
+    PlanilhaXlsx p(arquivo);
+    const EstiloCelula estiloData{false, QStringLiteral("dd/mm/yyyy")};
+    const EstiloCelula estiloValor{false, QStringLiteral("#,##0.00")};
+    int linha = 0;
+    for (const ValorIndice& v : valores) {
+        // The value as the listing shows it ("##,###,##0.00"), for every kind of table: two decimals.
+        const double duasCasas = TextoParaNumero(FormatFloat(QStringLiteral("0.00"), v.valor)).value_or(v.valor);
+        p.data(linha, 0, v.data, estiloData);
+        p.numero(linha, 1, duasCasas, estiloValor);
+        ++linha;
+    }
+    p.larguraColuna(0, 12);
+    p.larguraColuna(1, 16);
+    return p.fecha(erro);
+}
+
+} // namespace quintara

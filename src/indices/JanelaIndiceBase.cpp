@@ -1,0 +1,139 @@
+#include "JanelaIndiceBase.h"
+
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace quintara {
+
+bool JanelaIndiceBase::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        formActivate();
+    else if (e->type() == QEvent::Show && m_primeiroShow) {
+        // An MDI child is not told of its activation as a top-level window is: the first showing counts.
+        m_primeiroShow = false;
+        QTimer::singleShot(0, this, [this] { formActivate(); });
+    }
+    return QWidget::event(e);
+}
+
+void JanelaIndiceBase::fecha()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+bool JanelaIndiceBase::caractereDigitado(const QKeyEvent* k, QChar* c)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    if (t.size() != 1 || t[0].unicode() < 0x20 || t[0].unicode() == 0x7f)
+        return false;
+    *c = t[0];
+    return true;
+}
+
+QLabel* JanelaIndiceBase::rotulo(const QString& texto, QWidget* buddy, const QString& nome)
+{
+    auto* l = new QLabel(texto);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+int JanelaIndiceBase::proximoCodigo(Dataset& catalogo)
+{
+    catalogo.last();
+    return catalogo.recordCount() == 0 ? 1 : catalogo.asInt(QStringLiteral("Codigo")) + 1;
+}
+
+void JanelaIndiceBase::excluiTabelaComValores(Dataset& catalogo, const QString& tabelaValores)
+{
+    if (catalogo.recordCount() == 0 || catalogo.isNull(QStringLiteral("Codigo")))
+        return;
+    const int codigo = catalogo.asInt(QStringLiteral("Codigo"));
+    QString erro;
+    const bool ok = inTransaction(
+        [&] {
+            // The values' table is one of the two catalogues' own, never a typed name.
+            QSqlQuery queryDelete(Database::connection());
+            queryDelete.prepare(QStringLiteral("DELETE FROM %1 WHERE TABELA = :pcod").arg(tabelaValores));
+            queryDelete.bindValue(QStringLiteral(":pcod"), codigo);
+            if (!queryDelete.exec()) {
+                erro = queryDelete.lastError().text();
+                return false;
+            }
+            return catalogo.deleteRecord();
+        },
+        &erro);
+    if (!ok) {
+        if (!erro.isEmpty())
+            Dialogs::instance().message(QStringLiteral("Não foi possível excluir a tabela: %1").arg(erro), MsgIcon::Error);
+        catalogo.refresh();
+    }
+}
+
+bool JanelaIndiceBase::codigoPodeMudar(Dataset& catalogo, const QString& tabelaValores)
+{
+    if (catalogo.state() != Dataset::Edit)
+        return true;
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("SELECT Codigo FROM %1 WHERE rowid = ?").arg(catalogo.tableName()));
+    q.addBindValue(catalogo.currentRowId());
+    if (!q.exec() || !q.next())
+        return true;
+    const int original = q.value(0).toInt();
+    if (catalogo.isNull(QStringLiteral("Codigo")) || catalogo.asInt(QStringLiteral("Codigo")) == original)
+        return true;
+    QSqlQuery valores(Database::connection());
+    valores.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Tabela = ? LIMIT 1").arg(tabelaValores));
+    valores.addBindValue(original);
+    if (valores.exec() && valores.next()) {
+        Dialogs::instance().message(
+            QStringLiteral("Esta tabela já possui índices: o código %1 não pode ser alterado !!").arg(original),
+            MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+QString JanelaIndiceBase::formataValor(const QVariant& v)
+{
+    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,##0.00####"), v.toDouble());
+}
+
+void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)
+{
+    if (!valores.isEditing())
+        return;
+    const QString texto = caixa->text();
+    const std::optional<double> v = TextoParaNumero(LimpaNumero(texto, 6));
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("Informe um valor válido"), MsgIcon::Error);
+        return;
+    }
+    // The box shows at most six decimals: a value it shows unchanged is kept as stored, not cut to the display.
+    const QVariant atual = valores.value(campo);
+    if (atual.isNull() || texto != formataValor(atual))
+        valores.setValue(campo, *v);
+    ConfirmaGravacao(valores);
+}
+
+} // namespace quintara

@@ -1,0 +1,628 @@
+#include "LeitorPlanilha.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <cmath>
+
+namespace quintara {
+
+// ---- cells -------------------------------------------------------------------------------------------------------
+
+std::optional<double> CelulaPlanilha::comoNumero() const
+{
+    if (tipo == Tipo::Numero)
+        return numero;
+    if (tipo != Tipo::Texto)
+        return std::nullopt;
+    QString t = texto.trimmed();
+    t.remove(QChar(0xA0));
+    t.remove(QLatin1Char(' '));
+    if (t.isEmpty())
+        return std::nullopt;
+    // "1.234,56" (as Brazilians write it) or "1234.56" (as a program writes it).
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!numero.match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+QString enderecoCelula(int linha, int coluna)
+{
+    QString letras;
+    for (int c = coluna + 1; c > 0; c = (c - 1) / 26)
+        letras.prepend(QChar(u'A' + (c - 1) % 26));
+    return letras + QString::number(linha + 1);
+}
+
+QDate dataDoNumeroExcel(double dia, bool sistema1904)
+{
+    if (!std::isfinite(dia) || dia > 2958465.0)   // 31/12/9999
+        return {};
+    const qint64 inteiro = qint64(std::floor(dia));
+    if (sistema1904)
+        return inteiro < 0 ? QDate() : QDate(1904, 1, 1).addDays(inteiro);
+    if (inteiro < 1 || inteiro == 60)
+        return {};
+    // Excel counts a 29/02/1900 that never was: from day 61 on its numbers run one ahead of the calendar.
+    return inteiro < 60 ? QDate(1899, 12, 31).addDays(inteiro) : QDate(1899, 12, 30).addDays(inteiro);
+}
+
+// ---- sheets ------------------------------------------------------------------------------------------------------
+
+const CelulaPlanilha& FolhaPlanilha::celula(int linha, int coluna) const
+{
+    static const CelulaPlanilha vazia;
+    const auto l = celulas.constFind(linha);
+    if (l == celulas.cend())
+        return vazia;
+    const auto c = l->constFind(coluna);
+    return c == l->cend() ? vazia : *c;
+}
+
+int FolhaPlanilha::primeiraLinha() const { return celulas.isEmpty() ? -1 : celulas.firstKey(); }
+int FolhaPlanilha::ultimaLinha() const { return celulas.isEmpty() ? -1 : celulas.lastKey(); }
+
+int FolhaPlanilha::primeiraColuna() const
+{
+    int m = -1;
+    for (const auto& l : celulas)
+        if (!l.isEmpty() && (m < 0 || l.firstKey() < m))
+            m = l.firstKey();
+    return m;
+}
+
+int FolhaPlanilha::ultimaColuna() const
+{
+    int m = -1;
+    for (const auto& l : celulas)
+        if (!l.isEmpty() && l.lastKey() > m)
+            m = l.lastKey();
+    return m;
+}
+
+void FolhaPlanilha::poe(int linha, int coluna, const CelulaPlanilha& c)
+{
+    if (c.tipo == CelulaPlanilha::Tipo::Vazia || (c.tipo == CelulaPlanilha::Tipo::Texto && c.texto.isEmpty()))
+        return;
+    celulas[linha][coluna] = c;
+}
+
+// ---- opening -----------------------------------------------------------------------------------------------------
+
+std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QString* erro)
+{
+    auto falha = [&](const QString& motivo) -> std::unique_ptr<LeitorPlanilha> {
+        if (erro)
+            *erro = motivo;
+        return nullptr;
+    };
+    QFile f(arquivo);
+    if (!QFileInfo(arquivo).isFile() || !f.open(QIODevice::ReadOnly))
+        return falha(QStringLiteral("O arquivo \"%1\" não existe ou não pode ser lido.").arg(arquivo));
+    const QByteArray inicio = f.read(8);
+    f.close();
+    if (inicio.startsWith("PK\x03\x04")) {
+        auto l = std::make_unique<LeitorXlsx>();
+        if (!l->abre(arquivo, erro))
+            return nullptr;
+        return l;
+    }
+    if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
+        auto l = std::make_unique<LeitorXls>();
+        if (!l->abre(arquivo, erro))
+            return nullptr;
+        return l;
+    }
+    return falha(QStringLiteral("O arquivo \"%1\" não é uma planilha do Excel (.xls ou .xlsx).").arg(arquivo));
+}
+
+// ---- .xlsx -------------------------------------------------------------------------------------------------------
+
+namespace {
+
+QString naoEhXlsx(const QString& arquivo, const QString& detalhe)
+{
+    return QStringLiteral("A planilha \"%1\" está danificada ou não é do Excel: %2.").arg(arquivo, detalhe);
+}
+
+// "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/worksheets/sheet1.xml".
+QString resolveAlvo(const QString& alvo)
+{
+    if (alvo.startsWith(QLatin1Char('/')))
+        return alvo.mid(1);
+    QStringList partes = QStringLiteral("xl").split(QLatin1Char('/'));
+    for (const QString& p : alvo.split(QLatin1Char('/'))) {
+        if (p == QLatin1String(".."))
+            partes.removeLast();
+        else if (p != QLatin1String(".") && !p.isEmpty())
+            partes.append(p);
+    }
+    return partes.join(QLatin1Char('/'));
+}
+
+// Column and row of an "AB12" reference; false when it is not one.
+bool leReferencia(QStringView ref, int* linha, int* coluna)
+{
+    int i = 0, c = 0, l = 0;
+    while (i < ref.size() && ref[i].isLetter()) {
+        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+        if (c > 16384)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return false;
+    for (; i < ref.size(); ++i) {
+        if (!ref[i].isDigit())
+            return false;
+        l = l * 10 + ref[i].digitValue();
+        if (l > 1048576)
+            return false;
+    }
+    if (l < 1)
+        return false;
+    *linha = l - 1;
+    *coluna = c - 1;
+    return true;
+}
+
+// Does a number format show a date? Built-in formats by number; custom ones by their day, month or year codes
+// outside quotes, brackets and escapes (a lone "m" next to hours or seconds is minutes).
+bool formatoDeData(int id, const QString& codigo)
+{
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return true;
+    if (codigo.isEmpty())
+        return false;
+    QString limpo;
+    bool aspas = false, colchete = false;
+    for (int i = 0; i < codigo.size(); ++i) {
+        const QChar ch = codigo[i];
+        if (aspas) {
+            aspas = ch != u'"';
+            continue;
+        }
+        if (colchete) {
+            colchete = ch != u']';
+            continue;
+        }
+        if (ch == u'"')
+            aspas = true;
+        else if (ch == u'[')
+            colchete = true;
+        else if (ch == u'\\' || ch == u'_' || ch == u'*')
+            ++i;
+        else if (ch == u';')
+            break;   // the first section decides
+        else
+            limpo.append(ch.toLower());
+    }
+    if (limpo.contains(u'd') || limpo.contains(u'y'))
+        return true;
+    return limpo.contains(u'm') && !limpo.contains(u'h') && !limpo.contains(u's');
+}
+
+// All text of a string item (<si> or <is>): its <t> and the <t> of its runs, but not the phonetic guides.
+QString leTextoRico(QXmlStreamReader& x)
+{
+    const QString fim = x.name().toString();
+    QString texto;
+    int foneticos = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                ++foneticos;
+            else if (x.name() == QLatin1String("t") && foneticos == 0)
+                texto += x.readElementText();
+        } else if (x.isEndElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                --foneticos;
+            else if (x.name() == fim)
+                break;
+        }
+    }
+    return texto;
+}
+
+} // namespace
+
+LeitorXlsx::~LeitorXlsx() = default;
+
+bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const
+{
+    QuaZip zip(m_arquivo);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("não foi possível abrir o arquivo compactado"));
+        return false;
+    }
+    if (!zip.setCurrentFile(caminho, QuaZip::csInsensitive)) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
+        return false;
+    }
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" não pode ser lida").arg(caminho));
+        return false;
+    }
+    *conteudo = f.readAll();
+    const bool ok = f.getZipError() == UNZ_OK;
+    f.close();
+    if (!ok || f.getZipError() != UNZ_OK) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
+        return false;
+    }
+    return true;
+}
+
+bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
+{
+    m_arquivo = arquivo;
+    m_nomes.clear();
+    m_partes.clear();
+    QByteArray livro, rels;
+    if (!leParte(QStringLiteral("xl/workbook.xml"), &livro, erro) ||
+        !leParte(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, erro))
+        return false;
+
+    QHash<QString, QString> alvos;
+    QXmlStreamReader r(rels);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == QLatin1String("Relationship"))
+            alvos.insert(r.attributes().value(QLatin1String("Id")).toString(),
+                         r.attributes().value(QLatin1String("Target")).toString());
+    }
+    if (r.hasError()) {
+        if (erro)
+            *erro = naoEhXlsx(arquivo, r.errorString());
+        return false;
+    }
+
+    QXmlStreamReader x(livro);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = x.attributes().value(QLatin1String("date1904"));
+            m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.name() == QLatin1String("sheet")) {
+            QString id;
+            for (const QXmlStreamAttribute& a : x.attributes())
+                if (a.name() == QLatin1String("id"))   // r:id, whatever the prefix
+                    id = a.value().toString();
+            const QString alvo = alvos.value(id);
+            if (alvo.isEmpty())
+                continue;   // a chart sheet or a broken link: not a worksheet we can read
+            m_nomes.append(x.attributes().value(QLatin1String("name")).toString());
+            m_partes.append(resolveAlvo(alvo));
+        }
+    }
+    if (x.hasError()) {
+        if (erro)
+            *erro = naoEhXlsx(arquivo, x.errorString());
+        return false;
+    }
+    if (m_nomes.isEmpty()) {
+        if (erro)
+            *erro = naoEhXlsx(arquivo, QStringLiteral("nenhuma folha de dados"));
+        return false;
+    }
+    return leTextosCompartilhados(erro) && leEstilos(erro);
+}
+
+bool LeitorXlsx::leTextosCompartilhados(QString* erro)
+{
+    m_textos.clear();
+    QuaZip zip(m_arquivo);
+    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive))
+        return true;   // a workbook without texts has no such part
+    QByteArray dados;
+    if (!leParte(QStringLiteral("xl/sharedStrings.xml"), &dados, erro))
+        return false;
+    QXmlStreamReader x(dados);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("si"))
+            m_textos.append(leTextoRico(x));
+    }
+    if (x.hasError()) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, x.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool LeitorXlsx::leEstilos(QString* erro)
+{
+    m_estiloData.clear();
+    QuaZip zip(m_arquivo);
+    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/styles.xml"), QuaZip::csInsensitive))
+        return true;
+    QByteArray dados;
+    if (!leParte(QStringLiteral("xl/styles.xml"), &dados, erro))
+        return false;
+    QHash<int, QString> formatos;
+    QXmlStreamReader x(dados);
+    bool emCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("numFmt"))
+                formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                x.attributes().value(QLatin1String("formatCode")).toString());
+            else if (x.name() == QLatin1String("cellXfs"))
+                emCellXfs = true;
+            else if (emCellXfs && x.name() == QLatin1String("xf")) {
+                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                m_estiloData.append(formatoDeData(id, formatos.value(id)));
+            }
+        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+            emCellXfs = false;
+        }
+    }
+    if (x.hasError()) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, x.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
+{
+    if (indice < 0 || indice >= m_partes.size()) {
+        if (erro)
+            *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
+        return std::nullopt;
+    }
+    QByteArray dados;
+    if (!leParte(m_partes[indice], &dados, erro))
+        return std::nullopt;
+
+    FolhaPlanilha folha;
+    folha.nome = m_nomes[indice];
+    QXmlStreamReader x(dados);
+    int linha = -1, proximaColuna = 0;
+    auto falha = [&](const QString& motivo) -> std::optional<FolhaPlanilha> {
+        if (erro)
+            *erro = QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.")
+                        .arg(folha.nome, m_arquivo, motivo);
+        return std::nullopt;
+    };
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            bool ok = false;
+            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
+            linha = ok && r >= 1 ? r - 1 : linha + 1;
+            proximaColuna = 0;
+            continue;
+        }
+        if (x.name() != QLatin1String("c"))
+            continue;
+        int l = linha < 0 ? 0 : linha, c = proximaColuna;
+        const QStringView ref = x.attributes().value(QLatin1String("r"));
+        if (!ref.isEmpty() && !leReferencia(ref, &l, &c))
+            return falha(QStringLiteral("referência de célula inválida \"%1\"").arg(ref.toString()));
+        proximaColuna = c + 1;
+        const QString tipo = x.attributes().value(QLatin1String("t")).toString();
+        const int estilo = x.attributes().value(QLatin1String("s")).toInt();
+
+        QString valor;
+        bool temValor = false;
+        QString inline_;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("v")) {
+                    valor = x.readElementText();
+                    temValor = true;
+                } else if (x.name() == QLatin1String("is")) {
+                    inline_ = leTextoRico(x);
+                    temValor = true;
+                } else {
+                    x.skipCurrentElement();   // formulas and extensions: the cached value is what counts
+                }
+            } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        if (!temValor)
+            continue;
+
+        CelulaPlanilha cel;
+        const QString onde = enderecoCelula(l, c);
+        if (tipo == QLatin1String("s")) {
+            bool ok = false;
+            const int i = valor.trimmed().toInt(&ok);
+            if (!ok || i < 0 || i >= m_textos.size())
+                return falha(QStringLiteral("texto inexistente na célula %1").arg(onde));
+            cel.tipo = CelulaPlanilha::Tipo::Texto;
+            cel.texto = m_textos[i];
+        } else if (tipo == QLatin1String("inlineStr") || tipo == QLatin1String("str")) {
+            cel.tipo = CelulaPlanilha::Tipo::Texto;
+            cel.texto = tipo == QLatin1String("str") ? valor : inline_;
+        } else if (tipo == QLatin1String("b")) {
+            cel.tipo = CelulaPlanilha::Tipo::Logico;
+            cel.numero = valor.trimmed() == QLatin1String("1") ? 1 : 0;
+            cel.texto = cel.numero ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        } else if (tipo == QLatin1String("e")) {
+            cel.tipo = CelulaPlanilha::Tipo::Erro;
+            cel.texto = valor;
+        } else if (tipo == QLatin1String("d")) {
+            const QDate d = QDate::fromString(valor.left(10), Qt::ISODate);
+            if (!d.isValid())
+                return falha(QStringLiteral("data inválida na célula %1").arg(onde));
+            cel.tipo = CelulaPlanilha::Tipo::Data;
+            cel.data = d;
+            cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+        } else {
+            bool ok = false;
+            const double v = valor.trimmed().toDouble(&ok);
+            if (!ok)
+                return falha(QStringLiteral("número inválido na célula %1").arg(onde));
+            cel.tipo = CelulaPlanilha::Tipo::Numero;
+            cel.numero = v;
+            cel.texto = valor.trimmed();
+            if (estilo >= 0 && estilo < m_estiloData.size() && m_estiloData[estilo]) {
+                const QDate d = dataDoNumeroExcel(v, m_1904);
+                if (d.isValid()) {
+                    cel.tipo = CelulaPlanilha::Tipo::Data;
+                    cel.data = d;
+                    cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+                }
+            }
+        }
+        folha.poe(l, c, cel);
+    }
+    if (x.hasError())
+        return falha(x.errorString());
+    return folha;
+}
+
+// ---- .xls --------------------------------------------------------------------------------------------------------
+
+namespace {
+QString motivoFreexl(int codigo)
+{
+    switch (codigo) {
+    case FREEXL_FILE_NOT_FOUND: return QStringLiteral("o arquivo não existe ou não pode ser lido");
+    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("memória insuficiente");
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return QStringLiteral("o arquivo não contém uma pasta de trabalho do Excel");
+    case FREEXL_UNSUPPORTED_CHARSET: return QStringLiteral("conjunto de caracteres não suportado");
+    case FREEXL_INVALID_CHARACTER: return QStringLiteral("caractere inválido no texto");
+    default: return QStringLiteral("arquivo danificado (código %1)").arg(codigo);
+    }
+}
+} // namespace
+
+LeitorXls::~LeitorXls()
+{
+    if (m_handle)
+        freexl_close(m_handle);
+}
+
+bool LeitorXls::abre(const QString& arquivo, QString* erro)
+{
+    auto falha = [&](const QString& motivo) {
+        if (erro)
+            *erro = QStringLiteral("A planilha \"%1\" não pode ser lida: %2.").arg(arquivo, motivo);
+        if (m_handle) {
+            freexl_close(m_handle);
+            m_handle = nullptr;
+        }
+        return false;
+    };
+    const int r = freexl_open(QFile::encodeName(arquivo).constData(), &m_handle);
+    if (r != FREEXL_OK)
+        return falha(motivoFreexl(r));
+    unsigned int senha = 0, folhas = 0;
+    if (freexl_get_info(m_handle, FREEXL_BIFF_PASSWORD, &senha) == FREEXL_OK && senha == FREEXL_BIFF_OBFUSCATED)
+        return falha(QStringLiteral("a planilha está protegida por senha"));
+    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &folhas) != FREEXL_OK || folhas == 0)
+        return falha(QStringLiteral("nenhuma folha de dados"));
+    for (unsigned int i = 0; i < folhas; ++i) {
+        const char* nome = nullptr;
+        if (freexl_get_worksheet_name(m_handle, (unsigned short)i, &nome) != FREEXL_OK)
+            return falha(QStringLiteral("nome da folha %1 ilegível").arg(i + 1));
+        m_nomes.append(QString::fromUtf8(nome ? nome : ""));
+    }
+    return true;
+}
+
+std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
+{
+    FolhaPlanilha folha;
+    auto falha = [&](const QString& motivo) -> std::optional<FolhaPlanilha> {
+        if (erro)
+            *erro = QStringLiteral("A folha \"%1\" não pode ser lida: %2.").arg(folha.nome, motivo);
+        return std::nullopt;
+    };
+    if (!m_handle || indice < 0 || indice >= m_nomes.size()) {
+        if (erro)
+            *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
+        return std::nullopt;
+    }
+    folha.nome = m_nomes[indice];
+    int r = freexl_select_active_worksheet(m_handle, (unsigned short)indice);
+    if (r != FREEXL_OK)
+        return falha(motivoFreexl(r));
+    unsigned int linhas = 0;
+    unsigned short colunas = 0;
+    r = freexl_worksheet_dimensions(m_handle, &linhas, &colunas);
+    if (r != FREEXL_OK)
+        return falha(motivoFreexl(r));
+    for (unsigned int l = 0; l < linhas; ++l) {
+        for (unsigned short c = 0; c < colunas; ++c) {
+            FreeXL_CellValue v;
+            r = freexl_get_cell_value(m_handle, l, c, &v);
+            if (r != FREEXL_OK)
+                return falha(QStringLiteral("célula %1: %2").arg(enderecoCelula(int(l), c), motivoFreexl(r)));
+            CelulaPlanilha cel;
+            switch (v.type) {
+            case FREEXL_CELL_INT:
+                cel.tipo = CelulaPlanilha::Tipo::Numero;
+                cel.numero = v.value.int_value;
+                cel.texto = QString::number(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cel.tipo = CelulaPlanilha::Tipo::Numero;
+                cel.numero = v.value.double_value;
+                cel.texto = QString::number(v.value.double_value, 'g', 15);
+                break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+                cel.tipo = CelulaPlanilha::Tipo::Texto;
+                cel.texto = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME: {
+                const QString t = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+                if (d.isValid()) {
+                    cel.tipo = CelulaPlanilha::Tipo::Data;
+                    cel.data = d;
+                    cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+                } else {
+                    cel.tipo = CelulaPlanilha::Tipo::Texto;
+                    cel.texto = t;
+                }
+                break;
+            }
+            case FREEXL_CELL_TIME:
+                cel.tipo = CelulaPlanilha::Tipo::Texto;
+                cel.texto = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                break;
+            default: break;
+            }
+            folha.poe(int(l), c, cel);
+        }
+    }
+    return folha;
+}
+
+} // namespace quintara

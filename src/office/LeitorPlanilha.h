@@ -1,0 +1,101 @@
+#pragma once
+// Readers of Excel workbooks: .xlsx (zip of XML parts) and the older binary .xls. Both give the same picture of a
+// sheet: typed cells addressed by row and column from 0, with the used range (the rectangle from the first to the
+// last non-empty cell). Imports read a whole sheet at once and check it before anything is written.
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace quintara {
+
+struct CelulaPlanilha {
+    enum class Tipo { Vazia, Texto, Numero, Data, Logico, Erro };
+    Tipo tipo = Tipo::Vazia;
+    // Texto: the text; Numero: the number as stored ("2015", "0.53"); Data: "dd/mm/yyyy"; Logico: "VERDADEIRO" or
+    // "FALSO"; Erro: Excel's error code ("#N/A").
+    QString texto;
+    double numero = 0;   // Numero, Logico (0 or 1) and Data (Excel's day number, when the file gives it)
+    QDate data;          // Data
+
+    bool vazia() const { return tipo == Tipo::Vazia || (tipo == Tipo::Texto && texto.trimmed().isEmpty()); }
+    // The cell as a number: a number cell as it is; a text cell that holds a number, written either as "1.234,56"
+    // or as "1234.56" (blanks around ignored). nullopt for anything else, dates included.
+    std::optional<double> comoNumero() const;
+};
+
+// A1-style address of a cell ("B12").
+QString enderecoCelula(int linha, int coluna);
+
+// Excel's day number to a date. The 1900 system keeps Excel's fictitious 29/02/1900 (day 60), which has no date;
+// days before 1 (or 0 in the 1904 system) have none either.
+QDate dataDoNumeroExcel(double dia, bool sistema1904 = false);
+
+struct FolhaPlanilha {
+    QString nome;
+    // Only the cells that hold something, by row and then column.
+    QMap<int, QMap<int, CelulaPlanilha>> celulas;
+
+    const CelulaPlanilha& celula(int linha, int coluna) const;
+    bool vazia() const { return celulas.isEmpty(); }
+    // The used range; -1 on an empty sheet.
+    int primeiraLinha() const;
+    int ultimaLinha() const;
+    int primeiraColuna() const;
+    int ultimaColuna() const;
+    void poe(int linha, int coluna, const CelulaPlanilha& c);
+};
+
+class LeitorPlanilha {
+public:
+    virtual ~LeitorPlanilha() = default;
+
+    // Opens a workbook of either kind, told apart by its content and not by its name. nullptr, with the reason in
+    // Portuguese in *erro, when the file cannot be read as a workbook.
+    static std::unique_ptr<LeitorPlanilha> abre(const QString& arquivo, QString* erro = nullptr);
+
+    // The sheets in workbook order.
+    virtual QStringList nomesFolhas() const = 0;
+    // Reads one sheet. nullopt, with the reason in *erro, when it cannot be read.
+    virtual std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) = 0;
+};
+
+// .xlsx (Office Open XML) through the zip reader and an XML stream: shared strings, inline strings, numbers, booleans,
+// errors, and numbers whose cell style is a date format as dates.
+class LeitorXlsx : public LeitorPlanilha {
+public:
+    ~LeitorXlsx() override;
+    bool abre(const QString& arquivo, QString* erro = nullptr);
+    QStringList nomesFolhas() const override { return m_nomes; }
+    std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
+
+private:
+    bool leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const;
+    bool leTextosCompartilhados(QString* erro);
+    bool leEstilos(QString* erro);
+
+    QString m_arquivo;
+    QStringList m_nomes;
+    QStringList m_partes;               // sheet part inside the zip, per sheet
+    QStringList m_textos;               // shared strings
+    QVector<bool> m_estiloData;         // per cell style (cellXfs): does it show a date?
+    bool m_1904 = false;
+};
+
+// .xls (BIFF, Excel 97-2003 and older) through libfreexl.
+class LeitorXls : public LeitorPlanilha {
+public:
+    ~LeitorXls() override;
+    bool abre(const QString& arquivo, QString* erro = nullptr);
+    QStringList nomesFolhas() const override { return m_nomes; }
+    std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
+
+private:
+    const void* m_handle = nullptr;
+    QStringList m_nomes;
+};
+
+} // namespace quintara

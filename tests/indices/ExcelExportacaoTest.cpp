@@ -1,0 +1,130 @@
+// Excel export of the index tables window, through its widgets; every workbook is read back with openpyxl.
+
+#include "ExcelSupport.h"
+
+#include "db/Dataset.h"
+#include "indices/TFormIndice.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quintara;
+using excel::executa;
+
+namespace {
+
+class ExportacaoExcel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        AppState::instance().reset();
+        // A monthly index table with values that need rounding, and one more table beside it.
+        executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (250, 'INDICE TESTE', 'V'), (251, 'OUTRA', 'P')");
+        executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES "
+                "(250, '2020-01-01', 1234.5678), (250, '2020-02-01', 1240.005), (250, '2020-03-01', 1250.994), "
+                "(250, '2020-04-01', 2.5), (251, '2020-02-01', 9.99)");
+        w = new TFormIndice;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->formActivate();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->tableTabela()->findKey({250}));
+        pasta = testsupport::newFolder("export");
+    }
+    void TearDown() override { delete w.data(); }
+
+    void periodo(const QString& de, const QString& ate)
+    {
+        for (auto [nome, texto] : {std::pair{"DateEditExportaInicial", de}, std::pair{"DateEditExportaFinal", ate}}) {
+            auto* e = w->findChild<QLineEdit*>(nome);
+            ASSERT_NE(e, nullptr) << nome;
+            e->setFocus();
+            e->clear();
+            e->setCursorPosition(0);
+            QTest::keyClicks(e, texto);
+        }
+    }
+    void exporta(const QString& arquivo)
+    {
+        if (!arquivo.isEmpty())
+            dialogs->fileNames.enqueue(arquivo);
+        w->findChild<QPushButton*>("btnExportExcel")->click();
+        QCoreApplication::processEvents();
+    }
+
+    ScriptedDialogsGuard dialogs;
+    QPointer<TFormIndice> w;
+    QString pasta;
+};
+
+} // namespace
+
+TEST_F(ExportacaoExcel, ThePeriodOfTheCurrentTableWithTwoDecimals)
+{
+    periodo("01022020", "01042020");
+    exporta(pasta + "/indices.xlsx");
+    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(dialogs->log.first().kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 2007 e posterior (*.xlsx)");
+    // Both ends included, no heading, values of an index-value table cut down to two decimals as shown.
+    EXPECT_EQ(excel::leXlsx(pasta + "/indices.xlsx"),
+              QStringList({"1", "01/02/2020|1240.01##,##0.00", "01/03/2020|1250.99##,##0.00", "01/04/2020|2.5##,##0.00"}));
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/indices.xlsx.tmp"));
+}
+
+TEST_F(ExportacaoExcel, ANameWithoutExtensionGetsXlsxAndAnOldFileIsReplaced)
+{
+    QFile velho(pasta + "/tabela.xlsx");
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("antigo");
+    velho.close();
+    periodo("01/01/2020", "31/01/2020");
+    exporta(pasta + "/tabela");
+    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(excel::leXlsx(pasta + "/tabela.xlsx"), QStringList({"1", "01/01/2020|1234.57##,##0.00"}));
+}
+
+TEST_F(ExportacaoExcel, AnEmptyPeriodStillWritesAWorkbook)
+{
+    periodo("01/01/2030", "31/12/2030");
+    exporta(pasta + "/vazia.xlsx");
+    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(excel::leXlsx(pasta + "/vazia.xlsx"), QStringList({"1"}));
+}
+
+TEST_F(ExportacaoExcel, BadDatesACancelledDialogAndAFileThatCannotBeWritten)
+{
+    // Cancelled: nothing said, nothing written.
+    periodo("01/01/2020", "31/12/2020");
+    exporta(QString());
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+
+    periodo("31/02/2020", "31/12/2020");
+    exporta(pasta + "/a.xlsx");
+    EXPECT_EQ(dialogs->messages(), QStringList({"Informe a data inicial ou data inicial invalida !!"}));
+    dialogs->clear();
+    periodo("01/01/2020", "");
+    exporta(pasta + "/a.xlsx");
+    EXPECT_EQ(dialogs->messages(), QStringList({"Informe a data final ou data final invalida !!"}));
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+
+    // A folder that does not exist: the reason is shown and the program goes on.
+    dialogs->clear();
+    periodo("01/01/2020", "31/12/2020");
+    exporta(pasta + "/nao/existe.xlsx");
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("Ocorreu um erro !!!\n")) << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    exporta(pasta + "/depois.xlsx");
+    EXPECT_EQ(dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+}

@@ -1,0 +1,284 @@
+// Excel import of the index tables window, through its widgets: both layouts, both kinds of workbook, the code and
+// name of the new table, and bad input that writes nothing.
+
+#include "ExcelSupport.h"
+
+#include "db/Dataset.h"
+#include "indices/CaixasExcel.h"
+#include "indices/TFormIndice.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/RecordToolbar.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quintara;
+using excel::conta;
+using excel::executa;
+
+namespace {
+
+class ImportacaoExcel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        AppState::instance().reset();
+        w = new TFormIndice;
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->formActivate();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w->tabelasAbertas());
+        tabelasAntes = conta("SELECT COUNT(*) FROM TABELA");
+    }
+    void TearDown() override { delete w.data(); }
+
+    template <class T = QWidget>
+    T* ctl(const char* nome)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    void escreveMesAno(const QString& mes, const QString& ano)
+    {
+        ctl<QLineEdit>("MesEdit")->setFocus();
+        ctl<QLineEdit>("MesEdit")->clear();
+        QTest::keyClicks(ctl("MesEdit"), mes);
+        ctl<QLineEdit>("AnoEdit")->setFocus();
+        ctl<QLineEdit>("AnoEdit")->clear();
+        QTest::keyClicks(ctl("AnoEdit"), ano);
+    }
+    // Presses the import button with the file the open dialog will return.
+    void importa(const QString& arquivo, bool modelo2)
+    {
+        ctl<QRadioButton>(modelo2 ? "Modelo2" : "Modelo1")->click();
+        dialogs->fileNames.enqueue(arquivo);
+        ctl<QPushButton>("SpeedButtonFile")->click();
+        QCoreApplication::processEvents();
+    }
+    // Nothing was written: no new table, no value of a code from 200 up.
+    void nadaGravado()
+    {
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA"), tabelasAntes);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICE WHERE Tabela >= 200"), 0);
+    }
+
+    ScriptedDialogsGuard dialogs;
+    QPointer<TFormIndice> w;
+    int tabelasAntes = 0;
+};
+
+const QString kModelo2 = QStringLiteral(
+    "[['Mês', 'Ano', None],"
+    " [None, 2014, '2015'],"
+    " ['jan', 0.55, 1.24],"
+    " ['fev', 0.69, '-'],"
+    " ['mar', 0.92, 1.32]] + [['m%d' % m, 0.5 + m / 100, None] for m in range(4, 13)]");
+
+} // namespace
+
+TEST_F(ImportacaoExcel, TheBoxesAndTheMonthAndYearOfEachActivation)
+{
+    auto* caixa = ctl<QGroupBox>("GroupBoxImportacao");
+    EXPECT_EQ(caixa->title(), "Importar Indices do Excel");
+    EXPECT_TRUE(caixa->isVisibleTo(w));
+    EXPECT_FALSE(ctl("EditArquivo")->isEnabled());
+    EXPECT_TRUE(ctl<QRadioButton>("Modelo1")->isChecked());
+    EXPECT_FALSE(ctl<QRadioButton>("Modelo2")->isChecked());
+    EXPECT_FALSE(ctl("Modelo1")->toolTip().isEmpty());
+    EXPECT_FALSE(ctl("Modelo2")->toolTip().isEmpty());
+    EXPECT_EQ(ctl<QPushButton>("btnExportExcel")->text(), "Exportar para Excel");
+
+    // The month goes without a leading zero.
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(ctl<QLineEdit>("MesEdit")->text(), QString::number(hoje.month()));
+    EXPECT_EQ(ctl<QLineEdit>("AnoEdit")->text(), QString::number(hoje.year()));
+    escreveMesAno("7", "1999");
+    w->formActivate();   // every activation puts today back
+    EXPECT_EQ(ctl<QLineEdit>("MesEdit")->text(), QString::number(hoje.month()));
+    EXPECT_EQ(ctl<QLineEdit>("AnoEdit")->text(), QString::number(hoje.year()));
+}
+
+TEST_F(ImportacaoExcel, Modelo2WithCodes200And201InUseCreatesTable202)
+{
+    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'A', 'P'), (201, 'B', 'P')");
+    w->tableTabela()->refresh();
+    tabelasAntes = conta("SELECT COUNT(*) FROM TABELA");
+    escreveMesAno("3", "2016");
+    importa(excel::escreveXlsx("cjf.xlsx", kModelo2), true);
+
+    ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(dialogs->log.first().kind, ScriptedDialogs::Kind::OpenFile);
+    EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 2007 e posterior (*.xlsx)");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo = 202 AND Nome = 'TABELA IMPORTADA 3/2016' AND Tipo = 'P'"), 1);
+    const QStringList v = excel::valores("INDICE", 202);
+    // Twelve months of 2014 and the two of 2015 that have a value: "-" and empty cells are skipped.
+    ASSERT_EQ(v.size(), 14) << v.join(' ').toStdString();
+    EXPECT_EQ(v[0], "2014-01-01=0.55");
+    EXPECT_EQ(v[1], "2014-02-01=0.69");
+    EXPECT_EQ(v[11], "2014-12-01=0.62");
+    EXPECT_EQ(v[12], "2015-01-01=1.24");
+    EXPECT_EQ(v[13], "2015-03-01=1.32");
+    // The catalogue shows the new table at once, and a manual table comes after it.
+    EXPECT_TRUE(w->tableTabela()->findKey({202}));
+    w->paginas()->setCurrentIndex(TFormIndice::PaginaTabelas);
+    w->toolbar()->button("BotaoNovo")->click();
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 203);
+    w->tableTabela()->cancel();
+}
+
+TEST_F(ImportacaoExcel, Modelo1XlsWithABlankDecemberImportsElevenMonths)
+{
+    if (!excel::temXlwt())
+        GTEST_SKIP() << "python3-xlwt is not installed";
+    const QString linhas =
+        "[['ANO', 'JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV', 'DEZ'],"
+        " [2019] + [0.1 * m for m in range(1, 13)],"
+        " [2020] + [0.32, -0.04] + [0.25] * 9 + [None],"
+        " [None] * 13]";
+    escreveMesAno("12", "2020");
+    importa(excel::escreveXls("ipca.xls", linhas), false);
+
+    ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 97-2003 (*.xls)");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo = 200 AND Nome = 'TABELA IMPORTADA 12/2020' AND Tipo = 'P'"), 1);
+    const QStringList v = excel::valores("INDICE", 200);
+    ASSERT_EQ(v.size(), 23);
+    EXPECT_EQ(v[0], "2019-01-01=0.1");
+    EXPECT_EQ(v[11], "2019-12-01=" + QString::number(0.1 * 12, 'g', 15));
+    EXPECT_EQ(v[13], "2020-02-01=-0.04");
+    EXPECT_EQ(v[22], "2020-11-01=0.25");
+}
+
+TEST_F(ImportacaoExcel, Modelo1ReadsAnXlsxToo)
+{
+    // The model fixes the layout; the kind of workbook is read from the file itself.
+    importa(excel::escreveXlsx("ano_por_linha.xlsx", "[['Ano', 'Jan', 'Fev'], ['2021', '0,25', 0.86]]"), false);
+    ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(excel::valores("INDICE", 200), QStringList({"2021-01-01=0.25", "2021-02-01=0.86"}));
+}
+
+TEST_F(ImportacaoExcel, BadCellsAreListedAndNothingIsWritten)
+{
+    struct Caso {
+        const char* nome;
+        bool modelo2;
+        const char* linhas;
+        QStringList erros;
+    } casos[] = {
+        {"texto.xlsx", false, "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 'abc'], [2016, 'x', 0.3]]",
+         {"Célula C2: \"abc\" não é um número.", "Célula B3: \"x\" não é um número."}},
+        {"ano.xlsx", false, "[['Ano', 'Jan'], ['dois mil', 0.5], [None, 0.7]]",
+         {"Célula A2: \"dois mil\" não é um ano válido.", "Célula B3: falta o ano (célula A3) do valor \"0.7\"."}},
+        {"repetido.xlsx", false, "[['Ano', 'Jan'], [2015, 0.5], [2015, 0.6]]",
+         {"Célula B3: o mês 01/2015 já foi lido na célula B2."}},
+        {"treze.xlsx", false, "[['Ano'] + ['m'] * 13, [2015] + [0.5] * 13]",
+         {"Célula N2: o valor \"0.5\" está fora dos meses de janeiro a dezembro de 2015."}},
+        {"treze_linhas.xlsx", true, "[['Mês', 'Ano'], [None, 2015]] + [['m', 0.5]] * 13",
+         {"Célula B15: o valor \"0.5\" está fora dos meses de janeiro a dezembro de 2015."}},
+        {"traco_modelo1.xlsx", false, "[['Ano', 'Jan'], [2015, '-']]", {"Célula B2: \"-\" não é um número."}},
+    };
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        importa(excel::escreveXlsx(c.nome, c.linhas), c.modelo2);
+        ASSERT_EQ(dialogs->messages().size(), 1) << c.nome;
+        const QString m = dialogs->lastMessage();
+        EXPECT_TRUE(m.startsWith("A planilha não foi importada; nada foi gravado.")) << m.toStdString();
+        for (const QString& e : c.erros)
+            EXPECT_TRUE(m.contains(e)) << c.nome << ": " << e.toStdString() << "\n" << m.toStdString();
+        nadaGravado();
+    }
+}
+
+TEST_F(ImportacaoExcel, MonthAndYearMustBeNumbers)
+{
+    const QString arquivo = excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan'], [2015, 0.5]]");
+    escreveMesAno("x", "2015");
+    importa(arquivo, false);
+    EXPECT_EQ(dialogs->messages(), QStringList({"Informe o Mes a ser importado !!"}));
+    EXPECT_EQ(QApplication::focusWidget(), ctl("MesEdit"));
+    nadaGravado();
+
+    dialogs->clear();
+    escreveMesAno("5", "");
+    importa(arquivo, false);
+    EXPECT_EQ(dialogs->messages(), QStringList({"Informe o Ano a ser importado !!"}));
+    EXPECT_EQ(QApplication::focusWidget(), ctl("AnoEdit"));
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, FilesThatCannotBeReadAndACancelledDialog)
+{
+    // Cancelled: nothing asked, nothing written.
+    ctl<QPushButton>("SpeedButtonFile")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    nadaGravado();
+
+    const QString texto = testsupport::newFolder("ruim") + "/indices.xls";
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("isto não é uma planilha");
+    f.close();
+    importa(texto, false);
+    ASSERT_EQ(dialogs->messages().size(), 2);
+    EXPECT_EQ(dialogs->messages()[0], "Unable to connect to Excel, make sure the workbook  exist!");
+    EXPECT_EQ(dialogs->messages()[1], QString("O arquivo \"%1\" não é uma planilha do Excel (.xls ou .xlsx).").arg(texto));
+    nadaGravado();
+
+    // A sheet with no values at all (the wrong model for it, say).
+    dialogs->clear();
+    importa(excel::escreveXlsx("vazia.xlsx", "[['Ano', 'Jan'], [2015, None]]"), false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("A planilha não contém índices para importar; nada foi gravado."));
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, ARowBeingEditedIsSettledFirst)
+{
+    w->tableTabela()->first();
+    w->tableTabela()->setValue("Nome", "NOME NOVO");
+    dialogs->answers.enqueue(true);   // "Deseja Alterar Registro ?"
+    importa(excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan'], [2015, 0.5]]"), false);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Nome = 'NOME NOVO'"), 1);
+    EXPECT_EQ(excel::valores("INDICE", 200), QStringList({"2015-01-01=0.5"}));
+}
+
+TEST_F(ImportacaoExcel, AWriteThatFailsHalfwayLeavesNoTableBehind)
+{
+    // The second value is refused by the database itself: the new table and the first value go back too.
+    executa("CREATE TRIGGER recusa BEFORE INSERT ON INDICE WHEN NEW.DataTabela = '2015-02-01' "
+            "BEGIN SELECT RAISE(ABORT, 'valor recusado'); END");
+    importa(excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.5, 0.6, 0.7]]"), false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível importar a planilha; nada foi gravado.\nCélula C2:"))
+        << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(dialogs->lastMessage().contains("valor recusado"));
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, ANameTooLongForTheCatalogueIsRefused)
+{
+    QString erro;
+    EXPECT_FALSE(gravaTabelaImportada(DestinoImportacao::indices(), QString(33, 'X'),
+                                      {{QDate(2015, 1, 1), 0.5, "B2"}}, &erro));
+    EXPECT_EQ(erro, QString("O nome \"%1\" passa de 32 caracteres.").arg(QString(33, 'X')));
+    nadaGravado();
+    // The longest names the boxes allow fit.
+    EXPECT_EQ(gravaTabelaImportada(DestinoImportacao::indicesCJF(), "JUSTIÇA FEDERAL - CJF 12/2026",
+                                   {{QDate(2015, 1, 1), 0.5, "B2"}}, &erro),
+              200);
+}
