@@ -103,21 +103,7 @@ void TFormImpBoleto::montaJanela()
     m_toolbar = new RecordToolbar({RecordToolbar::novo(), RecordToolbar::salvar(), RecordToolbar::cancelar(),
                                    RecordToolbar::excluir(), imprimir, RecordToolbar::sair()},
                                   this);
-    const QList<QPair<QString, QStyle::StandardPixmap>> icones = {
-        {QStringLiteral("BotaoNovo"), QStyle::SP_FileIcon},
-        {QStringLiteral("BotaoSalvar"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("BotaoCancelar"), QStyle::SP_DialogCancelButton},
-        {QStringLiteral("BotaoExcluir"), QStyle::SP_TrashIcon},
-        {QStringLiteral("BotaoImprimir"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("BotaoSair"), QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& [chave, icone] : icones) {
-        QToolButton* b = m_toolbar->button(chave);
-        b->setIcon(style()->standardIcon(icone));
-        b->setIconSize(QSize(24, 24));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setMinimumSize(64, 48);
-    }
+    m_toolbar->mostraIcones();
     m_toolbar->follow(m_boleto);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormImpBoleto::toolbarClicked);
     raiz->addWidget(m_toolbar);

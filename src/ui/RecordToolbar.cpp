@@ -2,6 +2,7 @@
 #include "db/Dataset.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 
 namespace quintara {
 
@@ -91,6 +92,27 @@ void RecordToolbar::wireStandard(std::function<Dataset*()> current)
         else if (key == QLatin1String("BotaoUltimo"))
             ds->last();
     });
+}
+
+void RecordToolbar::mostraIcones()
+{
+    static const QList<QPair<QString, QStyle::StandardPixmap>> icones = {
+        {QStringLiteral("BotaoNovo"), QStyle::SP_FileIcon},
+        {QStringLiteral("BotaoSalvar"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("BotaoCancelar"), QStyle::SP_DialogCancelButton},
+        {QStringLiteral("BotaoExcluir"), QStyle::SP_TrashIcon},
+        {QStringLiteral("BotaoImprimir"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("BotaoSair"), QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& [chave, icone] : icones) {
+        QToolButton* b = button(chave);
+        if (!b)
+            continue;
+        b->setIcon(style()->standardIcon(icone));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setMinimumSize(64, 48);
+    }
 }
 
 } // namespace quintara

@@ -50,6 +50,8 @@ public:
     // Wires the standard buttons (new, save, delete, cancel, moves) to the table that `current` returns at the
     // moment of the click; nullptr from it means the buttons do nothing.
     void wireStandard(std::function<Dataset*()> current);
+    // Large buttons: the standard buttons get the style's standard pictures above their captions.
+    void mostraIcones();
 
 Q_SIGNALS:
     void clicked(const QString& key);
