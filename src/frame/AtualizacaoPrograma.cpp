@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -409,7 +410,18 @@ AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()
     QByteArray pacote;
     {
         BusyGuard espera;
-        baixou = http.baixa(urlPacote, d->tamanho, &pacote, &erro);
+        // The download's progress, in kilobytes (a package may pass what an int counts in bytes).
+        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao), QString(), 0,
+                                  int(d->tamanho / 1024) + 1);
+        progresso.setWindowTitle(QStringLiteral("Atualizar Quintara"));
+        progresso.setObjectName(QStringLiteral("ProgressoAtualizacao"));
+        progresso.setWindowModality(Qt::ApplicationModal);
+        progresso.setCancelButton(nullptr);
+        progresso.setMinimumDuration(500);
+        progresso.setAutoClose(false);
+        baixou = http.baixa(urlPacote, d->tamanho, &pacote, &erro, [&](qint64 recebidos, qint64) {
+            progresso.setValue(int(std::min(recebidos, d->tamanho) / 1024));
+        });
     }
     if (!baixou) {
         falha(QStringLiteral("Não foi possível baixar a atualização do Quintara.\n%1\n%2").arg(erro, NaoAlterado), erro);

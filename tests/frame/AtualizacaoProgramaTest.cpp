@@ -433,3 +433,34 @@ TEST(AtualizacaoDescricao, KeysCommentsAndOtherSections)
         EXPECT_TRUE(erro.startsWith("O arquivo de descrição da atualização (Quintara.inf) é inválido")) << erro.toStdString();
     }
 }
+
+// The maker signs with any Ed25519 tool; the steps the README gives with OpenSSL make a package the program takes.
+TEST_F(Atualizacao, PackageSignedWithOpenSslIsAccepted)
+{
+    const QString pasta = testsupport::newFolder("openssl");
+    int rc = -1;
+    testsupport::run("openssl", {"genpkey", "-algorithm", "ED25519", "-out", pasta + "/chave.pem"}, &rc);
+    ASSERT_EQ(rc, 0);
+    testsupport::run("openssl", {"pkey", "-in", pasta + "/chave.pem", "-pubout", "-outform", "DER", "-out", pasta + "/pub.der"}, &rc);
+    ASSERT_EQ(rc, 0);
+    Settings::setValue("Atualizacao/ChavePublica", QString::fromLatin1(le(pasta + "/pub.der").right(32).toBase64()));
+
+    const QByteArray pacote = pacoteNovo();
+    AtualizacaoPrograma::Descricao d;
+    d.versao = "1.1";
+    d.arquivo = "Quintara-1.1.zip";
+    d.tamanho = pacote.size();
+    d.sha256 = QString::fromLatin1(QCryptographicHash::hash(pacote, QCryptographicHash::Sha256).toHex());
+    ASSERT_TRUE(downloadtest::grava(pasta + "/texto", AtualizacaoPrograma::textoAssinado(d)));
+    testsupport::run("openssl", {"pkeyutl", "-sign", "-inkey", pasta + "/chave.pem", "-rawin", "-in", pasta + "/texto",
+                                 "-out", pasta + "/assinatura"}, &rc);
+    ASSERT_EQ(rc, 0);
+    d.assinatura = le(pasta + "/assinatura");
+    ASSERT_EQ(d.assinatura.size(), 64);
+    escreveDescricao(d);
+    ASSERT_TRUE(downloadtest::grava(raiz + "/atualizacao/" + d.arquivo, pacote));
+
+    ScriptedDialogsGuard dialogs;
+    EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Atualizada) << dialogs->lastMessage().toStdString();
+    EXPECT_EQ(le(programa + "/quintara"), "programa 1.1");
+}
