@@ -299,6 +299,12 @@ TEST_F(Atualizacao, RefusedUpdatesLeaveTheProgramFolderUntouched)
              t.publica("1.1.0", pacoteZip({{"quintara", "programa 1.1"}, {"../fora", "x"}}));
          },
          "nome inválido", true},
+        {"arquivo do pacote que é uma pasta no programa",
+         [](Atualizacao& t) {
+             QDir().mkpath(t.programa + "/manual");
+             t.publica("1.1.0", pacoteZip({{"quintara", "programa 1.1"}, {"manual", "x"}}));
+         },
+         "não é um arquivo e não pode ser substituído", true},
         {"pacote que não é zip",
          [](Atualizacao& t) { t.publica("1.1.0", QByteArray("isto não é um zip")); },
          "Não foi possível ler o arquivo compactado", true},
