@@ -6,6 +6,7 @@
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
+#include "frame/AtualizacaoPrograma.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
@@ -38,6 +39,8 @@ void registerModules()
                                 [](QWidget* parent) -> QWidget* { return new TFormFinanciamento(parent); }, 0, 195);
     MenuRegistry::registerChild(QStringLiteral("Contrato de Leasing"), JanelaFlag::Processo,
                                 [](QWidget* parent) -> QWidget* { return new TFormProcessoLEASING(parent); }, 0, 195);
+    MenuRegistry::registerModal(QStringLiteral("#AtualizarPrograma"),
+                                [] { AtualizacaoPrograma(AtualizacaoPrograma::opcoesPadrao()).executa(); });
 }
 
 } // namespace quintara

@@ -310,6 +310,11 @@ void TFormMenu::executaItem(const QString& text)
             run();
         return;
     }
+    if (text == QLatin1String("Atualizar Quintara")) {
+        if (auto run = MenuRegistry::modal(QStringLiteral("#AtualizarPrograma")))
+            run();
+        return;
+    }
     if (text == QStringLiteral("Atualiza Índices")) {
         atualizaIndices();
         return;

@@ -1,15 +1,15 @@
 #pragma once
 #include "DownloadIndices.h"
 
-#include <QNetworkAccessManager>
+#include "frame/ClienteHttp.h"
+
 #include <QUrl>
 
 namespace quintara {
 
-// The HTTP client of the index download: one GET per file under "<base>/quintaratabelas/", waited for
-// synchronously (the run happens on the user-interface thread), with a time limit. Any status other than 2xx is a
-// failure. The base address must be https:// (certificates verified); plain http:// is accepted only for this
-// computer's own addresses.
+// The index download's source: one GET per file under "<base>/quintaratabelas/" through the program's HTTP client
+// (ClienteHttp: time limit, any status other than 2xx a failure). The base address must be https:// (certificates
+// verified); plain http:// is accepted only for this computer's own addresses.
 class ClienteIndices : public DownloadIndices::Fonte {
 public:
     explicit ClienteIndices(const QString& enderecoBase, int tempoLimiteMs = 60000);
@@ -26,9 +26,7 @@ public:
 private:
     QUrl m_base;
     QString m_erroEndereco;
-    int m_tempoLimite;
-    bool m_https = false;
-    QNetworkAccessManager m_nam;
+    ClienteHttp m_http;
 };
 
 } // namespace quintara

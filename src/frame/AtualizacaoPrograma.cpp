@@ -1,0 +1,473 @@
+#include "AtualizacaoPrograma.h"
+
+#include "ClienteHttp.h"
+#include "MenuRegistry.h"
+#include "db/Settings.h"
+#include "office/ArquivoZip.h"
+#include "ui/BusyGuard.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMdiArea>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sodium.h>
+
+#include <cstdio>
+
+#ifndef QUINTARA_VERSAO
+#define QUINTARA_VERSAO "1.0"
+#endif
+
+namespace quintara {
+
+namespace {
+const QString NomeDescricao = QStringLiteral("Quintara.inf");
+const QString NaoAlterado = QStringLiteral("Os arquivos do programa não foram alterados.");
+
+QString semBarra(QString s)
+{
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
+
+bool renomeia(const QString& de, const QString& para)
+{
+    // rename() puts the new file in place in one step, replacing the old one.
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+}
+} // namespace
+
+const char* const AtualizacaoPrograma::ChavePublicaPadrao = "i7iKlVovTWaot4xFSyCnRJ6QOsqMXXLZaJguRi5H7ME=";
+
+QString AtualizacaoPrograma::versaoPrograma()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral(QUINTARA_VERSAO) : v;
+}
+
+AtualizacaoPrograma::Opcoes AtualizacaoPrograma::opcoesPadrao()
+{
+    Opcoes o;
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    o.pastaPrograma = exe.absolutePath();
+    o.executavel = exe.fileName();
+    o.versaoAtual = versaoPrograma();
+    o.servidor = Settings::value(QStringLiteral("Servidor/Atualizacao"),
+                                 QStringLiteral("https://www.ardentia.com.br/atualizacao"))
+                     .toString();
+    o.chavePublica = Settings::value(QStringLiteral("Atualizacao/ChavePublica"), QString::fromLatin1(ChavePublicaPadrao))
+                         .toString();
+    return o;
+}
+
+AtualizacaoPrograma::AtualizacaoPrograma(Opcoes opcoes)
+    : m_op(std::move(opcoes))
+{
+}
+
+std::function<bool(const QString&, const QString&)>& AtualizacaoPrograma::reinicia()
+{
+    static std::function<bool(const QString&, const QString&)> f = [](const QString& exe, const QString& pasta) {
+        return QProcess::startDetached(exe, {}, pasta);
+    };
+    return f;
+}
+
+std::function<void()>& AtualizacaoPrograma::encerra()
+{
+    static std::function<void()> f = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); }); };
+    return f;
+}
+
+std::optional<int> AtualizacaoPrograma::comparaVersoes(const QString& a, const QString& b)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\d{1,9}(\\.\\d{1,9})*$"));
+    if (!forma.match(a.trimmed()).hasMatch() || !forma.match(b.trimmed()).hasMatch())
+        return std::nullopt;
+    const QStringList pa = a.trimmed().split(QLatin1Char('.')), pb = b.trimmed().split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < std::max(pa.size(), pb.size()); ++i) {
+        const long long x = i < pa.size() ? pa[i].toLongLong() : 0;
+        const long long y = i < pb.size() ? pb[i].toLongLong() : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::optional<AtualizacaoPrograma::Descricao> AtualizacaoPrograma::leDescricao(const QByteArray& texto, QString* erro)
+{
+    auto invalido = [&](const QString& motivo) -> std::optional<Descricao> {
+        *erro = QStringLiteral("O arquivo de descrição da atualização (%1) é inválido: %2.").arg(NomeDescricao, motivo);
+        return std::nullopt;
+    };
+    QString secao;
+    QHash<QString, QString> valores;
+    const QStringList linhas = QString::fromUtf8(texto).split(QLatin1Char('\n'));
+    for (QString linha : linhas) {
+        linha = linha.trimmed();
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char(';')) || linha.startsWith(QLatin1Char('#')))
+            continue;
+        if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
+            secao = linha.mid(1, linha.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (igual <= 0)
+            return invalido(QStringLiteral("linha sem \"=\": \"%1\"").arg(linha.left(60)));
+        if (secao != QLatin1String("quintara"))
+            continue;
+        const QString chave = linha.left(igual).trimmed().toLower();
+        if (valores.contains(chave))
+            return invalido(QStringLiteral("a chave \"%1\" aparece duas vezes").arg(linha.left(igual).trimmed()));
+        valores.insert(chave, linha.mid(igual + 1).trimmed());
+    }
+    for (const char* c : {"versao", "arquivo", "tamanho", "sha256", "assinatura"})
+        if (valores.value(QLatin1String(c)).isEmpty())
+            return invalido(QStringLiteral("falta a chave \"%1\" na seção [Quintara]").arg(QLatin1String(c)));
+
+    Descricao d;
+    d.versao = valores.value(QStringLiteral("versao"));
+    if (!comparaVersoes(d.versao, d.versao))
+        return invalido(QStringLiteral("a versão \"%1\" não é válida").arg(d.versao));
+    d.arquivo = valores.value(QStringLiteral("arquivo"));
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$"));
+    if (!nome.match(d.arquivo).hasMatch() || d.arquivo.contains(QLatin1String("..")))
+        return invalido(QStringLiteral("o nome do pacote \"%1\" não é válido").arg(d.arquivo.left(60)));
+    bool ok = false;
+    d.tamanho = valores.value(QStringLiteral("tamanho")).toLongLong(&ok);
+    if (!ok || d.tamanho <= 0 || d.tamanho > TamanhoMaximoPacote)
+        return invalido(QStringLiteral("o tamanho \"%1\" não é válido").arg(valores.value(QStringLiteral("tamanho"))));
+    d.sha256 = valores.value(QStringLiteral("sha256")).toLower();
+    static const QRegularExpression hexa(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!hexa.match(d.sha256).hasMatch())
+        return invalido(QStringLiteral("o SHA-256 não tem 64 dígitos hexadecimais"));
+    const auto assinatura = QByteArray::fromBase64Encoding(valores.value(QStringLiteral("assinatura")).toLatin1(),
+                                                           QByteArray::AbortOnBase64DecodingErrors);
+    if (!assinatura || assinatura.decoded.size() != crypto_sign_BYTES)
+        return invalido(QStringLiteral("a assinatura não é um Ed25519 em base64"));
+    d.assinatura = assinatura.decoded;
+    return d;
+}
+
+QByteArray AtualizacaoPrograma::textoAssinado(const Descricao& d)
+{
+    return QStringLiteral("Quintara.inf\nVersao=%1\nArquivo=%2\nTamanho=%3\nSHA256=%4\n")
+        .arg(d.versao, d.arquivo)
+        .arg(d.tamanho)
+        .arg(d.sha256.toLower())
+        .toUtf8();
+}
+
+void AtualizacaoPrograma::registra(const QString& linha) const
+{
+    // A log that cannot be written never stops the update.
+    QFile log(m_op.pastaPrograma + QStringLiteral("/WUPDATE.LOG"));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    const QDateTime agora = QDateTime::currentDateTime();
+    log.write(QStringLiteral("%1 %2 %3\n")
+                  .arg(agora.toString(QStringLiteral("dd/MM/yyyy")), agora.toString(QStringLiteral("HH:mm")), linha)
+                  .toUtf8());
+}
+
+bool AtualizacaoPrograma::falha(const QString& mensagem, const QString& registro) const
+{
+    registra(QStringLiteral("Falha: ") + (registro.isEmpty() ? mensagem : registro));
+    Dialogs::instance().message(mensagem, MsgIcon::Error);
+    return false;
+}
+
+bool AtualizacaoPrograma::confereAssinatura(const Descricao& d, QString* erro) const
+{
+    if (sodium_init() < 0) {
+        *erro = QStringLiteral("A biblioteca de criptografia não pôde ser iniciada; a atualização não pode ser conferida.");
+        return false;
+    }
+    const auto chave = QByteArray::fromBase64Encoding(m_op.chavePublica.trimmed().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+    if (!chave || chave.decoded.size() != crypto_sign_PUBLICKEYBYTES) {
+        *erro = QStringLiteral("A chave pública de atualização (chave ChavePublica da seção [Atualizacao] do arquivo "
+                               "QUINTARA.INI) é inválida; a atualização não pode ser conferida.");
+        return false;
+    }
+    const QByteArray texto = textoAssinado(d);
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(d.assinatura.constData()),
+                                    reinterpret_cast<const unsigned char*>(texto.constData()),
+                                    static_cast<unsigned long long>(texto.size()),
+                                    reinterpret_cast<const unsigned char*>(chave.decoded.constData())) != 0) {
+        *erro = QStringLiteral("A assinatura da atualização do Quintara não confere: ela não foi publicada pelo "
+                               "fabricante ou foi alterada. A atualização foi recusada.");
+        return false;
+    }
+    return true;
+}
+
+bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, QString* erro) const
+{
+    const QDir programa(m_op.pastaPrograma);
+    // The work folder sits in the program's folder, so the new files reach their places by rename.
+    QTemporaryDir trabalho(programa.absoluteFilePath(QStringLiteral(".atualizacao-XXXXXX")));
+    if (!trabalho.isValid()) {
+        *erro = QStringLiteral("Não foi possível criar uma pasta de trabalho em \"%1\".").arg(m_op.pastaPrograma);
+        return false;
+    }
+    const QString zip = trabalho.filePath(d.arquivo);
+    {
+        QFile f(zip);
+        if (!f.open(QIODevice::WriteOnly) || f.write(pacote) != pacote.size() || !f.flush()) {
+            *erro = QStringLiteral("Não foi possível gravar o pacote em \"%1\".").arg(zip);
+            return false;
+        }
+    }
+    const QString extraidos = trabalho.filePath(QStringLiteral("arquivos"));
+    QStringList nomes;
+    if (!ArquivoZip::extrai(zip, extraidos, &nomes, erro))
+        return false;
+    if (nomes.isEmpty()) {
+        *erro = QStringLiteral("O pacote de atualização \"%1\" está vazio.").arg(d.arquivo);
+        return false;
+    }
+    bool temExecutavel = false;
+    for (QString& n : nomes) {
+        n = QDir::cleanPath(QString(n).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        const QString primeira = n.section(QLatin1Char('/'), 0, 0);
+        // The user's data and the program's own bookkeeping are never written by an update.
+        if (primeira.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0 ||
+            n.endsWith(QLatin1String(".novo"), Qt::CaseInsensitive) || n.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive) ||
+            n.compare(QLatin1String("WUPDATE.LOG"), Qt::CaseInsensitive) == 0 || primeira.startsWith(QLatin1Char('.'))) {
+            *erro = QStringLiteral("O pacote de atualização contém um arquivo que não pode ser instalado: \"%1\".").arg(n);
+            return false;
+        }
+        if (n == m_op.executavel)
+            temExecutavel = true;
+    }
+    if (!temExecutavel) {
+        *erro = QStringLiteral("O pacote de atualização não contém o programa \"%1\".").arg(m_op.executavel);
+        return false;
+    }
+
+    struct Troca {
+        QString destino, novo, copia;
+        bool existia = false;
+    };
+    QList<Troca> trocas;
+    auto desfazNovos = [&] {
+        for (const Troca& t : trocas)
+            QFile::remove(t.novo);
+    };
+
+    // 1. Every new file beside its target, with the permissions of the file it replaces.
+    for (const QString& n : nomes) {
+        Troca t;
+        t.destino = programa.absoluteFilePath(n);
+        t.novo = t.destino + QStringLiteral(".novo");
+        t.copia = t.destino + QStringLiteral(".bak");
+        const QFileInfo atual(t.destino);
+        t.existia = atual.exists();
+        if (t.existia && !atual.isFile()) {
+            *erro = QStringLiteral("\"%1\" não é um arquivo e não pode ser substituído.").arg(t.destino);
+            desfazNovos();
+            return false;
+        }
+        QDir().mkpath(atual.absolutePath());
+        QFile::remove(t.novo);
+        trocas << t;
+        if (!renomeia(QDir(extraidos).absoluteFilePath(n), t.novo)) {
+            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(t.novo);
+            desfazNovos();
+            return false;
+        }
+        QFileDevice::Permissions p = t.existia ? atual.permissions()
+                                               : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                  QFileDevice::ReadOther);
+        if (n == m_op.executavel)
+            p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QFile::setPermissions(t.novo, p);
+    }
+    // 2. The files being replaced are kept as "<name>.bak".
+    for (Troca& t : trocas) {
+        if (!t.existia)
+            continue;
+        QFile::remove(t.copia);
+        if (!QFile::copy(t.destino, t.copia)) {
+            *erro = QStringLiteral("Não foi possível guardar a cópia \"%1\".").arg(t.copia);
+            desfazNovos();
+            return false;
+        }
+    }
+    // 3. Each new file takes its place in one step; on failure the previous files come back.
+    for (qsizetype i = 0; i < trocas.size(); ++i) {
+        Troca& t = trocas[i];
+        if (!renomeia(t.novo, t.destino)) {
+            *erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(t.destino);
+            for (qsizetype j = 0; j < i; ++j) {
+                const Troca& v = trocas[j];
+                if (v.existia) {
+                    QFile::remove(v.novo);
+                    if (QFile::copy(v.copia, v.novo))
+                        renomeia(v.novo, v.destino);
+                } else {
+                    QFile::remove(v.destino);
+                }
+            }
+            desfazNovos();
+            return false;
+        }
+    }
+    return true;
+}
+
+AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()
+{
+    Dialogs& dlg = Dialogs::instance();
+    QUrl pasta;
+    const QString servidor = semBarra(m_op.servidor.trimmed());
+    switch (ClienteHttp::verificaEndereco(servidor, &pasta)) {
+    case ClienteHttp::Endereco::Valido:
+        break;
+    case ClienteHttp::Endereco::Invalido:
+        falha(QStringLiteral("O endereço do servidor de atualização \"%1\" é inválido. Informe um endereço https:// na "
+                             "chave Atualizacao da seção [Servidor] do arquivo QUINTARA.INI.")
+                  .arg(servidor));
+        return Resultado::Falhou;
+    case ClienteHttp::Endereco::HttpNaoLocal:
+        falha(QStringLiteral("O endereço do servidor de atualização \"%1\" usa http://, sem proteção nem verificação do "
+                             "servidor. O Quintara só é atualizado por https://; corrija a chave Atualizacao da seção "
+                             "[Servidor] do arquivo QUINTARA.INI.")
+                  .arg(servidor));
+        return Resultado::Falhou;
+    }
+    auto endereco = [&](const QString& arquivo) {
+        QUrl u = pasta;
+        u.setPath(semBarra(u.path()) + QLatin1Char('/') + arquivo);
+        return u;
+    };
+
+    ClienteHttp http(QStringLiteral("servidor de atualização"), m_op.tempoLimiteMs);
+    const QUrl urlDescricao = endereco(NomeDescricao);
+    registra(QStringLiteral("Verificando %1 (versão instalada %2)")
+                 .arg(urlDescricao.toDisplayString(QUrl::RemoveUserInfo), m_op.versaoAtual));
+    QByteArray texto;
+    QString erro;
+    bool baixou;
+    {
+        BusyGuard espera;
+        baixou = http.baixa(urlDescricao, TamanhoMaximoDescricao, &texto, &erro);
+    }
+    if (!baixou) {
+        falha(QStringLiteral("Não foi possível verificar se há atualização do Quintara.\n%1").arg(erro), erro);
+        return Resultado::Falhou;
+    }
+    const std::optional<Descricao> d = leDescricao(texto, &erro);
+    if (!d) {
+        falha(erro);
+        return Resultado::Falhou;
+    }
+    const std::optional<int> ordem = comparaVersoes(d->versao, m_op.versaoAtual);
+    if (!ordem) {
+        falha(QStringLiteral("A versão instalada do Quintara (\"%1\") não pôde ser lida.").arg(m_op.versaoAtual));
+        return Resultado::Falhou;
+    }
+    if (*ordem <= 0) {
+        registra(QStringLiteral("Nenhuma versão nova (disponível %1)").arg(d->versao));
+        dlg.message(QStringLiteral("Não existe nenhuma atualização disponível para o Quintara!!!"), MsgIcon::Information);
+        return Resultado::SemAtualizacao;
+    }
+    // A forged description is refused before the user is asked anything about it.
+    if (!confereAssinatura(*d, &erro)) {
+        falha(erro + QLatin1Char(' ') + NaoAlterado, erro);
+        return Resultado::Falhou;
+    }
+    registra(QStringLiteral("Versão %1 disponível, descrição assinada conferida").arg(d->versao));
+    if (!dlg.confirmOkCancel(QStringLiteral("Existe uma nova versão do Quintara deseja atualizar?"))) {
+        registra(QStringLiteral("Atualização recusada pelo usuário"));
+        return Resultado::Cancelada;
+    }
+    // Ending the program with windows open would drop what is being typed in them.
+    if (QMdiArea* mdi = mainMdiArea()) {
+        const int n = int(mdi->subWindowList().size());
+        if (n > 0) {
+            falha(QStringLiteral("Você possui %1 janela(s) aberta(s) !\nFeche todas antes de executar esta rotina !").arg(n));
+            return Resultado::Falhou;
+        }
+    }
+
+    const QUrl urlPacote = endereco(d->arquivo);
+    registra(QStringLiteral("Baixando %1 (%2 bytes)").arg(urlPacote.toDisplayString(QUrl::RemoveUserInfo)).arg(d->tamanho));
+    QByteArray pacote;
+    {
+        BusyGuard espera;
+        // The download's progress, in kilobytes (a package may pass what an int counts in bytes).
+        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao), QString(), 0,
+                                  int(d->tamanho / 1024) + 1);
+        progresso.setWindowTitle(QStringLiteral("Atualizar Quintara"));
+        progresso.setObjectName(QStringLiteral("ProgressoAtualizacao"));
+        progresso.setWindowModality(Qt::ApplicationModal);
+        progresso.setCancelButton(nullptr);
+        progresso.setMinimumDuration(500);
+        progresso.setAutoClose(false);
+        baixou = http.baixa(urlPacote, d->tamanho, &pacote, &erro, [&](qint64 recebidos, qint64) {
+            progresso.setValue(int(std::min(recebidos, d->tamanho) / 1024));
+        });
+    }
+    if (!baixou) {
+        falha(QStringLiteral("Não foi possível baixar a atualização do Quintara.\n%1\n%2").arg(erro, NaoAlterado), erro);
+        return Resultado::Falhou;
+    }
+    if (pacote.size() != d->tamanho) {
+        falha(QStringLiteral("O pacote de atualização \"%1\" chegou incompleto (%2 de %3 bytes). %4")
+                  .arg(d->arquivo)
+                  .arg(pacote.size())
+                  .arg(d->tamanho)
+                  .arg(NaoAlterado));
+        return Resultado::Falhou;
+    }
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(pacote, QCryptographicHash::Sha256).toHex());
+    if (hash != d->sha256) {
+        falha(QStringLiteral("O pacote de atualização \"%1\" não confere com a sua descrição assinada (SHA-256 "
+                             "diferente): ele foi alterado ou danificado. %2")
+                  .arg(d->arquivo, NaoAlterado));
+        return Resultado::Falhou;
+    }
+    registra(QStringLiteral("Pacote conferido (SHA-256 %1)").arg(hash));
+
+    bool instalado;
+    {
+        BusyGuard espera;
+        instalado = instala(pacote, *d, &erro);
+    }
+    if (!instalado) {
+        falha(QStringLiteral("Não foi possível instalar a atualização do Quintara.\n%1\n%2").arg(erro, NaoAlterado), erro);
+        return Resultado::Falhou;
+    }
+    registra(QStringLiteral("Versão %1 instalada").arg(d->versao));
+
+    const QString exe = QDir(m_op.pastaPrograma).absoluteFilePath(m_op.executavel);
+    dlg.message(QStringLiteral("O Quintara foi atualizado para a versão %1 e será reiniciado.").arg(d->versao),
+                MsgIcon::Information);
+    if (!reinicia()(exe, m_op.pastaPrograma)) {
+        registra(QStringLiteral("Falha ao reiniciar %1").arg(exe));
+        dlg.message(QStringLiteral("O Quintara foi atualizado, mas não pôde ser reiniciado. Feche o programa e abra-o "
+                                   "novamente para usar a nova versão."),
+                    MsgIcon::Warning);
+        return Resultado::Atualizada;
+    }
+    registra(QStringLiteral("Reiniciando %1").arg(exe));
+    encerra()();
+    return Resultado::Atualizada;
+}
+
+} // namespace quintara
