@@ -137,6 +137,18 @@ QList<TableDef> buildTables()
                X("JurosApropriar", F::Currency), X("Saldo", F::Currency)},
               {"Identificacao", "Numero"},
               {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
+    // Benefit cases and their monthly instalments (version 4).
+    t.append({"PROCESSOCJF",
+              {T("Identificacao", 30, true), T("Secretaria", 15), T("Requerente", 40), T("Requerido", 40),
+               T("AdvRequerente", 40), T("AdvRequerido", 40), T("TipoDeAcao", 40)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"Requerente"}, true, false}, {"ChaveRequerido", {"Requerido"}, true, false}}});
+    t.append({"PARCELACJF",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1),
+               T("Historico", 80), T("DecimoTerceiroSalario", 1)},
+              {"Identificacao", "Numero"},
+              {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
     return t;
 }
 
@@ -164,6 +176,7 @@ const QList<Schema::Version>& Schema::versions()
           "PARCELA", "EXPURGOS"},
          {}},
         {2, {"RECIBO", "BOLETO"}, {}},
+        {4, {"PROCESSOCJF", "PARCELACJF"}, {}},
         {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
     };
     return v;

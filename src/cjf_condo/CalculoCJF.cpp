@@ -1,0 +1,118 @@
+#include "CalculoCJF.h"
+
+#include "core/Datas.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace quintara {
+
+double ArredondaMilesimo(double x)
+{
+    // The product is taken in extended precision and rounded in the default mode (to nearest, ties to even), as a
+    // Double stored into a four-decimal fixed-point value is.
+    return double(std::nearbyint(static_cast<long double>(x) * 10000.0L) / 10000.0L);
+}
+
+double TaxaDoMes(const EntradaCalculoCJF& e, const QDate& x)
+{
+    return (e.dataJuros && *e.dataJuros > x) ? e.TaxaJuros1 : e.TaxaJuros2;
+}
+
+const IndiceCJF& MultiplicadorCJF(const std::vector<IndiceCJF>& indices, const QDate& vencimento,
+                                  const QDate& correcaoInicio)
+{
+    QDate busca(vencimento.year(), vencimento.month(), 1);
+    const QDate limite = AddCalendarMonths(correcaoInicio, -1);
+    if (limite > busca)
+        busca = limite;
+    auto it = std::lower_bound(indices.begin(), indices.end(), busca,
+                               [](const IndiceCJF& l, const QDate& d) { return l.data < d; });
+    if (it == indices.end())
+        return indices.back();
+    return *it;
+}
+
+namespace {
+
+bool valida(const std::optional<QDate>& d) { return d && d->isValid(); }
+
+} // namespace
+
+ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<ParcelaCJF>& parcelas,
+                               const std::vector<IndiceCJF>& indices, const TotaisCJF& inicial)
+{
+    ResultadoCalculoCJF r;
+    r.totais = inicial;
+
+    // Every date is checked, each failure reported in turn; the focus then ends in the final date.
+    const std::pair<const std::optional<QDate>*, MensagemCJF> datas[] = {
+        {&e.dataFinal, {QStringLiteral("Data final inválida !!"), QStringLiteral("MaskEditUltima")}},
+        {&e.inicioHonorarios,
+         {QStringLiteral("Data Inicial Honorarios inválida !!"), QStringLiteral("MaskEditInicioHonorarios")}},
+        {&e.fimHonorarios,
+         {QStringLiteral("Data Final Honorarios inválida !!"), QStringLiteral("MaskEditFimHonorarios")}},
+        {&e.dataJuros, {QStringLiteral("Data juros inválida !!"), QStringLiteral("MaskEditJurosData")}},
+        {&e.jurosInicio, {QStringLiteral("Data juros Inicio inválida !!"), QStringLiteral("MaskEditJurosInicio")}},
+        {&e.correcaoInicio, {QStringLiteral("Data correcao  inválida !!"), QStringLiteral("MaskEditCorrInicio")}},
+    };
+    for (const auto& [data, msg] : datas)
+        if (!valida(*data))
+            r.mensagens << msg;
+    if (!r.mensagens.isEmpty()) {
+        r.foco = QStringLiteral("MaskEditUltima");
+        return r;
+    }
+    if (indices.empty()) {
+        r.mensagens << MensagemCJF{QStringLiteral("Tabela sem índices cadastrados !"), {}};
+        return r;
+    }
+    r.concluido = true;
+    if (parcelas.empty())
+        return r;
+
+    const QDate F = *e.dataFinal;
+    const QDate Di = *e.jurosInicio;
+    const QDate Dc = *e.correcaoInicio;
+    TotaisCJF& t = r.totais;
+    const QDate L = parcelas.back().dataInicial;
+    t.UltimaParcela = L;
+
+    double& A = t.JurosUltimaParcela;
+    auto somaMes = [&](const QDate& x) { A = ArredondaMilesimo(A + TaxaDoMes(e, x)); };
+
+    // The months from the last instalment's month to the final month, both counted.
+    if (L.isValid())
+        for (QDate x = L; x <= F; x = SomaUmMes(x))
+            somaMes(x);
+
+    const bool jurosDepois = Di > e.primeiraParcela;
+    if (jurosDepois && L.isValid())
+        somaMes(AddCalendarMonths(L, -1));
+
+    std::vector<LinhaResultadoCJF> linhas;
+    linhas.reserve(parcelas.size());
+    for (auto it = parcelas.rbegin(); it != parcelas.rend(); ++it) {
+        const ParcelaCJF& p = *it;
+        LinhaResultadoCJF l;
+        l.parcela = p;
+        l.Multiplicador = MultiplicadorCJF(indices, p.dataInicial, Dc).percentual;
+        l.Corrigido = p.valor * l.Multiplicador;
+        l.PercJuros = A;
+        l.ValorJuros = l.Corrigido * A / 100.0;
+        l.Total = l.Corrigido + l.ValorJuros;
+        t.TotalParcelas = ArredondaMilesimo(t.TotalParcelas + p.valor);
+        t.TotalCorrecao = ArredondaMilesimo(t.TotalCorrecao + l.Corrigido);
+        t.TotalJurosCorrecao = ArredondaMilesimo(t.TotalJurosCorrecao + l.ValorJuros);
+        t.TotalTotal = ArredondaMilesimo(t.TotalTotal + l.Total);
+        linhas.push_back(std::move(l));
+        // A 13th-salary row bears the percentage of the instalment entered before it and adds no month.
+        if (!p.decimoTerceiro && p.dataInicial.isValid() && (!jurosDepois || Di < p.dataInicial))
+            somaMes(AddCalendarMonths(p.dataInicial, -1));
+    }
+    r.linhas.assign(linhas.rbegin(), linhas.rend());
+    return r;
+}
+
+} // namespace quintara
