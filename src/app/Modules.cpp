@@ -1,5 +1,6 @@
 #include "Modules.h"
 
+#include "cjf_condo/TFormProcessoCJF.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/RelatoriosDoCalculo.h"
 #include "civil/TFormAtualiza.h"
@@ -31,6 +32,7 @@ void registerModules()
     registraJanelasProcesso();
     registraCalculoCivil();
     registraRelatoriosCivis();
+    registraProcessoCJF();
     registraCopiaSeguranca();
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });

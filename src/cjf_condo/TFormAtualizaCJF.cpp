@@ -1,0 +1,550 @@
+#include "TFormAtualizaCJF.h"
+
+#include "cjf_condo/CarregaDadosCJF.h"
+#include "cjf_condo/CjfState.h"
+#include "cjf_condo/TFormImprimeCJF.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+
+TFormAtualizaCJF*& instancia()
+{
+    static TFormAtualizaCJF* w = nullptr;
+    return w;
+}
+
+const QString MascaraTaxa = QStringLiteral("##0.00##");
+const QString MascaraPercentual = QStringLiteral("##0.00");
+const QString MascaraQuantia = QStringLiteral("###########0.00");
+
+QFont fonteFixa()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSize(9);
+    return f;
+}
+
+// The typing limit of a number box, leaving alone the longer text the program writes back in its format.
+class LimiteDigitacao : public QValidator {
+public:
+    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
+    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
+
+private:
+    int m_maximo;
+};
+
+QLineEdit* caixaData(const char* nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+QString textoData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+std::optional<QDate> dataDe(const QLineEdit* caixa)
+{
+    const QDate d = DataDeTexto(caixa->text().trimmed());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
+
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormAtualizaCJF"));
+    setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
+    instancia() = this;
+    {
+        BusyGuard ampulheta;
+        m_tabelasAbertas = abreTabelas();
+    }
+    montaJanela();
+    estadoAposCalculo(false);
+    BitBtnImprimir->setEnabled(false);
+    BitBtnExportarPdf->setEnabled(false);
+    BitBtnNovoCalculo->setEnabled(false);
+    KeyRules::instala(this);
+}
+
+TFormAtualizaCJF::~TFormAtualizaCJF()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+}
+
+bool TFormAtualizaCJF::abreTabelas()
+{
+    m_tabela = new Dataset(QStringLiteral("TABELACJF"), this);
+    m_indice = new Dataset(QStringLiteral("INDICECJF"), this);
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_processo = new Dataset(QStringLiteral("PROCESSOCJF"), this);
+    m_parcela = new Dataset(QStringLiteral("PARCELACJF"), this);
+    m_parcela->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    for (Dataset* t : {m_tabela, m_indice, m_moeda, m_processo, m_parcela, m_preferencia})
+        if (!AbreTabela(*t))
+            return false;
+    return true;
+}
+
+void TFormAtualizaCJF::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(dica);
+        botoes->addWidget(b);
+    };
+    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
+    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"));
+    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"));
+    botao(BitBtnImprimir, "BitBtnImprimir", QStringLiteral("Imprimir"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"));
+    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnSairClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnNovoCalculoClick);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnProcessarClick);
+    connect(BitBtnImprimir, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnImprimirClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
+
+    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
+        e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setValidator(new LimiteDigitacao(maximo, e));
+        e->setProperty("limiteDigitacao", maximo);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(maximo > 6 ? 130 : 70);
+        InstalaFiltroNumero(e);
+        e->installEventFilter(this);
+    };
+
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+    auto* esquerda = new QVBoxLayout;
+    meio->addLayout(esquerda, 1);
+
+    // ---- Case ----
+    GroupBoxProcesso = new QGroupBox(QStringLiteral("Processo"), this);
+    GroupBoxProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
+    auto* gp = new QGridLayout(GroupBoxProcesso);
+    auto* id = new DbLabel(m_processo, QStringLiteral("Identificacao"), GroupBoxProcesso);
+    id->setObjectName(QStringLiteral("DBTextProcesso"));
+    id->setFrameShape(QFrame::StyledPanel);
+    BitBtnProcesso = new QPushButton(QStringLiteral("..."), GroupBoxProcesso);
+    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
+    BitBtnProcesso->setMaximumWidth(28);
+    gp->addWidget(id, 0, 0, 1, 2);
+    gp->addWidget(BitBtnProcesso, 0, 2);
+    const std::pair<const char*, const char*> dadosCaso[] = {
+        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},   {"Requerido..:", "Requerido"},
+        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
+    int linha = 1;
+    for (const auto& [caption, campo] : dadosCaso) {
+        auto* c = new QLabel(QString::fromLatin1(caption), GroupBoxProcesso);
+        c->setFont(fonteFixa());
+        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), GroupBoxProcesso);
+        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
+        gp->addWidget(c, linha, 0);
+        gp->addWidget(v, linha++, 1, 1, 2);
+    }
+    auto* corr = new QHBoxLayout;
+    corr->addWidget(new QLabel(QStringLiteral("Calcular corr. a partir de"), GroupBoxProcesso));
+    MaskEditCorrInicio = caixaData("MaskEditCorrInicio", GroupBoxProcesso);
+    corr->addWidget(MaskEditCorrInicio);
+    corr->addStretch();
+    gp->addLayout(corr, linha, 0, 1, 3);
+    gp->setColumnStretch(1, 1);
+    esquerda->addWidget(GroupBoxProcesso);
+
+    // ---- Fees ----
+    GroupBoxHonorarios = new QGroupBox(QStringLiteral("Honorarios"), this);
+    GroupBoxHonorarios->setObjectName(QStringLiteral("GroupBoxHonorarios"));
+    auto* gh = new QGridLayout(GroupBoxHonorarios);
+    numero(EditHonorarios, "EditHonorarios", 6, GroupBoxHonorarios);
+    numero(EditHonorariosv, "EditHonorariosv", 18, GroupBoxHonorarios);
+    gh->addWidget(new QLabel(QStringLiteral("Honorarios"), GroupBoxHonorarios), 0, 0);
+    gh->addWidget(EditHonorarios, 0, 1);
+    gh->addWidget(new QLabel(QStringLiteral(" %  ou"), GroupBoxHonorarios), 0, 2);
+    gh->addWidget(EditHonorariosv, 0, 3);
+    gh->addWidget(new QLabel(QStringLiteral("Intervalo de Cálculo dos Honorários"), GroupBoxHonorarios), 1, 0, 1, 4);
+    MaskEditInicioHonorarios = caixaData("MaskEditInicioHonorarios", GroupBoxHonorarios);
+    MaskEditFimHonorarios = caixaData("MaskEditFimHonorarios", GroupBoxHonorarios);
+    gh->addWidget(new QLabel(QStringLiteral("de"), GroupBoxHonorarios), 2, 0);
+    gh->addWidget(MaskEditInicioHonorarios, 2, 1);
+    gh->addWidget(new QLabel(QStringLiteral("até"), GroupBoxHonorarios), 2, 2);
+    gh->addWidget(MaskEditFimHonorarios, 2, 3);
+    esquerda->addWidget(GroupBoxHonorarios);
+    esquerda->addStretch();
+
+    // ---- Table, dates and rates, with the drop-down grids laid over them ----
+    auto* area = new QWidget(this);
+    auto* sobreposta = new QGridLayout(area);
+    sobreposta->setContentsMargins(0, 0, 0, 0);
+    auto* direita = new QWidget(area);
+    auto* gd = new QVBoxLayout(direita);
+    gd->setContentsMargins(0, 0, 0, 0);
+    auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), direita);
+    caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
+    auto* gt = new QGridLayout(caixaTabela);
+    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
+    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
+    codigo->setDisplayFormatter([](const QVariant& v) {
+        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
+    });
+    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
+    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
+    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
+    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
+    BitBtnTabela->setMaximumWidth(28);
+    gt->addWidget(codigo, 0, 0);
+    gt->addWidget(nome, 0, 1);
+    gt->addWidget(BitBtnTabela, 0, 2);
+    gt->setColumnStretch(1, 1);
+    auto* ate = new QHBoxLayout;
+    ate->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), caixaTabela));
+    MaskEditUltima = caixaData("MaskEditUltima", caixaTabela);
+    ate->addWidget(MaskEditUltima);
+    ate->addStretch();
+    gt->addLayout(ate, 1, 0, 1, 3);
+    gd->addWidget(caixaTabela);
+
+    auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros (mês)"), direita);
+    taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
+    auto* gj = new QGridLayout(taxa);
+    numero(EditJuros, "EditJuros", 6, taxa);
+    numero(EditJuros2, "EditJuros2", 6, taxa);
+    MaskEditJurosData = caixaData("MaskEditJurosData", taxa);
+    gj->addWidget(EditJuros, 0, 0);
+    gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 1);
+    gj->addWidget(new QLabel(QStringLiteral("Antes de:"), taxa), 0, 2);
+    gj->addWidget(MaskEditJurosData, 0, 3);
+    gj->addWidget(new QLabel(QStringLiteral("Depois de: "), taxa), 1, 2);
+    gj->addWidget(EditJuros2, 1, 0);
+    gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 1, 1);
+    gd->addWidget(taxa);
+    auto* inicio = new QHBoxLayout;
+    inicio->addWidget(new QLabel(QStringLiteral("Calcular juros a partir de"), direita));
+    MaskEditJurosInicio = caixaData("MaskEditJurosInicio", direita);
+    inicio->addWidget(MaskEditJurosInicio);
+    inicio->addStretch();
+    gd->addLayout(inicio);
+    gd->addStretch();
+    sobreposta->addWidget(direita, 0, 0);
+
+    GridProcesso = new DbGrid(m_processo,
+                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                              area);
+    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
+    GridProcesso->setFixedHeight(190);
+    GridTabela = new DbGrid(m_tabela,
+                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+                            area);
+    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
+    GridTabela->setFixedHeight(180);
+    for (DbGrid* g : {GridProcesso, GridTabela}) {
+        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
+        g->setVisible(false);
+        g->installEventFilter(this);
+        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
+    }
+    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
+        m_processo->refresh();
+        mostraGrade(GridTabela, false);
+        mostraGrade(GridProcesso, true);
+    });
+    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
+        mostraGrade(GridProcesso, false);
+        mostraGrade(GridTabela, true);
+    });
+    meio->addWidget(area, 1);
+}
+
+void TFormAtualizaCJF::mostraGrade(DbGrid* grade, bool mostra)
+{
+    grade->setVisible(mostra);
+    if (mostra) {
+        grade->raise();
+        grade->setFocus();
+    }
+}
+
+QString TFormAtualizaCJF::ProcessoAtual() const
+{
+    return m_processo && m_processo->isOpen() && !m_processo->isEmpty()
+        ? m_processo->asString(QStringLiteral("Identificacao"))
+        : QString();
+}
+
+int TFormAtualizaCJF::TabelaAtual() const
+{
+    return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
+}
+
+QDate TFormAtualizaCJF::DataFinal() const { return DataDeTexto(MaskEditUltima->text().trimmed()); }
+QString TFormAtualizaCJF::TextoDataJuros() const { return MaskEditJurosData->text(); }
+QString TFormAtualizaCJF::TextoInicioHonorarios() const { return MaskEditInicioHonorarios->text(); }
+QString TFormAtualizaCJF::TextoFimHonorarios() const { return MaskEditFimHonorarios->text(); }
+QDate TFormAtualizaCJF::InicioHonorarios() const { return DataDeTexto(MaskEditInicioHonorarios->text().trimmed()); }
+QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHonorarios->text().trimmed()); }
+
+void TFormAtualizaCJF::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (sub->windowFlags() != quadro)
+            QTimer::singleShot(0, sub, [sub, quadro] {
+                sub->setWindowFlags(quadro);
+                sub->setFixedSize(sub->sizeHint());
+                sub->show();
+            });
+    }
+    if (CjfState::instance().PrimeiraAtivacao)
+        FormActivate();
+}
+
+void TFormAtualizaCJF::FormActivate()
+{
+    CjfState& estado = CjfState::instance();
+    if (!estado.PrimeiraAtivacao)
+        return;
+    if (!m_tabelasAbertas) {
+        QTimer::singleShot(0, this, &TFormAtualizaCJF::BitBtnSairClick);
+        return;
+    }
+    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
+    const QString hoje = textoData(QDate::currentDate());
+    MaskEditUltima->setText(hoje);
+    MaskEditJurosData->setText(hoje);
+    // The case's first and last instalments in the order of entry.
+    std::vector<ParcelaCJF> parcelas;
+    CarregaParcelasCJF(ProcessoAtual(), &parcelas);
+    if (!parcelas.empty()) {
+        const QString primeira = textoData(parcelas.front().dataInicial);
+        MaskEditInicioHonorarios->setText(primeira);
+        MaskEditJurosInicio->setText(primeira);
+        MaskEditCorrInicio->setText(primeira);
+        m_p0 = parcelas.front().dataInicial;
+        MaskEditFimHonorarios->setText(textoData(parcelas.back().dataInicial));
+    }
+    m_preferencia->first();
+    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
+    if (!padrao.isNull())
+        m_tabela->findKey({padrao});
+    ParametrosCJF& p = estado.parametros;
+    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
+        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
+        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
+            variavel = *v;
+    };
+    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
+    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
+    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+    estado.PrimeiraAtivacao = false;
+}
+
+void TFormAtualizaCJF::closeEvent(QCloseEvent* e)
+{
+    if (!m_fechando) {
+        m_fechando = true;
+        if (m_tabelasAbertas)
+            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
+        CjfState::instance().PrimeiraAtivacao = true;
+    }
+    e->accept();
+}
+
+void TFormAtualizaCJF::BitBtnSairClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- Number boxes ----
+
+double* TFormAtualizaCJF::variavelDa(QLineEdit* caixa) const
+{
+    ParametrosCJF& p = CjfState::instance().parametros;
+    if (caixa == EditJuros) return &p.TaxaJuros1;
+    if (caixa == EditJuros2) return &p.TaxaJuros2;
+    if (caixa == EditHonorarios) return &p.PercHonorarios;
+    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
+    return nullptr;
+}
+
+QString TFormAtualizaCJF::formatoDa(QLineEdit* caixa) const
+{
+    if (caixa == EditJuros || caixa == EditJuros2)
+        return MascaraTaxa;
+    if (caixa == EditHonorariosv)
+        return MascaraQuantia;
+    return MascaraPercentual;
+}
+
+void TFormAtualizaCJF::saiCaixaNumero(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        return;   // the variable keeps its value
+    const QString limpo = LimpaNumero(caixa->text());
+    caixa->setText(limpo);
+    const std::optional<double> v = TextoParaNumero(limpo);
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        return;
+    }
+    if (double* variavel = variavelDa(caixa))
+        *variavel = *v;
+    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
+            saiCaixaNumero(caixa);
+        else if (alvo == GridProcesso || alvo == GridTabela)
+            static_cast<QWidget*>(alvo)->setVisible(false);
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+// ---- The run ----
+
+void TFormAtualizaCJF::BitBtnProcessarClick()
+{
+    // A box still being typed is taken as it reads.
+    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget()); atual && variavelDa(atual))
+        saiCaixaNumero(atual);
+
+    ParametrosCJF& p = CjfState::instance().parametros;
+    EntradaCalculoCJF e;
+    e.dataFinal = dataDe(MaskEditUltima);
+    e.inicioHonorarios = dataDe(MaskEditInicioHonorarios);
+    e.fimHonorarios = dataDe(MaskEditFimHonorarios);
+    e.dataJuros = dataDe(MaskEditJurosData);
+    e.jurosInicio = dataDe(MaskEditJurosInicio);
+    e.correcaoInicio = dataDe(MaskEditCorrInicio);
+    e.primeiraParcela = m_p0;
+    // An empty box counts as 0 for the run (and stays 0 afterwards).
+    e.TaxaJuros1 = EditJuros->text().isEmpty() ? 0 : p.TaxaJuros1;
+    e.TaxaJuros2 = EditJuros2->text().isEmpty() ? 0 : p.TaxaJuros2;
+
+    std::vector<ParcelaCJF> parcelas;
+    std::vector<IndiceCJF> indices;
+    QString erro;
+    ResultadoCalculoCJF r;
+    bool leu = true;
+    if (e.dataFinal && e.inicioHonorarios && e.fimHonorarios && e.dataJuros && e.jurosInicio && e.correcaoInicio) {
+        leu = CarregaParcelasCJF(ProcessoAtual(), &parcelas, &erro) && CarregaIndicesCJF(TabelaAtual(), &indices, &erro);
+        if (!leu) {
+            Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro),
+                                        MsgIcon::Error);
+            return;
+        }
+    }
+    {
+        BusyGuard ampulheta(this);
+        r = CalculaCJF(e, parcelas, indices, m_totais);
+    }
+    for (const MensagemCJF& m : r.mensagens) {
+        Dialogs::instance().message(m.texto);
+        if (QWidget* w = m.foco.isEmpty() ? nullptr : findChild<QWidget*>(m.foco))
+            w->setFocus();
+    }
+    if (QWidget* w = r.foco.isEmpty() ? nullptr : findChild<QWidget*>(r.foco))
+        w->setFocus();
+    if (!r.concluido)
+        return;
+    if (EditJuros->text().isEmpty())
+        p.TaxaJuros1 = 0;
+    if (EditJuros2->text().isEmpty())
+        p.TaxaJuros2 = 0;
+    if (EditHonorarios->text().isEmpty())
+        p.PercHonorarios = 0;
+    if (EditHonorariosv->text().isEmpty())
+        p.ValorFixoHonorarios = 0;
+    m_resultado = std::move(r.linhas);
+    m_totais = r.totais;
+    estadoAposCalculo(true);
+}
+
+void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
+{
+    GroupBoxProcesso->setEnabled(!calculado);
+    GroupBoxHonorarios->setEnabled(!calculado);
+    BitBtnProcessar->setEnabled(!calculado);
+    BitBtnImprimir->setEnabled(calculado);
+    BitBtnExportarPdf->setEnabled(calculado);
+    BitBtnNovoCalculo->setEnabled(calculado);
+}
+
+void TFormAtualizaCJF::BitBtnNovoCalculoClick()
+{
+    ParametrosCJF& p = CjfState::instance().parametros;
+    p.ValorOutros1 = 0;
+    p.ValorOutros2 = 0;
+    m_totais = TotaisCJF();
+    m_resultado.clear();
+    estadoAposCalculo(false);
+}
+
+void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
+{
+    AppState::instance().ExportaPDF = pdf;
+    TFormImprimeCJF::executa(this);
+}
+
+void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }
+void TFormAtualizaCJF::BitBtnExportarPdfClick() { abreDemonstrativo(true); }
+
+} // namespace quintara
