@@ -122,6 +122,12 @@ const Caso kCasos[] = {
      {{"01/01/2010", 100.00}, {"01/02/2010", 100.00}, {"01/03/2010", 100.00}, {"01/04/2010", 100.00}}, kMeses2010,
      "30/04/2010", "01/01/2030", "15/02/2010", "01/01/2010", 1.0, 1.0,
      {{1.40, 4.0}, {1.35, 4.0}, {1.25, 3.0}, {1.20, 2.0}}, 4.0},
+    // Interest after the first instalment and a last instalment after the rate change: the months after the last
+    // instalment are kept (not dropped) and the walk goes on from them.
+    {"juros depois e ultima parcela apos Dj",
+     {{"01/01/2010", 100.00}, {"01/02/2010", 100.00}, {"01/03/2010", 100.00}, {"01/04/2010", 100.00}}, kMeses2010,
+     "31/05/2010", "01/03/2010", "15/02/2010", "01/01/2010", 1.0, 0.5,
+     {{1.40, 3.0}, {1.35, 3.0}, {1.25, 2.0}, {1.20, 1.5}}, 3.0},
     // A lowered day stays lowered: 31/01, 28/02, 28/03, 28/04 are all on or before 29/04.
     {"dia rebaixado", {{"31/01/2010", 100.00}}, kMeses2010, "29/04/2010", "01/01/2030", "31/01/2010", "31/01/2010",
      1.0, 1.0, {{1.40, 4.0}}, 5.0},
@@ -188,7 +194,7 @@ TEST(CalculoCJF, ExemploDoCalculoComValoresRedondos)
 TEST(CalculoCJF, TotaisArredondadosAQuatroCasas)
 {
     // 333.33 x 1.23456789 = 411.5184... is summed as a four-decimal value.
-    const Caso& c = kCasos[10];
+    const Caso& c = kCasos[11];
     const auto r = CalculaCJF(entrada(c, c.parcelas), parcelasDe(c.parcelas), indicesDe(c.indices));
     const double corrigido = 333.33 * 1.23456789;
     EXPECT_NE(corrigido, r4(corrigido));
