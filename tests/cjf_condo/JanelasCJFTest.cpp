@@ -183,6 +183,59 @@ TEST(TFormProcessoCJF, ExcluirTodas)
     EXPECT_TRUE(r.dialogs->log.isEmpty());
 }
 
+TEST(TFormProcessoCJF, BarraSegueATabelaDaPagina)
+{
+    Registro r([] { cjfteste::criaCaso(kCaso); });
+    r.w->paginas()->setCurrentIndex(TFormProcessoCJF::PaginaParcelas);
+    QApplication::processEvents();
+    EXPECT_TRUE(r.botao("BotaoAtualizar")->isEnabled());
+    EXPECT_FALSE(r.botao("BotaoSalvar")->isEnabled());
+    r.botao("BotaoNovo")->click();
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    // "&Novo" on the instalments puts today in the due date.
+    EXPECT_EQ(r.w->TableParcela()->asDate("DataInicial"), QDate::currentDate());
+    EXPECT_FALSE(r.botao("BotaoAtualizar")->isEnabled());
+    EXPECT_FALSE(r.botao("BotaoNovo")->isEnabled());
+    EXPECT_FALSE(r.botao("BotaoSair")->isEnabled());
+    EXPECT_TRUE(r.botao("BotaoIndices")->isEnabled());
+    EXPECT_TRUE(r.botao("BotaoSalvar")->isEnabled());
+    EXPECT_TRUE(r.botao("BotaoCancelar")->isEnabled());
+    r.botao("BotaoCancelar")->click();
+    EXPECT_TRUE(r.botao("BotaoAtualizar")->isEnabled());
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
+}
+
+TEST(TFormProcessoCJF, RotuloDoValorComAMoedaDaData)
+{
+    Registro r([] {
+        cjfteste::criaCaso(kCaso);
+        // The day the real began: the instalment is still in the currency before it.
+        cjfteste::criaParcela(kCaso, d("01/07/1994"), 100.00);
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), kCaso);
+    });
+    r.w->paginas()->setCurrentIndex(TFormProcessoCJF::PaginaParcelas);
+    QApplication::processEvents();
+    EditorParcela* ed = r.w->editorParcela();
+    foco(ed->EditValor);
+    EXPECT_EQ(ed->LabelMoeda->text(), QStringLiteral("Valor CR$"));
+    foco(ed->EditHistorico);
+    EXPECT_EQ(ed->LabelMoeda->text(), QStringLiteral("Valor"));
+}
+
+TEST(TFormProcessoCJF, ExcluirCasoLevaAsParcelas)
+{
+    Registro r([] {
+        cjfteste::criaCaso(kCaso);
+        cjfteste::criaParcela(kCaso, d("01/03/2010"), 510);
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), kCaso);
+    });
+    r.w->paginas()->setCurrentIndex(1);
+    QApplication::processEvents();
+    r.botao("BotaoExcluir")->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 0);
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
+}
+
 TEST(TFormProcessoCJF, GerarParcelasSemProcesso)
 {
     Registro r;
@@ -418,6 +471,36 @@ TEST(TFormAtualizaCJF, DatasInvalidasETabelaVazia)
     w->BitBtnProcessar->click();
     EXPECT_EQ(c.dialogs->messages(), QStringList{QStringLiteral("Tabela sem índices cadastrados !")});
     EXPECT_TRUE(w->BitBtnProcessar->isEnabled());
+}
+
+TEST(TFormAtualizaCJF, FecharGuardaOProcesso)
+{
+    Calculo c([] {
+        casoPadrao();
+        cjfteste::criaCaso(QStringLiteral("BEN-0002"));
+    });
+    EXPECT_EQ(c.w->ProcessoAtual(), kCaso);
+    ASSERT_TRUE(c.w->TableProcesso()->findKey({QStringLiteral("BEN-0002")}));
+    c.w->BitBtnSairClick();
+    EXPECT_EQ(Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF)), QStringLiteral("BEN-0002"));
+    EXPECT_TRUE(CjfState::instance().PrimeiraAtivacao);
+}
+
+TEST(TFormGeraParcelas, QuantidadeInvalida)
+{
+    Base b;
+    cjfteste::criaCaso(kCaso);
+    TFormGeraParcelas g(kCaso, {});
+    g.show();
+    QApplication::processEvents();
+    g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
+    g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
+    digita(g.EditQuantidade, QStringLiteral("-2"));
+    EXPECT_EQ(g.EditQuantidade->text(), QStringLiteral("2"));   // "-" is refused
+    g.EditQuantidade->setText(QStringLiteral(","));
+    g.BitBtnProcessar->click();
+    EXPECT_EQ(b.dialogs->lastMessage(), QStringLiteral("Quantidade de Salários Mínimos inválida !!"));
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
 }
 
 TEST(TFormImprimeCJF, PdfLidoDeVolta)
