@@ -8,6 +8,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
+#include "indices/TFormIndiceCJF.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
@@ -29,19 +30,11 @@ QPointer<TFormProcessoCJF>& aberta()
     return p;
 }
 
-TFormProcessoCJF::AbreJanela& abreIndices()
-{
-    static TFormProcessoCJF::AbreJanela f;
-    return f;
-}
-
 const QString kAtualizar = QStringLiteral("BotaoAtualizar");
 const QString kIndices = QStringLiteral("BotaoIndices");
 } // namespace
 
 TFormProcessoCJF* TFormProcessoCJF::instancia() { return aberta(); }
-
-void TFormProcessoCJF::defineAbreIndices(AbreJanela abre) { abreIndices() = std::move(abre); }
 
 ConfigRegistro TFormProcessoCJF::configuracao()
 {
@@ -133,8 +126,7 @@ void TFormProcessoCJF::botaoModulo(const QString& key)
         abreJanelaFilha(
             JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualizaCJF(pai); }, 0, 185);
     } else if (key == kIndices) {
-        if (const AbreJanela& abre = abreIndices())
-            abre();
+        TFormIndiceCJF::abre();
     }
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 #include "civil/RegistroBase.h"
 
-#include <functional>
-
 class QPushButton;
 
 namespace quintara {
@@ -23,11 +21,6 @@ public:
     // The open register (FormProcessoCJF), or nullptr.
     static TFormProcessoCJF* instancia();
     static ConfigRegistro configuracao();
-
-    // The Federal-Justice index window belongs to the index module, which plugs in how it is opened (under
-    // JanelaIndiceAberta). Without it "Índices" does nothing.
-    using AbreJanela = std::function<void()>;
-    static void defineAbreIndices(AbreJanela abre);
 
     Dataset* TableProcesso() const { return caso(); }
     Dataset* TableParcela() const { return m_parcela; }

@@ -14,6 +14,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
+#include "indices/TFormIndiceCJF.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
@@ -296,16 +297,28 @@ TEST(TFormProcessoCJF, AtualizarAbreUmaJanela)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(TFormProcessoCJF, IndicesPeloGanchoDoModulo)
+TEST(TFormProcessoCJF, IndicesAbreAJanelaDaJusticaFederal)
 {
-    int aberturas = 0;
-    TFormProcessoCJF::defineAbreIndices([&] { ++aberturas; });
-    {
-        Registro r;
-        r.botao("BotaoIndices")->click();
-        EXPECT_EQ(aberturas, 1);
-    }
-    TFormProcessoCJF::defineAbreIndices({});
+    Registro r;
+    r.botao("BotaoIndices")->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(AppState::instance().JanelaIndiceAberta);
+    auto abertas = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormIndiceCJF*>(w) && w->isVisible())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(abertas(), 1);
+    r.botao("BotaoIndices")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(abertas(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFormIndiceCJF*>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
 }
 
 TEST(TFormProcessoCJF, MenuRegistrado)
