@@ -66,6 +66,7 @@ QLineEdit* caixaData(const char* nome, QWidget* pai)
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMinimumWidth(90);
     e->setMaximumWidth(100);
     return e;
 }

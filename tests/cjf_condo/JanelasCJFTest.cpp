@@ -576,3 +576,4 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
 }
 
 } // namespace
+
