@@ -3,7 +3,9 @@
 
 #include "FgtsTestSupport.h"
 #include "TestSupport.h"
+#include "app/Modules.h"
 #include "db/Dataset.h"
+#include "frame/MenuRegistry.h"
 #include "db/Settings.h"
 #include "office/LeitorXlsx.h"
 #include "revisions/ImportaExtratoFgts.h"
@@ -385,4 +387,24 @@ TEST(FgtsRegistro, ClosingRemembersTheAccountAndAtualizarOpensTheRevision)
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     r.w->close();
     EXPECT_EQ(Settings::ultimo("ProcessoFGTS"), "B");
+}
+
+TEST(FgtsRegistro, MenuItemOpensTheRegister)
+{
+    registerModules();
+    const MenuRegistry::ChildEntry* e = MenuRegistry::child(QStringLiteral("F. G. T. S"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->flag, JanelaFlag::Processo);
+    EXPECT_EQ(e->top, 0);
+    EXPECT_EQ(e->left, 195);
+    testsupport::freshDatabase();
+    AppState::instance().reset();
+    ScriptedDialogsGuard dialogs;
+    QWidget* w = abreJanelaFilha(e->flag, e->create, e->top, e->left);
+    ASSERT_NE(qobject_cast<TFormCalculoFGTS*>(w), nullptr);
+    EXPECT_TRUE(AppState::instance().JanelaProcessoAberta);
+    // A second opening is refused while the first is open.
+    EXPECT_EQ(abreJanelaFilha(e->flag, e->create, e->top, e->left), nullptr);
+    delete w;
+    EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
 }
