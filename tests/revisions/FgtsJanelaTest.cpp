@@ -333,3 +333,31 @@ TEST(FgtsRelatorios, SummaryPdf)
     EXPECT_TRUE(texto.contains("500,00"));
     EXPECT_TRUE(texto.contains("Totais:"));
 }
+
+TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
+{
+    Janela j;
+    j.data("15/03/2010");
+    // Letters are dropped; a bank balance in the millions fits its box.
+    j.digita("EditJuros", "6a,5");
+    EXPECT_EQ(j.x<QLineEdit>("EditJuros")->text(), "6,50");
+    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().TaxaJuros1, 6.5);
+    j.x<QComboBox>("IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(3);
+    j.digita("EditSaldoFinalCEF", "1234567,89");
+    EXPECT_EQ(j.x<QLineEdit>("EditSaldoFinalCEF")->text(), "1234567,89");
+    j.digita("EditHonorarios", "10");
+    j.calcula();
+    ASSERT_EQ(j.mostrados.size(), 1) << j.dialogs->lastMessage().toStdString();
+    const ResultadoFgts& r = j.w->ultimoResultado();
+    EXPECT_NEAR(r.ValorHonorarios, 0.1 * (1234567.89 - r.R), 1e-6);
+    const QStringList f = linhasDe(j.mostrados[0], "FooterFinal");
+    EXPECT_EQ(f, QStringList({"Saldo Final do Cálculo: ", "Diferença Saldo da CEF: ", "Honorários Advocácitos ", "Total: "}));
+    EXPECT_EQ(linhasDe(j.mostrados[0], "DadosCalculo").last(), "Saldo Final do extrato do FGTS da CEF: 1.234.567,89");
+    EXPECT_EQ(linhasDe(j.mostrados[0], "DadosCalculo").value(1), "Índice utilizado: TESTE FGTS (com juros de 6,50 % ao ano ) ");
+    // "&Novo Calculo" forgets the bank balance.
+    j.x<QPushButton>("BitBtnNova")->click();
+    EXPECT_TRUE(j.x<QLineEdit>("EditSaldoFinalCEF")->text().isEmpty());
+    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().SaldoFinalCEF, 0);
+    j.calcula();
+    EXPECT_EQ(j.dialogs->lastMessage(), "informe o saldo do extrato de FGTS da CEF");
+}
