@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace quintara {
 
@@ -125,8 +126,10 @@ void TFormAtualizaFGTS::montaJanela()
     LabelIdentificacao = new DbLabel(m_processo, QStringLiteral("Identificacao"), this);
     LabelIdentificacao->setObjectName(QStringLiteral("LabelIdentificacao"));
     conta->addWidget(LabelIdentificacao, 1);
-    SpeedButtonProcesso = new QPushButton(QStringLiteral("🔍"), this);
+    SpeedButtonProcesso = new QPushButton(QStringLiteral("..."), this);
     SpeedButtonProcesso->setObjectName(QStringLiteral("SpeedButtonProcesso"));
+    SpeedButtonProcesso->setToolTip(QStringLiteral("Escolher o cálculo"));
+    SpeedButtonProcesso->setFixedWidth(32);
     connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
     conta->addWidget(SpeedButtonProcesso);
     ChkResumo = new QCheckBox(QStringLiteral("Gerar Resumo dos Cálculos Selecionados. ."), this);
@@ -163,11 +166,13 @@ void TFormAtualizaFGTS::montaJanela()
     EditHonorarios = new QLineEdit(this);
     EditHonorarios->setObjectName(QStringLiteral("EditHonorarios"));
     EditHonorarios->setMaxLength(6);
+    EditHonorarios->setFixedWidth(60);
     hon->addWidget(EditHonorarios);
     hon->addWidget(new QLabel(QStringLiteral(" %  ou"), this));
     EditHonorariosv = new QLineEdit(this);
     EditHonorariosv->setObjectName(QStringLiteral("EditHonorariosv"));
     EditHonorariosv->setMaxLength(18);
+    EditHonorariosv->setFixedWidth(100);
     hon->addWidget(EditHonorariosv);
     hon->addWidget(new QLabel(QStringLiteral("Incidência"), this));
     IncidenciaHonAdvocacitosComboBox = new QComboBox(this);
@@ -183,6 +188,7 @@ void TFormAtualizaFGTS::montaJanela()
     EditSaldoFinalCEF->setObjectName(QStringLiteral("EditSaldoFinalCEF"));
     // Room for a balance in the millions with its cents.
     EditSaldoFinalCEF->setMaxLength(18);
+    EditSaldoFinalCEF->setFixedWidth(100);
     hon->addWidget(EditSaldoFinalCEF);
     auto mostraSaldo = [this](int i) {
         const bool quarto = i == int(IncidenciaHonorarios::DiferencaCEF);
@@ -205,6 +211,7 @@ void TFormAtualizaFGTS::montaJanela()
     tab->addWidget(nome, 1);
     BitBtnTabela = new QPushButton(QStringLiteral("▼"), this);
     BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
+    BitBtnTabela->setFixedWidth(32);
     tab->addWidget(BitBtnTabela);
     tab->addWidget(new QLabel(QStringLiteral("Calcular até a data"), this));
     MaskEditUltima = new QLineEdit(this);
@@ -533,7 +540,8 @@ void TFormAtualizaFGTS::roda()
     if (EditSaldoFinalCEF->text().isEmpty())
         j.SaldoFinalCEF = 0;
 
-    BusyGuard ampulheta;
+    // The hourglass covers the run; the preview that follows has the normal cursor.
+    std::optional<BusyGuard> ampulheta(std::in_place);
     const ParametrosFgts p = parametros(*T);
     const TituloFgts tit = titulo();
     if (ChkResumo->isChecked()) {
@@ -571,6 +579,7 @@ void TFormAtualizaFGTS::roda()
         }
         m_relatorio = RelatoriosFgts::daConta(conta, m_resultado, nomeTipoCalculo(conta.TipoCalculo), tit);
     }
+    ampulheta.reset();
     emite();
     estadoAposCalculo(true);
 }
