@@ -19,17 +19,30 @@ bool ImportaExtratoFgts::ehCredito(const QString& d)
 
 bool ImportaExtratoFgts::ehDebito(const QString& d) { return d.contains(QLatin1String("SAQUE")); }
 
-ExtratoFgts ImportaExtratoFgts::le(const LeitorXlsx::Folha& folha)
+QString ImportaExtratoFgts::textoCelula(const CelulaPlanilha& c)
+{
+    switch (c.tipo) {
+    case CelulaPlanilha::Tipo::Vazia: return {};
+    case CelulaPlanilha::Tipo::Data: return c.data.isValid() ? DateToStr(c.data) : FloatToStr(c.numero);
+    case CelulaPlanilha::Tipo::Numero: return FloatToStr(c.numero);
+    default: return c.texto;
+    }
+}
+
+ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
 {
     ExtratoFgts r;
+    // The sheet's rows from 0: the statement starts at the fourth row and runs to the last one holding a cell.
     const int ultima = folha.ultimaLinha();
-    for (int linha = 4; linha <= ultima; ++linha) {
-        const QString descricao = folha.celula(linha, 2).texto();
+    for (int indice = 3; indice <= ultima; ++indice) {
+        const int linha = indice + 1;
+        auto texto = [&](int coluna) { return textoCelula(folha.celula(indice, coluna - 1)); };
+        const QString descricao = texto(2);
         const bool credito = ehCredito(descricao);
         const bool debito = ehDebito(descricao);
         if (!credito && !debito)
             continue;
-        const QString textoData = folha.celula(linha, 1).texto();
+        const QString textoData = texto(1);
         const auto data = LeDataBR(textoData.trimmed());
         if (!data) {
             r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é uma data válida. Nenhum lançamento foi importado.")
@@ -37,7 +50,7 @@ ExtratoFgts ImportaExtratoFgts::le(const LeitorXlsx::Folha& folha)
                          .arg(textoData);
             return r;
         }
-        const QString textoValor = folha.celula(linha, 3).texto();
+        const QString textoValor = texto(3);
         const auto valor = TextoParaNumero(LimpaNumero(textoValor, 2));
         if (!valor) {
             r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é um valor numérico válido. Nenhum lançamento foi importado.")

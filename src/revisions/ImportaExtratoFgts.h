@@ -3,7 +3,7 @@
 // headings; from row 4 on, column 1 holds the date, column 2 the description and column 3 the amount (withdrawals
 // with a minus sign). The description's keywords (case-sensitive) decide what a line is.
 
-#include "office/LeitorXlsx.h"
+#include "office/LeitorPlanilha.h"
 
 #include <QDate>
 #include <QList>
@@ -30,9 +30,13 @@ namespace ImportaExtratoFgts {
 bool ehCredito(const QString& descricao);
 bool ehDebito(const QString& descricao);
 
+// The text a cell shows, as the statement rules read it: a date "dd/mm/yyyy", a number with "," for decimals and
+// no grouping, a text as it is.
+QString textoCelula(const CelulaPlanilha& c);
+
 // Every recognised line of the sheet, checked as a whole: a line whose date or amount cannot be read stops the
-// import before anything is written, naming the row.
-ExtratoFgts le(const LeitorXlsx::Folha& folha);
+// import before anything is written, naming the row (rows counted from 1, as the workbook shows them).
+ExtratoFgts le(const FolhaPlanilha& folha);
 
 // Writes the lines as entries of the account in one transaction, numbered after its last entry, with the interest
 // flag, interest date and correction flag of that last entry ("S", 01/01/1901, "S" for an account without entries).

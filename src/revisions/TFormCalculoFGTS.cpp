@@ -7,7 +7,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
-#include "office/LeitorXlsx.h"
+#include "office/LeitorPlanilha.h"
 #include "revisions/ImportaExtratoFgts.h"
 #include "revisions/TFormAtualizaFGTS.h"
 #include "ui/AppState.h"
@@ -307,7 +307,7 @@ void TFormCalculoFGTS::BtnGerarParcelasClick()
 {
     Dialogs& d = Dialogs::instance();
     const QString arquivo =
-        d.openFileName(QStringLiteral("Capturar Extrato"), QDir::currentPath(), QStringLiteral("Arquivos do Excel (*.xlsx)"));
+        d.openFileName(QStringLiteral("Capturar Extrato"), QDir::currentPath(), QStringLiteral("Arquivos do Excel (*.xls *.xlsx)"));
     if (arquivo.isEmpty()) {
         d.message(QStringLiteral("nenhum arquivo selecionado !!!"), MsgIcon::Error);
         return;
@@ -326,38 +326,34 @@ void TFormCalculoFGTS::BtnGerarParcelasClick()
 
 void TFormCalculoFGTS::IMPORTAEXCEL(const QString& caminho, int SheetIndex)
 {
-    Dialogs& d = Dialogs::instance();
-    ExtratoFgts extrato;
-    {
+    // The work under the hourglass; its message (an error, or empty when all went well) shown after it.
+    const QString erro = [&]() -> QString {
         BusyGuard ampulheta;
-        LeitorXlsx leitor;
-        QString erro;
-        if (!leitor.abre(caminho, &erro)) {
-            d.message(erro, MsgIcon::Error);
-            return;
-        }
-        LeitorXlsx::Folha folha;
-        if (SheetIndex < 1 || !leitor.leFolha(SheetIndex, &folha)) {
-            d.message(QStringLiteral("Não foi localizada a ") + PlanilhaComboBox->currentText() +
-                          QStringLiteral(" cadastrada por favor, verifique o arquivo excel !!"),
-                      MsgIcon::Error);
-            return;
-        }
-        extrato = ImportaExtratoFgts::le(folha);
-        if (!extrato.ok) {
-            d.message(extrato.erro, MsgIcon::Error);
-            return;
-        }
+        QString motivo;
+        std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(caminho, &motivo);
+        if (!leitor)
+            return motivo;
+        std::optional<FolhaPlanilha> folha;
+        if (SheetIndex >= 1 && SheetIndex <= leitor->nomesFolhas().size())
+            folha = leitor->leFolha(SheetIndex - 1, &motivo);
+        if (!folha)
+            return QStringLiteral("Não foi localizada a ") + PlanilhaComboBox->currentText() +
+                   QStringLiteral(" cadastrada por favor, verifique o arquivo excel !!");
+        const ExtratoFgts extrato = ImportaExtratoFgts::le(*folha);
+        if (!extrato.ok)
+            return extrato.erro;
         if (m_parcela->isEditing() && !m_parcela->post())
-            return;
-        if (!ImportaExtratoFgts::grava(identificacaoAtual(), extrato.linhas, &erro)) {
-            d.message(erro, MsgIcon::Error);
-            return;
-        }
+            return QStringLiteral("O lançamento em edição não pôde ser gravado; nada foi importado.");
+        if (!ImportaExtratoFgts::grava(identificacaoAtual(), extrato.linhas, &motivo))
+            return motivo;
         m_parcela->refresh();
         atualizaTotais();
-    }
-    d.message(QStringLiteral("Arquivos Importados com sucesso!!!"));
+        return {};
+    }();
+    if (!erro.isEmpty())
+        Dialogs::instance().message(erro, MsgIcon::Error);
+    else
+        Dialogs::instance().message(QStringLiteral("Arquivos Importados com sucesso!!!"));
 }
 
 void TFormCalculoFGTS::BtnExemploExtratoClick()

@@ -7,7 +7,7 @@
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
 #include "db/Settings.h"
-#include "office/LeitorXlsx.h"
+#include "office/LeitorPlanilha.h"
 #include "revisions/ImportaExtratoFgts.h"
 #include "revisions/TFormAtualizaFGTS.h"
 #include "revisions/TFormCalculoFGTS.h"
@@ -134,24 +134,27 @@ QList<Linha> lancamentos(const QString& id)
 
 } // namespace
 
-TEST(FgtsLeitorXlsx, CellsAsTheStatementReadsThem)
+TEST(FgtsImportacao, CellTextsAsTheStatementReadsThem)
 {
     const QString arquivo = planilha(QStringLiteral("e.xlsx"), kExtrato);
-    LeitorXlsx leitor;
     QString erro;
-    ASSERT_TRUE(leitor.abre(arquivo, &erro)) << erro.toStdString();
-    EXPECT_EQ(leitor.folhas(), QStringList({"Extrato", "Outra"}));
-    LeitorXlsx::Folha f;
-    ASSERT_TRUE(leitor.leFolha(1, &f, &erro));
-    EXPECT_EQ(f.ultimaLinha(), 12);
-    EXPECT_EQ(f.celula(4, 1).texto(), "07/01/2010");
-    EXPECT_EQ(f.celula(4, 1).tipo, LeitorXlsx::Celula::Tipo::Data);
-    EXPECT_EQ(f.celula(4, 3).texto(), "1000");
-    EXPECT_EQ(f.celula(5, 3).texto(), "2,46");
-    EXPECT_EQ(f.celula(3, 2).texto(), "Lançamento");
-    EXPECT_TRUE(f.celula(1, 2).vazia());
-    EXPECT_FALSE(leitor.leFolha(3, &f, &erro));
-    EXPECT_FALSE(leitor.abre(QDir(testsupport::tempDir()).filePath("nao-existe.xlsx"), &erro));
+    std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_EQ(leitor->nomesFolhas(), QStringList({"Extrato", "Outra"}));
+    const std::optional<FolhaPlanilha> f = leitor->leFolha(0, &erro);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->ultimaLinha(), 11);   // rows from 0: twelve rows
+    using ImportaExtratoFgts::textoCelula;
+    EXPECT_EQ(textoCelula(f->celula(3, 0)), "07/01/2010");
+    EXPECT_EQ(textoCelula(f->celula(3, 2)), "1000");
+    EXPECT_EQ(textoCelula(f->celula(4, 2)), "2,46");
+    EXPECT_EQ(textoCelula(f->celula(2, 1)), "Lançamento");
+    EXPECT_EQ(textoCelula(f->celula(0, 1)), "");
+    // The rows found: one credit, five lines of credits and debits, the rest ignored.
+    const ExtratoFgts e = ImportaExtratoFgts::le(*f);
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.linhas.size(), 8);
+    EXPECT_EQ(e.linhas.first().linhaPlanilha, 4);
 }
 
 TEST(FgtsImportacao, KeywordRules)
