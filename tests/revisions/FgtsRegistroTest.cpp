@@ -411,3 +411,36 @@ TEST(FgtsRegistro, MenuItemOpensTheRegister)
     delete w;
     EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
 }
+
+TEST(FgtsImportacao, XlsStatement)
+{
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import xlwt"}, &rc);
+    if (rc != 0)
+        GTEST_SKIP() << "python3-xlwt is not installed";
+    const QString pasta = testsupport::newFolder(QStringLiteral("xls"));
+    const QString arquivo = QDir(pasta).filePath("extrato.xls");
+    const QString script = QDir(pasta).filePath("gera.py");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("import sys, datetime, xlwt\n"
+            "wb = xlwt.Workbook(encoding='utf-8')\nws = wb.add_sheet('Extrato')\n"
+            "fd = xlwt.easyxf(num_format_str='dd/mm/yyyy')\n"
+            "for i in range(3): ws.write(i, 0, 'cab')\n"
+            "ws.write(3, 0, datetime.date(2010, 1, 7), fd); ws.write(3, 1, 'DEPOSITO'); ws.write(3, 2, 1000.5)\n"
+            "ws.write(4, 0, datetime.date(2010, 2, 9), fd); ws.write(4, 1, 'SAQUE'); ws.write(4, 2, -200)\n"
+            "wb.save(sys.argv[1])\n");
+    f.close();
+    testsupport::run("/usr/bin/python3", {script, arquivo}, &rc);
+    ASSERT_EQ(rc, 0);
+    Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
+    r.dialogs->fileNames.enqueue(arquivo);
+    r.x<QPushButton>("BtnGerarParcelas")->click();
+    EXPECT_EQ(r.dialogs->lastMessage(), "Arquivos Importados com sucesso!!!");
+    const QList<Linha> l = lancamentos("Conta 1");
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].valor, 10005000);
+    EXPECT_EQ(l[1].tipo, "2");
+    EXPECT_EQ(l[1].valor, 2000000);
+    EXPECT_EQ(l[1].data, "2010-02-09");
+}
