@@ -12,6 +12,7 @@
 #include "revisions/RelatoriosFgts.h"
 #include "revisions/TFormAtualizaFGTS.h"
 #include "ui/AppState.h"
+#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
@@ -360,4 +361,22 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().SaldoFinalCEF, 0);
     j.calcula();
     EXPECT_EQ(j.dialogs->lastMessage(), "informe o saldo do extrato de FGTS da CEF");
+}
+
+TEST(FgtsJanela, AccountChosenInTheGrid)
+{
+    Janela j;
+    j.data("15/03/2010");
+    j.x<QPushButton>("SpeedButtonProcesso")->click();
+    auto* grade = j.x<DbGrid>("DBGridProcessoFiltro1");
+    EXPECT_FALSE(grade->isHidden());
+    EXPECT_EQ(grade->height(), 190);
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(j.x<QLabel>("LabelIdentificacao")->text(), "Conta C");
+    j.calcula();
+    ASSERT_EQ(j.mostrados.size(), 1);
+    EXPECT_EQ(j.mostrados[0].orientacao, Orientacao::Paisagem);
+    j.w->close();
+    EXPECT_EQ(Settings::ultimo("ProcessoFGTS"), "Conta C");
 }

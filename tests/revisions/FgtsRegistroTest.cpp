@@ -444,3 +444,13 @@ TEST(FgtsImportacao, XlsStatement)
     EXPECT_EQ(l[1].valor, 2000000);
     EXPECT_EQ(l[1].data, "2010-02-09");
 }
+
+TEST(FgtsRegistro, ExemploExtratoOpensTheSampleQuietly)
+{
+    Registro r;
+    r.dialogs->openUrlResult = false;   // no program for it: nothing is reported
+    r.x<QPushButton>("BtnExemploExtrato")->click();
+    ASSERT_EQ(r.dialogs->openedUrls.size(), 1);
+    EXPECT_TRUE(r.dialogs->openedUrls[0].toLocalFile().endsWith("/extratofgts.xls"));
+    EXPECT_TRUE(r.dialogs->messages().isEmpty());
+}
