@@ -17,6 +17,7 @@
 #include "indices/UMigraMysql.h"
 #include "revisions/TFormFinanciamento.h"
 #include "revisions/TFormProcessoLEASING.h"
+#include "revisions/TFormCalculoFGTS.h"
 
 namespace quintara {
 
@@ -43,6 +44,7 @@ void registerModules()
                                 [](QWidget* parent) -> QWidget* { return new TFormProcessoLEASING(parent); }, 0, 195);
     MenuRegistry::registerModal(QStringLiteral("#AtualizarPrograma"),
                                 [] { AtualizacaoPrograma(AtualizacaoPrograma::opcoesPadrao()).executa(); });
+    registraFgts();
 }
 
 } // namespace quintara

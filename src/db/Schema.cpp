@@ -149,6 +149,24 @@ QList<TableDef> buildTables()
                T("Historico", 80), T("DecimoTerceiroSalario", 1)},
               {"Identificacao", "Numero"},
               {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
+    // FGTS accounts (version 6). The two search orders follow the search buttons: bank name and holder name.
+    t.append({"PROCESSOFGTS",
+              {T("Identificacao", 30, true), T("NomeTitular", 150), X("DataAbertura", F::Date), T("NomeBanco", 50),
+               T("NomeAgencia", 50), T("NroConta", 50), X("TipoCalculo", F::Integer), T("Registrodia10", 1),
+               T("JamAntesdoSaque", 1)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"NomeBanco"}, true, false}, {"ChaveRequerido", {"NomeTitular"}, true, false}}});
+    t.append({"PARCELAFGTS",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1),
+               T("Historico", 80), X("JurosApropriar", F::Currency), X("Saldo", F::Currency)},
+              {"Identificacao", "Numero"},
+              {}});
+    t.append({"EXPURGOSFGTS",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), X("DataInicial", F::Date),
+               X("Valor", F::Float)},
+              {"Identificacao", "Numero"},
+              {{"ChavePorData", {"Identificacao", "DataInicial"}, false, false}}});
     return t;
 }
 
@@ -178,6 +196,7 @@ const QList<Schema::Version>& Schema::versions()
         {2, {"RECIBO", "BOLETO"}, {}},
         {4, {"PROCESSOCJF", "PARCELACJF"}, {}},
         {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
+        {6, {"PROCESSOFGTS", "PARCELAFGTS", "EXPURGOSFGTS"}, {}},
     };
     return v;
 }
