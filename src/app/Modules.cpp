@@ -6,6 +6,7 @@
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
+#include "cjf_condo/TFormProcessoCONDO.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
@@ -30,6 +31,7 @@ void registerModules()
     registraJanelasProcesso();
     registraCalculoCivil();
     registraRelatoriosCivis();
+    registraCondominio();
     registraCopiaSeguranca();
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
