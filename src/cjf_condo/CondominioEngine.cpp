@@ -71,7 +71,16 @@ bool CondominioEngine::divide(size_t i, const ParcelaCondominio& p)
     }
     m_V = Corta(m_V / m.divisor);
     m_C = Corta(m_C / m.divisor);
+    m_divisores.push_back(m.divisor);
     return true;
+}
+
+// An amount of the fee's own currency taken through the changes its value went through, cut at each one.
+double CondominioEngine::convertido(double x) const
+{
+    for (int divisor : m_divisores)
+        x = Corta(x / divisor);
+    return x;
 }
 
 // V := the fee's value divided by every change dated on or after its due date and before F.
@@ -87,6 +96,7 @@ void CondominioEngine::converte(const ParcelaCondominio& p, LinhaCondominio& l)
             return;
         }
         m_V = Corta(m_V / m.divisor);
+        m_divisores.push_back(m.divisor);
     }
     l.valorConvertido = m_V;
 }
@@ -123,7 +133,8 @@ bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio
         return false;
     R = Arredonda(R);
     m_C = static_cast<double>(static_cast<ld>(R) - m_V);
-    l.ValorcMulta = CampoMoeda(l.ValorOriMulta + m_C);
+    // The value with fine in the currency of F, plus the correction.
+    l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta) + m_C);
     return true;
 }
 
@@ -163,7 +174,7 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         }
         if (F > chg() && iChg < moedas.size() && !divide(iChg, p))
             return false;
-        l.ValorcMulta = CampoMoeda(l.ValorOriMulta + l.ValorOriMulta * l.Correcao / 100.0);
+        l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta + l.ValorOriMulta * l.Correcao / 100.0));
         return true;
     }
 
@@ -203,8 +214,9 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     }
     l.temCorrecao = true;
     l.Correcao = CampoMoeda(correcao);
-    // The fine is corrected with the value, by the plain sum of the months' percentages.
-    l.ValorcMulta = CampoMoeda(l.ValorOriMulta + l.ValorOriMulta * correcao / 100.0);
+    // The fine is corrected with the value, by the plain sum of the months' percentages, and brought to the
+    // currency of F as the value was.
+    l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta + l.ValorOriMulta * correcao / 100.0));
     return true;
 }
 
@@ -296,6 +308,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             l.ValorOriMulta = CampoMoeda(l.ValorOriginal + l.ValorMulta);
             m_V = 0;
             m_C = 0;
+            m_divisores.clear();
             if (!p.dataInicial.isValid()) {
                 interrompe(QStringLiteral("A parcela da unidade \"") + u.identificacao.trimmed()
                            + QStringLiteral("\" não tem data de vencimento: informe a data no cadastro !!"));
@@ -304,9 +317,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             // A fee that is not corrected still counts: at its converted value with its fine.
             auto semCorrecao = [&] {
                 converte(p, l);
-                l.ValorcMulta = m_V == p.valor
-                    ? l.ValorOriMulta
-                    : CampoMoeda(m_V + (comMulta ? m_V * m_par.PercMulta / 100.0 : 0.0));
+                l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta));
             };
             if (p.dataInicial >= m_F) {
                 semCorrecao();

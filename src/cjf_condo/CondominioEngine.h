@@ -143,6 +143,7 @@ private:
     bool corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l);
     bool calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l);
     bool divide(size_t moeda, const ParcelaCondominio& p);
+    double convertido(double x) const;
     size_t primeiraMoedaAPartirDe(const QDate& d) const;
     double indiceEm(const QDate& d, bool* ok) const;
     bool percentualDoMes(const QDate& primeiroDia, double* pct) const;
@@ -156,6 +157,7 @@ private:
     std::vector<LinhaIndice> m_linhas;   // the table's rows by date
     double m_V = 0;
     double m_C = 0;
+    std::vector<int> m_divisores;   // the changes the current fee went through
     bool m_interrompido = false;
     QString m_erro;
 };

@@ -426,6 +426,17 @@ void TFormAtualizaCONDO::montaJanela()
 void TFormAtualizaCONDO::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after the
+        // showing, and shown again.
+        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (sub->windowFlags() != quadro)
+            QTimer::singleShot(0, sub, [sub, quadro] {
+                sub->setWindowFlags(quadro);
+                sub->setFixedSize(sub->sizeHint());
+                sub->show();
+            });
+    }
     if (CondominioState::instance().PrimeiraAtivacao)
         FormActivate();
 }

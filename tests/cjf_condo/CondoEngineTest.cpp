@@ -186,6 +186,25 @@ TEST(CondoEngine, CurrencyChangesCutTheValueAndTheCorrection)
     ASSERT_TRUE(r.concluido());
     EXPECT_DOUBLE_EQ(r.linhas[0].valorConvertido, 10.0);
     EXPECT_DOUBLE_EQ(r.linhas[0].valorCorrecao, Corta(5775.0 / 2750));   // 2750 + 3025 cruzeiros reais
+    // The value with fine, corrected by the 20 % of the months, reaches the final date in reais as well.
+    EXPECT_DOUBLE_EQ(r.linhas[0].Correcao, 20.0);
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 12.0);   // 33,000.00 CR$ / 2750
+    // The same fee not corrected counts at its converted value.
+    auto dados = umaParcela(t, "01/05/1994", 27500);
+    dados.unidades[0].parcelas[0].correcao = false;
+    const auto s = executa(entrada("01/09/1994", 2), dados);
+    ASSERT_TRUE(s.concluido());
+    EXPECT_DOUBLE_EQ(s.linhas[0].ValorcMulta, Corta(28050.0 / 2750));   // 10.20
+}
+
+TEST(CondoEngine, AnIndexTableBringsTheValueWithFineToTheFinalCurrency)
+{
+    // A table whose values already carry the change of July 1994.
+    const auto t = tabela('V', {{"01/05/1994", 2750.0}, {"01/09/1994", 1.1}});
+    const auto r = executa(entrada("01/09/1994", 2), umaParcela(t, "01/05/1994", 27500));
+    ASSERT_TRUE(r.concluido());
+    // R = 27,500 / 2750 * 1.1 = 11.00 in reais; V = 10.00; fine 550 CR$ = 0.20.
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 10.20 + 1.00);
 }
 
 TEST(CondoEngine, FailuresStopTheRun)

@@ -11,6 +11,7 @@
 #include "cjf_condo/TFormAtualizaCONDO.h"
 #include "cjf_condo/TFormProcessoCONDO.h"
 #include "core/Formato.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -515,4 +517,50 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     }
     EXPECT_TRUE(visto);
     EXPECT_FALSE(AppState::instance().ExportaPDF);
+}
+
+TEST_F(CondoJanelas, NoMatchingUnitLeavesTheResultEmptyAndTheTotalDueAtZero)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_TRUE(w->parcelasMemData().empty());
+    EXPECT_EQ(filho<QLabel>(w, "TotalLabel")->text(), "R$ 0,00");
+    // The statement of an empty run: the heading lines and the zero totals.
+    const QString pasta = testsupport::newFolder("vazio");
+    dialogs->fileNames.enqueue(pasta + "/vazio.pdf");
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    ASSERT_TRUE(QFile::exists(pasta + "/vazio.pdf"));
+    const QString txt = testsupport::pdfText(pasta + "/vazio.pdf");
+    EXPECT_TRUE(txt.contains("Totais"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: 0,00")));
+    EXPECT_TRUE(txt.contains("Total: 0,00(=)"));
+}
+
+TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
+{
+    ScriptedDialogsGuard dialogs;
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO RENAME TO PARCELACONDO_FORA"));
+    TFormProcessoCONDO* reg = abreRegistro();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"PARCELACONDO\""));
+    if (reg)
+        reg->formActivate();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu->findChild<TFormProcessoCONDO*>(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
+
+    dialogs->clear();
+    AbreAtualizaCONDO();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"PARCELACONDO\""));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_TRUE(CondominioState::instance().PrimeiraAtivacao);
+    ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
 }
