@@ -188,3 +188,21 @@ TEST_F(CondoDemonstrativo, ExpertFeeAndOtherValues)
     EXPECT_EQ(t.textoTotais, QString::fromUtf8(" Total Correção: 1.000,00\n Honorários Periciais: 70,00(+)\n"
                                                " Taxa 30,00(+)\n Total: 1.300,00(=)"));
 }
+
+TEST_F(CondoDemonstrativo, TheCorrectedAttorneyFeeWalksOnlyAPercentageTable)
+{
+    EntradaDemonstrativoCondominio e = base();
+    e.dataFinal = d("10/05/2012");
+    e.TotalCorrigidoMulta = 1000;
+    e.parametros.PercHonorarios = 10;
+    e.incidenciaHonorarios = SobreCorrigidoComCorrecao;
+    e.primeiraParcela = d("15/03/2012");
+    // An index table's rows are index values, not monthly rates.
+    e.tabela.tipo = 'V';
+    e.tabela.linhas = {{d("01/03/2012"), 3500.0}, {d("01/04/2012"), 3510.0}};
+    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e).A, 100.0);
+    // A unit without fees: no walk either.
+    e.tabela.tipo = 'P';
+    e.primeiraParcela = QDate();
+    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e).A, 100.0);
+}

@@ -217,6 +217,9 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     EXPECT_EQ(legendas.join('|'), QString::fromUtf8("&Novo|&Salvar|&Excluir|Cancelar|Anterior|Próximo|Primeiro|Último|"
                                                     "Atualizar|Índices|Sair"));
     // Only four boxes on the unit page.
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaChave")->text(), "Apartamento");
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaRequerente")->text(), QString::fromUtf8("Nome Responsável"));
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaRequerido")->text(), "Nome Contato");
     EXPECT_EQ(reg->findChild<QLineEdit*>("EditAdvRequerente"), nullptr);
     EXPECT_EQ(reg->findChild<QLineEdit*>("EditTipoDeAcao"), nullptr);
 
@@ -278,10 +281,15 @@ TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndex
     EXPECT_TRUE(AppState::instance().JanelaIndiceAberta);
     EXPECT_EQ(menu->findChildren<TFormIndice*>().size(), 1);
 
+    // Closing writes the current unit to the settings file.
+    Settings::setUltimo(Settings::ProcessoCONDO, "");
+    const QString unidade = w->UnidadeAtual();
+    ASSERT_FALSE(unidade.isEmpty());
     filho<QPushButton>(w, "BitBtnSair")->click();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_EQ(Settings::ultimo(Settings::ProcessoCONDO), unidade);
     clica(reg, "BotaoAtualizar");
     EXPECT_NE(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
 }
@@ -471,6 +479,14 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     EXPECT_TRUE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
+    const QStringList titulos = [&] {
+        QStringList r;
+        for (const ScriptedDialogs::Entry& x : dialogs->log)
+            if (x.kind == ScriptedDialogs::Kind::SaveFile)
+                r << x.caption;
+        return r;
+    }();
+    EXPECT_EQ(titulos, QStringList({"Selecione um nome para o arquivo a ser salvo"}));
     const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
     EXPECT_TRUE(txt.contains("Quintara - Correcao e Atualizacao Monetaria"));
     EXPECT_TRUE(txt.contains("Escritorio Modelo"));
