@@ -331,6 +331,35 @@ TEST_F(CondoJanelas, TheCalculationWindowStartsWithThePreferenceDefaultsOnTheLas
     EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0).size(), 4);
     filho<QCheckBox>(w, "CheckBoxTodosCondominios")->setChecked(false);
     EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0), QStringList({"101", "102"}));
+    // Moving in the condominium grid chooses and refreshes the unit list.
+    filho<QPushButton>(w, "BitBtnCondominio")->click();
+    QTableView* gc = filho<QTableView>(w, "DBGridCondominio");
+    EXPECT_TRUE(gc->isVisible());
+    for (int i = 0; i < gc->model()->rowCount(); ++i)
+        if (gc->model()->index(i, 0).data().toString() == "Lua")
+            gc->setCurrentIndex(gc->model()->index(i, 0));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditCondominio")->text(), "Lua");
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0), QStringList({"301"}));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditAptoLoja")->text(), "301");
+    EXPECT_EQ(w->EscolhaAtual().secretaria, "Lua");
+}
+
+TEST_F(CondoJanelas, ATelephoneStoredByOtherMeansStaysWhenTheUnitIsEdited)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaUnidade("101", "Sol", "Ana", {}, "3333-0101");
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    reg->formActivate();
+    ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "101");
+    digitaNoRegistro(reg, "EditRequerente", "Ana Maria");
+    clica(reg, "BotaoSalvar");
+    Dataset u(QStringLiteral("PROCESSOCONDO"));
+    ASSERT_TRUE(u.open());
+    ASSERT_TRUE(u.findKey({"101"}));
+    EXPECT_EQ(u.asString("Requerente"), "Ana Maria");
+    EXPECT_EQ(u.asString("AdvRequerente"), "3333-0101");
 }
 
 struct CasoEscolha {
