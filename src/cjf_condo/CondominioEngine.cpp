@@ -48,6 +48,21 @@ bool CondominioEngine::prepara()
     m_linhas = m_dados.tabela.linhas;
     std::stable_sort(m_linhas.begin(), m_linhas.end(),
                      [](const LinhaIndice& a, const LinhaIndice& b) { return a.data < b.data; });
+    // The monthly rates by month index: a row counts for its month only when dated on the month's first day.
+    m_temTaxa.clear();
+    m_taxa.clear();
+    if (!m_linhas.empty()) {
+        m_mesBase = MesIndice(m_linhas.front().data);
+        const size_t n = size_t(MesIndice(m_linhas.back().data) - m_mesBase + 1);
+        m_temTaxa.assign(n, 0);
+        m_taxa.assign(n, 0.0);
+        for (const LinhaIndice& l : m_linhas)
+            if (l.data.isValid() && l.data.day() == 1) {
+                const size_t i = size_t(MesIndice(l.data) - m_mesBase);
+                m_temTaxa[i] = 1;
+                m_taxa[i] = l.valor;
+            }
+    }
     return true;
 }
 
@@ -138,13 +153,12 @@ bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio
     return true;
 }
 
-bool CondominioEngine::percentualDoMes(const QDate& primeiroDia, double* pct) const
+bool CondominioEngine::percentualDoMes(int mes, double* pct) const
 {
-    auto it = std::lower_bound(m_linhas.begin(), m_linhas.end(), primeiroDia,
-                               [](const LinhaIndice& x, const QDate& y) { return x.data < y; });
-    if (it == m_linhas.end() || it->data != primeiroDia)
+    const int i = mes - m_mesBase;
+    if (i < 0 || i >= int(m_temTaxa.size()) || !m_temTaxa[size_t(i)])
         return false;
-    *pct = it->valor;
+    *pct = m_taxa[size_t(i)];
     return true;
 }
 
@@ -156,57 +170,60 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     m_C = 0;
     const auto& moedas = m_dados.moedas;
     size_t iChg = primeiraMoedaAPartirDe(d);
-    const QDate fimDosTempos(2100, 12, 31);
-    auto chg = [&] { return iChg < moedas.size() ? moedas[iChg].data : fimDosTempos; };
+    const qint64 fimDosTempos = QDate(2100, 12, 31).toJulianDay();
+    auto chg = [&] { return iChg < moedas.size() ? moedas[iChg].data.toJulianDay() : fimDosTempos; };
+    const qint64 diaF = F.toJulianDay();
+    const int mesF = MesIndice(F);
+    const int mesD = MesIndice(d);
     double pct = 0;
 
-    if (d.year() == F.year() && d.month() == F.month()) {
+    if (mesD == mesF) {
         // Due in F's own month: only the days up to F.
         const int D = DiasDoMes(F);
-        if (percentualDoMes(QDate(d.year(), d.month(), 1), &pct)) {
+        l.temCorrecao = true;
+        if (percentualDoMes(mesD, &pct)) {
             m_C = Arredonda(static_cast<double>(static_cast<ld>(d.daysTo(F)) * m_V * pct / (D * 100.0L)));
             // Counted at its value with fine, corrected by the share of the month's rate it ran.
-            l.temCorrecao = true;
             l.Correcao = CampoMoeda(static_cast<double>(static_cast<ld>(pct) * d.daysTo(F) / D));
-        } else {
-            l.temCorrecao = true;
-            l.Correcao = 0;
         }
-        if (F > chg() && iChg < moedas.size() && !divide(iChg, p))
+        if (diaF > chg() && iChg < moedas.size() && !divide(iChg, p))
             return false;
         l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta + l.ValorOriMulta * l.Correcao / 100.0));
         return true;
     }
 
     double correcao = 0;
-    const QDate m(d.year(), d.month(), 1);
-    if (percentualDoMes(m, &pct)) {
+    if (percentualDoMes(mesD, &pct)) {
         const int D = DiasDoMes(d);
         correcao = pct;
         if (d.day() != 1)
-            m_C = static_cast<double>(static_cast<ld>(UltimoDiaDoMes(d).toJulianDay() - d.toJulianDay() + 1) * m_V
-                                      * pct / (D * 100.0L));
+            m_C = static_cast<double>(static_cast<ld>(D - d.day() + 1) * m_V * pct / (D * 100.0L));
         else
             m_C = static_cast<double>(static_cast<ld>(m_V) * pct / 100.0L);
         m_C = Arredonda(m_C);
     }
-    QDate pDia = SomaUmMes(m);
-    while (pDia < F) {
-        const int D = DiasDoMes(pDia);
-        const QDate q = pDia;
-        pDia = SomaUmMes(pDia);
+    // The walk over the first days of the months after d's while they come before F (month indices: a first day
+    // is before F when its month is before F's, or is F's month and F is not its first day).
+    int mesP = mesD + 1;
+    qint64 diaP = PrimeiroDiaJuliano(mesP);
+    while (diaP < diaF) {
+        const int q = mesP;
+        const int D = DiasDoMesIndice(q);
+        const qint64 diaQ = diaP;
+        ++mesP;
+        diaP = PrimeiroDiaJuliano(mesP);
         if (percentualDoMes(q, &pct)) {
             correcao += pct;
             const ld base = static_cast<ld>(m_C) + m_V;
-            if (pDia > F) {
-                m_C = static_cast<double>(m_C + static_cast<ld>(q.daysTo(F)) * base * pct / (D * 100.0L));
-                pDia = F;
+            if (diaP > diaF) {
+                m_C = static_cast<double>(m_C + static_cast<ld>(diaF - diaQ) * base * pct / (D * 100.0L));
+                diaP = diaF;
             } else {
                 m_C = static_cast<double>(m_C + base * pct / 100.0L);
             }
             m_C = Arredonda(m_C);
         }
-        if (pDia > chg()) {
+        if (diaP > chg()) {
             if (!divide(iChg, p))
                 return false;
             ++iChg;

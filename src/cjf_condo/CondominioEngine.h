@@ -146,7 +146,7 @@ private:
     double convertido(double x) const;
     size_t primeiraMoedaAPartirDe(const QDate& d) const;
     double indiceEm(const QDate& d, bool* ok) const;
-    bool percentualDoMes(const QDate& primeiroDia, double* pct) const;
+    bool percentualDoMes(int mesIndice, double* pct) const;
     void interrompe(const QString& texto);
 
     const EntradaCalculoCondominio& m_entrada;
@@ -155,6 +155,9 @@ private:
     KitCalculo m_kit;
     QDate m_F;
     std::vector<LinhaIndice> m_linhas;   // the table's rows by date
+    int m_mesBase = 0;                   // month index of the first row
+    std::vector<quint8> m_temTaxa;       // per month from m_mesBase: a row on the month's first day
+    std::vector<double> m_taxa;
     double m_V = 0;
     double m_C = 0;
     std::vector<int> m_divisores;   // the changes the current fee went through
