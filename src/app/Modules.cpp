@@ -8,6 +8,7 @@
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
 #include "frame/AtualizacaoPrograma.h"
+#include "cjf_condo/TFormProcessoCONDO.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
@@ -34,6 +35,7 @@ void registerModules()
     registraCalculoCivil();
     registraRelatoriosCivis();
     registraProcessoCJF();
+    registraCondominio();
     registraCopiaSeguranca();
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });

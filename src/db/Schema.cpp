@@ -167,6 +167,21 @@ QList<TableDef> buildTables()
                X("Valor", F::Float)},
               {"Identificacao", "Numero"},
               {{"ChavePorData", {"Identificacao", "DataInicial"}, false, false}}});
+    // Condominium units and their overdue fees (version 7). The unit table is the case table with a wider
+    // condominium name; ChaveSecretaria lists one condominium's units (exact name, as the calculation groups them).
+    t.append({"PROCESSOCONDO",
+              {T("Identificacao", 30, true), T("Secretaria", 80), T("Requerente", 40), T("Requerido", 40),
+               T("AdvRequerente", 40), T("AdvRequerido", 40), T("TipoDeAcao", 40)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"Requerente"}, true, false},
+               {"ChaveRequerido", {"Requerido"}, true, false},
+               {"ChaveSecretaria", {"Secretaria", "Identificacao"}, false, false}}});
+    t.append({"PARCELACONDO",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1),
+               T("Historico", 80), T("DecimoTerceiroSalario", 1)},
+              {"Identificacao", "Numero"},
+              {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
     return t;
 }
 
@@ -197,6 +212,7 @@ const QList<Schema::Version>& Schema::versions()
         {4, {"PROCESSOCJF", "PARCELACJF"}, {}},
         {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
         {6, {"PROCESSOFGTS", "PARCELAFGTS", "EXPURGOSFGTS"}, {}},
+        {7, {"PROCESSOCONDO", "PARCELACONDO"}, {}},
     };
     return v;
 }

@@ -1,0 +1,61 @@
+// The condominium engine on a large condominium: 500 units with a fee every month from 1995 to 2024 (180,000 fees)
+// on the shipped IGP-M monthly percentages, simple and compound interest with the rate change of 2003.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "cjf_condo/CondominioEngine.h"
+
+using namespace quintara;
+
+namespace {
+
+const DadosCalculoCondominio& dados()
+{
+    static const DadosCalculoCondominio d = [] {
+        DadosCalculoCondominio k;
+        QFile f(QStringLiteral(QUINTARA_SOURCE_DIR "/data/indices/igp-m.json"));
+        f.open(QIODevice::ReadOnly);
+        k.tabela.codigo = 6;
+        k.tabela.nome = QStringLiteral("IGP-M");
+        k.tabela.tipo = QLatin1Char('P');
+        for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
+            k.tabela.linhas.push_back({QDate::fromString(v[QStringLiteral("data")].toString(), Qt::ISODate),
+                                       v[QStringLiteral("valor")].toDouble()});
+        k.moedas = {{QDate(1993, 8, 1), QStringLiteral("CR$"), 1000}, {QDate(1994, 7, 1), QStringLiteral("R$"), 2750}};
+        for (int u = 0; u < 500; ++u) {
+            UnidadeCondominio un{QStringLiteral("Apto %1").arg(u + 1), QStringLiteral("Residencial"), {}};
+            for (QDate m(1995, 1, 10); m < QDate(2025, 1, 1); m = m.addMonths(1))
+                un.parcelas.push_back({m, 350.0 + u, true, m, true});
+            k.unidades.push_back(std::move(un));
+        }
+        return k;
+    }();
+    return d;
+}
+
+void BM_Condominio(benchmark::State& state)
+{
+    const DadosCalculoCondominio& d = dados();
+    EntradaCalculoCondominio e;
+    e.dataFinal = QDate(2025, 6, 15);
+    e.textoMulta = QStringLiteral("2,00");
+    e.parametros.PercMulta = 2;
+    e.parametros.TaxaJuros1 = 0.5;
+    e.parametros.TaxaJuros2 = 1;
+    e.compostos = state.range(0) == 1;
+    for (auto _ : state) {
+        CondominioEngine motor(e, d);
+        const ResultadoCalculoCondominio r = motor.Executa();
+        benchmark::DoNotOptimize(r.TotalDevido);
+    }
+    state.SetItemsProcessed(state.iterations() * 500 * 360);
+}
+BENCHMARK(BM_Condominio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+// The condominium statement window: while it is created it reads the calculation window's result set and settings,
+// builds the statement and previews it or exports it as PDF (by ExportaPDF). The window itself is only the progress
+// frame "Calculo".
+
+#include "report/JanelaRelatorio.h"
+
+namespace quintara {
+
+class TFormAtualizaCONDO;
+
+class TFormImprimeCONDO : public JanelaRelatorio {
+    Q_OBJECT
+public:
+    explicit TFormImprimeCONDO(TFormAtualizaCONDO* calculo, QWidget* pai = nullptr);
+
+    // The file written by the PDF export ("" for the preview, a cancelled dialog or a failure).
+    QString arquivoGerado() const { return m_arquivo; }
+
+private:
+    QString m_arquivo;
+};
+
+} // namespace quintara

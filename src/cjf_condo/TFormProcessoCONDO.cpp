@@ -1,0 +1,118 @@
+#include "TFormProcessoCONDO.h"
+
+#include "civil/PaginasRegistro.h"
+#include "cjf_condo/TFormAtualizaCONDO.h"
+#include "core/Formato.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/MenuRegistry.h"
+#include "indices/TFormIndice.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+const QString kAtualizar = QStringLiteral("BotaoAtualizar");
+const QString kIndices = QStringLiteral("BotaoIndices");
+} // namespace
+
+ConfigRegistro TFormProcessoCONDO::configuracao()
+{
+    ConfigRegistro c;
+    c.titulo = QStringLiteral("Cadastro de Apartamentos/Lojas Condomínio");
+    c.chaveUltimo = QString::fromLatin1(Settings::ProcessoCONDO);
+    c.tabelaCaso = QStringLiteral("PROCESSOCONDO");
+    c.paginaLocalizar = QStringLiteral("Localizar Apartamento/Loja");
+    c.paginaDados = QStringLiteral("Dados Cadastrais");
+    const QList<BotaoBusca> padrao = ConfigRegistro::buscaPadrao();
+    c.busca = {{QStringLiteral("Apartamento"), padrao[0].hint, QString()},
+               {QStringLiteral("Nome Responsável"), padrao[1].hint, QStringLiteral("ChaveRequerente")},
+               {QStringLiteral("Nome Contato"), padrao[2].hint, QStringLiteral("ChaveRequerido")}};
+    c.camposCaso = {{QStringLiteral("Apartamento/Loja"), QStringLiteral("Identificacao")},
+                    {QStringLiteral("Nome Condomínio"), QStringLiteral("Secretaria")},
+                    {QStringLiteral("Nome Responsável"), QStringLiteral("Requerente")},
+                    {QStringLiteral("Nome Contato"), QStringLiteral("Requerido")}};
+    const RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly,
+                                          QStringLiteral("Atualizar as parcelas do condomínio")};
+    const RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
+                                        QStringLiteral("Tabelas de índices")};
+    c.botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),  RecordToolbar::excluir(),
+                RecordToolbar::cancelar(), RecordToolbar::anterior(), RecordToolbar::proximo(),
+                RecordToolbar::primeiro(), RecordToolbar::ultimo(),  atualizar,
+                indices,                   RecordToolbar::sair()};
+    return c;
+}
+
+TFormProcessoCONDO::TFormProcessoCONDO(QWidget* parent) : RegistroBase(configuracao(), parent)
+{
+    setObjectName(QStringLiteral("FormProcessoCONDO"));
+    m_parcela = criaDetalhe(QStringLiteral("PARCELACONDO"), QStringLiteral("ChaveTipoData"), true);
+    m_parcela->setObjectName(QStringLiteral("TableParcela"));
+
+    auto* pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("parcelas"));
+    auto* v = new QVBoxLayout(pagina);
+    OpcoesEditorParcela op;
+    op.mostraTipo = false;
+    op.regraCustas = false;
+    op.mostraCondicoes = false;
+    op.grupoJuros = false;
+    op.botaoGerarParcelas = false;
+    m_editor = new EditorParcela(this, m_parcela, op, pagina);
+    v->addWidget(m_editor);
+    auto emReais = [](const QVariant& x) {
+        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
+    };
+    m_gradeParcelas = new DbGrid(m_parcela,
+                                 {{QStringLiteral("Identificacao"), QStringLiteral("Identificacao")},
+                                  {QStringLiteral("DataInicial"), QStringLiteral("DataInicial")},
+                                  {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                                  {QStringLiteral("Juros"), QStringLiteral("Juros(S/N)")},
+                                  {QStringLiteral("DataJuros"), QStringLiteral("DataJuros")},
+                                  {QStringLiteral("Correcao"), QStringLiteral("Correção(S/N)")},
+                                  {QStringLiteral("Historico"), QStringLiteral("Historico")}},
+                                 pagina);
+    m_gradeParcelas->setObjectName(QStringLiteral("GridParcelas"));
+    v->addWidget(m_gradeParcelas, 1);
+    adicionaPagina(pagina, QStringLiteral("Parcelas"), m_parcela);
+
+    ligaPadroesParcela(m_parcela);
+    abreTabelas({caso(), m_parcela, moeda()});
+}
+
+TFormProcessoCONDO::~TFormProcessoCONDO() = default;
+
+void TFormProcessoCONDO::acaoNovo(int pagina)
+{
+    RegistroBase::acaoNovo(pagina);
+    if (pagina == PaginaParcelas && m_parcela->state() == Dataset::Insert)
+        m_parcela->setValue(QStringLiteral("DataInicial"), QDate::currentDate());
+}
+
+void TFormProcessoCONDO::paginaMudou(int pagina)
+{
+    if (pagina == PaginaParcelas && m_parcela->isOpen() && !m_parcela->isEditing())
+        m_parcela->refresh();
+}
+
+void TFormProcessoCONDO::botaoModulo(const QString& key)
+{
+    if (key == kAtualizar) {
+        BusyGuard ampulheta;
+        AbreAtualizaCONDO();
+    } else if (key == kIndices) {
+        BusyGuard ampulheta;
+        TFormIndice::abre();
+    }
+}
+
+void registraCondominio()
+{
+    MenuRegistry::registerChild(QStringLiteral("Condomínio"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormProcessoCONDO(parent); }, 0, 195);
+}
+
+} // namespace quintara
