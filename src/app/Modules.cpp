@@ -4,6 +4,7 @@
 #include "civil/JanelasProcesso.h"
 #include "civil/RelatoriosDoCalculo.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormAtualiza2.h"
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
@@ -36,6 +37,7 @@ void registerModules()
     registraRelatoriosCivis();
     registraProcessoCJF();
     registraCondominio();
+    registraCalculoRapido();
     registraCopiaSeguranca();
     registraReparaTabelas();
     MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });

@@ -70,6 +70,35 @@ bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil
     return true;
 }
 
+bool CarregaParcelasRapidas(std::vector<ParcelaCivil>* parcelas, QString* erro)
+{
+    parcelas->clear();
+    QSqlQuery q(Database::connection());
+    if (!executa(q,
+                 QStringLiteral("SELECT Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, Historico "
+                                "FROM PARCELARAPID ORDER BY Identificacao COLLATE PTBR_CI, Tipo COLLATE PTBR_CI, "
+                                "DataInicial, rowid"),
+                 {}, erro))
+        return false;
+    while (q.next()) {
+        ParcelaCivil p;
+        p.numero = q.value(0).toInt();
+        // The window writes "P" (principal); a numeric kind is read as the civil tables read it.
+        const QString tipo = q.value(1).toString().trimmed();
+        bool numerico = false;
+        const int n = tipo.toInt(&numerico);
+        p.tipo = numerico && n >= 1 && n <= 3 ? n : 1;
+        p.dataInicial = campo("PARCELARAPID", "DataInicial", q.value(2)).toDate();
+        p.valor = campo("PARCELARAPID", "Valor", q.value(3)).toDouble();
+        p.juros = sim(q.value(4));
+        p.dataJuros = campo("PARCELARAPID", "DataJuros", q.value(5)).toDate();
+        p.correcao = sim(q.value(6));
+        p.historico = q.value(7).toString();
+        parcelas->push_back(p);
+    }
+    return true;
+}
+
 bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil>* expurgos, QString* erro)
 {
     expurgos->clear();

@@ -121,10 +121,13 @@ QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabe
            + QStringLiteral(". Por favor atualize o Índice!!!");
 }
 
+QDate DataMudancaJurosRapidos() { return QDate(2003, 1, 1); }
+
 // ---- The run ----------------------------------------------------------------------------------------------------
 
 CivilEngine::CivilEngine(const EntradaCalculoCivil& entrada, const DadosCalculoCivil& dados)
-    : m_entrada(entrada), m_dados(dados), m_par(entrada.parametros), m_kit(PoliticaKit::Civil(), entrada.proRata)
+    : m_entrada(entrada), m_dados(dados), m_par(entrada.parametros),
+      m_kit(entrada.jurosRapidos ? PoliticaKit::RelatoriosRapidos() : PoliticaKit::Civil(), entrada.proRata)
 {
 }
 
@@ -305,7 +308,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     m_mesT = MesIndice(e.dataFinal);
     m_diasMesT = e.dataFinal.daysInMonth();
 
-    m_notas = e.gerarRastro && e.dataJuros1.isValid() && e.dataJuros2.isValid();
+    m_notas = e.gerarRastro && !e.jurosRapidos && e.dataJuros1.isValid() && e.dataJuros2.isValid();
     if (m_notas) {
         m_mesNota1 = MesIndice(AddCalendarMonths(e.dataJuros1, -1));
         m_diaD2Menos1 = AddCalendarMonths(e.dataJuros2, -1).toJulianDay();
@@ -392,7 +395,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
             if (p.juros && (m_par.TaxaJuros1 != 0 || m_par.TaxaJuros2 != 0)) {
                 bool ok;
-                if (p.taxaSelic)
+                if (p.taxaSelic && !e.jurosRapidos)
                     ok = CalculaJurosSelic(p, r);
                 else if (e.tipoJuros == 1)
                     ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
@@ -822,7 +825,23 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     auto n = [k](const QDate& a, const QDate& b) { return PeriodosJuros(k, a, b); };
 
     const ParametrosCivil& t = m_par;
-    if (t.TaxaJuros1 == t.TaxaJuros2 && t.TaxaJuros2 == t.TaxaJuros3) {
+    if (e.jurosRapidos) {
+        // Two rates split at a fixed date; an interest date on or after T bears nothing.
+        auto periodos = [this, k](const QDate& a, const QDate& b) {
+            return k == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
+        };
+        const QDate Q = DataMudancaJurosRapidos();
+        if (S < T) {
+            if (t.TaxaJuros1 == t.TaxaJuros2 || T <= Q) {
+                segmento(t.TaxaJuros1, S, T, periodos(S, T));
+            } else if (S < Q) {
+                segmento(t.TaxaJuros1, S, Q, periodos(S, Q));
+                segmento(t.TaxaJuros2, Q, T, periodos(Q, T));
+            } else {
+                segmento(t.TaxaJuros2, S, T, periodos(S, T));
+            }
+        }
+    } else if (t.TaxaJuros1 == t.TaxaJuros2 && t.TaxaJuros2 == t.TaxaJuros3) {
         const double periodos = k == 1 ? m_kit.AnosProRata(S, T) : n(S, T);
         segmento(t.TaxaJuros1, S, T, periodos);
     } else {

@@ -132,7 +132,15 @@ struct EntradaCalculoCivil {
     ParametrosCivil parametros;
     unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
+    // The quick calculation's interest: `TaxaJuros1` before the fixed date 01/01/2003 and `TaxaJuros2` from it
+    // (D1, D2 and `TaxaJuros3` unused), periods by the quick reports' month and year counts (whole months and
+    // years by elapsed time unless `proRata`), no SELIC, no rate-change notes, and no interest when the interest
+    // date is not before T.
+    bool jurosRapidos = false;
 };
+
+// The fixed date at which the quick calculation's interest changes from the first rate to the second.
+QDate DataMudancaJurosRapidos();
 
 // ---- Results ----------------------------------------------------------------------------------------------------
 

@@ -96,11 +96,13 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
                 << QString();
             ultimoTipo = p.tipo;
         }
-        if (!p.taxaSelic)
-            out << tipoDeJuros(e);
-        if (e.jurosAntesCorrecao)
-            out << kJurosAntes;
-        out << QString();
+        if (!f.rapido) {
+            if (!p.taxaSelic)
+                out << tipoDeJuros(e);
+            if (e.jurosAntesCorrecao)
+                out << kJurosAntes;
+            out << QString();
+        }
         out << k10 + QStringLiteral("Data Inicial ...... Correção (") + data(p.dataInicial) + QStringLiteral(")  ")
                    + (p.juros ? QStringLiteral("Juros (") + data(p.dataJuros) + QLatin1Char(')') : QString());
         out << k10 + QStringLiteral("Inicial ........... (") + p.historico
@@ -124,7 +126,11 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
         const QString d = FormatFloat(QStringLiteral("#,##0"), dias);
         const QString fim = QStringLiteral(" dias ") + Replica(13 - int(r1.size()) - int(d.size()), QLatin1Char('.'))
                             + pad(valor(r.valorJuros), 18) + QStringLiteral("  ") + r.simboloAtual;
-        if (p.taxaSelic)
+        if (f.rapido)
+            // The quick window's words: "ao ano" whatever the rate unit.
+            out << k10 + QStringLiteral("Juros de Mora ..... (") + r1 + QStringLiteral(" % e ") + r2
+                       + QStringLiteral(" % ao ano / ") + d + fim;
+        else if (p.taxaSelic)
             out << k10 + QStringLiteral("Juros calculados pela taxa SELIC / ") + d + fim;
         else
             out << k10 + QStringLiteral("Juros ") + p.nomeJuro + QStringLiteral(".... (") + r1 + QStringLiteral(" % e ")
@@ -148,8 +154,15 @@ QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
 
     for (const RastroParcela& r : f.resultado.rastro) {
         const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
-        out << k10 + p.historico;
-        if (!r.aposDataFinal && p.juros) {
+        if (f.rapido) {
+            const QString k22 = Replica(22, QLatin1Char(' '));
+            out << k22 + p.historico;
+            if (!r.aposDataFinal && p.juros)
+                out << k22 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros) << QString();
+        } else {
+            out << k10 + p.historico;
+        }
+        if (!f.rapido && !r.aposDataFinal && p.juros) {
             if (p.taxaSelic) {
                 out << k10 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros)
                            + QStringLiteral(" pela Taxa SELIC");
@@ -206,6 +219,14 @@ QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
             }
         }
 
+        if (f.rapido && r.juros != MetodoJuros::Nenhum) {
+            const qint64 dias = p.dataJuros.isValid() ? p.dataJuros.daysTo(e.dataFinal) : 0;
+            const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
+            out << k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
+                       + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18)
+                       + QLatin1Char(' ') + pad(valor(comJuros), 18) + QLatin1Char(' ') + r.simboloAtual;
+            out << QString();
+        }
         if (r.indiceInicial != 0)
             out << QStringLiteral("Coeficiente Inicial: ") + indice(r.indiceInicial)
                        + QStringLiteral(" / Coeficiente Final: ") + indice(r.indiceFinal);
@@ -262,10 +283,13 @@ QStringList LinhasResumoGeral(const FonteRelatorioCivil& f)
                                    : QStringLiteral("Honorários (") + FormatFloat(QStringLiteral("0.00"), par.PercHonorarios)
                                          + QStringLiteral("%)");
     out << linha(rotulo(honorarios), std::fabs(rr.ValorHonorarios), sinal(rr.ValorHonorarios));
-    out << linha(rotulo(QStringLiteral("Honorários Sent.(") + FormatFloat(QStringLiteral("0.00"), par.PercHonorariosSentenca)
+    if (!f.rapido)
+        out << linha(rotulo(QStringLiteral("Honorários Sent.(") + FormatFloat(QStringLiteral("0.00"), par.PercHonorariosSentenca)
                         + QStringLiteral("%)")),
                  std::fabs(rr.ValorHonorariosSentenca), sinal(rr.ValorHonorariosSentenca));
-    const QString multa = par.ValorFixoMulta != 0 ? QStringLiteral("Multa")
+    const QString multa = f.rapido ? QStringLiteral("Multa (") + FormatFloat(QStringLiteral("0.00"), par.PercMulta)
+                                         + QStringLiteral(" % S1) ")
+                          : par.ValorFixoMulta != 0 ? QStringLiteral("Multa")
                                                   : QStringLiteral("Multa (") + FormatFloat(QStringLiteral("0.00"), par.PercMulta)
                                                         + QStringLiteral(" % ) ");
     out << linha(rotulo(multa), rr.ValorMulta, mais);
@@ -309,6 +333,15 @@ QString LinhaDataResumo(const FonteRelatorioCivil& f)
         return taxa(parametros(f).TaxaJuros3) + QStringLiteral(" % depois de ") + textoD2(f)
                + QStringLiteral(" incidência de juros: ") + f.textos.unidadeTaxa + ate;
     return QStringLiteral(" incidência dos juros: ") + f.textos.unidadeTaxa + ate;
+}
+
+QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado)
+{
+    const ParametrosCivil& par = parametros(f);
+    return QStringLiteral("Juros de mora de ") + taxa(par.TaxaJuros1) + QStringLiteral(" % antes de 01/01/2003 e ")
+           + taxa(par.TaxaJuros2) + QStringLiteral(" % depois de 01/01/2003 ao ano.")
+           + (detalhado ? QStringLiteral("  Cálculo atualizado até ") : QStringLiteral(" Cálculo atualizado até "))
+           + data(f.entrada.dataFinal);
 }
 
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e)

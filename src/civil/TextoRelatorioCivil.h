@@ -26,6 +26,9 @@ struct FonteRelatorioCivil {
     const DadosCalculoCivil& dados;
     const ResultadoCalculoCivil& resultado;   // run with gerarRastro
     const TextosRelatorioCivil& textos;
+    // The quick calculation's reports: no interest kind lines in the summary blocks and a fixed "Juros de Mora"
+    // line, the statement's own entry heading and interest lines, no judgment-stage fee, the fine labelled on S1.
+    bool rapido = false;
 };
 
 namespace textocivil {
@@ -54,6 +57,8 @@ QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
 QString LinhaTaxasResumo(const FonteRelatorioCivil& f);
 // The summary's `QRLabel3`: the last rate, the rate unit and the target date.
 QString LinhaDataResumo(const FonteRelatorioCivil& f);
+// The quick reports' rates line (`QRLabel2`), closed by the target date.
+QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado);
 // The statement's `QRLabel3`.
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e);
 

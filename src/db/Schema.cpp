@@ -89,6 +89,13 @@ QList<TableDef> buildTables()
                X("Valor", F::Float)},
               {"Identificacao", "Numero"},
               {{"ChavePorData", {"Identificacao", "DataInicial"}, false, false}}});
+    // Entries typed in the quick calculation window (version 3).
+    t.append({"PARCELARAPID",
+              {T("Identificacao", 30), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1),
+               T("Historico", 80)},
+              {"Numero"},
+              {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
     // Receipts and bank slips (version 2).
     t.append({"RECIBO",
               {X("Identificacao", F::AutoInc), T("ReciboMensal", 1), T("ImprimeVcto", 1), X("Recebemos1", F::Memo),
@@ -209,6 +216,7 @@ const QList<Schema::Version>& Schema::versions()
           "PARCELA", "EXPURGOS"},
          {}},
         {2, {"RECIBO", "BOLETO"}, {}},
+        {3, {"PARCELARAPID"}, {}},
         {4, {"PROCESSOCJF", "PARCELACJF"}, {}},
         {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
         {6, {"PROCESSOFGTS", "PARCELAFGTS", "EXPURGOSFGTS"}, {}},

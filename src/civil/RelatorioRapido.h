@@ -1,0 +1,24 @@
+#pragma once
+// The page frame of the quick calculation's summary and statement, and the assembly of a whole report from a run.
+// The text is the civil reports' (TextoRelatorioCivil with `rapido`); the frame is a band layout of its own.
+
+#include "civil/RelatorioCivil.h"
+#include "civil/TextoRelatorioCivil.h"
+#include "report/Relatorio.h"
+
+namespace quintara {
+
+// The fixed line under the case block of both quick reports.
+inline const char* const LinhaFixaRapido = "Quintara - Correcao e Atualizacao Monetaria";
+
+// A4 portrait, 10 mm margins. Page header on every page: "Pag:" and the page number, the printing moment, the two
+// titles (Arial 10 bold), a thick rule, the case block (Verdana 8), `QRLabel2`, the fixed line and its rules. The
+// body `QRRichText2` in Courier New 8. After the body a rule. `QRempresa`, `QRLabel1` and `QRLabel_Rodape` are kept
+// and fillable but never printed; so is the statement's column heading `QRLabel3`.
+Relatorio MolduraRelatorioRapido(TipoRelatorioCivil tipo);
+
+// The whole report of one run: frame, titles, case block, rates line and body.
+Relatorio MontaRelatorioRapido(TipoRelatorioCivil tipo, const FonteRelatorioCivil& fonte,
+                               const CabecalhoRelatorioCivil& cabecalho);
+
+} // namespace quintara

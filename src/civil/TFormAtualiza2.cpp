@@ -1,0 +1,640 @@
+#include "civil/TFormAtualiza2.h"
+
+#include "civil/TFormImprimeCalculoRapido.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Schema.h"
+#include "frame/MenuRegistry.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+
+TFormAtualiza2*& instancia()
+{
+    static TFormAtualiza2* w = nullptr;
+    return w;
+}
+
+const QString MascaraTaxa = QStringLiteral("##0.00##");
+const QString MascaraPercentual = QStringLiteral("##0.00");
+const QString MascaraQuantia = QStringLiteral("###########0.00");
+
+QLineEdit* caixaData(const QString& nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+// One quick entry ready to be stored.
+struct ParcelaDigitada {
+    double valor = 0;
+    QDate inicial;
+    QDate juros;
+    QString correcao;
+};
+
+} // namespace
+
+EstadoRapido& EstadoRapido::instance()
+{
+    static EstadoRapido e;
+    return e;
+}
+
+TFormAtualiza2* TFormAtualiza2::FormAtualiza2() { return instancia(); }
+
+TFormAtualiza2::TFormAtualiza2(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormAtualiza2"));
+    setWindowTitle(QStringLiteral("Execução dos cálculos "));
+    instancia() = this;
+    {
+        BusyGuard ampulheta;
+        m_tabelasAbertas = abreTabelas();
+    }
+    montaJanela();
+    KeyRules::instala(this);
+    // The entry rows keep Enter and the arrows for themselves.
+    for (int i = 0; i < NumeroParcelas; ++i)
+        for (QWidget* w : std::initializer_list<QWidget*>{valorparc[i], dataparc[i], datajurosparc[i], correcao[i]})
+            KeyRules::excluiControle(w);
+}
+
+TFormAtualiza2::~TFormAtualiza2()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+}
+
+bool TFormAtualiza2::abreTabelas()
+{
+    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
+    m_indice = new Dataset(QStringLiteral("INDICE"), this);
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    for (Dataset* t : {m_tabela, m_indice, m_moeda, m_preferencia})
+        if (!AbreTabela(*t))
+            return false;
+    return true;
+}
+
+void TFormAtualiza2::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+
+    // ---- The five entry rows ----
+    auto* grupoParcelas = new QGroupBox(this);
+    grupoParcelas->setObjectName(QStringLiteral("GroupBoxParcelas"));
+    auto* gp = new QGridLayout(grupoParcelas);
+    const char* titulos[] = {"Valor da Parcela", "Início Correção", "Início dos Juros", "Correção"};
+    for (int c = 0; c < 4; ++c)
+        gp->addWidget(new QLabel(QString::fromUtf8(titulos[c]), grupoParcelas), 0, c + 1);
+    for (int i = 0; i < NumeroParcelas; ++i) {
+        const QString n = QString::number(i + 1);
+        gp->addWidget(new QLabel(QStringLiteral("Parcela ") + n, grupoParcelas), i + 1, 0);
+        valorparc[i] = new QLineEdit(grupoParcelas);
+        valorparc[i]->setObjectName(QStringLiteral("valorparc") + n);
+        valorparc[i]->setAlignment(Qt::AlignRight);
+        dataparc[i] = caixaData(QStringLiteral("dataparc") + n, grupoParcelas);
+        datajurosparc[i] = caixaData(QStringLiteral("datajurosparc") + n, grupoParcelas);
+        correcao[i] = new QComboBox(grupoParcelas);
+        correcao[i]->setObjectName(QStringLiteral("correcao") + n);
+        correcao[i]->addItems({QStringLiteral("S"), QStringLiteral("N")});
+        correcao[i]->setCurrentIndex(0);
+        gp->addWidget(valorparc[i], i + 1, 1);
+        gp->addWidget(dataparc[i], i + 1, 2);
+        gp->addWidget(datajurosparc[i], i + 1, 3);
+        gp->addWidget(correcao[i], i + 1, 4);
+        dataparc[i]->installEventFilter(this);
+    }
+    raiz->addWidget(grupoParcelas);
+
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio);
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(esquerda, 1);
+    meio->addLayout(direita, 1);
+
+    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
+        e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(maximo);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(maximo > 6 ? 130 : 70);
+        InstalaFiltroNumero(e);
+        e->installEventFilter(this);
+    };
+
+    // ---- Table, closed months, target date, fine ----
+    auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
+    caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
+    auto* gt = new QGridLayout(caixaTabela);
+    auto* codigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"), caixaTabela);
+    codigo->setObjectName(QStringLiteral("DBEditCodigoTabela"));
+    codigo->setEnabled(false);
+    codigo->setMaximumWidth(50);
+    auto* nome = new DbLineEdit(m_tabela, QStringLiteral("Nome"), caixaTabela);
+    nome->setObjectName(QStringLiteral("DBEditNomeTabela"));
+    nome->setEnabled(false);
+    auto* releTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
+    releTabela->setObjectName(QStringLiteral("SpeedButtonTabela"));
+    releTabela->setMaximumWidth(28);
+    connect(releTabela, &QPushButton::clicked, this, [this] {
+        if (m_tabela->isOpen())
+            m_tabela->refresh();
+    });
+    gt->addWidget(codigo, 0, 0);
+    gt->addWidget(nome, 0, 1);
+    gt->addWidget(releTabela, 0, 2);
+    GroupBoxMesFechado = new QGroupBox(QStringLiteral("Mês fechado"), caixaTabela);
+    GroupBoxMesFechado->setObjectName(QStringLiteral("GroupBoxMesFechado"));
+    auto* gm = new QHBoxLayout(GroupBoxMesFechado);
+    CheckBoxInicial = new QCheckBox(QStringLiteral("data inicial"), GroupBoxMesFechado);
+    CheckBoxInicial->setObjectName(QStringLiteral("CheckBoxInicial"));
+    CheckBoxFinal = new QCheckBox(QStringLiteral("data final"), GroupBoxMesFechado);
+    CheckBoxFinal->setObjectName(QStringLiteral("CheckBoxFinal"));
+    gm->addWidget(CheckBoxInicial);
+    gm->addWidget(CheckBoxFinal);
+    gt->addWidget(GroupBoxMesFechado, 1, 0, 1, 3);
+    auto* ate = new QHBoxLayout;
+    ate->addWidget(new QLabel(QStringLiteral("Calcular até a data"), caixaTabela));
+    MaskEditUltima = caixaData(QStringLiteral("MaskEditUltima"), caixaTabela);
+    ate->addWidget(MaskEditUltima);
+    // The calendar button is not offered.
+    auto* calendario = new QPushButton(QStringLiteral("..."), caixaTabela);
+    calendario->setObjectName(QStringLiteral("SpeedButtonCalendario"));
+    calendario->setVisible(false);
+    ate->addWidget(calendario);
+    ate->addStretch();
+    gt->addLayout(ate, 2, 0, 1, 3);
+    auto* multa = new QHBoxLayout;
+    multa->addWidget(new QLabel(QStringLiteral("Multa"), caixaTabela));
+    numero(EditMulta, "EditMulta", 6, caixaTabela);
+    multa->addWidget(EditMulta);
+    multa->addWidget(new QLabel(QStringLiteral("%"), caixaTabela));
+    multa->addStretch();
+    gt->addLayout(multa, 3, 0, 1, 3);
+    gt->setColumnStretch(1, 1);
+    esquerda->addWidget(caixaTabela);
+
+    // ---- Interest ----
+    auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
+    taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
+    auto* gj = new QGridLayout(taxa);
+    numero(EditJuros, "EditJuros", 6, taxa);
+    gj->addWidget(EditJuros, 0, 0);
+    gj->addWidget(new QLabel(QStringLiteral("% Antes de 01/01/2003"), taxa), 0, 1);
+    numero(EditJuros2, "EditJuros2", 6, taxa);
+    gj->addWidget(EditJuros2, 1, 0);
+    gj->addWidget(new QLabel(QStringLiteral("% Depois de 01/01/2003"), taxa), 1, 1);
+    cbxtaxajuros = new QComboBox(taxa);
+    cbxtaxajuros->setObjectName(QStringLiteral("cbxtaxajuros"));
+    cbxtaxajuros->addItems({QStringLiteral("ao mês"), QStringLiteral("ao ano")});
+    cbxtaxajuros->setCurrentIndex(0);
+    gj->addWidget(cbxtaxajuros, 2, 0, 1, 2);
+    CheckBoxProrata = new QCheckBox(QStringLiteral("Calcular usando Pro RataDie"), taxa);
+    CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
+    gj->addWidget(CheckBoxProrata, 3, 0, 1, 2);
+    esquerda->addWidget(taxa);
+
+    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), this);
+    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
+    auto* gr = new QVBoxLayout(radgrpjuros);
+    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
+    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
+    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
+    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
+    RadioSimples->setChecked(true);
+    gr->addWidget(RadioSimples);
+    gr->addWidget(RadioCompostos);
+    esquerda->addWidget(radgrpjuros);
+    esquerda->addStretch();
+
+    // ---- Fees and other values ----
+    auto* painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("PanelHonorarios"));
+    painel->setFrameShape(QFrame::StyledPanel);
+    auto* gh = new QGridLayout(painel);
+    gh->addWidget(new QLabel(QStringLiteral("Honorários"), painel), 0, 0);
+    numero(EditHonorarios, "EditHonorarios", 6, painel);
+    gh->addWidget(EditHonorarios, 0, 1);
+    gh->addWidget(new QLabel(QStringLiteral(" %  ou"), painel), 0, 2);
+    numero(EditHonorariosv, "EditHonorariosv", 18, painel);
+    gh->addWidget(EditHonorariosv, 0, 3);
+    CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorários c/multa"), painel);
+    CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
+    gh->addWidget(CheckBoxHonorarios, 1, 0, 1, 4);
+    gh->addWidget(new QLabel(QStringLiteral("Outros valores"), painel), 2, 0, 1, 4);
+    auto descricao = [&](QLineEdit*& e, const char* nomeCaixa) {
+        e = new QLineEdit(painel);
+        e->setObjectName(QString::fromLatin1(nomeCaixa));
+        e->setMaxLength(18);
+    };
+    descricao(EditOutros1, "EditOutros1");
+    descricao(EditOutros2, "EditOutros2");
+    numero(EditOutros1v, "EditOutros1v", 18, painel);
+    numero(EditOutros2v, "EditOutros2v", 18, painel);
+    gh->addWidget(EditOutros1, 3, 0, 1, 2);
+    gh->addWidget(EditOutros1v, 3, 2, 1, 2);
+    gh->addWidget(EditOutros2, 4, 0, 1, 2);
+    gh->addWidget(EditOutros2v, 4, 2, 1, 2);
+    direita->addWidget(painel);
+
+    // The PDF panel, which only "&Exportar PDF" would show.
+    Panel7 = new QFrame(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFrameShape(QFrame::Box);
+    auto* gpdf = new QHBoxLayout(Panel7);
+    RadioResumoPdf = new QRadioButton(QStringLiteral("Resumo"), Panel7);
+    RadioResumoPdf->setObjectName(QStringLiteral("RadioResumoPdf"));
+    RadioDetalhadoPdf = new QRadioButton(QStringLiteral("Detalhado"), Panel7);
+    RadioDetalhadoPdf->setObjectName(QStringLiteral("RadioDetalhadoPdf"));
+    RadioResumoPdf->setChecked(true);
+    auto* ok = new QPushButton(QStringLiteral("OK"), Panel7);
+    ok->setObjectName(QStringLiteral("BitBtnOkPdf"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), Panel7);
+    cancelar->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
+    gpdf->addWidget(RadioResumoPdf);
+    gpdf->addWidget(RadioDetalhadoPdf);
+    gpdf->addWidget(ok);
+    gpdf->addWidget(cancelar);
+    Panel7->setVisible(false);
+    direita->addWidget(Panel7);
+    direita->addStretch();
+    connect(ok, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnOkPdfClick);
+    connect(cancelar, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnCancelarPdfClick);
+
+    // ---- Buttons ----
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton*& b, const char* nomeBotao, const QString& texto) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        botoes->addWidget(b);
+    };
+    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"));
+    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Cálculo"));
+    botao(BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"));
+    botao(BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"));
+    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"));
+    botao(BitBtnParcelas, "BitBtnParcelas", QStringLiteral("Parcelas"));
+    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"));
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+    // Nothing of this window enables these three.
+    BitBtnNovoCalculo->setEnabled(false);
+    BitBtnExportarPdf->setEnabled(false);
+    BitBtnParcelas->setEnabled(false);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnProcessarClick);
+    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnResumoClick);
+    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnDetalhadoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnSairClick);
+
+    connect(m_tabela, &Dataset::recordChanged, this, &TFormAtualiza2::atualizaTipoTabela);
+    connect(m_tabela, &Dataset::rowsReset, this, &TFormAtualiza2::atualizaTipoTabela);
+    atualizaTipoTabela();
+}
+
+void TFormAtualiza2::atualizaTipoTabela()
+{
+    const QString tipo =
+        m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
+    GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
+}
+
+void TFormAtualiza2::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (EstadoRapido::instance().PrimeiraAtivacao)
+        FormActivate();
+}
+
+void TFormAtualiza2::FormActivate()
+{
+    EstadoRapido& estado = EstadoRapido::instance();
+    if (!estado.PrimeiraAtivacao)
+        return;
+    if (!m_tabelasAbertas) {
+        QTimer::singleShot(0, this, &TFormAtualiza2::BitBtnSairClick);
+        return;
+    }
+    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_preferencia->first();
+    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
+    if (!padrao.isNull())
+        m_tabela->findKey({padrao});
+    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
+    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
+    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
+    ParametrosCivil& p = estado.parametros;
+    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
+        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
+        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
+            variavel = *v;
+    };
+    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
+    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
+    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
+    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+    estado.PrimeiraAtivacao = false;
+}
+
+void TFormAtualiza2::closeEvent(QCloseEvent* e)
+{
+    if (!m_fechando) {
+        m_fechando = true;
+        EstadoRapido::instance().PrimeiraAtivacao = true;
+    }
+    e->accept();
+}
+
+void TFormAtualiza2::BitBtnSairClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// ---- Number boxes ----
+
+double* TFormAtualiza2::variavelDa(QLineEdit* caixa) const
+{
+    ParametrosCivil& p = EstadoRapido::instance().parametros;
+    if (caixa == EditJuros) return &p.TaxaJuros1;
+    if (caixa == EditJuros2) return &p.TaxaJuros2;
+    if (caixa == EditMulta) return &p.PercMulta;
+    if (caixa == EditHonorarios) return &p.PercHonorarios;
+    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
+    if (caixa == EditOutros1v) return &p.ValorOutros1;
+    if (caixa == EditOutros2v) return &p.ValorOutros2;
+    return nullptr;
+}
+
+QString TFormAtualiza2::formatoDa(QLineEdit* caixa) const
+{
+    if (caixa == EditJuros || caixa == EditJuros2)
+        return MascaraTaxa;
+    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
+        return MascaraQuantia;
+    return MascaraPercentual;
+}
+
+void TFormAtualiza2::saiCaixaNumero(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        return;   // the variable keeps its value
+    const QString limpo = LimpaNumero(caixa->text());
+    caixa->setText(limpo);
+    const std::optional<double> v = TextoParaNumero(limpo);
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        return;
+    }
+    if (double* variavel = variavelDa(caixa))
+        *variavel = *v;
+    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+bool TFormAtualiza2::caixasNumericasValidas()
+{
+    const QList<QLineEdit*> caixas = {EditJuros,       EditJuros2,   EditMulta,   EditHonorarios,
+                                      EditHonorariosv, EditOutros1v, EditOutros2v};
+    // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
+    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        atual && caixas.contains(atual) && atual->isModified())
+        saiCaixaNumero(atual);
+    for (QLineEdit* caixa : caixas) {
+        if (caixa->text().isEmpty())
+            continue;
+        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
+            Dialogs::instance().message(
+                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
+            caixa->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
+            saiCaixaNumero(caixa);
+    }
+    for (int i = 0; i < NumeroParcelas; ++i) {
+        if (alvo != dataparc[i])
+            continue;
+        if (e->type() == QEvent::FocusIn) {
+            // The interest date follows the start date until the user sets it apart.
+            ComparaInicial = DataDeTexto(dataparc[i]->text());
+            ComparaJuros = DataDeTexto(datajurosparc[i]->text());
+        } else if (e->type() == QEvent::FocusOut) {
+            if (ComparaInicial == ComparaJuros)
+                datajurosparc[i]->setText(dataparc[i]->text());
+        }
+    }
+    return QWidget::eventFilter(alvo, e);
+}
+
+// ---- "&Calcular": the typed amounts stored ----
+
+void TFormAtualiza2::BitBtnProcessarClick()
+{
+    // Every row is checked before anything is written: a typed amount is never dropped nor stored with a date
+    // that is not one.
+    std::array<ParcelaDigitada, NumeroParcelas> digitadas{};
+    for (int i = 0; i < NumeroParcelas; ++i) {
+        const QString texto = valorparc[i]->text().trimmed();
+        if (texto.isEmpty())
+            continue;
+        const std::optional<double> v = LeValorFormatado(texto);
+        const QString n = QString::number(i + 1);
+        if (!v) {
+            Dialogs::instance().message(QStringLiteral("Valor inválido na Parcela ") + n + QStringLiteral(" !!"),
+                                        MsgIcon::Error);
+            valorparc[i]->setFocus();
+            return;
+        }
+        if (*v <= 0)
+            continue;
+        ParcelaDigitada& s = digitadas[static_cast<size_t>(i)];
+        s.inicial = DataDeTexto(dataparc[i]->text());
+        if (!s.inicial.isValid()) {
+            Dialogs::instance().message(QStringLiteral("Data de início da correção inválida na Parcela ") + n
+                                            + QStringLiteral(" !!"),
+                                        MsgIcon::Error);
+            dataparc[i]->setFocus();
+            return;
+        }
+        s.juros = DataDeTexto(datajurosparc[i]->text());
+        if (!s.juros.isValid()) {
+            Dialogs::instance().message(QStringLiteral("Data de início dos juros inválida na Parcela ") + n
+                                            + QStringLiteral(" !!"),
+                                        MsgIcon::Error);
+            datajurosparc[i]->setFocus();
+            return;
+        }
+        s.valor = *v;
+        s.correcao = correcao[i]->currentText().left(1);
+    }
+
+    for (const ParcelaDigitada& s : digitadas)
+        Dialogs::instance().message(FloatToStr(s.valor));
+
+    // The table holds only the amounts of the last "&Calcular": emptied and written in one transaction.
+    const TableDef* def = Schema::table(QStringLiteral("PARCELARAPID"));
+    auto armazena = [def](const char* campo, const QVariant& v) {
+        return Dataset::toStorage(*def->field(QString::fromLatin1(campo)), v);
+    };
+    QString erro;
+    const bool gravou = inTransaction(
+        [&] {
+            QSqlQuery q(Database::connection());
+            if (!q.exec(QStringLiteral("DELETE FROM PARCELARAPID"))) {
+                erro = q.lastError().text();
+                return false;
+            }
+            int numero = 0;
+            for (const ParcelaDigitada& s : digitadas) {
+                if (s.valor == 0)
+                    continue;
+                q.prepare(QStringLiteral("INSERT INTO PARCELARAPID (Identificacao, Numero, Tipo, DataInicial, Valor, "
+                                         "Juros, DataJuros, Correcao, Historico) VALUES (?,?,?,?,?,?,?,?,?)"));
+                q.addBindValue(QString());
+                q.addBindValue(++numero);
+                q.addBindValue(QStringLiteral("P"));
+                q.addBindValue(armazena("DataInicial", s.inicial));
+                q.addBindValue(armazena("Valor", s.valor));
+                q.addBindValue(QStringLiteral("S"));
+                q.addBindValue(armazena("DataJuros", s.juros));
+                q.addBindValue(s.correcao);
+                q.addBindValue(QString());
+                if (!q.exec()) {
+                    erro = q.lastError().text();
+                    return false;
+                }
+            }
+            return true;
+        },
+        &erro);
+    if (!gravou)
+        Dialogs::instance().message(QStringLiteral("Não foi possível gravar as parcelas: %1").arg(erro),
+                                    MsgIcon::Error);
+}
+
+// ---- Reports ----
+
+PedidoRelatorioRapido TFormAtualiza2::PedidoAtual() const
+{
+    PedidoRelatorioRapido p;
+    EntradaCalculoCivil& e = p.entrada;
+    e.modo = ModoCalculo::Relatorio;
+    e.jurosRapidos = true;
+    e.dataFinal = DataDeTexto(MaskEditUltima->text());
+    e.primeiroMes = CheckBoxInicial->isChecked();
+    e.ultimoMes = CheckBoxFinal->isChecked();
+    e.honorariosComMulta = CheckBoxHonorarios->isChecked();
+    e.proRata = CheckBoxProrata->isChecked();
+    e.unidadeTaxa = cbxtaxajuros->currentIndex();
+    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
+    e.baseMulta = MultaPadrao;
+    const ParametrosCivil& q = EstadoRapido::instance().parametros;
+    e.parametros = ParametrosCivil();
+    e.parametros.TaxaJuros1 = q.TaxaJuros1;
+    e.parametros.TaxaJuros2 = q.TaxaJuros2;
+    e.parametros.TaxaJuros3 = q.TaxaJuros2;
+    e.parametros.PercMulta = q.PercMulta;
+    e.parametros.PercHonorarios = q.PercHonorarios;
+    e.parametros.ValorFixoHonorarios = q.ValorFixoHonorarios;
+    e.parametros.ValorOutros1 = q.ValorOutros1;
+    e.parametros.ValorOutros2 = q.ValorOutros2;
+    e.dataJuros1 = DataMudancaJurosRapidos();
+    e.dataJuros2 = DataMudancaJurosRapidos();
+
+    p.codigoTabela = m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo"))
+                                                                              : 0;
+    p.textos.unidadeTaxa = cbxtaxajuros->currentText();
+    p.textos.rotuloOutros1 = EditOutros1->text();
+    p.textos.rotuloOutros2 = EditOutros2->text();
+    if (m_preferencia && m_preferencia->isOpen() && !m_preferencia->isEmpty()) {
+        p.textos.cidade = m_preferencia->asString(QStringLiteral("Cidade"));
+        p.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
+        p.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
+    }
+    return p;
+}
+
+void TFormAtualiza2::abreRelatorio(bool detalhado, bool pdf)
+{
+    if (!caixasNumericasValidas())
+        return;
+    AppState::instance().ExportaPDF = pdf;
+    AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, PedidoAtual(), this);
+}
+
+void TFormAtualiza2::BitBtnResumoClick() { abreRelatorio(false, false); }
+
+void TFormAtualiza2::BitBtnDetalhadoClick() { abreRelatorio(true, false); }
+
+void TFormAtualiza2::BitBtnExportarPdfClick()
+{
+    Panel7->setVisible(true);
+    AppState::instance().ExportaPDF = true;
+}
+
+void TFormAtualiza2::BitBtnOkPdfClick()
+{
+    abreRelatorio(RadioDetalhadoPdf->isChecked(), true);
+    Panel7->setVisible(false);
+}
+
+void TFormAtualiza2::BitBtnCancelarPdfClick()
+{
+    AppState::instance().ExportaPDF = false;
+    Panel7->setVisible(false);
+}
+
+void registraCalculoRapido()
+{
+    MenuRegistry::registerChild(
+        QStringLiteral("Correção de Débitos"), JanelaFlag::Calculo,
+        [](QWidget* pai) -> QWidget* { return new TFormAtualiza2(pai); }, 0, 185);
+}
+
+} // namespace quintara

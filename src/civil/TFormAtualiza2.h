@@ -1,0 +1,136 @@
+#pragma once
+// The quick calculation window: up to five amounts with their correction and interest start dates, the rates,
+// fine, fees and target date. "&Calcular" stores the amounts in `PARCELARAPID`; "&Resumo" and "Detalhado" open the
+// quick reports, which compute those stored amounts with the civil engine and this window's settings.
+
+#include <QDate>
+#include <QWidget>
+#include <array>
+
+#include "civil/CivilEngine.h"
+#include "civil/TextoRelatorioCivil.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quintara {
+
+class Dataset;
+
+// The unit's parameter set and first-activation flag; they outlive the window.
+struct EstadoRapido {
+    ParametrosCivil parametros;   // TaxaJuros1, TaxaJuros2, PercMulta, PercHonorarios, ValorFixoHonorarios,
+                                  // ValorOutros1, ValorOutros2 (the others stay 0)
+    bool PrimeiraAtivacao = true;
+
+    static EstadoRapido& instance();
+    void reset() { *this = EstadoRapido(); }
+};
+
+// What the quick reports read from the window when a report button is pressed.
+struct PedidoRelatorioRapido {
+    EntradaCalculoCivil entrada;    // the window's snapshot (quick interest rules)
+    int codigoTabela = 0;           // the current `TABELA` row
+    TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
+    QString titulo2;                // `Titulo2` of the preferences record
+    QString titulo3;                // `Titulo3`
+};
+
+class TFormAtualiza2 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int NumeroParcelas = 5;
+
+    explicit TFormAtualiza2(QWidget* parent = nullptr);
+    ~TFormAtualiza2() override;
+
+    // The open quick window (FormAtualiza2), or nullptr.
+    static TFormAtualiza2* FormAtualiza2();
+
+    // The reports' snapshot of the window as it stands.
+    PedidoRelatorioRapido PedidoAtual() const;
+    bool TabelasAbertas() const { return m_tabelasAbertas; }
+
+    // Runs the first activation now (the window does it itself when first shown).
+    void FormActivate();
+
+public Q_SLOTS:
+    void BitBtnProcessarClick();
+    void BitBtnResumoClick();
+    void BitBtnDetalhadoClick();
+    void BitBtnExportarPdfClick();
+    void BitBtnOkPdfClick();
+    void BitBtnCancelarPdfClick();
+    void BitBtnSairClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montaJanela();
+    bool abreTabelas();
+    void atualizaTipoTabela();
+    void saiCaixaNumero(QLineEdit* caixa);
+    bool caixasNumericasValidas();
+    double* variavelDa(QLineEdit* caixa) const;
+    QString formatoDa(QLineEdit* caixa) const;
+    void abreRelatorio(bool detalhado, bool pdf);
+
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+    Dataset* m_preferencia = nullptr;
+    bool m_tabelasAbertas = false;
+    bool m_fechando = false;
+
+    // The five entry rows.
+    std::array<QLineEdit*, NumeroParcelas> valorparc{};
+    std::array<QLineEdit*, NumeroParcelas> dataparc{};
+    std::array<QLineEdit*, NumeroParcelas> datajurosparc{};
+    std::array<QComboBox*, NumeroParcelas> correcao{};
+    // The dates of a row when its start-date box was entered.
+    QDate ComparaInicial;
+    QDate ComparaJuros;
+
+    QGroupBox* GroupBoxMesFechado = nullptr;
+    QCheckBox* CheckBoxInicial = nullptr;
+    QCheckBox* CheckBoxFinal = nullptr;
+    QLineEdit* MaskEditUltima = nullptr;
+    QLineEdit* EditMulta = nullptr;
+    QLineEdit* EditJuros = nullptr;
+    QLineEdit* EditJuros2 = nullptr;
+    QComboBox* cbxtaxajuros = nullptr;
+    QCheckBox* CheckBoxProrata = nullptr;
+    QRadioButton* RadioSimples = nullptr;
+    QRadioButton* RadioCompostos = nullptr;
+    QLineEdit* EditHonorarios = nullptr;
+    QLineEdit* EditHonorariosv = nullptr;
+    QCheckBox* CheckBoxHonorarios = nullptr;
+    QLineEdit* EditOutros1 = nullptr;
+    QLineEdit* EditOutros2 = nullptr;
+    QLineEdit* EditOutros1v = nullptr;
+    QLineEdit* EditOutros2v = nullptr;
+
+    QPushButton* BitBtnProcessar = nullptr;
+    QPushButton* BitBtnNovoCalculo = nullptr;
+    QPushButton* BitBtnResumo = nullptr;
+    QPushButton* BitBtnDetalhado = nullptr;
+    QPushButton* BitBtnExportarPdf = nullptr;
+    QPushButton* BitBtnSair = nullptr;
+    QPushButton* BitBtnParcelas = nullptr;
+    QFrame* Panel7 = nullptr;
+    QRadioButton* RadioResumoPdf = nullptr;
+    QRadioButton* RadioDetalhadoPdf = nullptr;
+};
+
+// Registers "Correção de Débitos" of the main menu (an item the menu keeps hidden).
+void registraCalculoRapido();
+
+} // namespace quintara

@@ -1,0 +1,53 @@
+#pragma once
+// The quick calculation's summary (`TFormImprimeCalculoRapido`) and statement (`TFormImprimeDemonstrativoRapido`).
+// Each does its whole work while it is created: it reads the stored quick entries and the tables, computes them
+// with the civil engine under the quick interest rules and the quick window's settings, composes the civil
+// reports' text in the quick frame and shows the preview or writes the PDF file (AppState::ExportaPDF).
+
+#include "civil/CivilEngine.h"
+#include "civil/RelatorioCivil.h"
+#include "civil/TFormAtualiza2.h"
+#include "report/JanelaRelatorio.h"
+#include "report/Relatorio.h"
+
+namespace quintara {
+
+class JanelaRelatorioRapido : public JanelaRelatorio {
+    Q_OBJECT
+public:
+    JanelaRelatorioRapido(TipoRelatorioCivil tipo, const PedidoRelatorioRapido& pedido, QWidget* pai = nullptr);
+
+    TipoRelatorioCivil tipo() const { return m_tipo; }
+    bool emitido() const { return m_emitido; }
+    const ResultadoCalculoCivil& resultado() const { return m_resultado; }
+    const Relatorio& relatorio() const { return m_relatorio; }
+    const QString& arquivoPdf() const { return m_arquivo; }
+
+private:
+    void processa();
+
+    TipoRelatorioCivil m_tipo;
+    PedidoRelatorioRapido m_pedido;
+    ResultadoCalculoCivil m_resultado;
+    Relatorio m_relatorio;
+    QString m_arquivo;
+    bool m_emitido = false;
+};
+
+class TFormImprimeCalculoRapido : public JanelaRelatorioRapido {
+    Q_OBJECT
+public:
+    explicit TFormImprimeCalculoRapido(const PedidoRelatorioRapido& pedido, QWidget* pai = nullptr);
+};
+
+class TFormImprimeDemonstrativoRapido : public JanelaRelatorioRapido {
+    Q_OBJECT
+public:
+    explicit TFormImprimeDemonstrativoRapido(const PedidoRelatorioRapido& pedido, QWidget* pai = nullptr);
+};
+
+// Creates the report window, which does the work, shows it for an instant, hides and frees it. Returns the PDF file
+// written ("" otherwise).
+QString AbreRelatorioRapido(TipoRelatorioCivil tipo, const PedidoRelatorioRapido& pedido, QWidget* pai = nullptr);
+
+} // namespace quintara
