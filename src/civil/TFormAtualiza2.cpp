@@ -152,7 +152,7 @@ void TFormAtualiza2::montaJanela()
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
         e = new QLineEdit(pai);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(maximo);
+        // No length limit: the display format written back may be longer than what was typed.
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(maximo > 6 ? 130 : 70);
         InstalaFiltroNumero(e);
