@@ -3,6 +3,7 @@
 // entries.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -459,4 +460,93 @@ TEST_F(RapidoJanela, BotoesAbremAVisualizacaoMesmoSemCalcular)
                                        + QStringLiteral("Responsável")))
         << corpo->linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
+{
+    // Rate per year, compound, pro rata and a fixed fee chosen in the window: the report's general summary is the
+    // engine's run with the same choices.
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza2* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaLinhas(w, kCinco, 5);
+    filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
+    digita(filho<QLineEdit>(w, QStringLiteral("MaskEditUltima")), QStringLiteral("15/10/2024"));
+    digita(filho<QLineEdit>(w, QStringLiteral("EditJuros")), QStringLiteral("12"));
+    digita(filho<QLineEdit>(w, QStringLiteral("EditJuros2")), QStringLiteral("6"));
+    digita(filho<QLineEdit>(w, QStringLiteral("EditHonorariosv")), QStringLiteral("1.000"));
+    EXPECT_EQ(filho<QLineEdit>(w, QStringLiteral("EditHonorariosv"))->text(), QStringLiteral("1000,00"));
+    filho<QComboBox>(w, QStringLiteral("cbxtaxajuros"))->setCurrentIndex(1);
+    filho<QRadioButton>(w, QStringLiteral("RadioJurosCompostos"))->setChecked(true);
+    filho<QCheckBox>(w, QStringLiteral("CheckBoxProrata"))->setChecked(true);
+    dialogs->clear();
+
+    Execucao x;
+    for (int i = 0; i < 5; ++i) {
+        ParcelaCivil p;
+        p.dataInicial = dt(kCinco[i].inicio);
+        p.valor = kValores[i];
+        p.juros = true;
+        p.dataJuros = dt(kCinco[i].juros);
+        p.correcao = QString::fromLatin1(kCinco[i].correcao) == QStringLiteral("S");
+        x.dados.parcelas.push_back(p);
+    }
+    ASSERT_TRUE(CarregaTabelaCivil(60, &x.dados.tabela));
+    ASSERT_TRUE(CarregaMoedasCivil(&x.dados.moedas));
+    x.entrada.modo = ModoCalculo::Relatorio;
+    x.entrada.jurosRapidos = true;
+    x.entrada.dataFinal = dt("15/10/2024");
+    x.entrada.unidadeTaxa = 1;
+    x.entrada.tipoJuros = 1;
+    x.entrada.proRata = true;
+    x.entrada.honorariosComMulta = true;
+    x.entrada.parametros.TaxaJuros1 = 12;
+    x.entrada.parametros.TaxaJuros2 = 6;
+    x.entrada.parametros.TaxaJuros3 = 6;
+    x.entrada.parametros.PercMulta = 10;
+    x.entrada.parametros.PercHonorarios = 20;
+    x.entrada.parametros.ValorFixoHonorarios = 1000;
+    x.r = CivilEngine(x.entrada, x.dados).Executa();
+    ASSERT_TRUE(x.r.concluido());
+    EXPECT_DOUBLE_EQ(x.r.resultados.ValorHonorarios, 1000.0);
+
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard g([&](const Relatorio& r) { vistos << r; });
+        filho<QPushButton>(w, QStringLiteral("BitBtnResumo"))->click();
+        filho<QPushButton>(w, QStringLiteral("BitBtnDetalhado"))->click();
+    }
+    ASSERT_EQ(vistos.size(), 2);
+    const QString s = x.r.simboloAtual;
+    const QString total = QStringLiteral("TOTAL GERAL .............: ") + s
+                          + relciviltest::pad(valor(x.r.resultados.TotalGeral), 17) + QStringLiteral(" (=)")
+                          + Replica(19, QLatin1Char(' ')) + QStringLiteral("Responsável");
+    const QString juros = QStringLiteral("Juros do Principal ......: ") + s
+                          + relciviltest::pad(valor(x.r.totais.TotalJurosPrincipal), 17) + QStringLiteral(" (+)");
+    const QString honorarios = rotulo(QStringLiteral("Honorários ")) + s + relciviltest::pad(valor(1000), 17)
+                               + QStringLiteral(" (+)");
+    for (Relatorio& r : vistos) {
+        SCOPED_TRACE(r.nome.toStdString());
+        const QStringList linhas = r.corpoTexto(QStringLiteral("QRRichText2"))->linhas;
+        EXPECT_TRUE(linhas.contains(total)) << linhas.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(linhas.contains(juros));
+        EXPECT_TRUE(linhas.contains(honorarios));
+        // The rates line keeps "ao ano." whatever the unit.
+        EXPECT_EQ(r.texto(QStringLiteral("QRLabel2")).left(82),
+                  QStringLiteral("Juros de mora de 12,00 % antes de 01/01/2003 e 6,00 % depois de 01/01/2003 ao ano."));
+    }
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+}
+
+TEST_F(RapidoJanela, DataFinalInvalidaNaoGeraRelatorio)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza2* w = abre();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, QStringLiteral("MaskEditUltima"))->setText(QStringLiteral("31/02/2024"));
+    int vistos = 0;
+    VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
+    filho<QPushButton>(w, QStringLiteral("BitBtnResumo"))->click();
+    EXPECT_EQ(vistos, 0);
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Data final inválida !!")});
 }
