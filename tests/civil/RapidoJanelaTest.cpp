@@ -25,6 +25,7 @@
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Database.h"
+#include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
@@ -549,4 +550,21 @@ TEST_F(RapidoJanela, DataFinalInvalidaNaoGeraRelatorio)
     filho<QPushButton>(w, QStringLiteral("BitBtnResumo"))->click();
     EXPECT_EQ(vistos, 0);
     EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Data final inválida !!")});
+}
+
+TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
+{
+    ScriptedDialogsGuard dialogs;
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE MOEDA")));
+    TFormAtualiza2* w = abre();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->TabelasAbertas());
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Não Foi Possível abrir a tabela \"MOEDA\"")});
+    // Closed once the opening has finished; the calculation flag is free again.
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualiza2::FormAtualiza2(), nullptr);
+    EXPECT_FALSE(flagRef(JanelaFlag::Calculo));
+    EXPECT_TRUE(EstadoRapido::instance().PrimeiraAtivacao);
 }
