@@ -356,6 +356,7 @@ TEST_F(RapidoJanela, ResumoEDetalhadoEmPdfComOsTotaisDoMotor)
     ASSERT_NE(w, nullptr);
     AppState::instance().NomeEmpresa = QStringLiteral("Empresa Que Não Aparece");
     AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé Que Não Aparece");
+    AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Ramos");
     digitaLinhas(w, kCinco, 5);
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
     digita(filho<QLineEdit>(w, QStringLiteral("MaskEditUltima")), QStringLiteral("15/10/2024"));
@@ -376,6 +377,10 @@ TEST_F(RapidoJanela, ResumoEDetalhadoEmPdfComOsTotaisDoMotor)
         filho<QRadioButton>(w, QString::fromLatin1(radio))->setChecked(true);
         filho<QPushButton>(w, QStringLiteral("BitBtnOkPdf"))->click();
         EXPECT_TRUE(QFile::exists(arquivo)) << nome.toStdString();
+        // No author and no subject on these reports.
+        const auto inf = relciviltest::info(arquivo);
+        EXPECT_TRUE(inf.value(QStringLiteral("Author")).isEmpty());
+        EXPECT_TRUE(inf.value(QStringLiteral("Subject")).isEmpty());
         return relciviltest::textoFixo(arquivo);
     };
 
