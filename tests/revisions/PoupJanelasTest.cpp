@@ -404,3 +404,104 @@ TEST_F(PoupJanelas, RunStopsWithoutRowDateOrIndex)
     EXPECT_EQ(previas, 1);
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
 }
+
+TEST_F(PoupJanelas, IndexButtonLeiaMaisAndClosingRemembersTheCase)
+{
+    ScriptedDialogsGuard dialogs;
+    casoBresser();
+    pouptest::caso(QStringLiteral("0009/2010"), QStringLiteral("Outro"));
+    TFormCardenetaPoupanca* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(reg->TableProcesso()->asString("Identificacao"), "0002/2010");
+
+    // "Índices" opens the savings index window once.
+    clica(reg, "BotaoIndices");
+    EXPECT_TRUE(AppState::instance().JanelaIndiceAberta);
+    QWidget* indice = menu->findChild<QWidget*>(QStringLiteral("FormIndicePoupanca"));
+    if (!indice)
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->inherits("quintara::TFormIndicePoupanca"))
+                indice = w;
+    ASSERT_NE(indice, nullptr);
+
+    // "Atualizar" is off while a row is being typed.
+    reg->paginas()->setCurrentIndex(2);
+    QApplication::processEvents();
+    digita(filho<QLineEdit>(reg, "EditHistoricoBresser"), "Conta 4456");
+    EXPECT_TRUE(reg->TableParcela()->isEditing());
+    EXPECT_FALSE(filho<QToolButton>(reg, "BotaoAtualizar")->isEnabled());
+    EXPECT_TRUE(filho<QToolButton>(reg, "BotaoIndices")->isEnabled());
+    // Another plan page settles the row first, under its own plan.
+    dialogs->answers.enqueue(true);
+    reg->paginas()->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_FALSE(reg->TableParcela()->isEditing());
+    Dataset todas(QStringLiteral("PARCPOUP"));
+    ASSERT_TRUE(todas.open());
+    ASSERT_EQ(todas.recordCount(), 1);
+    EXPECT_EQ(todas.asString("Historico"), "Conta 4456");
+    EXPECT_EQ(todas.asString("TipoPlano"), "A");
+
+    reg->paginas()->setCurrentIndex(1);
+    QApplication::processEvents();
+    clica(reg, "BotaoAtualizar");
+    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+
+    auto* painel = filho<QWidget>(w, "PanelLeiaMais");
+    EXPECT_TRUE(painel->isHidden());
+    filho<QPushButton>(w, "BitBtnLeiaMais")->click();
+    EXPECT_FALSE(painel->isHidden());
+    const QString leia = filho<QPlainTextEdit>(w, "MemoLeiaMais")->toPlainText();
+    EXPECT_TRUE(leia.contains("ABRIL DE 1990: 45,5240%"));
+    EXPECT_TRUE(leia.contains("MAIO DE 1990: 8,4094%"));
+    EXPECT_TRUE(leia.contains("FEVEREIRO DE 1991: 22,4794%"));
+    filho<QPushButton>(w, "BitBtnSairLeiaMais")->click();
+    EXPECT_TRUE(painel->isHidden());
+
+    // The case grid picks another case; closing remembers it.
+    filho<QPushButton>(w, "BitBtnProcesso")->click();
+    EXPECT_FALSE(filho<QWidget>(w, "DBGridProcesso")->isHidden());
+    w->TableProcesso()->findKey({QStringLiteral("0009/2010")});
+    EXPECT_EQ(filho<QLabel>(w, "DBTextRequerente")->text(), "Outro");
+    w->BitBtnSairClick();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualizaPoup::FormAtualizaPoup(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_EQ(Settings::ultimo(Settings::Processopoup), "0009/2010");
+    EXPECT_TRUE(EstadoPoupanca::instance().PrimeiraAtivacao);
+}
+
+TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
+{
+    ScriptedDialogsGuard dialogs;
+    casoBresser();
+    pouptest::saldo(QStringLiteral("0002/2010"), QStringLiteral("F"), QDate(1991, 2, 10), 10000, 14.9444, true, false);
+    pouptest::dias({{QDate(1991, 3, 10), 1.5, 0}});
+    TFormCardenetaPoupanca* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    clica(reg, "BotaoAtualizar");
+    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/04/1991");
+    filho<QLineEdit>(w, "EditJuros")->clear();
+    filho<QLineEdit>(w, "EditJuros2")->clear();
+    filho<QComboBox>(w, "cbxPlano")->setEditText("Todos");
+    EXPECT_EQ(w->PlanoAtual(), "");
+    std::vector<Relatorio> vistos;
+    VisualizadorGuard captura([&](const Relatorio& r) { vistos.push_back(r); });
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_EQ(vistos.size(), 1u) << dialogs->messages().join(" | ").toStdString();
+    TFormParccalcPoup* grade = w->FormParccalcPoup();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->grade()->rowCount(), 2);
+    // Each row starts one month after its own plan date.
+    EXPECT_EQ(grade->grade()->item(0, 1)->text(), "10/07/87");
+    EXPECT_EQ(grade->grade()->item(1, 1)->text(), "10/03/91");
+    EXPECT_EQ(grade->grade()->item(1, 3)->text(), "22,42");   // 1494,44 * 1,5 %
+    EXPECT_EQ(grade->grade()->item(0, 4)->text(), "");        // no interest at 0 %
+}
