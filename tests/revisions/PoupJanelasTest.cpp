@@ -379,6 +379,12 @@ TEST_F(PoupJanelas, RunStopsWithoutRowDateOrIndex)
     int previas = 0;
     VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
 
+    // A box holding something that is no number stops the run before anything else.
+    filho<QLineEdit>(w, "EditMulta")->setText(",");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("',' não é um valor numérico válido"));
+    filho<QLineEdit>(w, "EditMulta")->clear();
+
     filho<QComboBox>(w, "cbxPlano")->setCurrentIndex(1);
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Existe nenhuma parcela referente ao Plano Verão"));
