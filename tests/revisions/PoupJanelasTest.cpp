@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -249,6 +250,19 @@ void casoBresser()
 }
 } // namespace
 
+TEST_F(PoupJanelas, ANewRowWithoutACaseIsRefused)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormCardenetaPoupanca* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    reg->paginas()->setCurrentIndex(3);
+    QApplication::processEvents();
+    clica(reg, "BotaoNovo");
+    EXPECT_EQ(dialogs->lastMessage(), "Processo inexistente !!");
+    EXPECT_EQ(reg->TableParcela()->state(), Dataset::Browse);
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Input).isEmpty());
+}
+
 TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
 {
     ScriptedDialogsGuard dialogs;
@@ -342,6 +356,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     // "&Exportar PDF" recomputes the statement from the window as it stands and writes the file.
     const QString pdf = testsupport::newFolder("pdf") + "/demonstrativo.pdf";
     dialogs->fileNames.enqueue(pdf);
+    AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
@@ -354,6 +369,10 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Índices (N/N) : Poupança")));
     EXPECT_TRUE(texto.contains("TOTAL GERAL .............: Cz$ 13.521,09 (=) Responsável"));
+    const QString info = testsupport::run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Ana Perita")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Cálculo Elaborado por Ana Perita"))));
+    EXPECT_EQ(dialogs->openedUrls.size(), 1);
 
     // "&Novo Calculo" clears the other amounts and frees the grid.
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
