@@ -20,6 +20,7 @@
 #include "revisions/TFormFinanciamento.h"
 #include "revisions/TFormProcessoLEASING.h"
 #include "revisions/TFormCalculoFGTS.h"
+#include "revisions/TFormCardenetaPoupanca.h"
 
 namespace quintara {
 
@@ -49,6 +50,8 @@ void registerModules()
     MenuRegistry::registerModal(QStringLiteral("#AtualizarPrograma"),
                                 [] { AtualizacaoPrograma(AtualizacaoPrograma::opcoesPadrao()).executa(); });
     registraFgts();
+    MenuRegistry::registerChild(QStringLiteral("Cardeneta Poupança"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormCardenetaPoupanca(parent); }, 0, 195);
 }
 
 } // namespace quintara

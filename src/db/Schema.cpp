@@ -189,6 +189,18 @@ QList<TableDef> buildTables()
                T("Historico", 80), T("DecimoTerceiroSalario", 1)},
               {"Identificacao", "Numero"},
               {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
+    // Savings cases and their plan balances (version 8).
+    t.append({"PROCESSOPOUP",
+              {T("Identificacao", 30, true), T("Secretaria", 15), T("Requerente", 40), T("Requerido", 40),
+               T("AdvRequerente", 40), T("AdvRequerido", 40), T("TipoDeAcao", 40)},
+              {"Identificacao"},
+              {{"ChaveRequerente", {"Requerente"}, true, false}, {"ChaveRequerido", {"Requerido"}, true, false}}});
+    t.append({"PARCPOUP",
+              {T("Identificacao", 30, true), X("Numero", F::AutoInc), T("Tipo", 1), X("DataInicial", F::Date),
+               X("Valor", F::Currency), T("Juros", 1), X("DataJuros", F::Date), T("Correcao", 1),
+               T("Historico", 80), T("TipoPlano", 1), X("BaseCalc", F::Currency), X("SaldoPorcentagem", F::Float)},
+              {"Identificacao", "Numero"},
+              {{"ChaveTipoData", {"Identificacao", "Tipo", "DataInicial"}, true, false}}});
     return t;
 }
 
@@ -221,6 +233,7 @@ const QList<Schema::Version>& Schema::versions()
         {5, {"PROCESSOFIN", "PARCELAFIN", "PROCESSOLEASING", "PARCELALEASING"}, {}},
         {6, {"PROCESSOFGTS", "PARCELAFGTS", "EXPURGOSFGTS"}, {}},
         {7, {"PROCESSOCONDO", "PARCELACONDO"}, {}},
+        {8, {"PROCESSOPOUP", "PARCPOUP"}, {}},
     };
     return v;
 }
