@@ -354,33 +354,13 @@ void RegistroBase::acaoBotao(const QString& key)
         fecha();
         return;
     }
-    const bool padrao = key == QLatin1String("BotaoNovo") || key == QLatin1String("BotaoSalvar") ||
-                        key == QLatin1String("BotaoExcluir") || key == QLatin1String("BotaoCancelar") ||
-                        key == QLatin1String("BotaoAnterior") || key == QLatin1String("BotaoProximo") ||
-                        key == QLatin1String("BotaoPrimeiro") || key == QLatin1String("BotaoUltimo");
-    if (!padrao) {
+    if (!RecordToolbar::isStandard(key)) {
         botaoModulo(key);
         return;
     }
-    Dataset* ds = tabelaDoBotao(key, pagina);
-    if (!ds || !ds->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        acaoNovo(pagina);
-    else if (key == QLatin1String("BotaoSalvar"))
-        acaoSalvar(pagina);
-    else if (key == QLatin1String("BotaoExcluir"))
-        acaoExcluir(pagina);
-    else if (key == QLatin1String("BotaoCancelar"))
-        ds->cancel();
-    else if (key == QLatin1String("BotaoAnterior"))
-        ds->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        ds->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        ds->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        ds->last();
+    RecordToolbar::applyStandard(key, tabelaDoBotao(key, pagina),
+                                 {[this, pagina] { acaoNovo(pagina); }, [this, pagina] { acaoSalvar(pagina); },
+                                  [this, pagina] { acaoExcluir(pagina); }});
 }
 
 void RegistroBase::acaoNovo(int pagina)

@@ -275,25 +275,8 @@ void TFormIndiceCJF::botaoClicado(const QString& key)
         fecha();
         return;
     }
-    Dataset* ds = tabelaDaPagina(m_paginas->currentIndex());
-    if (!ds->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        novo();
-    else if (key == QLatin1String("BotaoSalvar"))
-        ds->post();
-    else if (key == QLatin1String("BotaoCancelar"))
-        ds->cancel();
-    else if (key == QLatin1String("BotaoExcluir"))
-        exclui();
-    else if (key == QLatin1String("BotaoAnterior"))
-        ds->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        ds->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        ds->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        ds->last();
+    RecordToolbar::applyStandard(key, tabelaDaPagina(m_paginas->currentIndex()),
+                                 {[this] { novo(); }, {}, [this] { exclui(); }});
 }
 
 void TFormIndiceCJF::novo()
