@@ -4,15 +4,18 @@
 #include "core/Texto.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "ui/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace quintara {
@@ -27,6 +30,77 @@ bool JanelaIndiceBase::event(QEvent* e)
         QTimer::singleShot(0, this, [this] { formActivate(); });
     }
     return QWidget::event(e);
+}
+
+void JanelaIndiceBase::closeEvent(QCloseEvent* e)
+{
+    // A record still being edited is not dropped without asking.
+    for (Dataset* ds : tabelasAoFechar()) {
+        if (!gravaPendentes({ds})) {
+            e->ignore();
+            return;
+        }
+    }
+    m_primeiraAtivacao = true;
+    AppState::instance().JanelaIndiceAberta = false;
+    e->accept();
+}
+
+QList<RecordToolbar::Button> JanelaIndiceBase::botoesBarra(bool comImprimir)
+{
+    QList<RecordToolbar::Button> botoes = {
+        {QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
+        {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
+        RecordToolbar::excluir(),
+        {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
+         QKeySequence(Qt::Key_F10)}};
+    if (comImprimir)
+        botoes << RecordToolbar::imprimir();
+    botoes << RecordToolbar::anterior() << RecordToolbar::proximo(QStringLiteral("Proximo")) << RecordToolbar::primeiro()
+           << RecordToolbar::ultimo(QStringLiteral("Ultimo")) << RecordToolbar::sair();
+    return botoes;
+}
+
+Dataset* JanelaIndiceBase::criaTabela(const QString& tabela, const QString& nome)
+{
+    auto* ds = new Dataset(tabela, this);
+    ds->setObjectName(nome);
+    return ds;
+}
+
+void JanelaIndiceBase::numeraNovasTabelas(Dataset* catalogo)
+{
+    catalogo->beforeInsert = [this, catalogo] {
+        m_proximoCodigo = proximoCodigo(*catalogo);
+        return true;
+    };
+    catalogo->onNewRecord = [this, catalogo] {
+        catalogo->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
+        catalogo->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
+    };
+}
+
+bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas)
+{
+    for (Dataset* ds : tabelas)
+        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing())
+            return false;
+    return true;
+}
+
+bool JanelaIndiceBase::deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova)
+{
+    if (m_voltandoPagina)
+        return false;
+    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
+    if (deixada && !gravaPendentes({deixada})) {
+        m_voltandoPagina = true;
+        paginas->setCurrentIndex(m_paginaAtual);
+        m_voltandoPagina = false;
+        return false;
+    }
+    m_paginaAtual = nova;
+    return true;
 }
 
 void JanelaIndiceBase::fecha()

@@ -1,15 +1,21 @@
 #pragma once
-#include <QWidget>
+#include "ui/RecordToolbar.h"
 
+#include <QWidget>
+#include <initializer_list>
+
+class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 
 namespace quintara {
 class Dataset;
 
 // What the index windows (the general one and the Federal-Justice one) do alike: activation as an MDI child,
-// closing, the deletion of a table with its values, the code a table with values keeps, and the value box.
+// closing, the toolbar, the numbering of new tables, leaving a page, the deletion of a table with its values, the
+// code a table with values keeps, and the value box.
 class JanelaIndiceBase : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +26,31 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // Asks about the records still being edited (a failed post keeps the window open), then lets the index
+    // windows be opened again.
+    void closeEvent(QCloseEvent* e) override;
+    // The tables whose edited record closing asks about.
+    virtual QList<Dataset*> tabelasAoFechar() const = 0;
     // Closes the window (its MDI frame, when it has one).
     void fecha();
+
+    // The toolbar buttons of the index windows, "Imprimir" only for a window that prints.
+    static QList<RecordToolbar::Button> botoesBarra(bool comImprimir);
+    // A window's table, named for the tests as the forms name it.
+    Dataset* criaTabela(const QString& tabela, const QString& nome);
+    // A new table of the catalogue takes the last code + 1 (1 on an empty catalogue), so tables imported with codes
+    // from 200 up push later manual codes above them; its values are of the "V" type.
+    void numeraNovasTabelas(Dataset* catalogo);
+    // Each record still being edited is posted or dropped as the user says. False when a post was asked for and
+    // failed: the user stays where he is.
+    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas);
+    // Leaving the page shown until now, whose table is `deixada` (nullptr: none to ask about), for `nova`. False
+    // when the window goes back to the page left (a failed post) or is itself going back.
+    bool deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova);
+    int paginaAtual() const { return m_paginaAtual; }
+
+    // Whether the next activation is the first since the window was opened or last closed.
+    bool m_primeiraAtivacao = true;
 
     // A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
     static bool caractereDigitado(const QKeyEvent* k, QChar* c);
@@ -44,6 +73,9 @@ protected:
 
 private:
     bool m_primeiroShow = true;
+    int m_proximoCodigo = 1;
+    int m_paginaAtual = 0;
+    bool m_voltandoPagina = false;
 };
 
 } // namespace quintara

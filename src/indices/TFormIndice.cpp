@@ -111,23 +111,11 @@ TFormIndice::TFormIndice(QWidget* parent) : JanelaIndiceBase(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     move(30, 7);   // the opener places it afterwards
 
-    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
-    m_tabela->setObjectName(QStringLiteral("TableTabela"));
-    m_indice = new Dataset(QStringLiteral("INDICE"), this);
-    m_indice->setObjectName(QStringLiteral("TableIndice"));
-    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
-    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+    m_tabela = criaTabela(QStringLiteral("TABELA"), QStringLiteral("TableTabela"));
+    m_indice = criaTabela(QStringLiteral("INDICE"), QStringLiteral("TableIndice"));
+    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
 
-    // TableTabelaBeforeInsert: a new table takes the last code + 1 (1 on an empty catalogue), so tables imported
-    // with codes from 200 up push later manual codes above them.
-    m_tabela->beforeInsert = [this] {
-        m_proximoCodigo = proximoCodigo(*m_tabela);
-        return true;
-    };
-    m_tabela->onNewRecord = [this] {
-        m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
-        m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
-    };
+    numeraNovasTabelas(m_tabela);
     m_tabela->beforePost = [this] { return antesDeGravarTabela(); };
     m_moeda->beforePost = [this] { return antesDeGravarMoeda(); };
     m_moeda->beforeDelete = [this] { return antesDeExcluirMoeda(); };
@@ -179,15 +167,7 @@ void TFormIndice::abreTabelas()
 
 void TFormIndice::montaTela()
 {
-    m_toolbar = new RecordToolbar(
-        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
-         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
-         RecordToolbar::excluir(),
-         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
-          QKeySequence(Qt::Key_F10)},
-         RecordToolbar::imprimir(), RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")),
-         RecordToolbar::primeiro(), RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
-        this);
+    m_toolbar = new RecordToolbar(botoesBarra(true), this);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndice::botaoClicado);
 
     m_labelNome = new DbLabel(m_tabela, QStringLiteral("Nome"));
@@ -465,18 +445,12 @@ void TFormIndice::formActivate()
     m_importacao->ajustaMesAno(QDate::currentDate());
 }
 
-void TFormIndice::closeEvent(QCloseEvent* e)
+QList<Dataset*> TFormIndice::tabelasAoFechar() const
 {
-    // A record still being edited is not dropped without asking.
-    for (Dataset* ds : {m_tabela, m_indice, m_moeda}) {
-        if (m_abertas && ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing()) {
-            e->ignore();
-            return;
-        }
-    }
-    m_primeiraAtivacao = true;
-    AppState::instance().JanelaIndiceAberta = false;
-    e->accept();
+    // Tables that did not open have nothing being edited.
+    if (!m_abertas)
+        return {};
+    return {m_tabela, m_indice, m_moeda};
 }
 
 // ---- toolbar ---------------------------------------------------------------------------------------------------
@@ -550,18 +524,11 @@ void TFormIndice::excluiTabela()
 
 void TFormIndice::paginaMudou(int nova)
 {
-    if (m_voltandoPagina)
-        return;
-    const int antiga = m_paginaAtual;
-    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
+    // The variation page reads the values of the current table: leaving it asks about them.
+    const int antiga = paginaAtual();
     Dataset* deixada = antiga == PaginaVariacao ? m_indice : tabelaDaPagina(antiga);
-    if (deixada && m_abertas && !ConfirmaGravacao(*deixada) && deixada->isEditing()) {
-        m_voltandoPagina = true;
-        m_paginas->setCurrentIndex(antiga);
-        m_voltandoPagina = false;
+    if (!deixaPagina(m_paginas, m_abertas ? deixada : nullptr, nova))
         return;
-    }
-    m_paginaAtual = nova;
     if (Dataset* ds = tabelaDaPagina(nova))
         m_toolbar->follow(ds);
     else

@@ -64,7 +64,7 @@ public:
     Relatorio montaListagem() const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    QList<Dataset*> tabelasAoFechar() const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -101,10 +101,6 @@ private:
     QVector<ValorIndice> valoresDoFiltro() const;
 
     bool m_abertas = false;
-    bool m_primeiraAtivacao = true;
-    int m_paginaAtual = PaginaTabelas;
-    bool m_voltandoPagina = false;
-    int m_proximoCodigo = 1;
     // The variation filter: the whole current table, or the period of the last "Mostrar Variação".
     bool m_filtroPeriodo = false;
     QDate m_periodoInicio, m_periodoFim;

@@ -37,22 +37,12 @@ TFormIndiceCJF::TFormIndiceCJF(QWidget* parent) : JanelaIndiceBase(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     move(30, 7);   // the opener places it afterwards
 
-    m_tabela = new Dataset(QStringLiteral("TABELACJF"), this);
-    m_tabela->setObjectName(QStringLiteral("TableTabela"));
+    m_tabela = criaTabela(QStringLiteral("TABELACJF"), QStringLiteral("TableTabela"));
     // Not linked to the catalogue: the values page lists every table's values, in key order (table, date).
-    m_indice = new Dataset(QStringLiteral("INDICECJF"), this);
-    m_indice->setObjectName(QStringLiteral("TableIndice"));
-    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
-    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+    m_indice = criaTabela(QStringLiteral("INDICECJF"), QStringLiteral("TableIndice"));
+    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
 
-    m_tabela->beforeInsert = [this] {
-        m_proximoCodigo = proximoCodigo(*m_tabela);
-        return true;
-    };
-    m_tabela->onNewRecord = [this] {
-        m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
-        m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
-    };
+    numeraNovasTabelas(m_tabela);
     m_tabela->beforePost = [this] { return codigoPodeMudar(*m_tabela, QStringLiteral("INDICECJF")); };
     // With no link to fill it, a new value would have no table and could never be saved: it belongs to the table
     // chosen on the first page.
@@ -92,15 +82,7 @@ QWidget* TFormIndiceCJF::abre()
 
 void TFormIndiceCJF::montaTela()
 {
-    m_toolbar = new RecordToolbar(
-        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
-         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
-         RecordToolbar::excluir(),
-         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
-          QKeySequence(Qt::Key_F10)},
-         RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")), RecordToolbar::primeiro(),
-         RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
-        this);
+    m_toolbar = new RecordToolbar(botoesBarra(false), this);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndiceCJF::botaoClicado);
 
     m_paginas = new QTabWidget;
@@ -248,18 +230,9 @@ void TFormIndiceCJF::formActivate()
     m_importacao->ajustaMesAno(QDate::currentDate());
 }
 
-void TFormIndiceCJF::closeEvent(QCloseEvent* e)
+QList<Dataset*> TFormIndiceCJF::tabelasAoFechar() const
 {
-    // A record still being edited is not dropped without asking.
-    for (Dataset* ds : {m_tabela, m_indice}) {
-        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing()) {
-            e->ignore();
-            return;
-        }
-    }
-    m_primeiraAtivacao = true;
-    AppState::instance().JanelaIndiceAberta = false;
-    e->accept();
+    return {m_tabela, m_indice};
 }
 
 // ---- toolbar -----------------------------------------------------------------------------------------------------
@@ -305,18 +278,8 @@ void TFormIndiceCJF::exclui()
 
 void TFormIndiceCJF::paginaMudou(int nova)
 {
-    if (m_voltandoPagina)
+    if (!deixaPagina(m_paginas, tabelaDaPagina(paginaAtual()), nova))
         return;
-    const int antiga = m_paginaAtual;
-    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
-    Dataset* deixada = tabelaDaPagina(antiga);
-    if (deixada->isEditing() && !ConfirmaGravacao(*deixada) && deixada->isEditing()) {
-        m_voltandoPagina = true;
-        m_paginas->setCurrentIndex(antiga);
-        m_voltandoPagina = false;
-        return;
-    }
-    m_paginaAtual = nova;
     m_toolbar->follow(tabelaDaPagina(nova));
 }
 

@@ -38,7 +38,7 @@ public:
     CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    QList<Dataset*> tabelasAoFechar() const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -54,10 +54,6 @@ private:
     Dataset* tabelaDaPagina(int pagina) const;
 
     bool m_abertas = false;
-    bool m_primeiraAtivacao = true;
-    int m_paginaAtual = PaginaTabela;
-    bool m_voltandoPagina = false;
-    int m_proximoCodigo = 1;
 
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;
