@@ -1,5 +1,6 @@
 #include "RegistroBase.h"
 
+#include "civil/QuadroFixo.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Database.h"
@@ -525,17 +526,7 @@ bool RegistroBase::event(QEvent* e)
 void RegistroBase::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after
-        // the showing, and shown again.
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
+    fixaQuadroDialogo(this);
     // An MDI child is activated as soon as it is shown.
     if (m_primeiraAtivacao)
         QTimer::singleShot(0, this, &RegistroBase::formActivate);
