@@ -24,22 +24,15 @@
 namespace quintara {
 
 JanelaGerador::JanelaGerador(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
-    : QDialog(parent), m_identificacao(identificacao), m_atualiza(std::move(atualiza))
+    : JanelaProcessamento(identificacao, std::move(atualiza), parent)
 {
-    setModal(true);
-    // A fixed dialog with only the system-menu icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 JanelaGerador::~JanelaGerador() = default;
 
 void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& proprios)
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* campos = new QGridLayout;
-    raiz->addLayout(campos);
+    QGridLayout* campos = iniciaQuadro();
     int linha = 0;
 
     auto rotulo = [&](const QString& texto, QWidget* caixa) {
@@ -71,28 +64,7 @@ void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& p
 
     proprios(campos, linha);
 
-    Gauge = new QProgressBar(this);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: maroon; }"));
-    Gauge->setRange(0, 0);
-    Gauge->setValue(0);
-    raiz->addWidget(Gauge);
-    Gauge->hide();
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    BitBtnProcessar = new QPushButton(QStringLiteral("&Processar"), this);
-    BitBtnProcessar->setObjectName(QStringLiteral("BitBtnProcessar"));
-    BitBtnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    BitBtnSair->setObjectName(QStringLiteral("BitBtnSair"));
-    botoes->addWidget(BitBtnProcessar);
-    botoes->addWidget(BitBtnSair);
-    raiz->addLayout(botoes);
-
-    connect(BitBtnProcessar, &QPushButton::clicked, this, [this] { processa(); });
-    connect(BitBtnSair, &QPushButton::clicked, this, &QDialog::reject);
-
-    KeyRules::instala(this);
+    terminaQuadro();
 }
 
 void JanelaGerador::abreTabelas()
@@ -110,20 +82,8 @@ void JanelaGerador::abreTabelas()
     }
 }
 
-int JanelaGerador::exec()
+void JanelaGerador::mostrada()
 {
-    if (!m_tabelasAbertas)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void JanelaGerador::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
     if (!m_ativada) {
         m_ativada = true;
         primeiraAtivacao();
@@ -199,9 +159,7 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
     bool ok = false;
     {
         BusyGuard ampulheta(this);
-        Gauge->setRange(0, std::max(1, r.maximoProgresso));
-        Gauge->setValue(0);
-        Gauge->show();
+        iniciaProgresso(r.maximoProgresso);
         // A missing URV value only warns: the entry keeps its value.
         for (const QString& aviso : r.avisos) {
             QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -209,12 +167,11 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
             QApplication::restoreOverrideCursor();
         }
         ok = GravaParcelasGeradas(m_identificacao, r.parcelas, substituir, &erro, [this](int feitos) {
-            Gauge->setValue(std::min(feitos, Gauge->maximum()));
+            avancaProgresso(feitos);
         });
     }
     if (!ok) {
-        Gauge->hide();
-        Gauge->setValue(0);
+        terminaProgresso();
         Dialogs::instance().message(QStringLiteral("Erro de gravação das parcelas, nada foi alterado !!\n") + erro,
                                     MsgIcon::Error);
         return false;
@@ -222,8 +179,7 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
     if (m_atualiza)
         m_atualiza();
     Dialogs::instance().message(QStringLiteral("Fim de processamento !!"));
-    Gauge->hide();
-    Gauge->setValue(0);
+    terminaProgresso();
     accept();
     return true;
 }
