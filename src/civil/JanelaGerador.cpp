@@ -35,13 +35,7 @@ void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& p
     QGridLayout* campos = iniciaQuadro();
     int linha = 0;
 
-    auto rotulo = [&](const QString& texto, QWidget* caixa) {
-        auto* l = new QLabel(texto, this);
-        l->setBuddy(caixa);
-        campos->addWidget(l, linha, 0);
-        campos->addWidget(caixa, linha, 1);
-        ++linha;
-    };
+    auto rotulo = [&](const QString& texto, QWidget* caixa) { linhaRotulada(campos, linha, texto, caixa); };
 
     EditDocumento = new QLineEdit(this);
     EditDocumento->setObjectName(QStringLiteral("EditDocumento"));
@@ -65,6 +59,39 @@ void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& p
     proprios(campos, linha);
 
     terminaQuadro();
+}
+
+void JanelaGerador::linhaRotulada(QGridLayout* campos, int& linha, const QString& texto, QWidget* caixa)
+{
+    auto* l = new QLabel(texto, this);
+    l->setBuddy(caixa);
+    campos->addWidget(l, linha, 0);
+    campos->addWidget(caixa, linha, 1);
+    ++linha;
+}
+
+void JanelaGerador::criaHistorico(QGridLayout* campos, int& linha, const QString& inicial)
+{
+    EditHistorico = new QLineEdit(inicial, this);
+    EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
+    EditHistorico->setMaxLength(80);
+    linhaRotulada(campos, linha, QStringLiteral("Histórico das Parcelas"), EditHistorico);
+}
+
+void JanelaGerador::historicoNaoVazio()
+{
+    if (EditHistorico->text().isEmpty())
+        EditHistorico->setText(QStringLiteral(" "));
+}
+
+void JanelaGerador::ordemTab(std::initializer_list<QWidget*> caixas)
+{
+    QWidget* anterior = nullptr;
+    for (QWidget* w : caixas) {
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    }
 }
 
 void JanelaGerador::abreTabelas()

@@ -34,6 +34,14 @@ protected:
 
     // Builds the common frame; the window's own boxes go into `campos` between the due dates and the history box.
     void montaJanela(const std::function<void(QGridLayout* campos, int& linha)>& proprios);
+    // A row of `campos`: the label (which `caixa` is the buddy of) and the box.
+    void linhaRotulada(QGridLayout* campos, int& linha, const QString& texto, QWidget* caixa);
+    // The history box ("Histórico das Parcelas"), starting with `inicial`.
+    void criaHistorico(QGridLayout* campos, int& linha, const QString& inicial = {});
+    // Run when the history box is left: an empty history is written as one blank.
+    void historicoNaoVazio();
+    // Tab moves through `caixas` in this order.
+    void ordemTab(std::initializer_list<QWidget*> caixas);
     // Opens PARCELA, INDICE, URV, PREFER and MOEDA, stopping at the first that fails.
     void abreTabelas();
     // Leaving `caixa` by the keyboard (Tab, Enter, arrows) moves the focus to `destino`; `antes` runs on every exit.
