@@ -134,6 +134,26 @@ QString SimboloMoeda(Dataset& moeda, const QDate& data)
     return moeda.valueAt(moeda.recNo() - 1, QStringLiteral("Simbolo")).toString();
 }
 
+QList<RecordToolbar::Button> ConfigRegistro::botoesPadrao(const QList<RecordToolbar::Button>& proprios)
+{
+    RecordToolbar::Button novo = RecordToolbar::novo();
+    novo.shortcut = QKeySequence(Qt::Key_F2);
+    RecordToolbar::Button salvar = RecordToolbar::salvar();
+    salvar.shortcut = QKeySequence(Qt::Key_F5);
+    RecordToolbar::Button cancelar = RecordToolbar::cancelar();
+    cancelar.shortcut = QKeySequence(Qt::Key_F10);
+    QList<RecordToolbar::Button> botoes = {novo,
+                                           salvar,
+                                           RecordToolbar::excluir(),
+                                           cancelar,
+                                           RecordToolbar::anterior(),
+                                           RecordToolbar::proximo(),
+                                           RecordToolbar::primeiro(),
+                                           RecordToolbar::ultimo()};
+    botoes << proprios << RecordToolbar::sair();
+    return botoes;
+}
+
 QList<BotaoBusca> ConfigRegistro::buscaPadrao()
 {
     return {{QStringLiteral("Identificação"), QStringLiteral("Procura pela idenficação"), QString()},
