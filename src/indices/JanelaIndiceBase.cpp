@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "ui/AppState.h"
+#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace quintara {
 
@@ -101,6 +103,41 @@ bool JanelaIndiceBase::deixaPagina(QTabWidget* paginas, Dataset* deixada, int no
     }
     m_paginaAtual = nova;
     return true;
+}
+
+void JanelaIndiceBase::dispoeJanela(QWidget* cabecalho, const QSize& tamanho)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(m_toolbar);
+    if (cabecalho)
+        lay->addWidget(cabecalho);
+    lay->addWidget(m_paginas, 1);
+    resize(tamanho);
+}
+
+QString JanelaIndiceBase::formataCodigo(const QVariant& v)
+{
+    return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt());
+}
+
+void JanelaIndiceBase::criaCaixasCodigoNome()
+{
+    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
+    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
+    m_editCodigo->setDisplayFormatter(formataCodigo);
+    m_editCodigo->setMaximumWidth(60);
+    m_editCodigo->installEventFilter(this);
+    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
+    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+}
+
+void JanelaIndiceBase::criaCaixaValor()
+{
+    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
+    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
+    m_editValor->setDisplayFormatter(formataValor);
+    m_editValor->installEventFilter(this);
 }
 
 void JanelaIndiceBase::fecha()

@@ -11,11 +11,15 @@ class QLineEdit;
 class QTabWidget;
 
 namespace quintara {
+class CaixaDataTabela;
+class CaixaImportacaoExcel;
 class Dataset;
+class DbGrid;
+class DbLineEdit;
 
 // What the index windows (the general one and the Federal-Justice one) do alike: activation as an MDI child,
-// closing, the toolbar, the numbering of new tables, leaving a page, the deletion of a table with its values, the
-// code a table with values keeps, and the value box.
+// closing, their tables, the toolbar and the layout, the code, name and value boxes, the numbering of new tables,
+// leaving a page, the deletion of a table with its values, the code a table with values keeps, and the value box.
 class JanelaIndiceBase : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +27,15 @@ public:
 
     // What the activation handler does (also called by tests).
     virtual void formActivate() = 0;
+
+    // Whether every table opened when the window was created.
+    bool tabelasAbertas() const { return m_abertas; }
+    Dataset* tableTabela() const { return m_tabela; }
+    Dataset* tableIndice() const { return m_indice; }
+    Dataset* tableMoeda() const { return m_moeda; }
+    RecordToolbar* toolbar() const { return m_toolbar; }
+    QTabWidget* paginas() const { return m_paginas; }
+    CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
 
 protected:
     bool event(QEvent* e) override;
@@ -48,9 +61,33 @@ protected:
     // when the window goes back to the page left (a failed post) or is itself going back.
     bool deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova);
     int paginaAtual() const { return m_paginaAtual; }
+    // The window's layout: the toolbar, `cabecalho` when there is one, and the pages.
+    void dispoeJanela(QWidget* cabecalho, const QSize& tamanho);
+    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys).
+    void criaCaixasCodigoNome();
+    // The value box of the values page (the window's event filter sees its keys and its leaving).
+    void criaCaixaValor();
+    // How the catalogue's code is shown ("##").
+    static QString formataCodigo(const QVariant& v);
 
     // Whether the next activation is the first since the window was opened or last closed.
     bool m_primeiraAtivacao = true;
+    bool m_abertas = false;
+
+    // The catalogue of tables, the values and the currency changes.
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+
+    RecordToolbar* m_toolbar = nullptr;
+    QTabWidget* m_paginas = nullptr;
+    DbGrid* m_gridTabelas = nullptr;
+    DbLineEdit* m_editCodigo = nullptr;
+    DbLineEdit* m_editNome = nullptr;
+    CaixaImportacaoExcel* m_importacao = nullptr;
+    DbGrid* m_gridIndices = nullptr;
+    CaixaDataTabela* m_editData = nullptr;
+    DbLineEdit* m_editValor = nullptr;
 
     // A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
     static bool caractereDigitado(const QKeyEvent* k, QChar* c);

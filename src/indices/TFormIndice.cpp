@@ -185,12 +185,7 @@ void TFormIndice::montaTela()
     m_paginas->addTab(montaPaginaVariacao(), QStringLiteral("Variação do índice"));
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFormIndice::paginaMudou);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(m_toolbar);
-    lay->addWidget(m_labelNome);
-    lay->addWidget(m_paginas, 1);
-    resize(820, 560);
+    dispoeJanela(m_labelNome, QSize(820, 560));
 }
 
 QWidget* TFormIndice::montaPaginaTabelas()
@@ -199,21 +194,12 @@ QWidget* TFormIndice::montaPaginaTabelas()
     page->setObjectName(QStringLiteral("TabSheetTabelas"));
 
     m_gridTabelas = new DbGrid(m_tabela,
-                               {{QStringLiteral("Codigo"), QStringLiteral("Codigo"),
-                                 [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); },
-                                 60},
+                               {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), formataCodigo, 60},
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 240},
                                 {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
-    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
-    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
-    m_editCodigo->setDisplayFormatter(
-        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); });
-    m_editCodigo->setMaximumWidth(60);
-    m_editCodigo->installEventFilter(this);
-    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
-    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+    criaCaixasCodigoNome();
     m_radioTipo = new DbRadioGroup(QStringLiteral("Tipo de Indice"), m_tabela, QStringLiteral("Tipo"),
                                    {QStringLiteral("Percentual"), QStringLiteral("Valor Mensal"), QStringLiteral("Valor Diario")},
                                    {QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("D")}, 2);
@@ -289,10 +275,7 @@ QWidget* TFormIndice::montaPaginaIndices()
     m_editData = new CaixaDataTabela(m_indice, QStringLiteral("DataTabela"));
     m_editData->setObjectName(QStringLiteral("DBEditData"));
     m_editData->setMaximumWidth(110);
-    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
-    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
-    m_editValor->setDisplayFormatter(formataValor);
-    m_editValor->installEventFilter(this);
+    criaCaixaValor();
     m_editVariacao = new DbLineEdit(m_indice, QStringLiteral("VariacaoAnual"));
     m_editVariacao->setObjectName(QStringLiteral("DBEditVariacao"));
     m_editVariacao->setDisplayFormatter(formataValor);

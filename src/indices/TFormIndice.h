@@ -44,17 +44,9 @@ public:
     // Opens the window from the main menu or a module's "Índices" button (one at a time; Top 0, Left 200).
     static QWidget* abre();
 
-    // Whether every table opened when the window was created.
-    bool tabelasAbertas() const { return m_abertas; }
     // What the activation handler does (also called by tests).
     void formActivate() override;
 
-    Dataset* tableTabela() const { return m_tabela; }
-    Dataset* tableIndice() const { return m_indice; }
-    Dataset* tableMoeda() const { return m_moeda; }
-    RecordToolbar* toolbar() const { return m_toolbar; }
-    QTabWidget* paginas() const { return m_paginas; }
-    CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
     CaixaExportacaoExcel* caixaExportacao() const { return m_exportacao; }
 
     // The in-memory variation rows shown by the grid and the chart of the variation page.
@@ -100,34 +92,20 @@ private:
     QString tipoAtual() const;
     QVector<ValorIndice> valoresDoFiltro() const;
 
-    bool m_abertas = false;
     // The variation filter: the whole current table, or the period of the last "Mostrar Variação".
     bool m_filtroPeriodo = false;
     QDate m_periodoInicio, m_periodoFim;
     QVector<LinhaVariacao> m_linhasVariacao;
 
-    Dataset* m_tabela = nullptr;
-    Dataset* m_indice = nullptr;
-    Dataset* m_moeda = nullptr;
-
-    RecordToolbar* m_toolbar = nullptr;
     DbLabel* m_labelNome = nullptr;
-    QTabWidget* m_paginas = nullptr;
     // Tabelas
-    DbGrid* m_gridTabelas = nullptr;
-    DbLineEdit* m_editCodigo = nullptr;
-    DbLineEdit* m_editNome = nullptr;
     DbRadioGroup* m_radioTipo = nullptr;
-    CaixaImportacaoExcel* m_importacao = nullptr;
     CaixaExportacaoExcel* m_exportacao = nullptr;
     // Indices
-    DbGrid* m_gridIndices = nullptr;
     QLineEdit* m_editAno = nullptr;
     QLineEdit* m_editTabela = nullptr;
     QLabel* m_labelData = nullptr;
     QLabel* m_labelValor = nullptr;
-    CaixaDataTabela* m_editData = nullptr;
-    DbLineEdit* m_editValor = nullptr;
     DbLineEdit* m_editVariacao = nullptr;
     // Mudancas de Moeda
     DbGrid* m_gridMoedas = nullptr;

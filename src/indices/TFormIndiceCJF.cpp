@@ -91,11 +91,7 @@ void TFormIndiceCJF::montaTela()
     m_paginas->addTab(montaPaginaIndices(), QStringLiteral("Indices"));
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFormIndiceCJF::paginaMudou);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(m_toolbar);
-    lay->addWidget(m_paginas, 1);
-    resize(760, 520);
+    dispoeJanela(nullptr, QSize(760, 520));
 }
 
 QWidget* TFormIndiceCJF::montaPaginaTabela()
@@ -103,21 +99,12 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetTabela"));
 
-    auto codigoComoTexto = [](const QVariant& v) {
-        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt());
-    };
-    m_gridTabelas = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), codigoComoTexto, 60},
+    m_gridTabelas = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), formataCodigo, 60},
                                           {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 260}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
-    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
-    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
-    m_editCodigo->setDisplayFormatter(codigoComoTexto);
+    criaCaixasCodigoNome();
     m_editCodigo->setMaxLength(2);
-    m_editCodigo->setMaximumWidth(60);
-    m_editCodigo->installEventFilter(this);
-    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
-    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
 
     m_importacao = new CaixaImportacaoExcel(QStringLiteral("Importar Indices Justiça Federal"),
                                             DestinoImportacao::indicesCJF(), m_tabela);
@@ -203,10 +190,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
     m_editData->setObjectName(QStringLiteral("DBEditData"));
     m_editData->setMensal(true);
     m_editData->setMaximumWidth(110);
-    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
-    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
-    m_editValor->setDisplayFormatter(formataValor);
-    m_editValor->installEventFilter(this);
+    criaCaixaValor();
 
     auto* form = new QGridLayout;
     form->addWidget(rotulo(QStringLiteral("Data(Mes/Ano)"), m_editData, QStringLiteral("LabelData")), 0, 0);
