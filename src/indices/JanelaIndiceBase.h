@@ -37,6 +37,9 @@ public:
     QTabWidget* paginas() const { return m_paginas; }
     CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
 
+    // The toolbar buttons of the index windows, "Imprimir" only for a window that prints.
+    static QList<RecordToolbar::Button> botoesBarra(bool comImprimir);
+
 protected:
     bool event(QEvent* e) override;
     // Asks about the records still being edited (a failed post keeps the window open), then lets the index
@@ -47,8 +50,6 @@ protected:
     // Closes the window (its MDI frame, when it has one).
     void fecha();
 
-    // The toolbar buttons of the index windows, "Imprimir" only for a window that prints.
-    static QList<RecordToolbar::Button> botoesBarra(bool comImprimir);
     // A window's table, named for the tests as the forms name it.
     Dataset* criaTabela(const QString& tabela, const QString& nome);
     // A new table of the catalogue takes the last code + 1 (1 on an empty catalogue), so tables imported with codes
