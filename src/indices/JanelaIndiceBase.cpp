@@ -10,6 +10,8 @@
 #include "ui/TableOps.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +132,20 @@ void JanelaIndiceBase::criaCaixasCodigoNome()
     m_editCodigo->installEventFilter(this);
     m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
     m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+}
+
+QGridLayout* JanelaIndiceBase::dispoePaginaTabelas(QWidget* pagina)
+{
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
+    form->addWidget(m_editCodigo, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
+    form->addWidget(m_editNome, 3, 0);
+
+    auto* lay = new QHBoxLayout(pagina);
+    lay->addWidget(m_gridTabelas, 3);
+    lay->addLayout(form, 2);
+    return form;
 }
 
 void JanelaIndiceBase::criaCaixaValor()

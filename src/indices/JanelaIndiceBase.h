@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QCloseEvent;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -66,6 +67,9 @@ protected:
     void dispoeJanela(QWidget* cabecalho, const QSize& tamanho);
     // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys).
     void criaCaixasCodigoNome();
+    // The catalogue page: the grid of tables on the left, on the right the code and name boxes and below them
+    // (from row 4 of the grid returned) the window's own boxes.
+    QGridLayout* dispoePaginaTabelas(QWidget* pagina);
     // The value box of the values page (the window's event filter sees its keys and its leaving).
     void criaCaixaValor();
     // How the catalogue's code is shown ("##").

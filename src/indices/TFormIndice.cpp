@@ -224,20 +224,12 @@ QWidget* TFormIndice::montaPaginaTabelas()
     layExcel->addWidget(m_exportacao);
     connect(m_importacao, &CaixaImportacaoExcel::importado, this, [this](int) { m_indice->refresh(); });
 
-    auto* form = new QGridLayout;
-    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
-    form->addWidget(m_editCodigo, 1, 0);
-    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
-    form->addWidget(m_editNome, 3, 0);
+    QGridLayout* form = dispoePaginaTabelas(page);
     form->addWidget(m_radioTipo, 4, 0);
     form->addWidget(rotulo(QStringLiteral("Composicao da Tabela"), memo, QStringLiteral("LabelComposicao")), 5, 0);
     form->addWidget(memo, 6, 0);
     form->addWidget(excel, 7, 0);
     form->setRowStretch(6, 1);
-
-    auto* lay = new QHBoxLayout(page);
-    lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
     return page;
 }
 

@@ -118,19 +118,11 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     m_painelAjuda = montaPainelAjuda();
     connect(ajuda, &QPushButton::clicked, m_painelAjuda, &QWidget::show);
 
-    auto* form = new QGridLayout;
-    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
-    form->addWidget(m_editCodigo, 1, 0);
-    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
-    form->addWidget(m_editNome, 3, 0);
+    QGridLayout* form = dispoePaginaTabelas(page);
     form->addWidget(m_importacao, 4, 0);
     form->addWidget(ajuda, 5, 0, Qt::AlignLeft);
     form->addWidget(m_painelAjuda, 6, 0);
     form->setRowStretch(7, 1);
-
-    auto* lay = new QHBoxLayout(page);
-    lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
     return page;
 }
 
