@@ -24,6 +24,12 @@
 
 namespace quintara {
 
+JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    move(30, 7);   // the opener places it afterwards
+}
+
 bool JanelaIndiceBase::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
@@ -70,6 +76,14 @@ Dataset* JanelaIndiceBase::criaTabela(const QString& tabela, const QString& nome
     auto* ds = new Dataset(tabela, this);
     ds->setObjectName(nome);
     return ds;
+}
+
+void JanelaIndiceBase::criaTabelas(const QString& catalogo, const QString& valores)
+{
+    m_tabela = criaTabela(catalogo, QStringLiteral("TableTabela"));
+    m_indice = criaTabela(valores, QStringLiteral("TableIndice"));
+    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
+    numeraNovasTabelas(m_tabela);
 }
 
 void JanelaIndiceBase::numeraNovasTabelas(Dataset* catalogo)

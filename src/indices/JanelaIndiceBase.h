@@ -24,7 +24,8 @@ class DbLineEdit;
 class JanelaIndiceBase : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Deleted on closing; placed by the opener.
+    explicit JanelaIndiceBase(QWidget* parent = nullptr);
 
     // What the activation handler does (also called by tests).
     virtual void formActivate() = 0;
@@ -53,6 +54,8 @@ protected:
 
     // A window's table, named for the tests as the forms name it.
     Dataset* criaTabela(const QString& tabela, const QString& nome);
+    // The catalogue `catalogo` (numbering its new tables), its values `valores` and the currency changes.
+    void criaTabelas(const QString& catalogo, const QString& valores);
     // A new table of the catalogue takes the last code + 1 (1 on an empty catalogue), so tables imported with codes
     // from 200 up push later manual codes above them; its values are of the "V" type.
     void numeraNovasTabelas(Dataset* catalogo);

@@ -108,14 +108,8 @@ TFormIndice::TFormIndice(QWidget* parent) : JanelaIndiceBase(parent)
 {
     setObjectName(QStringLiteral("FormIndice"));
     setWindowTitle(QStringLiteral("Ardentia - Cadastro de Indices de Correcao"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    move(30, 7);   // the opener places it afterwards
 
-    m_tabela = criaTabela(QStringLiteral("TABELA"), QStringLiteral("TableTabela"));
-    m_indice = criaTabela(QStringLiteral("INDICE"), QStringLiteral("TableIndice"));
-    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
-
-    numeraNovasTabelas(m_tabela);
+    criaTabelas(QStringLiteral("TABELA"), QStringLiteral("INDICE"));
     m_tabela->beforePost = [this] { return antesDeGravarTabela(); };
     m_moeda->beforePost = [this] { return antesDeGravarMoeda(); };
     m_moeda->beforeDelete = [this] { return antesDeExcluirMoeda(); };

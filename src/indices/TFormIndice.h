@@ -18,16 +18,10 @@ class QLineSeries;
 class QValueAxis;
 
 namespace quintara {
-class CaixaDataTabela;
 class CaixaExportacaoExcel;
-class CaixaImportacaoExcel;
-class Dataset;
-class DbGrid;
 class DbLabel;
 class DbDateEdit;
-class DbLineEdit;
 class DbRadioGroup;
-class RecordToolbar;
 class ModeloVariacao;
 
 // The index tables window: the catalogue of index tables (TABELA), the values of the current table (INDICE), the

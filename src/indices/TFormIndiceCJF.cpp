@@ -34,15 +34,10 @@ TFormIndiceCJF::TFormIndiceCJF(QWidget* parent) : JanelaIndiceBase(parent)
 {
     setObjectName(QStringLiteral("FormIndiceCJF"));
     setWindowTitle(QStringLiteral("Ardentia - Cadastro de Índices C. Justiça Federal"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    move(30, 7);   // the opener places it afterwards
 
-    m_tabela = criaTabela(QStringLiteral("TABELACJF"), QStringLiteral("TableTabela"));
-    // Not linked to the catalogue: the values page lists every table's values, in key order (table, date).
-    m_indice = criaTabela(QStringLiteral("INDICECJF"), QStringLiteral("TableIndice"));
-    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
-
-    numeraNovasTabelas(m_tabela);
+    // The values are not linked to the catalogue: the values page lists every table's values, in key order
+    // (table, date).
+    criaTabelas(QStringLiteral("TABELACJF"), QStringLiteral("INDICECJF"));
     m_tabela->beforePost = [this] { return codigoPodeMudar(*m_tabela, QStringLiteral("INDICECJF")); };
     // With no link to fill it, a new value would have no table and could never be saved: it belongs to the table
     // chosen on the first page.

@@ -5,12 +5,6 @@ class QFrame;
 class QTabWidget;
 
 namespace quintara {
-class CaixaDataTabela;
-class CaixaImportacaoExcel;
-class Dataset;
-class DbGrid;
-class DbLineEdit;
-class RecordToolbar;
 
 // The Federal-Justice index window: the Federal Justice Council's tables (TABELACJF) and their monthly values
 // (INDICECJF), which the benefit calculation reads, with the Excel import and a help panel telling where the
