@@ -24,31 +24,18 @@
 namespace quintara {
 
 JanelaGerador::JanelaGerador(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
-    : QDialog(parent), m_identificacao(identificacao), m_atualiza(std::move(atualiza))
+    : JanelaProcessamento(identificacao, std::move(atualiza), parent)
 {
-    setModal(true);
-    // A fixed dialog with only the system-menu icon.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 }
 
 JanelaGerador::~JanelaGerador() = default;
 
 void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& proprios)
 {
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* campos = new QGridLayout;
-    raiz->addLayout(campos);
+    QGridLayout* campos = iniciaQuadro();
     int linha = 0;
 
-    auto rotulo = [&](const QString& texto, QWidget* caixa) {
-        auto* l = new QLabel(texto, this);
-        l->setBuddy(caixa);
-        campos->addWidget(l, linha, 0);
-        campos->addWidget(caixa, linha, 1);
-        ++linha;
-    };
+    auto rotulo = [&](const QString& texto, QWidget* caixa) { linhaRotulada(campos, linha, texto, caixa); };
 
     EditDocumento = new QLineEdit(this);
     EditDocumento->setObjectName(QStringLiteral("EditDocumento"));
@@ -71,28 +58,40 @@ void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& p
 
     proprios(campos, linha);
 
-    Gauge = new QProgressBar(this);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: maroon; }"));
-    Gauge->setRange(0, 0);
-    Gauge->setValue(0);
-    raiz->addWidget(Gauge);
-    Gauge->hide();
+    terminaQuadro();
+}
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    BitBtnProcessar = new QPushButton(QStringLiteral("&Processar"), this);
-    BitBtnProcessar->setObjectName(QStringLiteral("BitBtnProcessar"));
-    BitBtnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    BitBtnSair->setObjectName(QStringLiteral("BitBtnSair"));
-    botoes->addWidget(BitBtnProcessar);
-    botoes->addWidget(BitBtnSair);
-    raiz->addLayout(botoes);
+void JanelaGerador::linhaRotulada(QGridLayout* campos, int& linha, const QString& texto, QWidget* caixa)
+{
+    auto* l = new QLabel(texto, this);
+    l->setBuddy(caixa);
+    campos->addWidget(l, linha, 0);
+    campos->addWidget(caixa, linha, 1);
+    ++linha;
+}
 
-    connect(BitBtnProcessar, &QPushButton::clicked, this, [this] { processa(); });
-    connect(BitBtnSair, &QPushButton::clicked, this, &QDialog::reject);
+void JanelaGerador::criaHistorico(QGridLayout* campos, int& linha, const QString& inicial)
+{
+    EditHistorico = new QLineEdit(inicial, this);
+    EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
+    EditHistorico->setMaxLength(80);
+    linhaRotulada(campos, linha, QStringLiteral("Histórico das Parcelas"), EditHistorico);
+}
 
-    KeyRules::instala(this);
+void JanelaGerador::historicoNaoVazio()
+{
+    if (EditHistorico->text().isEmpty())
+        EditHistorico->setText(QStringLiteral(" "));
+}
+
+void JanelaGerador::ordemTab(std::initializer_list<QWidget*> caixas)
+{
+    QWidget* anterior = nullptr;
+    for (QWidget* w : caixas) {
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    }
 }
 
 void JanelaGerador::abreTabelas()
@@ -110,20 +109,8 @@ void JanelaGerador::abreTabelas()
     }
 }
 
-int JanelaGerador::exec()
+void JanelaGerador::mostrada()
 {
-    if (!m_tabelasAbertas)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void JanelaGerador::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
     if (!m_ativada) {
         m_ativada = true;
         primeiraAtivacao();
@@ -199,9 +186,7 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
     bool ok = false;
     {
         BusyGuard ampulheta(this);
-        Gauge->setRange(0, std::max(1, r.maximoProgresso));
-        Gauge->setValue(0);
-        Gauge->show();
+        iniciaProgresso(r.maximoProgresso);
         // A missing URV value only warns: the entry keeps its value.
         for (const QString& aviso : r.avisos) {
             QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -209,12 +194,11 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
             QApplication::restoreOverrideCursor();
         }
         ok = GravaParcelasGeradas(m_identificacao, r.parcelas, substituir, &erro, [this](int feitos) {
-            Gauge->setValue(std::min(feitos, Gauge->maximum()));
+            avancaProgresso(feitos);
         });
     }
     if (!ok) {
-        Gauge->hide();
-        Gauge->setValue(0);
+        terminaProgresso();
         Dialogs::instance().message(QStringLiteral("Erro de gravação das parcelas, nada foi alterado !!\n") + erro,
                                     MsgIcon::Error);
         return false;
@@ -222,8 +206,7 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
     if (m_atualiza)
         m_atualiza();
     Dialogs::instance().message(QStringLiteral("Fim de processamento !!"));
-    Gauge->hide();
-    Gauge->setValue(0);
+    terminaProgresso();
     accept();
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the two entry generators of the civil register share: the case identifier, the two due-date boxes, the
-// history box, the gauge, "&Processar" and "&Sair", their own tables and the focus rules of their boxes.
+// history box, their own tables, the writing of the entries and the focus rules of their boxes.
 
 #include "civil/GeradorParcelas.h"
+#include "civil/JanelaProcessamento.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -13,29 +13,20 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace quintara {
 
 class Dataset;
 
-class JanelaGerador : public QDialog {
+class JanelaGerador : public JanelaProcessamento {
     Q_OBJECT
 public:
     ~JanelaGerador() override;
-
-    // false when one of the window's tables could not be opened: the window then closes at once.
-    bool tabelasAbertas() const { return m_tabelasAbertas; }
-    int exec() override;
 
     QLineEdit* EditDocumento = nullptr;
     QLineEdit* MaskEditPrimeiro = nullptr;
     QLineEdit* MaskEditUltimo = nullptr;
     QLineEdit* EditHistorico = nullptr;
-    QProgressBar* Gauge = nullptr;
-    QPushButton* BitBtnProcessar = nullptr;
-    QPushButton* BitBtnSair = nullptr;
 
 protected:
     // `atualiza` refreshes the register's entries after a run.
@@ -43,6 +34,14 @@ protected:
 
     // Builds the common frame; the window's own boxes go into `campos` between the due dates and the history box.
     void montaJanela(const std::function<void(QGridLayout* campos, int& linha)>& proprios);
+    // A row of `campos`: the label (which `caixa` is the buddy of) and the box.
+    void linhaRotulada(QGridLayout* campos, int& linha, const QString& texto, QWidget* caixa);
+    // The history box ("Histórico das Parcelas"), starting with `inicial`.
+    void criaHistorico(QGridLayout* campos, int& linha, const QString& inicial = {});
+    // Run when the history box is left: an empty history is written as one blank.
+    void historicoNaoVazio();
+    // Tab moves through `caixas` in this order.
+    void ordemTab(std::initializer_list<QWidget*> caixas);
     // Opens PARCELA, INDICE, URV, PREFER and MOEDA, stopping at the first that fails.
     void abreTabelas();
     // Leaving `caixa` by the keyboard (Tab, Enter, arrows) moves the focus to `destino`; `antes` runs on every exit.
@@ -56,16 +55,12 @@ protected:
     // "Fim de processamento !!" and closes the window. false (window left open) when the writing failed.
     bool grava(const ResultadoGeracao& r, bool substituir);
 
-    virtual void processa() = 0;
     virtual void primeiraAtivacao();
 
-    void showEvent(QShowEvent* e) override;
+    void mostrada() override;
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
-    QString m_identificacao;
-    std::function<void()> m_atualiza;
     std::vector<std::unique_ptr<Dataset>> m_tabelas;
-    bool m_tabelasAbertas = false;
     bool m_ativada = false;
 
 private:

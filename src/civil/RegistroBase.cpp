@@ -1,5 +1,6 @@
 #include "RegistroBase.h"
 
+#include "civil/QuadroFixo.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Database.h"
@@ -131,6 +132,26 @@ QString SimboloMoeda(Dataset& moeda, const QDate& data)
     if (moeda.recNo() <= 0)
         return nenhum;
     return moeda.valueAt(moeda.recNo() - 1, QStringLiteral("Simbolo")).toString();
+}
+
+QList<RecordToolbar::Button> ConfigRegistro::botoesPadrao(const QList<RecordToolbar::Button>& proprios)
+{
+    RecordToolbar::Button novo = RecordToolbar::novo();
+    novo.shortcut = QKeySequence(Qt::Key_F2);
+    RecordToolbar::Button salvar = RecordToolbar::salvar();
+    salvar.shortcut = QKeySequence(Qt::Key_F5);
+    RecordToolbar::Button cancelar = RecordToolbar::cancelar();
+    cancelar.shortcut = QKeySequence(Qt::Key_F10);
+    QList<RecordToolbar::Button> botoes = {novo,
+                                           salvar,
+                                           RecordToolbar::excluir(),
+                                           cancelar,
+                                           RecordToolbar::anterior(),
+                                           RecordToolbar::proximo(),
+                                           RecordToolbar::primeiro(),
+                                           RecordToolbar::ultimo()};
+    botoes << proprios << RecordToolbar::sair();
+    return botoes;
 }
 
 QList<BotaoBusca> ConfigRegistro::buscaPadrao()
@@ -354,33 +375,13 @@ void RegistroBase::acaoBotao(const QString& key)
         fecha();
         return;
     }
-    const bool padrao = key == QLatin1String("BotaoNovo") || key == QLatin1String("BotaoSalvar") ||
-                        key == QLatin1String("BotaoExcluir") || key == QLatin1String("BotaoCancelar") ||
-                        key == QLatin1String("BotaoAnterior") || key == QLatin1String("BotaoProximo") ||
-                        key == QLatin1String("BotaoPrimeiro") || key == QLatin1String("BotaoUltimo");
-    if (!padrao) {
+    if (!RecordToolbar::isStandard(key)) {
         botaoModulo(key);
         return;
     }
-    Dataset* ds = tabelaDoBotao(key, pagina);
-    if (!ds || !ds->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        acaoNovo(pagina);
-    else if (key == QLatin1String("BotaoSalvar"))
-        acaoSalvar(pagina);
-    else if (key == QLatin1String("BotaoExcluir"))
-        acaoExcluir(pagina);
-    else if (key == QLatin1String("BotaoCancelar"))
-        ds->cancel();
-    else if (key == QLatin1String("BotaoAnterior"))
-        ds->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        ds->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        ds->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        ds->last();
+    RecordToolbar::applyStandard(key, tabelaDoBotao(key, pagina),
+                                 {[this, pagina] { acaoNovo(pagina); }, [this, pagina] { acaoSalvar(pagina); },
+                                  [this, pagina] { acaoExcluir(pagina); }});
 }
 
 void RegistroBase::acaoNovo(int pagina)
@@ -545,17 +546,7 @@ bool RegistroBase::event(QEvent* e)
 void RegistroBase::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after
-        // the showing, and shown again.
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
+    fixaQuadroDialogo(this);
     // An MDI child is activated as soon as it is shown.
     if (m_primeiraAtivacao)
         QTimer::singleShot(0, this, &RegistroBase::formActivate);

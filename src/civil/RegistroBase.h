@@ -53,6 +53,9 @@ struct ConfigRegistro {
 
     static QList<BotaoBusca> buscaPadrao();
     static QList<CampoCaso> camposPadrao();
+    // The usual toolbar: "&Novo" (F2), "&Salvar" (F5), "&Excluir", "Cancelar" (F10), the four moves, then the
+    // module's own buttons, then "Sair".
+    static QList<RecordToolbar::Button> botoesPadrao(const QList<RecordToolbar::Button>& proprios);
 };
 
 // The case register pattern shared by every module: a toolbar whose buttons act on the table of the active page

@@ -2,6 +2,7 @@
 
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilState.h"
+#include "civil/QuadroFixo.h"
 #include "civil/TFormParccalc.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
@@ -605,17 +606,7 @@ int TFormAtualiza::TabelaAtual() const
 void TFormAtualiza::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after the
-        // showing, and shown again.
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
+    fixaQuadroDialogo(this);
     if (CivilState::instance().PrimeiraAtivacao)
         FormActivate();
 }

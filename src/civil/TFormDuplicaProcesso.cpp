@@ -21,18 +21,12 @@ namespace quintara {
 
 TFormDuplicaProcesso::TFormDuplicaProcesso(const QString& identificacao, std::function<void()> atualiza,
                                            QWidget* parent)
-    : QDialog(parent), m_identificacao(identificacao), m_atualiza(std::move(atualiza))
+    : JanelaProcessamento(identificacao, std::move(atualiza), parent)
 {
     setObjectName(QStringLiteral("FormDuplicaProcesso"));
     setWindowTitle(QStringLiteral("Ardentia - Duplicação de documentos"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    auto* campos = new QGridLayout;
-    raiz->addLayout(campos);
+    QGridLayout* campos = iniciaQuadro();
 
     EditOrigem = new QLineEdit(this);
     EditOrigem->setObjectName(QStringLiteral("EditOrigem"));
@@ -50,25 +44,7 @@ TFormDuplicaProcesso::TFormDuplicaProcesso(const QString& identificacao, std::fu
     campos->addWidget(novo, 1, 0);
     campos->addWidget(EditNovo, 1, 1);
 
-    Gauge = new QProgressBar(this);
-    Gauge->setObjectName(QStringLiteral("Gauge"));
-    Gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: maroon; }"));
-    Gauge->setRange(0, 0);
-    raiz->addWidget(Gauge);
-    Gauge->hide();
-
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    BitBtnProcessar = new QPushButton(QStringLiteral("&Processar"), this);
-    BitBtnProcessar->setObjectName(QStringLiteral("BitBtnProcessar"));
-    BitBtnSair = new QPushButton(QStringLiteral("&Sair"), this);
-    BitBtnSair->setObjectName(QStringLiteral("BitBtnSair"));
-    botoes->addWidget(BitBtnProcessar);
-    botoes->addWidget(BitBtnSair);
-    raiz->addLayout(botoes);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormDuplicaProcesso::processa);
-    connect(BitBtnSair, &QPushButton::clicked, this, &QDialog::reject);
-    KeyRules::instala(this);
+    terminaQuadro();
 
     BusyGuard ampulheta;
     m_processo = std::make_unique<Dataset>(QStringLiteral("PROCESSO"));
@@ -82,20 +58,8 @@ TFormDuplicaProcesso::TFormDuplicaProcesso(const QString& identificacao, std::fu
 
 TFormDuplicaProcesso::~TFormDuplicaProcesso() = default;
 
-int TFormDuplicaProcesso::exec()
+void TFormDuplicaProcesso::mostrada()
 {
-    if (!m_tabelasAbertas)
-        return QDialog::Rejected;
-    return QDialog::exec();
-}
-
-void TFormDuplicaProcesso::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
     EditOrigem->setText(m_identificacao);
     EditNovo->setFocus(Qt::OtherFocusReason);
 }
@@ -111,17 +75,14 @@ void TFormDuplicaProcesso::processa()
     ResultadoDuplicacao r;
     {
         BusyGuard ampulheta(this);
-        Gauge->setRange(0, std::max(1, ContaParcelas(m_identificacao)));
-        Gauge->setValue(0);
-        Gauge->show();
+        iniciaProgresso(ContaParcelas(m_identificacao));
         // The case, its entries and its purges are copied in one transaction: all or nothing.
         r = DuplicaProcesso(m_identificacao, novo, [this](int feitos, int) {
-            Gauge->setValue(std::min(feitos, Gauge->maximum()));
+            avancaProgresso(feitos);
         });
     }
     if (r != ResultadoDuplicacao::Ok) {
-        Gauge->hide();
-        Gauge->setValue(0);
+        terminaProgresso();
         Dialogs::instance().message(QStringLiteral("Novo Processo já existente ou erro de gravação !!"));
         EditNovo->setFocus(Qt::OtherFocusReason);
         return;
@@ -131,8 +92,7 @@ void TFormDuplicaProcesso::processa()
     if (m_atualiza)
         m_atualiza();
     Dialogs::instance().message(QStringLiteral("Fim de processamento !!"));
-    Gauge->hide();
-    Gauge->setValue(0);
+    terminaProgresso();
     BitBtnSair->setFocus(Qt::OtherFocusReason);
 }
 

@@ -20,35 +20,18 @@ TFormGeraParcelas2::TFormGeraParcelas2(const QString& identificacao, std::functi
         EdtValorParcela = new QLineEdit(this);
         EdtValorParcela->setObjectName(QStringLiteral("EdtValorParcela"));
         EdtValorParcela->setMaximumWidth(140);
-        auto* v = new QLabel(QStringLiteral("Valor da Parcela"), this);
-        v->setBuddy(EdtValorParcela);
-        campos->addWidget(v, linha, 0);
-        campos->addWidget(EdtValorParcela, linha++, 1);
-
-        EditHistorico = new QLineEdit(this);
-        EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
-        EditHistorico->setMaxLength(80);
-        auto* h = new QLabel(QStringLiteral("Histórico das Parcelas"), this);
-        h->setBuddy(EditHistorico);
-        campos->addWidget(h, linha, 0);
-        campos->addWidget(EditHistorico, linha++, 1);
+        linhaRotulada(campos, linha, QStringLiteral("Valor da Parcela"), EdtValorParcela);
+        criaHistorico(campos, linha);
 
         ChkGravadataHist = new QCheckBox(QStringLiteral("Gravar a data da parcela no Historico ?"), this);
         ChkGravadataHist->setObjectName(QStringLiteral("ChkGravadataHist"));
         campos->addWidget(ChkGravadataHist, linha++, 0, 1, 2);
     });
 
-    setTabOrder(MaskEditPrimeiro, MaskEditUltimo);
-    setTabOrder(MaskEditUltimo, EdtValorParcela);
-    setTabOrder(EdtValorParcela, EditHistorico);
-    setTabOrder(EditHistorico, ChkGravadataHist);
-    setTabOrder(ChkGravadataHist, BitBtnProcessar);
-    setTabOrder(BitBtnProcessar, BitBtnSair);
+    ordemTab({MaskEditPrimeiro, MaskEditUltimo, EdtValorParcela, EditHistorico, ChkGravadataHist, BitBtnProcessar,
+              BitBtnSair});
 
-    auto historicoVazio = [this] {
-        if (EditHistorico->text().isEmpty())
-            EditHistorico->setText(QStringLiteral(" "));
-    };
+    auto historicoVazio = [this] { historicoNaoVazio(); };
     saidaPara(EdtValorParcela, BitBtnProcessar, historicoVazio);
     saidaPara(EditHistorico, BitBtnProcessar, historicoVazio);
 

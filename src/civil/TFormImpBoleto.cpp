@@ -71,7 +71,7 @@ QString nomeDoBanco(int codigo, const QString& guardado)
 }
 } // namespace
 
-TFormImpBoleto::TFormImpBoleto(QWidget* parent) : QDialog(parent)
+TFormImpBoleto::TFormImpBoleto(QWidget* parent) : RegistroImpressao(parent)
 {
     setObjectName(QStringLiteral("FormImpBoleto"));
     setWindowTitle(QStringLiteral("Boleto Bancário"));
@@ -95,34 +95,11 @@ TFormImpBoleto::~TFormImpBoleto() = default;
 
 void TFormImpBoleto::montaJanela()
 {
-    auto* raiz = new QVBoxLayout(this);
-
-    RecordToolbar::Button imprimir = RecordToolbar::imprimir();
-    imprimir.shortcut = QKeySequence(Qt::Key_F10);
-    imprimir.hint = QStringLiteral("Imprimir (F10)");
-    m_toolbar = new RecordToolbar({RecordToolbar::novo(), RecordToolbar::salvar(), RecordToolbar::cancelar(),
-                                   RecordToolbar::excluir(), imprimir, RecordToolbar::sair()},
-                                  this);
-    m_toolbar->mostraIcones();
-    m_toolbar->follow(m_boleto);
-    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormImpBoleto::toolbarClicked);
-    raiz->addWidget(m_toolbar);
-
-    m_paginas = new QTabWidget(this);
-    m_paginas->setObjectName(QStringLiteral("PageControl1"));
-    raiz->addWidget(m_paginas);
-
-    auto* pesquisa = new QWidget;
-    pesquisa->setObjectName(QStringLiteral("TabSheetPesquisar"));
-    auto* lp = new QVBoxLayout(pesquisa);
-    m_grade = new DbGrid(m_boleto,
-                         {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 100},
-                          {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}, 90},
-                          {QStringLiteral("NomeSac"), QStringLiteral("Nome Sacado"), {}, 250},
-                          {QStringLiteral("CGCCPFSac"), QStringLiteral("CFP Sacado"), {}, 130}});
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    lp->addWidget(m_grade);
-    m_paginas->addTab(pesquisa, QStringLiteral("Pesquisar Boletos"));
+    montaQuadro(m_boleto, QStringLiteral("Pesquisar Boletos"),
+                {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 100},
+                 {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}, 90},
+                 {QStringLiteral("NomeSac"), QStringLiteral("Nome Sacado"), {}, 250},
+                 {QStringLiteral("CGCCPFSac"), QStringLiteral("CFP Sacado"), {}, 130}});
 
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("TabSheetBoleto"));
@@ -209,9 +186,7 @@ void TFormImpBoleto::montaJanela()
     conta->setEnabled(false);
     g->addWidget(conta, 1, 1);
     g->setRowStretch(2, 1);
-    m_paginas->addTab(pagina, QStringLiteral("Boleto"));
-
-    m_paginas->setCurrentIndex(1);
+    adicionaFicha(pagina, QStringLiteral("Boleto"));
     connect(m_boleto, &Dataset::stateChanged, this, &TFormImpBoleto::DataSourceReciboStateChange);
     DataSourceReciboStateChange();
 }
@@ -235,13 +210,6 @@ void TFormImpBoleto::FormActivate()
     }
 }
 
-bool TFormImpBoleto::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(e);
-}
-
 void TFormImpBoleto::reject()
 {
     if (m_boleto->isEditing()) {
@@ -253,34 +221,9 @@ void TFormImpBoleto::reject()
     QDialog::reject();
 }
 
-void TFormImpBoleto::toolbarClicked(const QString& key)
+void TFormImpBoleto::novo()
 {
-    if (key == QLatin1String("BotaoSair")) {
-        close();
-        return;
-    }
-    if (!m_boleto->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo")) {
-        novoBoleto();
-    } else if (key == QLatin1String("BotaoSalvar")) {
-        if (QWidget* f = focusWidget())
-            f->clearFocus();   // the box with the focus hands its text over first
-        m_boleto->post();
-    } else if (key == QLatin1String("BotaoCancelar")) {
-        m_boleto->cancel();
-    } else if (key == QLatin1String("BotaoExcluir")) {
-        if (!m_boleto->isEmpty())
-            m_boleto->deleteRecord();
-    } else if (key == QLatin1String("BotaoImprimir")) {
-        dxBarLargeButton6Click();
-    }
-}
-
-void TFormImpBoleto::novoBoleto()
-{
-    m_paginas->setCurrentIndex(1);
-    m_paginas->currentWidget()->setFocus();
+    mostraFicha();
     m_boleto->append();
     // The beneficiary's account from the preferences (its first row; zeros and blanks when there is none).
     const bool temPrefer = m_prefer->isOpen() && !m_prefer->isEmpty();
@@ -412,15 +355,7 @@ QString TFormImpBoleto::dxBarLargeButton6Click()
 
 void TFormImpBoleto::executa(QWidget* parent)
 {
-    if (!parent)
-        if (QMdiArea* area = mainMdiArea())
-            parent = area->window();
-    std::unique_ptr<TFormImpBoleto> janela;
-    {
-        BusyGuard ampulheta;
-        janela = std::make_unique<TFormImpBoleto>(parent);
-    }
-    janela->exec();
+    executaJanela<TFormImpBoleto>(parent);
 }
 
 } // namespace quintara

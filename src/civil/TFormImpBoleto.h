@@ -1,20 +1,15 @@
 #pragma once
 #include "LayoutBoleto.h"
+#include "RegistroImpressao.h"
 
-#include <QDialog>
-
-class QTabWidget;
 class QToolButton;
 
 namespace quintara {
-class Dataset;
-class DbGrid;
-class RecordToolbar;
 
 // "Boleto Bancário": the register of bank slips (BOLETO). A new slip takes the beneficiary's account from the
 // preferences; the bank can be chosen in the bank picker; "Imprimir" lays the slip out with its bar code and shows
 // it in the preview (or writes a PDF file in the PDF print mode).
-class TFormImpBoleto : public QDialog {
+class TFormImpBoleto : public RegistroImpressao {
     Q_OBJECT
 public:
     explicit TFormImpBoleto(QWidget* parent = nullptr);
@@ -26,9 +21,6 @@ public:
     Dataset* TableBoleto() const { return m_boleto; }
     Dataset* TableBanco() const { return m_banco; }
     Dataset* TablePreferencia() const { return m_prefer; }
-    RecordToolbar* toolbar() const { return m_toolbar; }
-    QTabWidget* PageControl1() const { return m_paginas; }
-    DbGrid* grade() const { return m_grade; }
 
     // The bank search button: the picker, then the chosen bank into the row.
     void SpeedButtonBancoClick();
@@ -43,23 +35,19 @@ public:
     static void definePastaImagens(const QString& pasta);
 
 protected:
-    bool event(QEvent* e) override;
+    void FormActivate() override;
+    void novo() override;
+    void imprime() override { dxBarLargeButton6Click(); }
     // The close box and Escape: a row being edited is saved or dropped after the usual question.
     void reject() override;
 
 private:
     void montaJanela();
-    void FormActivate();
-    void toolbarClicked(const QString& key);
-    void novoBoleto();
     void DataSourceReciboStateChange();
 
     Dataset* m_boleto = nullptr;
     Dataset* m_banco = nullptr;
     Dataset* m_prefer = nullptr;
-    RecordToolbar* m_toolbar = nullptr;
-    QTabWidget* m_paginas = nullptr;
-    DbGrid* m_grade = nullptr;
     QToolButton* m_botaoBanco = nullptr;
     bool m_primeiraAtivacao = true;
 };

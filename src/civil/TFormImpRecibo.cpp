@@ -52,7 +52,7 @@ QString dataPorExtenso(const QDate& d)
 }
 } // namespace
 
-TFormImpRecibo::TFormImpRecibo(QWidget* parent) : QDialog(parent)
+TFormImpRecibo::TFormImpRecibo(QWidget* parent) : RegistroImpressao(parent)
 {
     setObjectName(QStringLiteral("FormImpRecibo"));
     setWindowTitle(QStringLiteral("Impressão de Recibo"));
@@ -70,38 +70,15 @@ TFormImpRecibo::~TFormImpRecibo() = default;
 
 void TFormImpRecibo::montaJanela()
 {
-    auto* raiz = new QVBoxLayout(this);
-
-    RecordToolbar::Button imprimir = RecordToolbar::imprimir();
-    imprimir.shortcut = QKeySequence(Qt::Key_F10);
-    imprimir.hint = QStringLiteral("Imprimir (F10)");
-    m_toolbar = new RecordToolbar({RecordToolbar::novo(), RecordToolbar::salvar(), RecordToolbar::cancelar(),
-                                   RecordToolbar::excluir(), imprimir, RecordToolbar::sair()},
-                                  this);
-    m_toolbar->mostraIcones();
-    // The buttons follow the state of RECIBO (DataSourceReciboStateChange).
-    m_toolbar->follow(m_recibo);
-    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormImpRecibo::toolbarClicked);
-    raiz->addWidget(m_toolbar);
-
-    m_paginas = new QTabWidget(this);
-    m_paginas->setObjectName(QStringLiteral("PageControl1"));
-    raiz->addWidget(m_paginas);
-
-    // Search page: the receipts in number order.
-    auto* pesquisa = new QWidget;
-    pesquisa->setObjectName(QStringLiteral("TabSheetPesquisar"));
-    auto* lp = new QVBoxLayout(pesquisa);
-    m_grade = new DbGrid(m_recibo,
-                         {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 90},
-                          {QStringLiteral("Pagador"), QStringLiteral("Pagador"), {}, 180},
-                          {QStringLiteral("Referentea"), QStringLiteral("Referentea"), {}, 180},
-                          {QStringLiteral("FormaPgto"), QStringLiteral("FormaPgto"), {}, 80},
-                          {QStringLiteral("Local1"), QStringLiteral("Local1"), {}, 120},
-                          {QStringLiteral("Local2"), QStringLiteral("Local2"), {}, 120}});
-    m_grade->setObjectName(QStringLiteral("DBGrid1"));
-    lp->addWidget(m_grade);
-    m_paginas->addTab(pesquisa, QStringLiteral("Pesquisar Recibos"));
+    // The buttons follow the state of RECIBO (DataSourceReciboStateChange); the search page lists the receipts in
+    // number order.
+    montaQuadro(m_recibo, QStringLiteral("Pesquisar Recibos"),
+                {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 90},
+                 {QStringLiteral("Pagador"), QStringLiteral("Pagador"), {}, 180},
+                 {QStringLiteral("Referentea"), QStringLiteral("Referentea"), {}, 180},
+                 {QStringLiteral("FormaPgto"), QStringLiteral("FormaPgto"), {}, 80},
+                 {QStringLiteral("Local1"), QStringLiteral("Local1"), {}, 120},
+                 {QStringLiteral("Local2"), QStringLiteral("Local2"), {}, 120}});
 
     // The receipt page.
     auto* pagina = new QWidget;
@@ -148,9 +125,7 @@ void TFormImpRecibo::montaJanela()
     connect(m_botaoImprimir, &QPushButton::clicked, this, [this] { Button1Click(); });
     lr->addWidget(m_botaoImprimir);
     lr->addStretch();
-    m_paginas->addTab(pagina, QStringLiteral("Recibo"));
-
-    m_paginas->setCurrentIndex(1);
+    adicionaFicha(pagina, QStringLiteral("Recibo"));
     resize(640, 480);
 }
 
@@ -164,13 +139,6 @@ void TFormImpRecibo::FormActivate()
         m_toolbar->applyState(false);
 }
 
-bool TFormImpRecibo::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    return QDialog::event(e);
-}
-
 void TFormImpRecibo::reject()
 {
     // Escape leaves the window only as "Sair" would.
@@ -179,32 +147,12 @@ void TFormImpRecibo::reject()
     QDialog::reject();
 }
 
-void TFormImpRecibo::toolbarClicked(const QString& key)
+void TFormImpRecibo::novo()
 {
-    if (key == QLatin1String("BotaoSair")) {
-        close();
-        return;
-    }
-    if (!m_recibo->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo")) {
-        m_paginas->setCurrentIndex(1);
-        m_paginas->currentWidget()->setFocus();
-        m_recibo->append();
-        if (auto* w = findChild<QWidget*>(QStringLiteral("DBEditValor")))
-            w->setFocus();
-    } else if (key == QLatin1String("BotaoSalvar")) {
-        if (QWidget* f = focusWidget())
-            f->clearFocus();   // the box with the focus hands its text over first
-        m_recibo->post();
-    } else if (key == QLatin1String("BotaoCancelar")) {
-        m_recibo->cancel();
-    } else if (key == QLatin1String("BotaoExcluir")) {
-        if (!m_recibo->isEmpty())
-            m_recibo->deleteRecord();
-    } else if (key == QLatin1String("BotaoImprimir")) {
-        Button1Click();
-    }
+    mostraFicha();
+    m_recibo->append();
+    if (auto* w = findChild<QWidget*>(QStringLiteral("DBEditValor")))
+        w->setFocus();
 }
 
 QString TFormImpRecibo::fraseDePagamento(const QString& forma, const QString& banco, const QString& agencia,
@@ -291,15 +239,7 @@ QString TFormImpRecibo::Button1Click()
 
 void TFormImpRecibo::executa(QWidget* parent)
 {
-    if (!parent)
-        if (QMdiArea* area = mainMdiArea())
-            parent = area->window();
-    std::unique_ptr<TFormImpRecibo> janela;
-    {
-        BusyGuard ampulheta;
-        janela = std::make_unique<TFormImpRecibo>(parent);
-    }
-    janela->exec();
+    executaJanela<TFormImpRecibo>(parent);
 }
 
 } // namespace quintara

@@ -1,21 +1,16 @@
 #pragma once
+#include "RegistroImpressao.h"
 #include "office/ModeloDocumento.h"
 
-#include <QDialog>
-
-class QTabWidget;
 class QPushButton;
 
 namespace quintara {
-class Dataset;
-class DbGrid;
 class DbRadioGroup;
-class RecordToolbar;
 
 // "Impressão de Recibo": the register of payment receipts (RECIBO) and the filling of the receipt template for
 // the current one. The filled document is written to the receipts folder and opened with the system's word
 // processor, where the user prints or saves it.
-class TFormImpRecibo : public QDialog {
+class TFormImpRecibo : public RegistroImpressao {
     Q_OBJECT
 public:
     explicit TFormImpRecibo(QWidget* parent = nullptr);
@@ -25,9 +20,6 @@ public:
     static void executa(QWidget* parent = nullptr);
 
     Dataset* TableRecibo() const { return m_recibo; }
-    RecordToolbar* toolbar() const { return m_toolbar; }
-    QTabWidget* PageControl1() const { return m_paginas; }
-    DbGrid* grade() const { return m_grade; }
 
     // Fills the template for the row on screen and opens the document; returns its path ("" when nothing was made,
     // after a message).
@@ -47,18 +39,15 @@ public:
     static void definePastaRecibos(const QString& pasta);
 
 protected:
-    bool event(QEvent* e) override;
+    void FormActivate() override;
+    void novo() override;
+    void imprime() override { Button1Click(); }
     void reject() override;
 
 private:
     void montaJanela();
-    void FormActivate();
-    void toolbarClicked(const QString& key);
 
     Dataset* m_recibo = nullptr;
-    RecordToolbar* m_toolbar = nullptr;
-    QTabWidget* m_paginas = nullptr;
-    DbGrid* m_grade = nullptr;
     DbRadioGroup* m_pagamento = nullptr;
     QPushButton* m_botaoImprimir = nullptr;
     bool m_tentouAbrir = false;

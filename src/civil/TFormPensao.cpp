@@ -37,33 +37,15 @@ TFormPensao::TFormPensao(const QString& identificacao, std::function<void()> atu
         EditQuantidade->setObjectName(QStringLiteral("EditQuantidade"));
         EditQuantidade->setMaximumWidth(100);
         InstalaFiltroNumero(EditQuantidade, SinalNegativo::Recusa);
-        auto* l = new QLabel(QStringLiteral("Quantidade de S.Mínimos"), this);
-        l->setBuddy(EditQuantidade);
-        campos->addWidget(l, linha, 0);
-        campos->addWidget(EditQuantidade, linha++, 1);
-
-        EditHistorico = new QLineEdit(QStringLiteral("Pensão Alimentícia"), this);
-        EditHistorico->setObjectName(QStringLiteral("EditHistorico"));
-        EditHistorico->setMaxLength(80);
-        auto* h = new QLabel(QStringLiteral("Histórico das Parcelas"), this);
-        h->setBuddy(EditHistorico);
-        campos->addWidget(h, linha, 0);
-        campos->addWidget(EditHistorico, linha++, 1);
+        linhaRotulada(campos, linha, QStringLiteral("Quantidade de S.Mínimos"), EditQuantidade);
+        criaHistorico(campos, linha, QStringLiteral("Pensão Alimentícia"));
     });
 
-    setTabOrder(MaskEditPrimeiro, MaskEditUltimo);
-    setTabOrder(MaskEditUltimo, RadioMesVencimento);
-    setTabOrder(RadioMesVencimento, RadioMesAnterior);
-    setTabOrder(RadioMesAnterior, EditQuantidade);
-    setTabOrder(EditQuantidade, EditHistorico);
-    setTabOrder(EditHistorico, BitBtnProcessar);
-    setTabOrder(BitBtnProcessar, BitBtnSair);
+    ordemTab({MaskEditPrimeiro, MaskEditUltimo, RadioMesVencimento, RadioMesAnterior, EditQuantidade, EditHistorico,
+              BitBtnProcessar, BitBtnSair});
 
     saidaPara(RadioMesAnterior, EditQuantidade, {}, {RadioMesVencimento});
-    saidaPara(EditHistorico, BitBtnProcessar, [this] {
-        if (EditHistorico->text().isEmpty())
-            EditHistorico->setText(QStringLiteral(" "));
-    });
+    saidaPara(EditHistorico, BitBtnProcessar, [this] { historicoNaoVazio(); });
 
     abreTabelas();
 }

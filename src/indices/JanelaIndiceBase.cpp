@@ -4,18 +4,31 @@
 #include "core/Texto.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "ui/AppState.h"
+#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace quintara {
+
+JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    move(30, 7);   // the opener places it afterwards
+}
 
 bool JanelaIndiceBase::event(QEvent* e)
 {
@@ -27,6 +40,134 @@ bool JanelaIndiceBase::event(QEvent* e)
         QTimer::singleShot(0, this, [this] { formActivate(); });
     }
     return QWidget::event(e);
+}
+
+void JanelaIndiceBase::closeEvent(QCloseEvent* e)
+{
+    // A record still being edited is not dropped without asking.
+    for (Dataset* ds : tabelasAoFechar()) {
+        if (!gravaPendentes({ds})) {
+            e->ignore();
+            return;
+        }
+    }
+    m_primeiraAtivacao = true;
+    AppState::instance().JanelaIndiceAberta = false;
+    e->accept();
+}
+
+QList<RecordToolbar::Button> JanelaIndiceBase::botoesBarra(bool comImprimir)
+{
+    QList<RecordToolbar::Button> botoes = {
+        {QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
+        {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
+        RecordToolbar::excluir(),
+        {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
+         QKeySequence(Qt::Key_F10)}};
+    if (comImprimir)
+        botoes << RecordToolbar::imprimir();
+    botoes << RecordToolbar::anterior() << RecordToolbar::proximo(QStringLiteral("Proximo")) << RecordToolbar::primeiro()
+           << RecordToolbar::ultimo(QStringLiteral("Ultimo")) << RecordToolbar::sair();
+    return botoes;
+}
+
+Dataset* JanelaIndiceBase::criaTabela(const QString& tabela, const QString& nome)
+{
+    auto* ds = new Dataset(tabela, this);
+    ds->setObjectName(nome);
+    return ds;
+}
+
+void JanelaIndiceBase::criaTabelas(const QString& catalogo, const QString& valores)
+{
+    m_tabela = criaTabela(catalogo, QStringLiteral("TableTabela"));
+    m_indice = criaTabela(valores, QStringLiteral("TableIndice"));
+    m_moeda = criaTabela(QStringLiteral("MOEDA"), QStringLiteral("TableMoeda"));
+    numeraNovasTabelas(m_tabela);
+}
+
+void JanelaIndiceBase::numeraNovasTabelas(Dataset* catalogo)
+{
+    catalogo->beforeInsert = [this, catalogo] {
+        m_proximoCodigo = proximoCodigo(*catalogo);
+        return true;
+    };
+    catalogo->onNewRecord = [this, catalogo] {
+        catalogo->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
+        catalogo->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
+    };
+}
+
+bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas)
+{
+    for (Dataset* ds : tabelas)
+        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing())
+            return false;
+    return true;
+}
+
+bool JanelaIndiceBase::deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova)
+{
+    if (m_voltandoPagina)
+        return false;
+    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
+    if (deixada && !gravaPendentes({deixada})) {
+        m_voltandoPagina = true;
+        paginas->setCurrentIndex(m_paginaAtual);
+        m_voltandoPagina = false;
+        return false;
+    }
+    m_paginaAtual = nova;
+    return true;
+}
+
+void JanelaIndiceBase::dispoeJanela(QWidget* cabecalho, const QSize& tamanho)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(m_toolbar);
+    if (cabecalho)
+        lay->addWidget(cabecalho);
+    lay->addWidget(m_paginas, 1);
+    resize(tamanho);
+}
+
+QString JanelaIndiceBase::formataCodigo(const QVariant& v)
+{
+    return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt());
+}
+
+void JanelaIndiceBase::criaCaixasCodigoNome()
+{
+    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
+    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
+    m_editCodigo->setDisplayFormatter(formataCodigo);
+    m_editCodigo->setMaximumWidth(60);
+    m_editCodigo->installEventFilter(this);
+    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
+    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+}
+
+QGridLayout* JanelaIndiceBase::dispoePaginaTabelas(QWidget* pagina)
+{
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
+    form->addWidget(m_editCodigo, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
+    form->addWidget(m_editNome, 3, 0);
+
+    auto* lay = new QHBoxLayout(pagina);
+    lay->addWidget(m_gridTabelas, 3);
+    lay->addLayout(form, 2);
+    return form;
+}
+
+void JanelaIndiceBase::criaCaixaValor()
+{
+    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
+    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
+    m_editValor->setDisplayFormatter(formataValor);
+    m_editValor->installEventFilter(this);
 }
 
 void JanelaIndiceBase::fecha()

@@ -1,27 +1,101 @@
 #pragma once
-#include <QWidget>
+#include "ui/RecordToolbar.h"
 
+#include <QWidget>
+#include <initializer_list>
+
+class QCloseEvent;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 
 namespace quintara {
+class CaixaDataTabela;
+class CaixaImportacaoExcel;
 class Dataset;
+class DbGrid;
+class DbLineEdit;
 
 // What the index windows (the general one and the Federal-Justice one) do alike: activation as an MDI child,
-// closing, the deletion of a table with its values, the code a table with values keeps, and the value box.
+// closing, their tables, the toolbar and the layout, the code, name and value boxes, the numbering of new tables,
+// leaving a page, the deletion of a table with its values, the code a table with values keeps, and the value box.
 class JanelaIndiceBase : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    // Deleted on closing; placed by the opener.
+    explicit JanelaIndiceBase(QWidget* parent = nullptr);
 
     // What the activation handler does (also called by tests).
     virtual void formActivate() = 0;
 
+    // Whether every table opened when the window was created.
+    bool tabelasAbertas() const { return m_abertas; }
+    Dataset* tableTabela() const { return m_tabela; }
+    Dataset* tableIndice() const { return m_indice; }
+    Dataset* tableMoeda() const { return m_moeda; }
+    RecordToolbar* toolbar() const { return m_toolbar; }
+    QTabWidget* paginas() const { return m_paginas; }
+    CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
+
+    // The toolbar buttons of the index windows, "Imprimir" only for a window that prints.
+    static QList<RecordToolbar::Button> botoesBarra(bool comImprimir);
+
 protected:
     bool event(QEvent* e) override;
+    // Asks about the records still being edited (a failed post keeps the window open), then lets the index
+    // windows be opened again.
+    void closeEvent(QCloseEvent* e) override;
+    // The tables whose edited record closing asks about.
+    virtual QList<Dataset*> tabelasAoFechar() const = 0;
     // Closes the window (its MDI frame, when it has one).
     void fecha();
+
+    // A window's table, named for the tests as the forms name it.
+    Dataset* criaTabela(const QString& tabela, const QString& nome);
+    // The catalogue `catalogo` (numbering its new tables), its values `valores` and the currency changes.
+    void criaTabelas(const QString& catalogo, const QString& valores);
+    // A new table of the catalogue takes the last code + 1 (1 on an empty catalogue), so tables imported with codes
+    // from 200 up push later manual codes above them; its values are of the "V" type.
+    void numeraNovasTabelas(Dataset* catalogo);
+    // Each record still being edited is posted or dropped as the user says. False when a post was asked for and
+    // failed: the user stays where he is.
+    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas);
+    // Leaving the page shown until now, whose table is `deixada` (nullptr: none to ask about), for `nova`. False
+    // when the window goes back to the page left (a failed post) or is itself going back.
+    bool deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova);
+    int paginaAtual() const { return m_paginaAtual; }
+    // The window's layout: the toolbar, `cabecalho` when there is one, and the pages.
+    void dispoeJanela(QWidget* cabecalho, const QSize& tamanho);
+    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys).
+    void criaCaixasCodigoNome();
+    // The catalogue page: the grid of tables on the left, on the right the code and name boxes and below them
+    // (from row 4 of the grid returned) the window's own boxes.
+    QGridLayout* dispoePaginaTabelas(QWidget* pagina);
+    // The value box of the values page (the window's event filter sees its keys and its leaving).
+    void criaCaixaValor();
+    // How the catalogue's code is shown ("##").
+    static QString formataCodigo(const QVariant& v);
+
+    // Whether the next activation is the first since the window was opened or last closed.
+    bool m_primeiraAtivacao = true;
+    bool m_abertas = false;
+
+    // The catalogue of tables, the values and the currency changes.
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+
+    RecordToolbar* m_toolbar = nullptr;
+    QTabWidget* m_paginas = nullptr;
+    DbGrid* m_gridTabelas = nullptr;
+    DbLineEdit* m_editCodigo = nullptr;
+    DbLineEdit* m_editNome = nullptr;
+    CaixaImportacaoExcel* m_importacao = nullptr;
+    DbGrid* m_gridIndices = nullptr;
+    CaixaDataTabela* m_editData = nullptr;
+    DbLineEdit* m_editValor = nullptr;
 
     // A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
     static bool caractereDigitado(const QKeyEvent* k, QChar* c);
@@ -44,6 +118,9 @@ protected:
 
 private:
     bool m_primeiroShow = true;
+    int m_proximoCodigo = 1;
+    int m_paginaAtual = 0;
+    bool m_voltandoPagina = false;
 };
 
 } // namespace quintara

@@ -108,26 +108,8 @@ TFormIndice::TFormIndice(QWidget* parent) : JanelaIndiceBase(parent)
 {
     setObjectName(QStringLiteral("FormIndice"));
     setWindowTitle(QStringLiteral("Ardentia - Cadastro de Indices de Correcao"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    move(30, 7);   // the opener places it afterwards
 
-    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
-    m_tabela->setObjectName(QStringLiteral("TableTabela"));
-    m_indice = new Dataset(QStringLiteral("INDICE"), this);
-    m_indice->setObjectName(QStringLiteral("TableIndice"));
-    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
-    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
-
-    // TableTabelaBeforeInsert: a new table takes the last code + 1 (1 on an empty catalogue), so tables imported
-    // with codes from 200 up push later manual codes above them.
-    m_tabela->beforeInsert = [this] {
-        m_proximoCodigo = proximoCodigo(*m_tabela);
-        return true;
-    };
-    m_tabela->onNewRecord = [this] {
-        m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
-        m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
-    };
+    criaTabelas(QStringLiteral("TABELA"), QStringLiteral("INDICE"));
     m_tabela->beforePost = [this] { return antesDeGravarTabela(); };
     m_moeda->beforePost = [this] { return antesDeGravarMoeda(); };
     m_moeda->beforeDelete = [this] { return antesDeExcluirMoeda(); };
@@ -179,15 +161,7 @@ void TFormIndice::abreTabelas()
 
 void TFormIndice::montaTela()
 {
-    m_toolbar = new RecordToolbar(
-        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
-         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
-         RecordToolbar::excluir(),
-         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
-          QKeySequence(Qt::Key_F10)},
-         RecordToolbar::imprimir(), RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")),
-         RecordToolbar::primeiro(), RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
-        this);
+    m_toolbar = new RecordToolbar(botoesBarra(true), this);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndice::botaoClicado);
 
     m_labelNome = new DbLabel(m_tabela, QStringLiteral("Nome"));
@@ -205,12 +179,7 @@ void TFormIndice::montaTela()
     m_paginas->addTab(montaPaginaVariacao(), QStringLiteral("Variação do índice"));
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFormIndice::paginaMudou);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(m_toolbar);
-    lay->addWidget(m_labelNome);
-    lay->addWidget(m_paginas, 1);
-    resize(820, 560);
+    dispoeJanela(m_labelNome, QSize(820, 560));
 }
 
 QWidget* TFormIndice::montaPaginaTabelas()
@@ -219,21 +188,12 @@ QWidget* TFormIndice::montaPaginaTabelas()
     page->setObjectName(QStringLiteral("TabSheetTabelas"));
 
     m_gridTabelas = new DbGrid(m_tabela,
-                               {{QStringLiteral("Codigo"), QStringLiteral("Codigo"),
-                                 [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); },
-                                 60},
+                               {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), formataCodigo, 60},
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 240},
                                 {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
-    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
-    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
-    m_editCodigo->setDisplayFormatter(
-        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt()); });
-    m_editCodigo->setMaximumWidth(60);
-    m_editCodigo->installEventFilter(this);
-    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
-    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
+    criaCaixasCodigoNome();
     m_radioTipo = new DbRadioGroup(QStringLiteral("Tipo de Indice"), m_tabela, QStringLiteral("Tipo"),
                                    {QStringLiteral("Percentual"), QStringLiteral("Valor Mensal"), QStringLiteral("Valor Diario")},
                                    {QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("D")}, 2);
@@ -258,20 +218,12 @@ QWidget* TFormIndice::montaPaginaTabelas()
     layExcel->addWidget(m_exportacao);
     connect(m_importacao, &CaixaImportacaoExcel::importado, this, [this](int) { m_indice->refresh(); });
 
-    auto* form = new QGridLayout;
-    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
-    form->addWidget(m_editCodigo, 1, 0);
-    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
-    form->addWidget(m_editNome, 3, 0);
+    QGridLayout* form = dispoePaginaTabelas(page);
     form->addWidget(m_radioTipo, 4, 0);
     form->addWidget(rotulo(QStringLiteral("Composicao da Tabela"), memo, QStringLiteral("LabelComposicao")), 5, 0);
     form->addWidget(memo, 6, 0);
     form->addWidget(excel, 7, 0);
     form->setRowStretch(6, 1);
-
-    auto* lay = new QHBoxLayout(page);
-    lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
     return page;
 }
 
@@ -309,10 +261,7 @@ QWidget* TFormIndice::montaPaginaIndices()
     m_editData = new CaixaDataTabela(m_indice, QStringLiteral("DataTabela"));
     m_editData->setObjectName(QStringLiteral("DBEditData"));
     m_editData->setMaximumWidth(110);
-    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
-    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
-    m_editValor->setDisplayFormatter(formataValor);
-    m_editValor->installEventFilter(this);
+    criaCaixaValor();
     m_editVariacao = new DbLineEdit(m_indice, QStringLiteral("VariacaoAnual"));
     m_editVariacao->setObjectName(QStringLiteral("DBEditVariacao"));
     m_editVariacao->setDisplayFormatter(formataValor);
@@ -465,18 +414,12 @@ void TFormIndice::formActivate()
     m_importacao->ajustaMesAno(QDate::currentDate());
 }
 
-void TFormIndice::closeEvent(QCloseEvent* e)
+QList<Dataset*> TFormIndice::tabelasAoFechar() const
 {
-    // A record still being edited is not dropped without asking.
-    for (Dataset* ds : {m_tabela, m_indice, m_moeda}) {
-        if (m_abertas && ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing()) {
-            e->ignore();
-            return;
-        }
-    }
-    m_primeiraAtivacao = true;
-    AppState::instance().JanelaIndiceAberta = false;
-    e->accept();
+    // Tables that did not open have nothing being edited.
+    if (!m_abertas)
+        return {};
+    return {m_tabela, m_indice, m_moeda};
 }
 
 // ---- toolbar ---------------------------------------------------------------------------------------------------
@@ -501,25 +444,8 @@ void TFormIndice::botaoClicado(const QString& key)
         imprime();
         return;
     }
-    Dataset* ds = tabelaDaPagina(m_paginas->currentIndex());
-    if (!ds || !ds->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        novo();
-    else if (key == QLatin1String("BotaoSalvar"))
-        ds->post();
-    else if (key == QLatin1String("BotaoCancelar"))
-        ds->cancel();
-    else if (key == QLatin1String("BotaoExcluir"))
-        exclui();
-    else if (key == QLatin1String("BotaoAnterior"))
-        ds->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        ds->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        ds->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        ds->last();
+    RecordToolbar::applyStandard(key, tabelaDaPagina(m_paginas->currentIndex()),
+                                 {[this] { novo(); }, {}, [this] { exclui(); }});
 }
 
 void TFormIndice::novo()
@@ -567,18 +493,11 @@ void TFormIndice::excluiTabela()
 
 void TFormIndice::paginaMudou(int nova)
 {
-    if (m_voltandoPagina)
-        return;
-    const int antiga = m_paginaAtual;
-    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
+    // The variation page reads the values of the current table: leaving it asks about them.
+    const int antiga = paginaAtual();
     Dataset* deixada = antiga == PaginaVariacao ? m_indice : tabelaDaPagina(antiga);
-    if (deixada && m_abertas && !ConfirmaGravacao(*deixada) && deixada->isEditing()) {
-        m_voltandoPagina = true;
-        m_paginas->setCurrentIndex(antiga);
-        m_voltandoPagina = false;
+    if (!deixaPagina(m_paginas, m_abertas ? deixada : nullptr, nova))
         return;
-    }
-    m_paginaAtual = nova;
     if (Dataset* ds = tabelaDaPagina(nova))
         m_toolbar->follow(ds);
     else

@@ -18,16 +18,10 @@ class QLineSeries;
 class QValueAxis;
 
 namespace quintara {
-class CaixaDataTabela;
 class CaixaExportacaoExcel;
-class CaixaImportacaoExcel;
-class Dataset;
-class DbGrid;
 class DbLabel;
 class DbDateEdit;
-class DbLineEdit;
 class DbRadioGroup;
-class RecordToolbar;
 class ModeloVariacao;
 
 // The index tables window: the catalogue of index tables (TABELA), the values of the current table (INDICE), the
@@ -44,17 +38,9 @@ public:
     // Opens the window from the main menu or a module's "Índices" button (one at a time; Top 0, Left 200).
     static QWidget* abre();
 
-    // Whether every table opened when the window was created.
-    bool tabelasAbertas() const { return m_abertas; }
     // What the activation handler does (also called by tests).
     void formActivate() override;
 
-    Dataset* tableTabela() const { return m_tabela; }
-    Dataset* tableIndice() const { return m_indice; }
-    Dataset* tableMoeda() const { return m_moeda; }
-    RecordToolbar* toolbar() const { return m_toolbar; }
-    QTabWidget* paginas() const { return m_paginas; }
-    CaixaImportacaoExcel* caixaImportacao() const { return m_importacao; }
     CaixaExportacaoExcel* caixaExportacao() const { return m_exportacao; }
 
     // The in-memory variation rows shown by the grid and the chart of the variation page.
@@ -64,7 +50,7 @@ public:
     Relatorio montaListagem() const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    QList<Dataset*> tabelasAoFechar() const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -100,38 +86,20 @@ private:
     QString tipoAtual() const;
     QVector<ValorIndice> valoresDoFiltro() const;
 
-    bool m_abertas = false;
-    bool m_primeiraAtivacao = true;
-    int m_paginaAtual = PaginaTabelas;
-    bool m_voltandoPagina = false;
-    int m_proximoCodigo = 1;
     // The variation filter: the whole current table, or the period of the last "Mostrar Variação".
     bool m_filtroPeriodo = false;
     QDate m_periodoInicio, m_periodoFim;
     QVector<LinhaVariacao> m_linhasVariacao;
 
-    Dataset* m_tabela = nullptr;
-    Dataset* m_indice = nullptr;
-    Dataset* m_moeda = nullptr;
-
-    RecordToolbar* m_toolbar = nullptr;
     DbLabel* m_labelNome = nullptr;
-    QTabWidget* m_paginas = nullptr;
     // Tabelas
-    DbGrid* m_gridTabelas = nullptr;
-    DbLineEdit* m_editCodigo = nullptr;
-    DbLineEdit* m_editNome = nullptr;
     DbRadioGroup* m_radioTipo = nullptr;
-    CaixaImportacaoExcel* m_importacao = nullptr;
     CaixaExportacaoExcel* m_exportacao = nullptr;
     // Indices
-    DbGrid* m_gridIndices = nullptr;
     QLineEdit* m_editAno = nullptr;
     QLineEdit* m_editTabela = nullptr;
     QLabel* m_labelData = nullptr;
     QLabel* m_labelValor = nullptr;
-    CaixaDataTabela* m_editData = nullptr;
-    DbLineEdit* m_editValor = nullptr;
     DbLineEdit* m_editVariacao = nullptr;
     // Mudancas de Moeda
     DbGrid* m_gridMoedas = nullptr;

@@ -34,25 +34,10 @@ TFormIndiceCJF::TFormIndiceCJF(QWidget* parent) : JanelaIndiceBase(parent)
 {
     setObjectName(QStringLiteral("FormIndiceCJF"));
     setWindowTitle(QStringLiteral("Ardentia - Cadastro de Índices C. Justiça Federal"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    move(30, 7);   // the opener places it afterwards
 
-    m_tabela = new Dataset(QStringLiteral("TABELACJF"), this);
-    m_tabela->setObjectName(QStringLiteral("TableTabela"));
-    // Not linked to the catalogue: the values page lists every table's values, in key order (table, date).
-    m_indice = new Dataset(QStringLiteral("INDICECJF"), this);
-    m_indice->setObjectName(QStringLiteral("TableIndice"));
-    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
-    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
-
-    m_tabela->beforeInsert = [this] {
-        m_proximoCodigo = proximoCodigo(*m_tabela);
-        return true;
-    };
-    m_tabela->onNewRecord = [this] {
-        m_tabela->setValue(QStringLiteral("Codigo"), m_proximoCodigo);
-        m_tabela->setValue(QStringLiteral("Tipo"), QStringLiteral("V"));
-    };
+    // The values are not linked to the catalogue: the values page lists every table's values, in key order
+    // (table, date).
+    criaTabelas(QStringLiteral("TABELACJF"), QStringLiteral("INDICECJF"));
     m_tabela->beforePost = [this] { return codigoPodeMudar(*m_tabela, QStringLiteral("INDICECJF")); };
     // With no link to fill it, a new value would have no table and could never be saved: it belongs to the table
     // chosen on the first page.
@@ -92,15 +77,7 @@ QWidget* TFormIndiceCJF::abre()
 
 void TFormIndiceCJF::montaTela()
 {
-    m_toolbar = new RecordToolbar(
-        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
-         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
-         RecordToolbar::excluir(),
-         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
-          QKeySequence(Qt::Key_F10)},
-         RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")), RecordToolbar::primeiro(),
-         RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
-        this);
+    m_toolbar = new RecordToolbar(botoesBarra(false), this);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndiceCJF::botaoClicado);
 
     m_paginas = new QTabWidget;
@@ -109,11 +86,7 @@ void TFormIndiceCJF::montaTela()
     m_paginas->addTab(montaPaginaIndices(), QStringLiteral("Indices"));
     connect(m_paginas, &QTabWidget::currentChanged, this, &TFormIndiceCJF::paginaMudou);
 
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(m_toolbar);
-    lay->addWidget(m_paginas, 1);
-    resize(760, 520);
+    dispoeJanela(nullptr, QSize(760, 520));
 }
 
 QWidget* TFormIndiceCJF::montaPaginaTabela()
@@ -121,21 +94,12 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetTabela"));
 
-    auto codigoComoTexto = [](const QVariant& v) {
-        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toInt());
-    };
-    m_gridTabelas = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), codigoComoTexto, 60},
+    m_gridTabelas = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Codigo"), formataCodigo, 60},
                                           {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 260}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
-    m_editCodigo = new DbLineEdit(m_tabela, QStringLiteral("Codigo"));
-    m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
-    m_editCodigo->setDisplayFormatter(codigoComoTexto);
+    criaCaixasCodigoNome();
     m_editCodigo->setMaxLength(2);
-    m_editCodigo->setMaximumWidth(60);
-    m_editCodigo->installEventFilter(this);
-    m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
-    m_editNome->setObjectName(QStringLiteral("DBEditNome"));
 
     m_importacao = new CaixaImportacaoExcel(QStringLiteral("Importar Indices Justiça Federal"),
                                             DestinoImportacao::indicesCJF(), m_tabela);
@@ -149,19 +113,11 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     m_painelAjuda = montaPainelAjuda();
     connect(ajuda, &QPushButton::clicked, m_painelAjuda, &QWidget::show);
 
-    auto* form = new QGridLayout;
-    form->addWidget(rotulo(QStringLiteral("Codigo"), m_editCodigo, QStringLiteral("LabelCodigo")), 0, 0);
-    form->addWidget(m_editCodigo, 1, 0);
-    form->addWidget(rotulo(QStringLiteral("Nome"), m_editNome, QStringLiteral("LabelNome")), 2, 0);
-    form->addWidget(m_editNome, 3, 0);
+    QGridLayout* form = dispoePaginaTabelas(page);
     form->addWidget(m_importacao, 4, 0);
     form->addWidget(ajuda, 5, 0, Qt::AlignLeft);
     form->addWidget(m_painelAjuda, 6, 0);
     form->setRowStretch(7, 1);
-
-    auto* lay = new QHBoxLayout(page);
-    lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
     return page;
 }
 
@@ -221,10 +177,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
     m_editData->setObjectName(QStringLiteral("DBEditData"));
     m_editData->setMensal(true);
     m_editData->setMaximumWidth(110);
-    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
-    m_editValor->setObjectName(QStringLiteral("DBEditValor"));
-    m_editValor->setDisplayFormatter(formataValor);
-    m_editValor->installEventFilter(this);
+    criaCaixaValor();
 
     auto* form = new QGridLayout;
     form->addWidget(rotulo(QStringLiteral("Data(Mes/Ano)"), m_editData, QStringLiteral("LabelData")), 0, 0);
@@ -248,18 +201,9 @@ void TFormIndiceCJF::formActivate()
     m_importacao->ajustaMesAno(QDate::currentDate());
 }
 
-void TFormIndiceCJF::closeEvent(QCloseEvent* e)
+QList<Dataset*> TFormIndiceCJF::tabelasAoFechar() const
 {
-    // A record still being edited is not dropped without asking.
-    for (Dataset* ds : {m_tabela, m_indice}) {
-        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing()) {
-            e->ignore();
-            return;
-        }
-    }
-    m_primeiraAtivacao = true;
-    AppState::instance().JanelaIndiceAberta = false;
-    e->accept();
+    return {m_tabela, m_indice};
 }
 
 // ---- toolbar -----------------------------------------------------------------------------------------------------
@@ -275,25 +219,8 @@ void TFormIndiceCJF::botaoClicado(const QString& key)
         fecha();
         return;
     }
-    Dataset* ds = tabelaDaPagina(m_paginas->currentIndex());
-    if (!ds->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        novo();
-    else if (key == QLatin1String("BotaoSalvar"))
-        ds->post();
-    else if (key == QLatin1String("BotaoCancelar"))
-        ds->cancel();
-    else if (key == QLatin1String("BotaoExcluir"))
-        exclui();
-    else if (key == QLatin1String("BotaoAnterior"))
-        ds->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        ds->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        ds->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        ds->last();
+    RecordToolbar::applyStandard(key, tabelaDaPagina(m_paginas->currentIndex()),
+                                 {[this] { novo(); }, {}, [this] { exclui(); }});
 }
 
 void TFormIndiceCJF::novo()
@@ -322,18 +249,8 @@ void TFormIndiceCJF::exclui()
 
 void TFormIndiceCJF::paginaMudou(int nova)
 {
-    if (m_voltandoPagina)
+    if (!deixaPagina(m_paginas, tabelaDaPagina(paginaAtual()), nova))
         return;
-    const int antiga = m_paginaAtual;
-    // Leaving a page asks about the record being edited there; a post that fails keeps the user on the page.
-    Dataset* deixada = tabelaDaPagina(antiga);
-    if (deixada->isEditing() && !ConfirmaGravacao(*deixada) && deixada->isEditing()) {
-        m_voltandoPagina = true;
-        m_paginas->setCurrentIndex(antiga);
-        m_voltandoPagina = false;
-        return;
-    }
-    m_paginaAtual = nova;
     m_toolbar->follow(tabelaDaPagina(nova));
 }
 

@@ -1,5 +1,6 @@
 #include "TFormIndicePoupanca.h"
 
+#include "JanelaIndiceBase.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Dataset.h"
@@ -73,15 +74,7 @@ QWidget* abreIndicePoupanca() { return TFormIndicePoupanca::abre(); }
 
 void TFormIndicePoupanca::montaTela()
 {
-    m_toolbar = new RecordToolbar(
-        {{QStringLiteral("BotaoNovo"), QStringLiteral("&Novo"), RecordToolbar::BrowseOnly, {}, QKeySequence(Qt::Key_F2)},
-         {QStringLiteral("BotaoSalvar"), QStringLiteral("&Salvar"), RecordToolbar::EditOnly, {}, QKeySequence(Qt::Key_F5)},
-         RecordToolbar::excluir(),
-         {QStringLiteral("BotaoCancelar"), QStringLiteral("Cancelar"), RecordToolbar::EditOnly, {},
-          QKeySequence(Qt::Key_F10)},
-         RecordToolbar::anterior(), RecordToolbar::proximo(QStringLiteral("Proximo")), RecordToolbar::primeiro(),
-         RecordToolbar::ultimo(QStringLiteral("Ultimo")), RecordToolbar::sair()},
-        this);
+    m_toolbar = new RecordToolbar(JanelaIndiceBase::botoesBarra(false), this);
     connect(m_toolbar, &RecordToolbar::clicked, this, &TFormIndicePoupanca::botaoClicado);
 
     auto* pagina = new QWidget;
@@ -142,31 +135,21 @@ void TFormIndicePoupanca::botaoClicado(const QString& key)
         fecha();
         return;
     }
-    if (!m_indice->isOpen())
-        return;
-    if (key == QLatin1String("BotaoNovo"))
-        novo();
-    else if (key == QLatin1String("BotaoSalvar")) {
+    RecordToolbar::StandardActions proprias;
+    proprias.novo = [this] { novo(); };
+    proprias.salvar = [this] {
         // Saving from inside the value box takes its text as leaving the box would, so what is saved is what
         // the box shows, and a text that is no number is refused instead of saving the previous value.
         if (m_editValor->hasFocus() && m_indice->isEditing() && !aplicaCaixaValor())
             return;
         m_indice->post();
-    }
-    else if (key == QLatin1String("BotaoCancelar"))
-        m_indice->cancel();
-    else if (key == QLatin1String("BotaoExcluir")) {
+    };
+    proprias.excluir = [this] {
         // The current day goes at once, without a question.
         if (m_indice->recordCount() > 0 && m_indice->recNo() >= 0)
             m_indice->deleteRecord();
-    } else if (key == QLatin1String("BotaoAnterior"))
-        m_indice->prior();
-    else if (key == QLatin1String("BotaoProximo"))
-        m_indice->next();
-    else if (key == QLatin1String("BotaoPrimeiro"))
-        m_indice->first();
-    else if (key == QLatin1String("BotaoUltimo"))
-        m_indice->last();
+    };
+    RecordToolbar::applyStandard(key, m_indice, proprias);
 }
 
 void TFormIndicePoupanca::novo()

@@ -61,24 +61,9 @@ ConfigRegistro TFormFinanciamento::configuracao()
     c.tamanho = QSize(578, 360);
     c.chaveUltimo = QString::fromLatin1(Settings::Processofin);
     c.tabelaCaso = QStringLiteral("PROCESSOFIN");
-    RecordToolbar::Button novo = RecordToolbar::novo();
-    novo.shortcut = QKeySequence(Qt::Key_F2);
-    RecordToolbar::Button salvar = RecordToolbar::salvar();
-    salvar.shortcut = QKeySequence(Qt::Key_F5);
-    RecordToolbar::Button cancelar = RecordToolbar::cancelar();
-    cancelar.shortcut = QKeySequence(Qt::Key_F10);
     RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly,
                                     QStringLiteral("Gerar Parcelas de acordo com a tabela selecionada SAC, GAUSS ou PRICE")};
-    c.botoes = {novo,
-                salvar,
-                RecordToolbar::excluir(),
-                cancelar,
-                RecordToolbar::anterior(),
-                RecordToolbar::proximo(),
-                RecordToolbar::primeiro(),
-                RecordToolbar::ultimo(),
-                atualizar,
-                RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesPadrao({atualizar});
     return c;
 }
 

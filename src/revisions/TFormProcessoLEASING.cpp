@@ -46,27 +46,11 @@ ConfigRegistro TFormProcessoLEASING::configuracao()
                {QStringLiteral("Nome Responsável"), padrao[1].hint, QStringLiteral("ChaveRequerente")},
                {QStringLiteral("Nome Contato"), padrao[2].hint, QStringLiteral("ChaveRequerido")}};
     c.camposCaso = {};
-    RecordToolbar::Button novo = RecordToolbar::novo();
-    novo.shortcut = QKeySequence(Qt::Key_F2);
-    RecordToolbar::Button salvar = RecordToolbar::salvar();
-    salvar.shortcut = QKeySequence(Qt::Key_F5);
-    RecordToolbar::Button cancelar = RecordToolbar::cancelar();
-    cancelar.shortcut = QKeySequence(Qt::Key_F10);
     RecordToolbar::Button excel{kExcel, QStringLiteral("Exp. Excel"), RecordToolbar::BrowseOnly,
                                 QStringLiteral("Exportar Parcelas para o Excel")};
     RecordToolbar::Button imprimir{kImprimir, QStringLiteral("Imprimir"), RecordToolbar::Always,
                                    QStringLiteral("Imprimir Parcelas Leasing")};
-    c.botoes = {novo,
-                salvar,
-                RecordToolbar::excluir(),
-                cancelar,
-                RecordToolbar::anterior(),
-                RecordToolbar::proximo(),
-                RecordToolbar::primeiro(),
-                RecordToolbar::ultimo(),
-                excel,
-                imprimir,
-                RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesPadrao({excel, imprimir});
     return c;
 }
 

@@ -72,26 +72,51 @@ void RecordToolbar::setAvailable(const QString& key, bool available)
 void RecordToolbar::wireStandard(std::function<Dataset*()> current)
 {
     connect(this, &RecordToolbar::clicked, this, [current](const QString& key) {
-        Dataset* ds = current();
-        if (!ds || !ds->isOpen())
-            return;
-        if (key == QLatin1String("BotaoNovo"))
-            ds->append();
-        else if (key == QLatin1String("BotaoSalvar"))
-            ds->post();
-        else if (key == QLatin1String("BotaoExcluir"))
-            ds->deleteRecord();
-        else if (key == QLatin1String("BotaoCancelar"))
-            ds->cancel();
-        else if (key == QLatin1String("BotaoAnterior"))
-            ds->prior();
-        else if (key == QLatin1String("BotaoProximo"))
-            ds->next();
-        else if (key == QLatin1String("BotaoPrimeiro"))
-            ds->first();
-        else if (key == QLatin1String("BotaoUltimo"))
-            ds->last();
+        if (isStandard(key))
+            applyStandard(key, current());
     });
+}
+
+bool RecordToolbar::isStandard(const QString& key)
+{
+    static const QSet<QString> padrao = {
+        QStringLiteral("BotaoNovo"),     QStringLiteral("BotaoSalvar"),   QStringLiteral("BotaoExcluir"),
+        QStringLiteral("BotaoCancelar"), QStringLiteral("BotaoAnterior"), QStringLiteral("BotaoProximo"),
+        QStringLiteral("BotaoPrimeiro"), QStringLiteral("BotaoUltimo"),
+    };
+    return padrao.contains(key);
+}
+
+bool RecordToolbar::applyStandard(const QString& key, Dataset* ds, const StandardActions& own)
+{
+    if (!isStandard(key))
+        return false;
+    if (!ds || !ds->isOpen())
+        return true;
+    // The window's own action, when it has one, stands in for the table's.
+    const auto faz = [](const std::function<void()>& propria, auto&& daTabela) {
+        if (propria)
+            propria();
+        else
+            daTabela();
+    };
+    if (key == QLatin1String("BotaoNovo"))
+        faz(own.novo, [ds] { ds->append(); });
+    else if (key == QLatin1String("BotaoSalvar"))
+        faz(own.salvar, [ds] { ds->post(); });
+    else if (key == QLatin1String("BotaoExcluir"))
+        faz(own.excluir, [ds] { ds->deleteRecord(); });
+    else if (key == QLatin1String("BotaoCancelar"))
+        ds->cancel();
+    else if (key == QLatin1String("BotaoAnterior"))
+        ds->prior();
+    else if (key == QLatin1String("BotaoProximo"))
+        ds->next();
+    else if (key == QLatin1String("BotaoPrimeiro"))
+        ds->first();
+    else if (key == QLatin1String("BotaoUltimo"))
+        ds->last();
+    return true;
 }
 
 void RecordToolbar::mostraIcones()

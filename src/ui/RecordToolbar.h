@@ -50,6 +50,15 @@ public:
     // Wires the standard buttons (new, save, delete, cancel, moves) to the table that `current` returns at the
     // moment of the click; nullptr from it means the buttons do nothing.
     void wireStandard(std::function<Dataset*()> current);
+    // What a window does itself in place of the table's own append, post or delete (empty: the table's own).
+    struct StandardActions {
+        std::function<void()> novo, salvar, excluir;
+    };
+    // New, save, delete, cancel and the moves: the keys every data window handles the same way.
+    static bool isStandard(const QString& key);
+    // Applies a standard key to `ds`; a missing or closed table takes no action. False for any other key, so the
+    // window can handle its own buttons.
+    static bool applyStandard(const QString& key, Dataset* ds, const StandardActions& own = {});
     // Large buttons: the standard buttons get the style's standard pictures above their captions.
     void mostraIcones();
 
