@@ -94,6 +94,11 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
         if (!SaidaRelatorio::gravaPdf(r, caminho, m, &erro))
             state.SkipWithError(erro.toStdString().c_str());
     }
+    // QUINTARA_BENCH_PDF=<path> keeps a copy of the statement, to compare outputs between versions.
+    if (const QString copia = qEnvironmentVariable("QUINTARA_BENCH_PDF"); !copia.isEmpty()) {
+        QFile::remove(copia);
+        QFile::copy(caminho, copia);
+    }
     state.counters["linhas"] = double(linhas);
     state.counters["kB_pdf"] = double(QFileInfo(caminho).size()) / 1024.0;
     state.counters["pico_MB"] = double(picoMemoriaMb());

@@ -3,11 +3,14 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace quintara {
@@ -33,6 +36,16 @@ public:
     };
 
     const Medidas& medidas(const QFont& f)
+    {
+        // Lines in a row mostly share their font; its key costs more than the comparison.
+        if (m_ultima && m_ultimaFonte == f)
+            return *m_ultima;
+        m_ultimaFonte = f;
+        m_ultima = &medidasPorChave(f);
+        return *m_ultima;
+    }
+
+    const Medidas& medidasPorChave(const QFont& f)
     {
         const QString chave = f.key();
         auto it = m_cache.find(chave);
@@ -106,6 +119,8 @@ private:
     QPaintDevice* m_dispositivo;
     double m_mmPorUnidade;
     std::map<QString, Medidas> m_cache;
+    QFont m_ultimaFonte;
+    const Medidas* m_ultima = nullptr;
 };
 
 // A band with its objects measured: positions relative to the band's top.
@@ -466,6 +481,96 @@ private:
     BandaMontada m_titulo, m_cabecalho, m_rodape, m_resumo;
 };
 
+// Paints lines of text at their baselines. In a fixed-pitch font character k of a line stands k advances from its
+// start, so a line of plain text (no combining marks, no surrogates) goes out as one run of glyphs placed by column,
+// without text shaping and without its blanks: the PDF writer spends a positioned glyph on every character, and
+// fixed-width statements are half blanks. Proportional fonts, other texts and lines with a character the font lacks
+// (which drawText takes from a fallback font) go through drawText.
+class PintorLinhas {
+public:
+    PintorLinhas(QPainter& p, QPaintDevice* d)
+        : m_p(p)
+        , m_d(d)
+    {
+    }
+
+    // The painter's font must be `fonte` already.
+    void desenha(const QFont& fonte, const QPointF& origem, const QString& texto)
+    {
+        const Fixa& fixa = fixaDe(fonte);
+        if (fixa.avanco <= 0 || !simples(texto)) {
+            m_p.drawText(origem, texto);
+            return;
+        }
+        const QList<quint32> todos = fixa.bruta.glyphIndexesForString(texto);
+        if (todos.size() != texto.size()) {
+            m_p.drawText(origem, texto);
+            return;
+        }
+        QList<quint32> glifos;
+        QList<QPointF> posicoes;
+        glifos.reserve(todos.size());
+        posicoes.reserve(todos.size());
+        for (qsizetype k = 0; k < todos.size(); ++k) {
+            if (texto.at(k) == QLatin1Char(' '))
+                continue;
+            if (todos.at(k) == 0) {
+                m_p.drawText(origem, texto);
+                return;
+            }
+            glifos.append(todos.at(k));
+            posicoes.append(QPointF(double(k) * fixa.avanco, 0));
+        }
+        if (glifos.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(fixa.bruta);
+        run.setGlyphIndexes(glifos);
+        run.setPositions(posicoes);
+        m_p.drawGlyphRun(origem, run);
+    }
+
+private:
+    struct Fixa {
+        QFont fonte;
+        double avanco = 0; // device units; 0: proportional
+        QRawFont bruta;
+    };
+
+    static bool simples(const QString& s)
+    {
+        for (QChar c : s)
+            if (c.unicode() >= 0x0300 || c.isSurrogate())
+                return false;
+        return true;
+    }
+
+    const Fixa& fixaDe(const QFont& fonte)
+    {
+        if (m_ultima && m_ultima->fonte == fonte)
+            return *m_ultima;
+        for (const Fixa& f : m_fixas)
+            if (f.fonte == fonte)
+                return *(m_ultima = &f);
+        Fixa f;
+        f.fonte = fonte;
+        if (QFontInfo(fonte).fixedPitch()) {
+            const QFont noDispositivo(fonte, m_d);
+            f.avanco = QFontMetricsF(noDispositivo).horizontalAdvance(QLatin1Char(' '));
+            f.bruta = QRawFont::fromFont(noDispositivo);
+            if (!f.bruta.isValid())
+                f.avanco = 0;
+        }
+        m_fixas.push_back(std::move(f));
+        return *(m_ultima = &m_fixas.back());
+    }
+
+    QPainter& m_p;
+    QPaintDevice* m_d;
+    std::deque<Fixa> m_fixas;
+    const Fixa* m_ultima = nullptr;
+};
+
 QString valorCampo(Campo c, const Relatorio& r, int pagina, int total, const QDateTime& momento)
 {
     switch (c) {
@@ -496,6 +601,13 @@ Montagem RenderizadorRelatorio::monta(const Relatorio& r, QPagedPaintDevice* d)
 
 bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedPaintDevice* d)
 {
+    return pinta(r, m, d, 0, int(m.paginas.size()));
+}
+
+bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedPaintDevice* d, int primeira, int fim)
+{
+    primeira = qBound(0, primeira, int(m.paginas.size()));
+    fim = qBound(primeira, fim, int(m.paginas.size()));
     QPainter p;
     if (!p.begin(d))
         return false;
@@ -509,6 +621,7 @@ bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedP
     const QRectF fundoMm(-area.left(), -area.top(), folha.width(), folha.height());
     const int total = int(m.paginas.size());
 
+    PintorLinhas linhas(p, d);
     QFont fonteAtual;
     bool temFonte = false;
     auto usaFonte = [&](const QFont& fonte) {
@@ -519,8 +632,8 @@ bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedP
         }
     };
 
-    for (int i = 0; i < total; ++i) {
-        if (i > 0 && !d->newPage()) {
+    for (int i = primeira; i < fim; ++i) {
+        if (i > primeira && !d->newPage()) {
             p.end();
             return false;
         }
@@ -531,7 +644,7 @@ bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedP
             case ItemPagina::Tipo::LinhaTexto:
                 usaFonte(it.fonte);
                 p.setPen(it.cor);
-                p.drawText(QPointF(it.caixa.left() * fx, it.linhaBase * f), it.texto);
+                linhas.desenha(it.fonte, QPointF(it.caixa.left() * fx, it.linhaBase * f), it.texto);
                 break;
             case ItemPagina::Tipo::Texto: {
                 usaFonte(it.fonte);

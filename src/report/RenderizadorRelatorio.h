@@ -45,6 +45,11 @@ public:
     static Montagem monta(const Relatorio& relatorio, QPagedPaintDevice* dispositivo);
     // Paints a layout on the device, one device page per laid-out page; false when painting cannot start.
     static bool pinta(const Relatorio& relatorio, const Montagem& montagem, QPagedPaintDevice* dispositivo);
+    // Paints only the laid-out pages [primeira, fim), the first of them on the device's current page. Page numbers
+    // and the page count printed in them are still those of the whole report, so a long report can be painted in
+    // parts, each on its own device, and the parts joined.
+    static bool pinta(const Relatorio& relatorio, const Montagem& montagem, QPagedPaintDevice* dispositivo,
+                      int primeira, int fim);
     // monta + pinta on a device already prepared; the number of pages, or -1 when painting cannot start.
     static int renderiza(const Relatorio& relatorio, QPagedPaintDevice* dispositivo);
 };

@@ -337,3 +337,74 @@ TEST(RelatorioMontagem, CabecalhoMaiorQueAPaginaNaoTravaAMontagem)
     EXPECT_EQ(linhas, 3);
     EXPECT_EQ(m.paginas.size(), 3u);
 }
+
+TEST(RelatorioPdf, RelatorioLongoPintadoEmPartesMantemPaginasOrdemEMetadados)
+{
+    // Long enough to be painted in several parts on a machine with more than one processor.
+    const QStringList linhas = modeloteste::linhasNumeradas(9000);
+    const Relatorio r = modeloteste::extrato(linhas);
+    MetadadosPdf m;
+    m.autor = QStringLiteral("José");
+    m.assunto = QStringLiteral("Cálculo Elaborado por José");
+    const QString pdf = grava(r, QStringLiteral("longo.pdf"), m);
+
+    const auto info = pdfleitura::info(pdf);
+    const int paginas = info.value(QStringLiteral("Pages")).toInt();
+    EXPECT_GE(paginas, 100);
+    EXPECT_EQ(paginas, paginasMontadas(r));
+    EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Extrato de teste"));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("José"));
+    EXPECT_EQ(info.value(QStringLiteral("Subject")), QStringLiteral("Cálculo Elaborado por José"));
+    EXPECT_EQ(info.value(QStringLiteral("Creator")), QStringLiteral("Quintara"));
+    EXPECT_TRUE(info.value(QStringLiteral("Page size")).contains(QStringLiteral("(A4)")));
+
+    // Every page in its place: its own number in the header and footer, the whole count in the footer.
+    const QStringList paginasLidas = pdfleitura::texto(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    ASSERT_GE(paginasLidas.size(), paginas);
+    const QString total = QString::number(paginas).rightJustified(3, QLatin1Char('0'));
+    for (int p = 1; p <= paginas; ++p) {
+        const QString& tudo = paginasLidas.at(p - 1);
+        const QString num = QString::number(p).rightJustified(3, QLatin1Char('0'));
+        SCOPED_TRACE(QStringLiteral("página %1").arg(p).toStdString());
+        EXPECT_EQ(int(tudo.count(QStringLiteral("Pág:.") + num)), p == 1 ? 2 : 1);
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Página %1").arg(num)));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("de %1").arg(total)));
+        EXPECT_TRUE(tudo.contains(QStringLiteral("Processo..:0001/2015")));
+        EXPECT_EQ(tudo.contains(QStringLiteral("05/03/2015 14:05:33")), p == 1);
+        EXPECT_EQ(tudo.contains(QStringLiteral("Ardentia - rodapé do relatório")), p == paginas);
+    }
+    // Every body line once, in order, whole.
+    EXPECT_EQ(linhasDoCorpo(pdfleitura::texto(pdf, 0, pdfleitura::kPassoCourier8)), linhas);
+}
+
+TEST(RelatorioPdf, LinhasDeLarguraFixaComBrancosAcentosECaracteresForaDaFonte)
+{
+    // Fixed-width lines go out without their blanks, each character at its column; a line with a character the font
+    // lacks or with a combining mark is written whole as text.
+    const QStringList linhas = {
+        QStringLiteral("      Ação......:          Conceição                 1.234,56 R$"),
+        QStringLiteral("   "),
+        QStringLiteral("x                                                                         y"),
+        QStringLiteral("Seta \u2192 no meio  e   blancos"),
+        QStringLiteral("Cafe\u0301   com acento combinante"),
+        QStringLiteral("          fim"),
+    };
+    Relatorio r;
+    r.adicionaTexto().linhas = linhas;
+    const QString pdf = grava(r, QStringLiteral("brancos.pdf"));
+    QStringList lido = pdfleitura::texto(pdf, 0, pdfleitura::kPassoCourier8);
+    while (!lido.isEmpty() && lido.back().isEmpty())
+        lido.removeLast();
+    // The page margin is common to every line read.
+    ASSERT_EQ(lido.size(), linhas.size());
+    const qsizetype recuo = lido.front().indexOf(QStringLiteral("Ação")) - linhas.front().indexOf(QStringLiteral("Ação"));
+    ASSERT_GE(recuo, 0);
+    EXPECT_EQ(lido.at(0).mid(recuo), linhas.at(0));
+    EXPECT_EQ(lido.at(1), QString());
+    EXPECT_EQ(lido.at(2).mid(recuo), linhas.at(2));
+    EXPECT_TRUE(lido.at(3).contains(QStringLiteral("Seta"))) << lido.at(3).toStdString();
+    EXPECT_TRUE(lido.at(3).contains(QStringLiteral("no meio"))) << lido.at(3).toStdString();
+    EXPECT_TRUE(lido.at(3).contains(QStringLiteral("blancos"))) << lido.at(3).toStdString();
+    EXPECT_TRUE(lido.at(4).contains(QStringLiteral("com acento combinante"))) << lido.at(4).toStdString();
+    EXPECT_EQ(lido.at(5).mid(recuo), linhas.at(5));
+}
