@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -485,24 +486,26 @@ private:
 // start, so a line of plain text (no combining marks, no surrogates) goes out as one run of glyphs placed by column,
 // without text shaping and without its blanks: the PDF writer spends a positioned glyph on every character, and
 // fixed-width statements are half blanks. Proportional fonts, other texts and lines with a character the font lacks
-// (which drawText takes from a fallback font) go through drawText.
+// (which drawText takes from a fallback font) go through drawText, and so does everything on other devices than PDF.
 class PintorLinhas {
 public:
     PintorLinhas(QPainter& p, QPaintDevice* d)
         : m_p(p)
         , m_d(d)
+        // Other engines (the print preview's recorder among them) draw runs without their text as outlines.
+        , m_corridas(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf)
     {
     }
 
     // The painter's font must be `fonte` already.
     void desenha(const QFont& fonte, const QPointF& origem, const QString& texto)
     {
-        const Fixa& fixa = fixaDe(fonte);
-        if (fixa.avanco <= 0 || !simples(texto)) {
+        const Fixa* fixa = m_corridas ? &fixaDe(fonte) : nullptr;
+        if (!fixa || fixa->avanco <= 0 || !simples(texto)) {
             m_p.drawText(origem, texto);
             return;
         }
-        const QList<quint32> todos = fixa.bruta.glyphIndexesForString(texto);
+        const QList<quint32> todos = fixa->bruta.glyphIndexesForString(texto);
         if (todos.size() != texto.size()) {
             m_p.drawText(origem, texto);
             return;
@@ -519,12 +522,12 @@ public:
                 return;
             }
             glifos.append(todos.at(k));
-            posicoes.append(QPointF(double(k) * fixa.avanco, 0));
+            posicoes.append(QPointF(double(k) * fixa->avanco, 0));
         }
         if (glifos.isEmpty())
             return;
         QGlyphRun run;
-        run.setRawFont(fixa.bruta);
+        run.setRawFont(fixa->bruta);
         run.setGlyphIndexes(glifos);
         run.setPositions(posicoes);
         m_p.drawGlyphRun(origem, run);
@@ -537,12 +540,24 @@ private:
         QRawFont bruta;
     };
 
+    // Characters that drawText shows as one glyph of one advance: no controls, soft hyphens, combining marks or
+    // surrogates.
     static bool simples(const QString& s)
     {
-        for (QChar c : s)
-            if (c.unicode() >= 0x0300 || c.isSurrogate())
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u >= 0x0300)
                 return false;
+        }
         return true;
+    }
+
+    // A font whose glyphs drawText places one advance apart, undecorated.
+    static bool semAjustes(const QFont& f)
+    {
+        return f.letterSpacing() == 0 && f.wordSpacing() == 0 && f.capitalization() == QFont::MixedCase &&
+               (f.stretch() == QFont::AnyStretch || f.stretch() == QFont::Unstretched) && !f.underline() &&
+               !f.strikeOut() && !f.overline();
     }
 
     const Fixa& fixaDe(const QFont& fonte)
@@ -554,8 +569,9 @@ private:
                 return *(m_ultima = &f);
         Fixa f;
         f.fonte = fonte;
-        if (QFontInfo(fonte).fixedPitch()) {
-            const QFont noDispositivo(fonte, m_d);
+        // Measured on a copy for the device: the laid-out pages, and their fonts, may be painted by several threads.
+        const QFont noDispositivo(fonte, m_d);
+        if (semAjustes(noDispositivo) && QFontInfo(noDispositivo).fixedPitch()) {
             f.avanco = QFontMetricsF(noDispositivo).horizontalAdvance(QLatin1Char(' '));
             f.bruta = QRawFont::fromFont(noDispositivo);
             if (!f.bruta.isValid())
@@ -567,6 +583,7 @@ private:
 
     QPainter& m_p;
     QPaintDevice* m_d;
+    bool m_corridas;
     std::deque<Fixa> m_fixas;
     const Fixa* m_ultima = nullptr;
 };
