@@ -1,6 +1,17 @@
 // The civil statement of a large case: 1,000 entries spread over 30 years on a monthly-percentage table, brought
 // to the target date month by month (engine with its trace), composed into fixed-width lines and written as PDF.
-// Goal: under 5 s and under 300 MB for the whole report.
+// Goal: under 5 s and under 300 MB for the whole report, on a machine with two processors.
+//
+// BM_DemonstrativoCivilEmPdf (2,790 pages), wall time per report and peak RSS of the run (/usr/bin/time -v), cores
+// chosen with taskset, on a shared 8-core machine (timings vary by some 10-20 % with its load):
+//                                    1 core            2 cores           8 cores
+//   before (per-line drawText)       8.0 s  194 MB     8.2 s  198 MB     7.7 s  197 MB
+//   after                            4.1 s  194 MB     3.4 s  215 MB     2.2 s  227 MB
+// What changed: a fixed-width line goes to the PDF engine as one run of glyphs placed by column (no text shaping,
+// no blank glyphs: the engine writes and compresses a positioned glyph per character, and these lines are half
+// blanks), the layout reuses the last font's measures, and a long report is painted in up to four parts at once and
+// joined with qpdf. Of the painting that is left, about half is Qt compressing the page streams (at zlib's default
+// level, which Qt 6.4 offers no way to change) and most of the rest is Qt writing the glyphs.
 #include "civil/CivilEngine.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
