@@ -1,14 +1,9 @@
 #include "civil/TFormImprimeCalculo.h"
 #include "civil/CarregaDadosCivil.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <memory>
-
 #include "db/Database.h"
-#include "report/SaidaRelatorio.h"
+#include "db/LeituraTabela.h"
 #include "ui/AppState.h"
-#include "ui/Dialogs.h"
 
 namespace quintara {
 
@@ -21,21 +16,12 @@ QString naoAbriu(const char* tabela)
     return QStringLiteral("Não Foi Possível abrir a tabela \"%1\"").arg(QString::fromLatin1(tabela));
 }
 
-bool consulta(QSqlQuery& q, const QString& sql, const QVariantList& valores)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    return q.exec();
-}
-
 // The first (and only) preferences row: the city of the summary and the two titles.
 bool carregaPreferencias(CabecalhoRelatorioCivil* c, TextosRelatorioCivil* t, QString* erro)
 {
     QSqlQuery q(Database::connection());
-    if (!consulta(q, QStringLiteral("SELECT Titulo2, Titulo3, Cidade FROM PREFER ORDER BY Software LIMIT 1"), {})) {
+    if (!ExecutaConsulta(q, QStringLiteral("SELECT Titulo2, Titulo3, Cidade FROM PREFER ORDER BY Software LIMIT 1"),
+                         {})) {
         *erro = naoAbriu("PREFER");
         return false;
     }
@@ -50,10 +36,10 @@ bool carregaPreferencias(CabecalhoRelatorioCivil* c, TextosRelatorioCivil* t, QS
 bool carregaProcesso(const QString& id, CabecalhoRelatorioCivil* c, QString* erro)
 {
     QSqlQuery q(Database::connection());
-    if (!consulta(q,
-                  QStringLiteral("SELECT Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, AdvRequerido, "
-                                 "TipoDeAcao FROM PROCESSO WHERE Identificacao = ?"),
-                  {id})) {
+    if (!ExecutaConsulta(q,
+                         QStringLiteral("SELECT Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
+                                        "AdvRequerido, TipoDeAcao FROM PROCESSO WHERE Identificacao = ?"),
+                         {id})) {
         *erro = naoAbriu("PROCESSO");
         return false;
     }
@@ -75,7 +61,7 @@ bool carregaProcesso(const QString& id, CabecalhoRelatorioCivil* c, QString* err
 // ---- The report windows -----------------------------------------------------------------------------------------
 
 JanelaRelatorioCivil::JanelaRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai)
-    : JanelaRelatorio(QStringLiteral("Calculo"), pai), m_tipo(tipo), m_pedido(pedido)
+    : JanelaRelatorioCalculoCivil(QStringLiteral("Calculo"), tipo, pai), m_pedido(pedido)
 {
     setObjectName(tipo == TipoRelatorioCivil::Resumo ? QStringLiteral("FormImprimeCalculo")
                                                      : QStringLiteral("FormImprimeDemonstrativo"));
@@ -101,25 +87,8 @@ void JanelaRelatorioCivil::processa()
     QString erro;
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
                        && CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro);
-    if (!lidos) {
-        // As when a table cannot be opened: the message, then the frame with no entries.
-        Dialogs::instance().message(erro, MsgIcon::Error);
-        m_resultado = ResultadoCalculoCivil();
-        m_relatorio = MolduraRelatorioCivil(m_tipo);
-        PreencheCabecalhoCivil(m_relatorio, cab);
-    } else {
-        m_resultado = CivilEngine(entrada, dados).Executa();
-        if (!m_resultado.concluido()) {
-            // An invalid date, an empty table or a value the run cannot use: the engine's messages, no report.
-            for (const MensagemCalculo& m : m_resultado.mensagens)
-                Dialogs::instance().message(m.texto, MsgIcon::Warning);
-            return;
-        }
-        const FonteRelatorioCivil fonte{entrada, dados, m_resultado, textos};
-        m_relatorio = MontaRelatorioCivil(m_tipo, fonte, cab);
-    }
-    m_arquivo = SaidaRelatorio::emite(m_relatorio, OpcoesPdf::elaboradoPor(app.dadosUsuario.nome), this);
-    m_emitido = true;
+    calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},
+                  OpcoesPdf::elaboradoPor(app.dadosUsuario.nome));
 }
 
 TFormImprimeCalculo::TFormImprimeCalculo(const PedidoRelatorioCivil& pedido, QWidget* pai)
@@ -134,14 +103,7 @@ TFormImprimeDemonstrativo::TFormImprimeDemonstrativo(const PedidoRelatorioCivil&
 
 QString AbreRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai)
 {
-    std::unique_ptr<JanelaRelatorioCivil> janela;
-    if (tipo == TipoRelatorioCivil::Resumo)
-        janela = std::make_unique<TFormImprimeCalculo>(pedido, pai);
-    else
-        janela = std::make_unique<TFormImprimeDemonstrativo>(pedido, pai);
-    janela->show();
-    janela->hide();
-    return janela->arquivoPdf();
+    return AbreRelatorioCalculo<TFormImprimeCalculo, TFormImprimeDemonstrativo>(tipo, pedido, pai);
 }
 
 } // namespace quintara

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "civil/CivilEngine.h"
+#include "civil/JanelaRelatorioCalculo.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
 #include "report/JanelaRelatorio.h"
@@ -23,29 +24,15 @@ struct PedidoRelatorioCivil {
     TextosRelatorioCivil textos;    // box texts; `cidade` is read from the preferences by the report
 };
 
-class JanelaRelatorioCivil : public JanelaRelatorio {
+class JanelaRelatorioCivil : public JanelaRelatorioCalculoCivil {
     Q_OBJECT
 public:
     JanelaRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
 
-    TipoRelatorioCivil tipo() const { return m_tipo; }
-    // A report was put out (preview shown or file written; a cancelled save dialog also counts as put out).
-    bool emitido() const { return m_emitido; }
-    // The run the report printed (its totals are those printed).
-    const ResultadoCalculoCivil& resultado() const { return m_resultado; }
-    const Relatorio& relatorio() const { return m_relatorio; }
-    // The PDF file written ("" for the preview or when nothing was written).
-    const QString& arquivoPdf() const { return m_arquivo; }
-
 private:
     void processa();
 
-    TipoRelatorioCivil m_tipo;
     PedidoRelatorioCivil m_pedido;
-    ResultadoCalculoCivil m_resultado;
-    Relatorio m_relatorio;
-    QString m_arquivo;
-    bool m_emitido = false;
 };
 
 // The summary ("&Resumo", or "Resumo" in the PDF panel).

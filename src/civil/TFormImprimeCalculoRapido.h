@@ -5,6 +5,7 @@
 // reports' text in the quick frame and shows the preview or writes the PDF file (AppState::ExportaPDF).
 
 #include "civil/CivilEngine.h"
+#include "civil/JanelaRelatorioCalculo.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TFormAtualiza2.h"
 #include "report/JanelaRelatorio.h"
@@ -12,26 +13,15 @@
 
 namespace quintara {
 
-class JanelaRelatorioRapido : public JanelaRelatorio {
+class JanelaRelatorioRapido : public JanelaRelatorioCalculoCivil {
     Q_OBJECT
 public:
     JanelaRelatorioRapido(TipoRelatorioCivil tipo, const PedidoRelatorioRapido& pedido, QWidget* pai = nullptr);
 
-    TipoRelatorioCivil tipo() const { return m_tipo; }
-    bool emitido() const { return m_emitido; }
-    const ResultadoCalculoCivil& resultado() const { return m_resultado; }
-    const Relatorio& relatorio() const { return m_relatorio; }
-    const QString& arquivoPdf() const { return m_arquivo; }
-
 private:
     void processa();
 
-    TipoRelatorioCivil m_tipo;
     PedidoRelatorioRapido m_pedido;
-    ResultadoCalculoCivil m_resultado;
-    Relatorio m_relatorio;
-    QString m_arquivo;
-    bool m_emitido = false;
 };
 
 class TFormImprimeCalculoRapido : public JanelaRelatorioRapido {
