@@ -18,11 +18,23 @@
 
 namespace quintara {
 
-namespace {
-QString formataMoeda(const QVariant& v)
+QString ValorGradeReais(const QVariant& valor)
 {
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), v.toDouble());
+    return valor.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), valor.toDouble());
 }
+
+OpcoesEditorParcela OpcoesEditorParcela::simples(bool botaoGerarParcelas)
+{
+    OpcoesEditorParcela op;
+    op.mostraTipo = false;
+    op.regraCustas = false;
+    op.mostraCondicoes = false;
+    op.grupoJuros = false;
+    op.botaoGerarParcelas = botaoGerarParcelas;
+    return op;
+}
+
+namespace {
 QString formataPercentual(const QVariant& v)
 {
     return v.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.0000"), v.toDouble());
@@ -59,7 +71,7 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     LabelMoeda->setObjectName(QStringLiteral("LabelMoeda"));
     EditValor = new DbLineEdit(parcelas, QStringLiteral("Valor"), this);
     EditValor->setObjectName(QStringLiteral("EditValor"));
-    EditValor->setDisplayFormatter(formataMoeda);
+    EditValor->setDisplayFormatter(ValorGradeReais);
     EditValor->setAlignment(Qt::AlignRight);
     LabelMoeda->setBuddy(EditValor);
     g->addWidget(LabelMoeda, 1, 1);

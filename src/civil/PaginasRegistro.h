@@ -34,7 +34,14 @@ struct OpcoesEditorParcela {
     bool grupoJuros = true;
     QString rotuloHistorico = QStringLiteral("Historico");
     bool botaoGerarParcelas = true;
+
+    // The plain editor of the benefit and condominium registers: no kind, no court-costs rule, no conditions box,
+    // only an interest-date box.
+    static OpcoesEditorParcela simples(bool botaoGerarParcelas);
 };
+
+// Amounts in the entry grids of the registers: "1.234,56", blank when the field is empty.
+QString ValorGradeReais(const QVariant& valor);
 
 // The edit area of one entry ("parcela") of a case register, bound to the register's entry table.
 class EditorParcela : public QWidget {

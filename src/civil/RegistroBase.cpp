@@ -136,20 +136,19 @@ QString SimboloMoeda(Dataset& moeda, const QDate& data)
 
 QList<RecordToolbar::Button> ConfigRegistro::botoesPadrao(const QList<RecordToolbar::Button>& proprios)
 {
-    RecordToolbar::Button novo = RecordToolbar::novo();
-    novo.shortcut = QKeySequence(Qt::Key_F2);
-    RecordToolbar::Button salvar = RecordToolbar::salvar();
-    salvar.shortcut = QKeySequence(Qt::Key_F5);
-    RecordToolbar::Button cancelar = RecordToolbar::cancelar();
-    cancelar.shortcut = QKeySequence(Qt::Key_F10);
-    QList<RecordToolbar::Button> botoes = {novo,
-                                           salvar,
-                                           RecordToolbar::excluir(),
-                                           cancelar,
-                                           RecordToolbar::anterior(),
-                                           RecordToolbar::proximo(),
-                                           RecordToolbar::primeiro(),
-                                           RecordToolbar::ultimo()};
+    QList<RecordToolbar::Button> botoes = botoesSemAtalhos(proprios);
+    botoes[0].shortcut = QKeySequence(Qt::Key_F2);    // "&Novo"
+    botoes[1].shortcut = QKeySequence(Qt::Key_F5);    // "&Salvar"
+    botoes[3].shortcut = QKeySequence(Qt::Key_F10);   // "Cancelar"
+    return botoes;
+}
+
+QList<RecordToolbar::Button> ConfigRegistro::botoesSemAtalhos(const QList<RecordToolbar::Button>& proprios)
+{
+    QList<RecordToolbar::Button> botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),
+                                           RecordToolbar::excluir(),  RecordToolbar::cancelar(),
+                                           RecordToolbar::anterior(), RecordToolbar::proximo(),
+                                           RecordToolbar::primeiro(), RecordToolbar::ultimo()};
     botoes << proprios << RecordToolbar::sair();
     return botoes;
 }

@@ -56,6 +56,9 @@ struct ConfigRegistro {
     // The usual toolbar: "&Novo" (F2), "&Salvar" (F5), "&Excluir", "Cancelar" (F10), the four moves, then the
     // module's own buttons, then "Sair".
     static QList<RecordToolbar::Button> botoesPadrao(const QList<RecordToolbar::Button>& proprios);
+    // The same buttons in the same order with no keyboard shortcuts (the benefit, condominium, savings and FGTS
+    // registers).
+    static QList<RecordToolbar::Button> botoesSemAtalhos(const QList<RecordToolbar::Button>& proprios);
 };
 
 // The case register pattern shared by every module: a toolbar whose buttons act on the table of the active page

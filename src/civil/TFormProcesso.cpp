@@ -1,7 +1,6 @@
 #include "TFormProcesso.h"
 
 #include "PaginasRegistro.h"
-#include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "ui/Dialogs.h"
@@ -76,16 +75,13 @@ TFormProcesso::TFormProcesso(QWidget* parent) : RegistroBase(configuracao(), par
     auto* v = new QVBoxLayout(paginaParcelas);
     m_editor = new EditorParcela(this, m_parcela, {}, paginaParcelas);
     v->addWidget(m_editor);
-    auto emReais = [](const QVariant& x) {
-        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
-    };
     m_gradeParcelas = new DbGrid(m_parcela,
                                  {{QStringLiteral("Identificacao"), QStringLiteral("Identificacao")},
                                   {QStringLiteral("Numero"), QStringLiteral("Numero")},
                                   {QStringLiteral("Tipo"), QStringLiteral("Tipo")},
                                   {QStringLiteral("MostraTipo"), QStringLiteral("Tipo")},
                                   {QStringLiteral("DataInicial"), QStringLiteral("DataInicial")},
-                                  {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                                  {QStringLiteral("Valor"), QStringLiteral("Valor"), ValorGradeReais},
                                   {QStringLiteral("Juros"), QStringLiteral("Juros(S/N)")},
                                   {QStringLiteral("DataJuros"), QStringLiteral("Data-Juros")},
                                   {QStringLiteral("Correcao"), QStringLiteral("Correção(S/N)")},

@@ -3,7 +3,6 @@
 #include "cjf_condo/TFormAtualizaCJF.h"
 #include "cjf_condo/TFormGeraParcelas.h"
 #include "civil/PaginasRegistro.h"
-#include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -46,10 +45,7 @@ ConfigRegistro TFormProcessoCJF::configuracao()
                                           QStringLiteral("Atualizar os cálculos do processo")};
     const RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
                                         QStringLiteral("Tabelas de índices da Justiça Federal")};
-    c.botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),   RecordToolbar::excluir(),
-                RecordToolbar::cancelar(), RecordToolbar::anterior(), RecordToolbar::proximo(),
-                RecordToolbar::primeiro(), RecordToolbar::ultimo(),   atualizar,
-                indices,                   RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
     return c;
 }
 
@@ -63,13 +59,7 @@ TFormProcessoCJF::TFormProcessoCJF(QWidget* parent) : RegistroBase(configuracao(
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("parcelas"));
     auto* v = new QVBoxLayout(pagina);
-    OpcoesEditorParcela op;
-    op.mostraTipo = false;
-    op.regraCustas = false;
-    op.mostraCondicoes = false;
-    op.grupoJuros = false;
-    op.botaoGerarParcelas = true;
-    m_editor = new EditorParcela(this, m_parcela, op, pagina);
+    m_editor = new EditorParcela(this, m_parcela, OpcoesEditorParcela::simples(true), pagina);
     v->addWidget(m_editor);
     m_excluirTodas = new QPushButton(QStringLiteral("Excluir Todas"), pagina);
     m_excluirTodas->setObjectName(QStringLiteral("BtnExcluirTodas"));
@@ -78,15 +68,12 @@ TFormProcessoCJF::TFormProcessoCJF(QWidget* parent) : RegistroBase(configuracao(
     botoes->addStretch();
     botoes->addWidget(m_excluirTodas);
     v->addLayout(botoes);
-    auto emReais = [](const QVariant& x) {
-        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
-    };
     m_grade = new DbGrid(m_parcela,
                          {{QStringLiteral("Identificacao"), QStringLiteral("Identificacao")},
                           {QStringLiteral("Numero"), QStringLiteral("Numero")},
                           {QStringLiteral("MostraTipo"), QStringLiteral("Tipo")},
                           {QStringLiteral("DataInicial"), QStringLiteral("DataInicial")},
-                          {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ValorGradeReais},
                           {QStringLiteral("Juros"), QStringLiteral("Juros(S/N)")},
                           {QStringLiteral("DataJuros"), QStringLiteral("DataJuros")},
                           {QStringLiteral("Correcao"), QStringLiteral("Correção(S/N)")},

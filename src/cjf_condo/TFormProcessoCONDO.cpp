@@ -2,7 +2,6 @@
 
 #include "civil/PaginasRegistro.h"
 #include "cjf_condo/TFormAtualizaCONDO.h"
-#include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
@@ -39,10 +38,7 @@ ConfigRegistro TFormProcessoCONDO::configuracao()
                                           QStringLiteral("Atualizar as parcelas do condomínio")};
     const RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
                                         QStringLiteral("Tabelas de índices")};
-    c.botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),  RecordToolbar::excluir(),
-                RecordToolbar::cancelar(), RecordToolbar::anterior(), RecordToolbar::proximo(),
-                RecordToolbar::primeiro(), RecordToolbar::ultimo(),  atualizar,
-                indices,                   RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
     return c;
 }
 
@@ -55,21 +51,12 @@ TFormProcessoCONDO::TFormProcessoCONDO(QWidget* parent) : RegistroBase(configura
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("parcelas"));
     auto* v = new QVBoxLayout(pagina);
-    OpcoesEditorParcela op;
-    op.mostraTipo = false;
-    op.regraCustas = false;
-    op.mostraCondicoes = false;
-    op.grupoJuros = false;
-    op.botaoGerarParcelas = false;
-    m_editor = new EditorParcela(this, m_parcela, op, pagina);
+    m_editor = new EditorParcela(this, m_parcela, OpcoesEditorParcela::simples(false), pagina);
     v->addWidget(m_editor);
-    auto emReais = [](const QVariant& x) {
-        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
-    };
     m_gradeParcelas = new DbGrid(m_parcela,
                                  {{QStringLiteral("Identificacao"), QStringLiteral("Identificacao")},
                                   {QStringLiteral("DataInicial"), QStringLiteral("DataInicial")},
-                                  {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                                  {QStringLiteral("Valor"), QStringLiteral("Valor"), ValorGradeReais},
                                   {QStringLiteral("Juros"), QStringLiteral("Juros(S/N)")},
                                   {QStringLiteral("DataJuros"), QStringLiteral("DataJuros")},
                                   {QStringLiteral("Correcao"), QStringLiteral("Correção(S/N)")},

@@ -71,10 +71,7 @@ ConfigRegistro TFormCalculoFGTS::configuracao()
     c.camposCaso = {};
     RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar !"), RecordToolbar::BrowseOnly,
                                     QStringLiteral("Exportar Parcelas para o Excel")};
-    c.botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),  RecordToolbar::excluir(),
-                RecordToolbar::cancelar(), RecordToolbar::anterior(), RecordToolbar::proximo(),
-                RecordToolbar::primeiro(), RecordToolbar::ultimo(),   atualizar,
-                RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar});
     return c;
 }
 
@@ -97,13 +94,10 @@ TFormCalculoFGTS::TFormCalculoFGTS(QWidget* parent) : RegistroBase(configuracao(
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("lancamentos"));
     auto* v = new QVBoxLayout(pagina);
-    auto emReais = [](const QVariant& x) {
-        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
-    };
     m_grade = new DbGrid(m_parcela,
                          {{QStringLiteral("DataInicial"), QStringLiteral("Data")},
                           {QStringLiteral("tpconta"), QStringLiteral("Tipo")},
-                          {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                          {QStringLiteral("Valor"), QStringLiteral("Valor"), ValorGradeReais},
                           {QStringLiteral("Juros"), QStringLiteral("Juros(S/N)")},
                           {QStringLiteral("Correcao"), QStringLiteral("Correção(S/N)")},
                           {QStringLiteral("Historico"), QStringLiteral("Historico")}},

@@ -90,10 +90,7 @@ ConfigRegistro TFormCardenetaPoupanca::configuracao()
                                     QStringLiteral("Atualizar/Corrigir")};
     RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
                                   QStringLiteral("Manutenção dos Índices da cardeneta de Poupança")};
-    c.botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),   RecordToolbar::excluir(),
-                RecordToolbar::cancelar(), RecordToolbar::anterior(), RecordToolbar::proximo(),
-                RecordToolbar::primeiro(), RecordToolbar::ultimo(),   atualizar,
-                indices,                   RecordToolbar::sair()};
+    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
     return c;
 }
 
