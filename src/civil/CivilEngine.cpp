@@ -35,7 +35,8 @@ const char* const kMeses[12] = {"janeiro", "fevereiro", "março", "abril", "maio
 
 // ---- Totals, fine and fees --------------------------------------------------------------------------------------
 
-ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
+SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double valorFixoHonorarios,
+                                   double percHonorarios, bool honorariosComMulta)
 {
     // A kind that occurred never totals less than one cent.
     if (t.TemPrincipal && t.TotalPrincipal < 0.01)
@@ -45,20 +46,32 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
     if (t.TemDeducoes && t.TotalDeducoes < 0.01)
         t.TotalDeducoes = 0.01;
 
-    ResultadosCivis r;
+    SubtotaisCivis r;
     r.SubTotal1 = static_cast<double>(static_cast<ld>(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
     r.SubTotal2 = static_cast<double>(static_cast<ld>(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
                                       - t.TotalDeducoes - t.TotalCorrecaoDeducoes - t.TotalJurosDeducoes);
-    r.ValorMulta = Arredonda(static_cast<double>(static_cast<ld>(r.SubTotal1) * p.PercMulta / 100.0L));
+    r.ValorMulta = Arredonda(static_cast<double>(static_cast<ld>(r.SubTotal1) * percMulta / 100.0L));
 
-    if (p.ValorFixoHonorarios != 0) {
-        r.ValorHonorarios = p.ValorFixoHonorarios;
+    if (valorFixoHonorarios != 0) {
+        r.ValorHonorarios = valorFixoHonorarios;
     } else {
         ld base = r.SubTotal1;
         if (honorariosComMulta)
             base += r.ValorMulta;
-        r.ValorHonorarios = Arredonda(static_cast<double>(base * p.PercHonorarios / 100.0L));
+        r.ValorHonorarios = Arredonda(static_cast<double>(base * percHonorarios / 100.0L));
     }
+    return r;
+}
+
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
+{
+    const SubtotaisCivis s =
+        FechaSubtotaisCivis(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, honorariosComMulta);
+    ResultadosCivis r;
+    r.SubTotal1 = s.SubTotal1;
+    r.SubTotal2 = s.SubTotal2;
+    r.ValorMulta = s.ValorMulta;
+    r.ValorHonorarios = s.ValorHonorarios;
 
     const ld m = p.PercMulta;
     switch (baseMulta) {
@@ -106,6 +119,13 @@ QString SimboloNovo(const DadosCalculoCivil& dados, const PassoRastro& passo)
     if (passo.moeda < 0 || passo.moeda >= static_cast<int>(dados.moedas.size()))
         return {};
     return dados.moedas[static_cast<size_t>(passo.moeda)].simbolo;
+}
+
+QString MensagemDivisorZero(const MudancaMoeda& mudanca, const QDate& dataParcela)
+{
+    return QStringLiteral("A mudança de moeda de ") + dataCurta(mudanca.data) + QStringLiteral(" (") + mudanca.simbolo
+           + QStringLiteral(") tem divisor zero: não é possível converter a parcela de ") + dataCurta(dataParcela)
+           + QStringLiteral(". Corrija o divisor na tabela de moedas !!");
 }
 
 QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha)
@@ -470,10 +490,7 @@ size_t CivilEngine::primeiraMoedaAPartirDe(qint64 dia) const
 bool CivilEngine::divideMoeda(size_t indice, const ParcelaCivil& p)
 {
     if (m_dados.moedas[indice].divisor == 0) {
-        const MudancaMoeda& m = m_dados.moedas[indice];
-        interrompe(QStringLiteral("A mudança de moeda de ") + dataCurta(m.data) + QStringLiteral(" (") + m.simbolo
-                   + QStringLiteral(") tem divisor zero: não é possível converter a parcela de ")
-                   + dataCurta(p.dataInicial) + QStringLiteral(". Corrija o divisor na tabela de moedas !!"));
+        interrompe(MensagemDivisorZero(m_dados.moedas[indice], p.dataInicial));
         return false;
     }
     return true;

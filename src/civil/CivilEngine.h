@@ -272,12 +272,27 @@ struct ResultadoCalculoCivil {
     bool concluido() const { return situacao == SituacaoCalculo::Concluido; }
 };
 
+// The part of the closing the civil and savings runs share: the 0,01 floor of a present kind (applied to `t`),
+// SubTotal1, SubTotal2, the fine rounded on SubTotal1 and the attorney fee (fixed, or a percentage of SubTotal1,
+// with that fine when honorariosComMulta).
+struct SubtotaisCivis {
+    double SubTotal1 = 0;
+    double SubTotal2 = 0;
+    double ValorMulta = 0;
+    double ValorHonorarios = 0;
+};
+SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double valorFixoHonorarios,
+                                   double percHonorarios, bool honorariosComMulta);
+
 // Totals, fine and fees after the last entry (the 0,01 floor of a present kind is applied to `t`).
 ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta);
 
 // The freshness notice for target date T when the table's last row is dated `ultimaLinha`; empty when T's month is
 // not later than that row's month.
 QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha);
+
+// The message that stops a run at a currency change whose divisor is zero, for the entry dated `dataParcela`.
+QString MensagemDivisorZero(const MudancaMoeda& mudanca, const QDate& dataParcela);
 
 // The run.
 class CivilEngine {

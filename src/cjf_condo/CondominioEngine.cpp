@@ -79,9 +79,7 @@ bool CondominioEngine::divide(size_t i, const ParcelaCondominio& p)
 {
     const MudancaMoeda& m = m_dados.moedas[i];
     if (m.divisor == 0) {
-        interrompe(QStringLiteral("A mudança de moeda de ") + dataCurta(m.data) + QStringLiteral(" (") + m.simbolo
-                   + QStringLiteral(") tem divisor zero: não é possível converter a parcela de ")
-                   + dataCurta(p.dataInicial) + QStringLiteral(". Corrija o divisor na tabela de moedas !!"));
+        interrompe(MensagemDivisorZero(m, p.dataInicial));
         return false;
     }
     m_V = Corta(m_V / m.divisor);

@@ -306,27 +306,14 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
 
 ResultadosPoupanca CorrecaoPoupanca::FechaTotais(Totalizadores& t, const EntradaPoupanca& e)
 {
-    if (t.TemPrincipal && t.TotalPrincipal < 0.01)
-        t.TotalPrincipal = 0.01;
-    if (t.TemCustas && t.TotalCustas < 0.01)
-        t.TotalCustas = 0.01;
-    if (t.TemDeducoes && t.TotalDeducoes < 0.01)
-        t.TotalDeducoes = 0.01;
-
     const ParametrosPoupanca& p = e.parametros;
+    const SubtotaisCivis s =
+        FechaSubtotaisCivis(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, e.honorariosComMulta);
     ResultadosPoupanca r;
-    r.SubTotal1 = static_cast<double>(static_cast<ld>(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
-    r.SubTotal2 = static_cast<double>(static_cast<ld>(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
-                                      - t.TotalDeducoes - t.TotalCorrecaoDeducoes - t.TotalJurosDeducoes);
-    r.ValorMulta = Arredonda(static_cast<double>(static_cast<ld>(r.SubTotal1) * p.PercMulta / 100.0L));
-    if (p.ValorFixoHonorarios != 0) {
-        r.ValorHonorarios = p.ValorFixoHonorarios;
-    } else {
-        ld base = r.SubTotal1;
-        if (e.honorariosComMulta)
-            base += r.ValorMulta;
-        r.ValorHonorarios = Arredonda(static_cast<double>(base * p.PercHonorarios / 100.0L));
-    }
+    r.SubTotal1 = s.SubTotal1;
+    r.SubTotal2 = s.SubTotal2;
+    r.ValorMulta = s.ValorMulta;
+    r.ValorHonorarios = s.ValorHonorarios;
     if (e.multa475J)
         r.ValorMulta = static_cast<double>((static_cast<ld>(r.SubTotal1) + r.ValorHonorarios) * p.PercMulta / 100.0L);
     r.ValorHonorariosSentenca =
