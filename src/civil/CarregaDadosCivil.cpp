@@ -28,14 +28,8 @@ bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil
                                    "ORDER BY Tipo COLLATE PTBR_CI, DataInicial, rowid"),
                     {identificacao}, erro, [&](const QSqlQuery& q) {
                         ParcelaCivil p;
-                        p.numero = q.value(0).toInt();
+                        LeColunasParcela(q, "PARCELA", &p);
                         p.tipo = q.value(1).toString().trimmed().toInt();
-                        p.dataInicial = ValorGravado("PARCELA", "DataInicial", q.value(2)).toDate();
-                        p.valor = ValorGravado("PARCELA", "Valor", q.value(3)).toDouble();
-                        p.juros = CampoSim(q.value(4));
-                        p.dataJuros = ValorGravado("PARCELA", "DataJuros", q.value(5)).toDate();
-                        p.correcao = CampoSim(q.value(6));
-                        p.historico = q.value(7).toString();
                         p.taxaSelic = CampoSim(q.value(8));
                         p.nomeJuro = q.value(9).toString();
                         parcelas->push_back(p);
@@ -50,18 +44,12 @@ bool CarregaParcelasRapidas(std::vector<ParcelaCivil>* parcelas, QString* erro)
                                    "DataInicial, rowid"),
                     {}, erro, [&](const QSqlQuery& q) {
                         ParcelaCivil p;
-                        p.numero = q.value(0).toInt();
+                        LeColunasParcela(q, "PARCELARAPID", &p);
                         // The window writes "P" (principal); a numeric kind is read as the civil tables read it.
                         const QString tipo = q.value(1).toString().trimmed();
                         bool numerico = false;
                         const int n = tipo.toInt(&numerico);
                         p.tipo = numerico && n >= 1 && n <= 3 ? n : 1;
-                        p.dataInicial = ValorGravado("PARCELARAPID", "DataInicial", q.value(2)).toDate();
-                        p.valor = ValorGravado("PARCELARAPID", "Valor", q.value(3)).toDouble();
-                        p.juros = CampoSim(q.value(4));
-                        p.dataJuros = ValorGravado("PARCELARAPID", "DataJuros", q.value(5)).toDate();
-                        p.correcao = CampoSim(q.value(6));
-                        p.historico = q.value(7).toString();
                         parcelas->push_back(p);
                     });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "civil/CivilEngine.h"
+#include "db/LeituraTabela.h"
 
 namespace quintara {
 
@@ -27,6 +28,20 @@ bool CarregaSelicCivil(std::vector<LinhaIndice>* selic, QString* erro = nullptr)
 // fails; `dados` is then left partly filled and must not be run.
 bool CarregaDadosCivil(const QString& identificacao, int codigoTabela, DadosCalculoCivil* dados,
                        QString* erro = nullptr);
+
+// The columns every entry table shares, in the loaders' order: Numero (0), DataInicial (2), Valor (3), Juros (4),
+// DataJuros (5), Correcao (6) and Historico (7). `Tipo` (1) is read by each loader in its own way.
+template <class Parcela>
+void LeColunasParcela(const QSqlQuery& q, const char* tabela, Parcela* p)
+{
+    p->numero = q.value(0).toInt();
+    p->dataInicial = ValorGravado(tabela, "DataInicial", q.value(2)).toDate();
+    p->valor = ValorGravado(tabela, "Valor", q.value(3)).toDouble();
+    p->juros = CampoSim(q.value(4));
+    p->dataJuros = ValorGravado(tabela, "DataJuros", q.value(5)).toDate();
+    p->correcao = CampoSim(q.value(6));
+    p->historico = q.value(7).toString();
+}
 
 // Code of the index table that holds the monthly SELIC rates.
 inline constexpr int TabelaSelic = 14;

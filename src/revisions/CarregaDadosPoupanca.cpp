@@ -20,14 +20,8 @@ bool CarregaSaldosPoupanca(const QString& identificacao, const QString& plano, s
     sql += QStringLiteral(" ORDER BY Tipo COLLATE PTBR_CI, DataInicial, rowid");
     return LeLinhas(sql, valores, erro, [&](const QSqlQuery& q) {
         SaldoPoupanca s;
-        s.numero = q.value(0).toInt();
+        LeColunasParcela(q, "PARCPOUP", &s);
         s.tipo = q.value(1).toString().trimmed().toInt();
-        s.dataInicial = ValorGravado("PARCPOUP", "DataInicial", q.value(2)).toDate();
-        s.valor = ValorGravado("PARCPOUP", "Valor", q.value(3)).toDouble();
-        s.juros = CampoSim(q.value(4));
-        s.dataJuros = ValorGravado("PARCPOUP", "DataJuros", q.value(5)).toDate();
-        s.correcao = CampoSim(q.value(6));
-        s.historico = q.value(7).toString();
         s.tipoPlano = q.value(8).toString().trimmed();
         s.baseCalc = ValorGravado("PARCPOUP", "BaseCalc", q.value(9)).toDouble();
         s.saldoPorcentagem = q.value(10).toDouble();
