@@ -143,6 +143,16 @@ QList<RecordToolbar::Button> ConfigRegistro::botoesPadrao(const QList<RecordTool
     return botoes;
 }
 
+RecordToolbar::Button ConfigRegistro::botaoAtualizar(const QString& dica)
+{
+    return {chaveAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly, dica};
+}
+
+RecordToolbar::Button ConfigRegistro::botaoIndices(const QString& dica)
+{
+    return {chaveIndices, QStringLiteral("Índices"), RecordToolbar::Always, dica};
+}
+
 QList<RecordToolbar::Button> ConfigRegistro::botoesSemAtalhos(const QList<RecordToolbar::Button>& proprios)
 {
     QList<RecordToolbar::Button> botoes = {RecordToolbar::novo(),     RecordToolbar::salvar(),

@@ -59,6 +59,13 @@ struct ConfigRegistro {
     // The same buttons in the same order with no keyboard shortcuts (the benefit, condominium, savings and FGTS
     // registers).
     static QList<RecordToolbar::Button> botoesSemAtalhos(const QList<RecordToolbar::Button>& proprios);
+
+    // The module buttons most registers carry, with their hints: "Atualizar" (while browsing) opens the module's
+    // calculation, "Índices" (always) its index tables. botaoModulo() receives their keys.
+    inline static const QString chaveAtualizar = QStringLiteral("BotaoAtualizar");
+    inline static const QString chaveIndices = QStringLiteral("BotaoIndices");
+    static RecordToolbar::Button botaoAtualizar(const QString& dica);
+    static RecordToolbar::Button botaoIndices(const QString& dica);
 };
 
 // The case register pattern shared by every module: a toolbar whose buttons act on the table of the active page

@@ -29,8 +29,6 @@ QPointer<TFormProcessoCJF>& aberta()
     return p;
 }
 
-const QString kAtualizar = QStringLiteral("BotaoAtualizar");
-const QString kIndices = QStringLiteral("BotaoIndices");
 } // namespace
 
 TFormProcessoCJF* TFormProcessoCJF::instancia() { return aberta(); }
@@ -41,11 +39,9 @@ ConfigRegistro TFormProcessoCJF::configuracao()
     c.titulo = QStringLiteral("Cadastro de Processos Cálculo Beneficio");
     c.chaveUltimo = QString::fromLatin1(Settings::ProcessoCJF);
     c.tabelaCaso = QStringLiteral("PROCESSOCJF");
-    const RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly,
-                                          QStringLiteral("Atualizar os cálculos do processo")};
-    const RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
-                                        QStringLiteral("Tabelas de índices da Justiça Federal")};
-    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
+    c.botoes = ConfigRegistro::botoesSemAtalhos(
+        {ConfigRegistro::botaoAtualizar(QStringLiteral("Atualizar os cálculos do processo")),
+         ConfigRegistro::botaoIndices(QStringLiteral("Tabelas de índices da Justiça Federal"))});
     return c;
 }
 
@@ -109,10 +105,10 @@ void TFormProcessoCJF::paginaMudou(int)
 
 void TFormProcessoCJF::botaoModulo(const QString& key)
 {
-    if (key == kAtualizar) {
+    if (key == ConfigRegistro::chaveAtualizar) {
         abreJanelaFilha(
             JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualizaCJF(pai); }, 0, 185);
-    } else if (key == kIndices) {
+    } else if (key == ConfigRegistro::chaveIndices) {
         TFormIndiceCJF::abre();
     }
 }

@@ -13,11 +13,6 @@
 
 namespace quintara {
 
-namespace {
-const QString kAtualizar = QStringLiteral("BotaoAtualizar");
-const QString kIndices = QStringLiteral("BotaoIndices");
-} // namespace
-
 ConfigRegistro TFormProcessoCONDO::configuracao()
 {
     ConfigRegistro c;
@@ -34,11 +29,9 @@ ConfigRegistro TFormProcessoCONDO::configuracao()
                     {QStringLiteral("Nome Condomínio"), QStringLiteral("Secretaria")},
                     {QStringLiteral("Nome Responsável"), QStringLiteral("Requerente")},
                     {QStringLiteral("Nome Contato"), QStringLiteral("Requerido")}};
-    const RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly,
-                                          QStringLiteral("Atualizar as parcelas do condomínio")};
-    const RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
-                                        QStringLiteral("Tabelas de índices")};
-    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
+    c.botoes = ConfigRegistro::botoesSemAtalhos(
+        {ConfigRegistro::botaoAtualizar(QStringLiteral("Atualizar as parcelas do condomínio")),
+         ConfigRegistro::botaoIndices(QStringLiteral("Tabelas de índices"))});
     return c;
 }
 
@@ -87,10 +80,10 @@ void TFormProcessoCONDO::paginaMudou(int pagina)
 
 void TFormProcessoCONDO::botaoModulo(const QString& key)
 {
-    if (key == kAtualizar) {
+    if (key == ConfigRegistro::chaveAtualizar) {
         BusyGuard ampulheta;
         AbreAtualizaCONDO();
-    } else if (key == kIndices) {
+    } else if (key == ConfigRegistro::chaveIndices) {
         BusyGuard ampulheta;
         TFormIndice::abre();
     }

@@ -26,8 +26,6 @@
 namespace quintara {
 
 namespace {
-const QString kAtualizar = QStringLiteral("BotaoAtualizar");
-const QString kIndices = QStringLiteral("BotaoIndices");
 
 QStringList nota(const QString& creditado, const QString& comJuros, const QString& devido, const QString& devidoJuros,
                  const QString& diferenca)
@@ -86,11 +84,9 @@ ConfigRegistro TFormCardenetaPoupanca::configuracao()
     c.tamanho = QSize(640, 500);
     c.chaveUltimo = QString::fromLatin1(Settings::Processopoup);
     c.tabelaCaso = QStringLiteral("PROCESSOPOUP");
-    RecordToolbar::Button atualizar{kAtualizar, QStringLiteral("Atualizar"), RecordToolbar::BrowseOnly,
-                                    QStringLiteral("Atualizar/Corrigir")};
-    RecordToolbar::Button indices{kIndices, QStringLiteral("Índices"), RecordToolbar::Always,
-                                  QStringLiteral("Manutenção dos Índices da cardeneta de Poupança")};
-    c.botoes = ConfigRegistro::botoesSemAtalhos({atualizar, indices});
+    c.botoes = ConfigRegistro::botoesSemAtalhos(
+        {ConfigRegistro::botaoAtualizar(QStringLiteral("Atualizar/Corrigir")),
+         ConfigRegistro::botaoIndices(QStringLiteral("Manutenção dos Índices da cardeneta de Poupança"))});
     return c;
 }
 
@@ -356,12 +352,12 @@ void TFormCardenetaPoupanca::acaoNovo(int pagina)
 
 void TFormCardenetaPoupanca::botaoModulo(const QString& key)
 {
-    if (key == kAtualizar) {
+    if (key == ConfigRegistro::chaveAtualizar) {
         if (AppState::instance().JanelaCalculoAberta)
             return;
         BusyGuard ampulheta;
         abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualizaPoup(pai); }, 0, 190);
-    } else if (key == kIndices) {
+    } else if (key == ConfigRegistro::chaveIndices) {
         if (AppState::instance().JanelaIndiceAberta)
             return;
         BusyGuard ampulheta;
