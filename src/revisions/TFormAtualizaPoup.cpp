@@ -124,7 +124,7 @@ TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
 TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
-TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : QWidget(parent)
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
@@ -456,31 +456,11 @@ QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text()
 QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
 QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
 
-void TFormAtualizaPoup::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (EstadoPoupanca::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaPoup::primeiraAtivacao() const { return EstadoPoupanca::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaPoup::FormActivate()
+void TFormAtualizaPoup::carregaPreferencias()
 {
     EstadoPoupanca& estado = EstadoPoupanca::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaPoup::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processopoup))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -498,26 +478,11 @@ void TFormAtualizaPoup::FormActivate()
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
     carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualizaPoup::closeEvent(QCloseEvent* e)
+void TFormAtualizaPoup::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::Processopoup), ProcessoAtual());
-        EstadoPoupanca::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaPoup::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::Processopoup), ProcessoAtual());
 }
 
 // ---- Number boxes ----
@@ -545,22 +510,7 @@ QString TFormAtualizaPoup::formatoDa(QLineEdit* caixa) const
     return MascaraPercentual;
 }
 
-void TFormAtualizaPoup::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the parameter keeps its value
-    const int casas = (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2;
-    const QString limpo = LimpaNumero(caixa->text(), casas);
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
+int TFormAtualizaPoup::casasDa(QLineEdit* caixa) const { return (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2; }
 
 bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
 {
@@ -604,7 +554,7 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
                              EditOutros1v, EditOutros2v}) {
         if (caixa->text().isEmpty())
             continue;
-        const int casas = (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2;
+        const int casas = casasDa(caixa);
         if (!TextoParaNumero(LimpaNumero(caixa->text(), casas))) {
             Dialogs::instance().message(
                 QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text(), casas)),

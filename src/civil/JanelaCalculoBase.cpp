@@ -1,0 +1,77 @@
+#include "JanelaCalculoBase.h"
+
+#include "civil/QuadroFixo.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "ui/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <optional>
+
+namespace quintara {
+
+JanelaCalculoBase::JanelaCalculoBase(QWidget* parent, bool quadroFixo) : QWidget(parent), m_quadroFixo(quadroFixo) {}
+
+void JanelaCalculoBase::FormActivate()
+{
+    if (!primeiraAtivacao())
+        return;
+    if (!m_tabelasAbertas) {
+        // Closed once the opening that showed it has finished.
+        QTimer::singleShot(0, this, &JanelaCalculoBase::BitBtnSairClick);
+        return;
+    }
+    carregaPreferencias();
+    primeiraAtivacao() = false;
+}
+
+void JanelaCalculoBase::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_quadroFixo)
+        fixaQuadroDialogo(this);
+    if (primeiraAtivacao())
+        FormActivate();
+}
+
+void JanelaCalculoBase::closeEvent(QCloseEvent* e)
+{
+    // However many times the close arrives, its work is done once.
+    if (!m_fechando) {
+        m_fechando = true;
+        if (m_tabelasAbertas)
+            guardaUltimo();
+        primeiraAtivacao() = true;
+        aoFechar();
+    }
+    e->accept();
+}
+
+void JanelaCalculoBase::BitBtnSairClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        return;
+    const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
+    caixa->setText(limpo);
+    const std::optional<double> v = TextoParaNumero(limpo);
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        return;
+    }
+    if (double* variavel = variavelDa(caixa))
+        *variavel = *v;
+    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+} // namespace quintara

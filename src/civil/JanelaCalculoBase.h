@@ -1,0 +1,54 @@
+#pragma once
+// What the calculation windows share: the first activation that loads the preferences once per opening, the
+// close that remembers the case in section "Ultimo", the exit button and the rule a number box applies when it
+// is left. Each window keeps its own boxes, run and results.
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quintara {
+
+class JanelaCalculoBase : public QWidget {
+    Q_OBJECT
+public:
+    // quadroFixo: inside the MDI area the window gets a fixed dialog frame without border icons.
+    explicit JanelaCalculoBase(QWidget* parent = nullptr, bool quadroFixo = true);
+
+    bool TabelasAbertas() const { return m_tabelasAbertas; }
+
+    // Loads the preferences the first time the window shows after an opening (the flag lives in the unit's
+    // state, so a reopened window loads them again). A window whose tables did not open closes itself instead.
+    void FormActivate();
+
+public Q_SLOTS:
+    void BitBtnSairClick();
+
+protected:
+    virtual bool& primeiraAtivacao() const = 0;
+    virtual void carregaPreferencias() = 0;
+    // Called once on closing, only when the tables opened.
+    virtual void guardaUltimo() {}
+    // Called once on closing, whatever happened to the tables.
+    virtual void aoFechar() {}
+
+    // The parameter a number box edits (nullptr: not a number box), the mask it is shown with and the decimals
+    // kept when its text is cleaned.
+    virtual double* variavelDa(QLineEdit*) const { return nullptr; }
+    virtual QString formatoDa(QLineEdit*) const { return {}; }
+    virtual int casasDa(QLineEdit*) const { return 2; }
+    // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
+    void saiCaixaNumero(QLineEdit* caixa);
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+    bool m_tabelasAbertas = false;
+
+private:
+    bool m_quadroFixo;
+    bool m_fechando = false;
+};
+
+} // namespace quintara
