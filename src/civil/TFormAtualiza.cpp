@@ -136,7 +136,7 @@ TFormParccalc* TFormAtualiza::FormParccalc() const { return m_parccalc; }
 
 void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
 
-TFormAtualiza::TFormAtualiza(QWidget* parent) : QWidget(parent)
+TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
@@ -603,24 +603,11 @@ int TFormAtualiza::TabelaAtual() const
     return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
 }
 
-void TFormAtualiza::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    fixaQuadroDialogo(this);
-    if (CivilState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualiza::primeiraAtivacao() const { return CivilState::instance().PrimeiraAtivacao; }
 
-void TFormAtualiza::FormActivate()
+void TFormAtualiza::carregaPreferencias()
 {
     CivilState& estado = CivilState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        // Closed once the opening that showed it has finished.
-        QTimer::singleShot(0, this, &TFormAtualiza::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processo))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
@@ -649,26 +636,11 @@ void TFormAtualiza::FormActivate()
     LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros2->text());
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
     carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualiza::closeEvent(QCloseEvent* e)
+void TFormAtualiza::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::Processo), ProcessoAtual());
-        CivilState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualiza::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::Processo), ProcessoAtual());
 }
 
 // ---- Number boxes ----
@@ -696,22 +668,6 @@ QString TFormAtualiza::formatoDa(QLineEdit* caixa) const
     if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
         return MascaraQuantia;
     return MascaraPercentual;
-}
-
-void TFormAtualiza::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
 }
 
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)

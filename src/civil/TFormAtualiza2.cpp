@@ -74,7 +74,7 @@ EstadoRapido& EstadoRapido::instance()
 
 TFormAtualiza2* TFormAtualiza2::FormAtualiza2() { return instancia(); }
 
-TFormAtualiza2::TFormAtualiza2(QWidget* parent) : QWidget(parent)
+TFormAtualiza2::TFormAtualiza2(QWidget* parent) : JanelaCalculoBase(parent, false)
 {
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
@@ -336,22 +336,11 @@ void TFormAtualiza2::atualizaTipoTabela()
     GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
 }
 
-void TFormAtualiza2::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (EstadoRapido::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualiza2::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }
 
-void TFormAtualiza2::FormActivate()
+void TFormAtualiza2::carregaPreferencias()
 {
     EstadoRapido& estado = EstadoRapido::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualiza2::BitBtnSairClick);
-        return;
-    }
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
@@ -370,24 +359,6 @@ void TFormAtualiza2::FormActivate()
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    estado.PrimeiraAtivacao = false;
-}
-
-void TFormAtualiza2::closeEvent(QCloseEvent* e)
-{
-    if (!m_fechando) {
-        m_fechando = true;
-        EstadoRapido::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualiza2::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 // ---- Number boxes ----
@@ -412,22 +383,6 @@ QString TFormAtualiza2::formatoDa(QLineEdit* caixa) const
     if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
         return MascaraQuantia;
     return MascaraPercentual;
-}
-
-void TFormAtualiza2::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
 }
 
 bool TFormAtualiza2::caixasNumericasValidas()

@@ -85,7 +85,7 @@ std::optional<QDate> dataDe(const QLineEdit* caixa)
 
 TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
 
-TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : QWidget(parent)
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
@@ -336,31 +336,11 @@ QString TFormAtualizaCJF::TextoFimHonorarios() const { return MaskEditFimHonorar
 QDate TFormAtualizaCJF::InicioHonorarios() const { return DataDeTexto(MaskEditInicioHonorarios->text().trimmed()); }
 QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHonorarios->text().trimmed()); }
 
-void TFormAtualizaCJF::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (CjfState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaCJF::primeiraAtivacao() const { return CjfState::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaCJF::FormActivate()
+void TFormAtualizaCJF::carregaPreferencias()
 {
     CjfState& estado = CjfState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaCJF::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
     const QString hoje = textoData(QDate::currentDate());
     MaskEditUltima->setText(hoje);
@@ -389,26 +369,11 @@ void TFormAtualizaCJF::FormActivate()
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualizaCJF::closeEvent(QCloseEvent* e)
+void TFormAtualizaCJF::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
-        CjfState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaCJF::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
 }
 
 // ---- Number boxes ----
@@ -430,22 +395,6 @@ QString TFormAtualizaCJF::formatoDa(QLineEdit* caixa) const
     if (caixa == EditHonorariosv)
         return MascaraQuantia;
     return MascaraPercentual;
-}
-
-void TFormAtualizaCJF::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
 }
 
 bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)

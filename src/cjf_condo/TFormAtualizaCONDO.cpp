@@ -76,7 +76,7 @@ CondominioState& CondominioState::instance()
 
 TFormAtualizaCONDO* TFormAtualizaCONDO::FormAtualizaCONDO() { return instancia(); }
 
-TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : QWidget(parent)
+TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
@@ -423,33 +423,11 @@ void TFormAtualizaCONDO::montaJanela()
 
 // ---- Activation and closing ----
 
-void TFormAtualizaCONDO::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after the
-        // showing, and shown again.
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (CondominioState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaCONDO::primeiraAtivacao() const { return CondominioState::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaCONDO::FormActivate()
+void TFormAtualizaCONDO::carregaPreferencias()
 {
     CondominioState& estado = CondominioState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaCONDO::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCONDO))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -465,13 +443,17 @@ void TFormAtualizaCONDO::FormActivate()
     carrega(EditMulta, "MultaCondominio", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "JurosCondominio", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2Condominio", MascaraTaxa, p.TaxaJuros2);
-    estado.PrimeiraAtivacao = false;
     // The lists start on the condominium and unit of the last case used.
     m_condominioEscolhido = m_processo->isEmpty() ? QString() : m_processo->asString(QStringLiteral("Secretaria"));
     EditCondominio->setText(m_condominioEscolhido);
     filtraUnidades();
     if (!m_processo->isEmpty())
         m_aptoLoja->findKey({m_condominioEscolhido, m_processo->asString(QStringLiteral("Identificacao"))});
+}
+
+void TFormAtualizaCONDO::guardaUltimo()
+{
+    Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCONDO), UnidadeAtual());
 }
 
 void TFormAtualizaCONDO::escolheCondominio(int linha)
@@ -493,25 +475,6 @@ void TFormAtualizaCONDO::filtraUnidades()
         m_aptoLoja->setRange({m_condominioEscolhido});
     m_aptoLoja->first();
     EditAptoLoja->setText(m_aptoLoja->isEmpty() ? QString() : m_aptoLoja->asString(QStringLiteral("Identificacao")));
-}
-
-void TFormAtualizaCONDO::closeEvent(QCloseEvent* e)
-{
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCONDO), UnidadeAtual());
-        CondominioState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaCONDO::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 // ---- Number boxes ----
@@ -538,22 +501,6 @@ QString TFormAtualizaCONDO::formatoDa(QLineEdit* caixa) const
     if (caixa == EditHonorariosv || caixa == EditHonorariosPericiaisv || caixa == EditOutros1v || caixa == EditOutros2v)
         return MascaraQuantia;
     return MascaraPercentual;
-}
-
-void TFormAtualizaCONDO::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
 }
 
 bool TFormAtualizaCONDO::eventFilter(QObject* alvo, QEvent* e)
