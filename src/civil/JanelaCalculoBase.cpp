@@ -3,11 +3,14 @@
 #include "civil/QuadroFixo.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
+#include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <optional>
 
@@ -48,6 +51,30 @@ void JanelaCalculoBase::closeEvent(QCloseEvent* e)
         aoFechar();
     }
     e->accept();
+}
+
+void JanelaCalculoBase::abreSobAmpulheta(const std::function<bool()>& abre)
+{
+    BusyGuard ampulheta;
+    m_tabelasAbertas = abre();
+}
+
+QPushButton* JanelaCalculoBase::botaoDaFila(QWidget* janela, QBoxLayout* fila, const char* nome, const QString& texto,
+                                           const QString& dica)
+{
+    auto* b = new QPushButton(texto, janela);
+    b->setObjectName(QString::fromLatin1(nome));
+    if (!dica.isEmpty())
+        b->setToolTip(dica);
+    fila->addWidget(b);
+    return b;
+}
+
+void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas)
+{
+    caixa->setText(FormatFloat(mascara, valor));
+    if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), casas)))
+        variavel = *v;
 }
 
 void JanelaCalculoBase::BitBtnSairClick()

@@ -5,8 +5,11 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace quintara {
 
@@ -40,6 +43,14 @@ protected:
     virtual int casasDa(QLineEdit*) const { return 2; }
     // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
     void saiCaixaNumero(QLineEdit* caixa);
+
+    // Runs the opening of the tables under the hourglass and keeps whether it succeeded.
+    void abreSobAmpulheta(const std::function<bool()>& abre);
+    // A button of the top row, found by its objectName; no hint leaves the tooltip untouched.
+    static QPushButton* botaoDaFila(QWidget* janela, QBoxLayout* fila, const char* nome, const QString& texto,
+                                    const QString& dica = {});
+    // Shows a preference in its box's format; the parameter takes what the box then reads, so both agree.
+    static void mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas = 2);
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

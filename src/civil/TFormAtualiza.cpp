@@ -141,10 +141,7 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     estadoAposCalculo(false);
     KeyRules::instala(this);
@@ -187,10 +184,7 @@ void TFormAtualiza::montaJanela()
     // ---- Button row ----
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
           QStringLiteral("Processar o calculo das parcelas do processo"));
@@ -622,9 +616,7 @@ void TFormAtualiza::carregaPreferencias()
     // Each default is shown in its box's format and its variable is what the box then reads.
     ParametrosCivil& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);

@@ -79,10 +79,7 @@ TFormAtualiza2::TFormAtualiza2(QWidget* parent) : JanelaCalculoBase(parent, fals
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     KeyRules::instala(this);
     // The entry rows keep Enter and the arrows for themselves.
@@ -300,10 +297,8 @@ void TFormAtualiza2::montaJanela()
 
     // ---- Buttons ----
     auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nomeBotao, const QString& texto) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        botoes->addWidget(b);
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
+        b = botaoDaFila(this, botoes, nome, texto);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"));
     botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Cálculo"));
@@ -351,9 +346,7 @@ void TFormAtualiza2::carregaPreferencias()
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
     ParametrosCivil& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);

@@ -81,10 +81,7 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     estadoAposCalculo(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -135,10 +132,7 @@ void TFormAtualizaCONDO::montaJanela()
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
     botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
@@ -436,9 +430,7 @@ void TFormAtualizaCONDO::carregaPreferencias()
         m_tabela->findKey({padrao});
     ParametrosCondominio& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "MultaCondominio", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "JurosCondominio", MascaraTaxa, p.TaxaJuros1);

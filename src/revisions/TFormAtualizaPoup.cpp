@@ -130,10 +130,7 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
     move(2, 2);
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     estadoAposCalculo(false);
     KeyRules::instala(this);
@@ -174,10 +171,7 @@ void TFormAtualizaPoup::montaJanela()
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
           QStringLiteral("Processar o calculo das parcelas do processo"));
@@ -469,9 +463,7 @@ void TFormAtualizaPoup::carregaPreferencias()
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
     ParametrosPoupanca& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), 4)))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel, 4);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
