@@ -85,6 +85,25 @@ void JanelaCalculoBase::BitBtnSairClick()
         close();
 }
 
+void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas)
+{
+    m_caixas.insert(caixa, {&variavel, mascara, casas});
+}
+
+double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const
+{
+    const auto i = m_caixas.constFind(caixa);
+    return i == m_caixas.cend() ? nullptr : i->variavel;
+}
+
+QString JanelaCalculoBase::formatoDa(QLineEdit* caixa) const { return m_caixas.value(caixa).mascara; }
+
+int JanelaCalculoBase::casasDa(QLineEdit* caixa) const
+{
+    const auto i = m_caixas.constFind(caixa);
+    return i == m_caixas.cend() ? 2 : i->casas;
+}
+
 void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
 {
     if (caixa->text().isEmpty())

@@ -3,6 +3,7 @@
 // close that remembers the case in section "Ultimo", the exit button and the rule a number box applies when it
 // is left. Each window keeps its own boxes, run and results.
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -36,11 +37,13 @@ protected:
     // Called once on closing, whatever happened to the tables.
     virtual void aoFechar() {}
 
-    // The parameter a number box edits (nullptr: not a number box), the mask it is shown with and the decimals
-    // kept when its text is cleaned.
-    virtual double* variavelDa(QLineEdit*) const { return nullptr; }
-    virtual QString formatoDa(QLineEdit*) const { return {}; }
-    virtual int casasDa(QLineEdit*) const { return 2; }
+    // Makes a box a number box: the parameter it edits, the mask it is shown with and the decimals kept when its
+    // text is cleaned. The parameters live in the unit's state, which outlives the window.
+    void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas = 2);
+    // The parameter a number box edits; nullptr for any other box.
+    double* variavelDa(QLineEdit* caixa) const;
+    QString formatoDa(QLineEdit* caixa) const;
+    int casasDa(QLineEdit* caixa) const;
     // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
     void saiCaixaNumero(QLineEdit* caixa);
 
@@ -58,6 +61,12 @@ protected:
     bool m_tabelasAbertas = false;
 
 private:
+    struct CaixaNumero {
+        double* variavel;
+        QString mascara;
+        int casas;
+    };
+    QHash<QLineEdit*, CaixaNumero> m_caixas;
     bool m_quadroFixo;
     bool m_fechando = false;
 };

@@ -143,6 +143,18 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCivil& p = CivilState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditJuros3, p.TaxaJuros3, MascaraTaxa);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditMultav, p.ValorFixoMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     KeyRules::instala(this);
 }
@@ -636,31 +648,6 @@ void TFormAtualiza::guardaUltimo()
 }
 
 // ---- Number boxes ----
-
-double* TFormAtualiza::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCivil& p = CivilState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditJuros3) return &p.TaxaJuros3;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditMultav) return &p.ValorFixoMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualiza::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2 || caixa == EditJuros3)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
 
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
 {

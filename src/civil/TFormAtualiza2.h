@@ -68,8 +68,6 @@ public Q_SLOTS:
 protected:
     bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
-    double* variavelDa(QLineEdit* caixa) const override;
-    QString formatoDa(QLineEdit* caixa) const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:

@@ -92,6 +92,12 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCJF& p = CjfState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
     estadoAposCalculo(false);
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -369,25 +375,6 @@ void TFormAtualizaCJF::guardaUltimo()
 }
 
 // ---- Number boxes ----
-
-double* TFormAtualizaCJF::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCJF& p = CjfState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    return nullptr;
-}
-
-QString TFormAtualizaCJF::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
 
 bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 {

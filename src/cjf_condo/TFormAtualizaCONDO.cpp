@@ -83,6 +83,17 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCondominio& p = CondominioState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditHonorariosPericiaisv, p.ValorHonorariosPericiais, MascaraQuantia);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnVisualizar->setEnabled(false);
@@ -470,30 +481,6 @@ void TFormAtualizaCONDO::filtraUnidades()
 }
 
 // ---- Number boxes ----
-
-double* TFormAtualizaCONDO::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCondominio& p = CondominioState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditHonorariosPericiaisv) return &p.ValorHonorariosPericiais;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualizaCONDO::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditHonorariosPericiaisv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
 
 bool TFormAtualizaCONDO::eventFilter(QObject* alvo, QEvent* e)
 {

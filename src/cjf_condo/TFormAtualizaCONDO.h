@@ -83,8 +83,6 @@ protected:
     bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
-    double* variavelDa(QLineEdit* caixa) const override;
-    QString formatoDa(QLineEdit* caixa) const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:

@@ -132,6 +132,16 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent
     instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     KeyRules::instala(this);
 }
@@ -478,31 +488,6 @@ void TFormAtualizaPoup::guardaUltimo()
 }
 
 // ---- Number boxes ----
-
-double* TFormAtualizaPoup::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualizaPoup::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-int TFormAtualizaPoup::casasDa(QLineEdit* caixa) const { return (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2; }
 
 bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
 {
