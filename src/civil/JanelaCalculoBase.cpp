@@ -6,6 +6,7 @@
 #include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -87,6 +88,8 @@ void JanelaCalculoBase::BitBtnSairClick()
 
 void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas)
 {
+    if (!m_caixas.contains(caixa))
+        m_ordemCaixas.append(caixa);
     m_caixas.insert(caixa, {&variavel, mascara, casas});
 }
 
@@ -118,6 +121,34 @@ void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
     if (double* variavel = variavelDa(caixa))
         *variavel = *v;
     caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+void JanelaCalculoBase::saiCaixaEmFoco(bool soSeAlterada)
+{
+    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        atual && variavelDa(atual) && (!soSeAlterada || atual->isModified()))
+        saiCaixaNumero(atual);
+}
+
+bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ignora)
+{
+    for (QLineEdit* caixa : std::as_const(m_ordemCaixas)) {
+        if (caixa->text().isEmpty() || (ignora && ignora(caixa)))
+            continue;
+        const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
+        if (!TextoParaNumero(limpo)) {
+            Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+            caixa->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JanelaCalculoBase::caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora)
+{
+    saiCaixaEmFoco(true);
+    return numerosValidos(ignora);
 }
 
 } // namespace quintara

@@ -4,6 +4,7 @@
 // is left. Each window keeps its own boxes, run and results.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,15 @@ protected:
     int casasDa(QLineEdit* caixa) const;
     // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
     void saiCaixaNumero(QLineEdit* caixa);
+    // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first, so
+    // the run uses what the box shows (soSeAlterada: only when its text was edited).
+    void saiCaixaEmFoco(bool soSeAlterada);
+    // A box left with something that is not a number would run with the parameter's older value, which the box
+    // does not show: the first such box, in the order they were listed, is reported and focused, and the run
+    // waits. ignora: boxes that do not count for this run.
+    bool numerosValidos(const std::function<bool(QLineEdit*)>& ignora = {});
+    // Both of the above, for a box whose text was edited.
+    bool caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora = {});
 
     // Runs the opening of the tables under the hourglass and keeps whether it succeeded.
     void abreSobAmpulheta(const std::function<bool()>& abre);
@@ -67,6 +77,7 @@ private:
         int casas;
     };
     QHash<QLineEdit*, CaixaNumero> m_caixas;
+    QList<QLineEdit*> m_ordemCaixas;
     bool m_quadroFixo;
     bool m_fechando = false;
 };

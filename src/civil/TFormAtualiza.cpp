@@ -709,27 +709,9 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
 
 bool TFormAtualiza::caixasNumericasValidas()
 {
-    const QList<QLineEdit*> caixas = {EditJuros,      EditJuros2,      EditJuros3,   EditMulta,
-                                      EditMultav,     EditHonorarios,  EditHonorariosSentenca,
-                                      EditHonorariosv, EditOutros1v,   EditOutros2v};
-    // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first,
-    // so the run uses what the box shows.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    // A box left with something that is not a number would run with the variable's older value, which the box
-    // does not show: the run waits until it is corrected.
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty() || (caixa == EditJuros3 && !CheckBoxIsJurosTributarios->isChecked()))
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
+    // The third rate counts only for tax debts.
+    return JanelaCalculoBase::caixasNumericasValidas(
+        [this](QLineEdit* caixa) { return caixa == EditJuros3 && !CheckBoxIsJurosTributarios->isChecked(); });
 }
 
 void TFormAtualiza::BitBtnProcessarClick()

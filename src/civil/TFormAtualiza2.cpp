@@ -365,27 +365,6 @@ void TFormAtualiza2::carregaPreferencias()
 
 // ---- Number boxes ----
 
-bool TFormAtualiza2::caixasNumericasValidas()
-{
-    const QList<QLineEdit*> caixas = {EditJuros,       EditJuros2,   EditMulta,   EditHonorarios,
-                                      EditHonorariosv, EditOutros1v, EditOutros2v};
-    // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty())
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {

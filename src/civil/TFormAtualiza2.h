@@ -74,7 +74,6 @@ private:
     void montaJanela();
     bool abreTabelas();
     void atualizaTipoTabela();
-    bool caixasNumericasValidas();
     void abreRelatorio(bool detalhado, bool pdf);
 
     Dataset* m_tabela = nullptr;

@@ -392,8 +392,7 @@ bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 void TFormAtualizaCJF::BitBtnProcessarClick()
 {
     // A box still being typed is taken as it reads.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget()); atual && variavelDa(atual))
-        saiCaixaNumero(atual);
+    saiCaixaEmFoco(false);
 
     ParametrosCJF& p = CjfState::instance().parametros;
     EntradaCalculoCJF e;

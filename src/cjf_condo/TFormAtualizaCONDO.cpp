@@ -490,29 +490,6 @@ bool TFormAtualizaCONDO::eventFilter(QObject* alvo, QEvent* e)
     return QWidget::eventFilter(alvo, e);
 }
 
-bool TFormAtualizaCONDO::caixasValidas()
-{
-    const QList<QLineEdit*> caixas = {EditJuros,       EditJuros2,   EditMulta,    EditHonorarios,
-                                      EditHonorariosv, EditHonorariosSentenca, EditHonorariosPericiaisv,
-                                      EditOutros1v,    EditOutros2v};
-    // A box being typed when "&Calcular" is pressed from the keyboard is taken as it shows.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    // A box holding something that is not a number would run with an older value the box does not show.
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty())
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- Snapshot and run ----
 
 QDate TFormAtualizaCONDO::DataFinal() const { return DataDeTexto(MaskEditUltima->text()); }
@@ -577,7 +554,7 @@ EscolhaUnidades TFormAtualizaCONDO::EscolhaAtual() const
 
 void TFormAtualizaCONDO::BitBtnProcessarClick()
 {
-    if (!m_tabelasAbertas || !caixasValidas())
+    if (!m_tabelasAbertas || !caixasNumericasValidas())
         return;
     const EntradaCalculoCondominio entrada = EntradaAtual();
     if (!entrada.dataFinal.isValid()) {

@@ -88,7 +88,6 @@ protected:
 private:
     bool abreTabelas();
     void montaJanela();
-    bool caixasValidas();
     void estadoAposCalculo(bool calculado);
     void mostraResultado();
     void filtraUnidades();

@@ -523,23 +523,9 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
 void TFormAtualizaPoup::BitBtnProcessarClick()
 {
     // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget()); atual && variavelDa(atual))
-        saiCaixaNumero(atual);
-    // A box left with something that is not a number would run with an older value it does not show: the run
-    // waits until it is corrected.
-    for (QLineEdit* caixa : {EditJuros, EditJuros2, EditMulta, EditHonorarios, EditHonorariosv, EditHonorariosSentenca,
-                             EditOutros1v, EditOutros2v}) {
-        if (caixa->text().isEmpty())
-            continue;
-        const int casas = casasDa(caixa);
-        if (!TextoParaNumero(LimpaNumero(caixa->text(), casas))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text(), casas)),
-                MsgIcon::Error);
-            caixa->setFocus();
-            return;
-        }
-    }
+    saiCaixaEmFoco(false);
+    if (!numerosValidos())
+        return;
 
     DadosPoupanca dados;
     QString erro;
