@@ -19,6 +19,15 @@ namespace quintara {
 
 JanelaCalculoBase::JanelaCalculoBase(QWidget* parent, bool quadroFixo) : QWidget(parent), m_quadroFixo(quadroFixo) {}
 
+QFont JanelaCalculoBase::fonteFixa()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSize(9);
+    return f;
+}
+
 void JanelaCalculoBase::FormActivate()
 {
     if (!primeiraAtivacao())

@@ -3,9 +3,11 @@
 // close that remembers the case in section "Ultimo", the exit button and the rule a number box applies when it
 // is left. Each window keeps its own boxes, run and results.
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QValidator>
 #include <QWidget>
 #include <functional>
 
@@ -31,6 +33,26 @@ public Q_SLOTS:
     void BitBtnSairClick();
 
 protected:
+    // The display formats of the number boxes: rates, percentages and amounts.
+    static inline const QString MascaraTaxa = QStringLiteral("##0.00##");
+    static inline const QString MascaraPercentual = QStringLiteral("##0.00");
+    static inline const QString MascaraQuantia = QStringLiteral("###########0.00");
+
+    // The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program
+    // writes back in the box's display format, which may be longer ("1234,5" typed in six characters shows
+    // "1234,50").
+    class LimiteDigitacao : public QValidator {
+    public:
+        LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
+        State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
+
+    private:
+        int m_maximo;
+    };
+
+    // The fixed-pitch font of the dotted captions, so that they line up.
+    static QFont fonteFixa();
+
     virtual bool& primeiraAtivacao() const = 0;
     virtual void carregaPreferencias() = 0;
     // Called once on closing, only when the tables opened.

@@ -54,9 +54,6 @@ TFormAtualiza::AbreRelatorioCivil& relatorios()
 }
 
 const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 
 // The lines of the totals display: caption, object name of the value label, marker ('+', '-', or 's' by sign).
@@ -98,26 +95,6 @@ QString captionOutros(const QString& descricao)
         return CaptionOutros;
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
 }
-
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program writes
-// back in the box's display format, which may be longer ("1234,5" typed in six characters shows "1234,50").
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {

@@ -43,9 +43,6 @@ TFormAtualiza2*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 
 QLineEdit* caixaData(const QString& nome, QWidget* pai)
 {

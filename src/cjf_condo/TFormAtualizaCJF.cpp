@@ -38,28 +38,6 @@ TFormAtualizaCJF*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
-
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box, leaving alone the longer text the program writes back in its format.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {

@@ -49,19 +49,6 @@ TFormAtualizaCONDO*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
-
-// The typing limit of a number box; the text written back in the display format may be longer.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 const QString SqlCondominios = QStringLiteral(
     "select  distinct(secretaria) as secretaria, identificacao from  PROCESSOCONDO group by secretaria");

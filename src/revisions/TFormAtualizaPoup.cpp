@@ -46,9 +46,6 @@ TFormAtualizaPoup*& instancia()
 }
 
 const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 const QStringList Planos = {QStringLiteral("Bresser"),           QStringLiteral("Verão"),
                             QStringLiteral("Collor 1 (MAR-90)"), QStringLiteral("Collor 1 (ABR-90)"),
@@ -83,25 +80,6 @@ QString captionOutros(const QString& descricao)
         return CaptionOutros;
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
 }
-
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box, which leaves alone the longer text the program writes back.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 const char* const TextoLeiaMais =
     "OS EXPURGOS DE ABRIL DE 1990, MAIO DE 1990 E FEVEREIRO DE 1991 NÃO SÃO ACEITOS DE FORMA UNÂNIME, AO CONTRÁRIO DOS "
