@@ -5,6 +5,7 @@
 #include "core/Texto.h"
 #include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -26,6 +27,19 @@ QFont JanelaCalculoBase::fonteFixa()
     f.setFixedPitch(true);
     f.setPointSize(9);
     return f;
+}
+
+QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, int maximo)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setValidator(new LimiteDigitacao(maximo, e));
+    e->setProperty("limiteDigitacao", maximo);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(maximo > 6 ? 130 : 70);
+    InstalaFiltroNumero(e);
+    e->installEventFilter(this);
+    return e;
 }
 
 void JanelaCalculoBase::FormActivate()

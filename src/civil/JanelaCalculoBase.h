@@ -50,6 +50,10 @@ protected:
         int m_maximo;
     };
 
+    // A right-aligned number box that takes at most `maximo` characters (kept as property "limiteDigitacao"),
+    // with the number key filter and this window's exit rule.
+    QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);
+
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();
 

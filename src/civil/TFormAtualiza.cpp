@@ -273,14 +273,7 @@ void TFormAtualiza::montaJanela()
     gt->addWidget(CheckBoxIsJurosTributarios, 1, 0, 1, 4);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setProperty("limiteDigitacao", maximo);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
     numero(EditJuros, "EditJuros", 6, taxa);
     gt->addWidget(EditJuros, 2, 0);

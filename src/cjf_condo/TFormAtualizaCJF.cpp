@@ -132,14 +132,7 @@ void TFormAtualizaCJF::montaJanela()
     connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setProperty("limiteDigitacao", maximo);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     auto* meio = new QHBoxLayout;

@@ -149,13 +149,7 @@ void TFormAtualizaCONDO::montaJanela()
     connect(BitBtnVisualizar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnVisualizarClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     // ---- Table, date, pro rata, fine ----

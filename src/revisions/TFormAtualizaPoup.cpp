@@ -175,13 +175,7 @@ void TFormAtualizaPoup::montaJanela()
     connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     // ---- Parameters: case and plan, interest, fine, index and dates ----
