@@ -4,17 +4,22 @@
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyRules.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace quintara {
 
@@ -40,6 +45,32 @@ QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, in
     InstalaFiltroNumero(e);
     e->installEventFilter(this);
     return e;
+}
+
+int JanelaCalculoBase::montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo,
+                                       QPushButton*& botaoProcesso)
+{
+    auto* idProcesso = new DbLabel(processo, QStringLiteral("Identificacao"), caixa);
+    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
+    idProcesso->setFrameShape(QFrame::StyledPanel);
+    botaoProcesso = new QPushButton(QStringLiteral("..."), caixa);
+    botaoProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
+    botaoProcesso->setMaximumWidth(28);
+    grade->addWidget(idProcesso, 0, 0, 1, 2);
+    grade->addWidget(botaoProcesso, 0, 2);
+    const std::pair<const char*, const char*> dadosCaso[] = {
+        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},   {"Requerido..:", "Requerido"},
+        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
+    int linha = 1;
+    for (const auto& [caption, campo] : dadosCaso) {
+        auto* c = new QLabel(QString::fromLatin1(caption), caixa);
+        c->setFont(fonteFixa());
+        auto* v = new DbLabel(processo, QString::fromLatin1(campo), caixa);
+        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
+        grade->addWidget(c, linha, 0);
+        grade->addWidget(v, linha++, 1, 1, 2);
+    }
+    return linha;
 }
 
 void JanelaCalculoBase::FormActivate()

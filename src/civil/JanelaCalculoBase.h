@@ -12,10 +12,13 @@
 #include <functional>
 
 class QBoxLayout;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace quintara {
+
+class Dataset;
 
 class JanelaCalculoBase : public QWidget {
     Q_OBJECT
@@ -53,6 +56,10 @@ protected:
     // A right-aligned number box that takes at most `maximo` characters (kept as property "limiteDigitacao"),
     // with the number key filter and this window's exit rule.
     QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);
+
+    // Fills the grid of a case box: the case identification and its "..." button on the first row, the case's
+    // six captions below. Returns the next free row.
+    int montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo, QPushButton*& botaoProcesso);
 
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();

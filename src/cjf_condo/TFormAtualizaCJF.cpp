@@ -144,26 +144,7 @@ void TFormAtualizaCJF::montaJanela()
     GroupBoxProcesso = new QGroupBox(QStringLiteral("Processo"), this);
     GroupBoxProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(GroupBoxProcesso);
-    auto* id = new DbLabel(m_processo, QStringLiteral("Identificacao"), GroupBoxProcesso);
-    id->setObjectName(QStringLiteral("DBTextProcesso"));
-    id->setFrameShape(QFrame::StyledPanel);
-    BitBtnProcesso = new QPushButton(QStringLiteral("..."), GroupBoxProcesso);
-    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
-    BitBtnProcesso->setMaximumWidth(28);
-    gp->addWidget(id, 0, 0, 1, 2);
-    gp->addWidget(BitBtnProcesso, 0, 2);
-    const std::pair<const char*, const char*> dadosCaso[] = {
-        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},   {"Requerido..:", "Requerido"},
-        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
-    int linha = 1;
-    for (const auto& [caption, campo] : dadosCaso) {
-        auto* c = new QLabel(QString::fromLatin1(caption), GroupBoxProcesso);
-        c->setFont(fonteFixa());
-        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), GroupBoxProcesso);
-        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
-        gp->addWidget(c, linha, 0);
-        gp->addWidget(v, linha++, 1, 1, 2);
-    }
+    int linha = montaQuadroCaso(GroupBoxProcesso, gp, m_processo, BitBtnProcesso);
     auto* corr = new QHBoxLayout;
     corr->addWidget(new QLabel(QStringLiteral("Calcular corr. a partir de"), GroupBoxProcesso));
     MaskEditCorrInicio = caixaData("MaskEditCorrInicio", GroupBoxProcesso);

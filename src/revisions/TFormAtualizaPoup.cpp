@@ -188,27 +188,7 @@ void TFormAtualizaPoup::montaJanela()
     auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelParametros);
     caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(caixaProcesso);
-    auto* idProcesso = new DbLabel(m_processo, QStringLiteral("Identificacao"), caixaProcesso);
-    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
-    idProcesso->setFrameShape(QFrame::StyledPanel);
-    BitBtnProcesso = new QPushButton(QStringLiteral("..."), caixaProcesso);
-    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
-    BitBtnProcesso->setMaximumWidth(28);
-    gp->addWidget(idProcesso, 0, 0, 1, 2);
-    gp->addWidget(BitBtnProcesso, 0, 2);
-    const std::pair<const char*, const char*> dadosCaso[] = {
-        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},     {"Requerido..:", "Requerido"},
-        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
-    int linha = 1;
-    for (const auto& [caption, campo] : dadosCaso) {
-        auto* c = new QLabel(QString::fromLatin1(caption), caixaProcesso);
-        c->setFont(fonteFixa());
-        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), caixaProcesso);
-        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
-        gp->addWidget(c, linha, 0);
-        gp->addWidget(v, linha, 1, 1, 2);
-        ++linha;
-    }
+    int linha = montaQuadroCaso(caixaProcesso, gp, m_processo, BitBtnProcesso);
     gp->addWidget(new QLabel(QStringLiteral("Plano"), caixaProcesso), linha, 0);
     cbxPlano = new QComboBox(caixaProcesso);
     cbxPlano->setObjectName(QStringLiteral("cbxPlano"));
