@@ -132,6 +132,14 @@ void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, d
         variavel = *v;
 }
 
+bool JanelaCalculoBase::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut)
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
+            saiCaixaNumero(caixa);
+    return QWidget::eventFilter(alvo, e);
+}
+
 void JanelaCalculoBase::BitBtnSairClick()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

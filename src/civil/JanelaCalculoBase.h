@@ -100,6 +100,8 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Leaving a number box applies its exit rule. A window that filters more calls this for what it leaves alone.
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
     bool m_tabelasAbertas = false;
 

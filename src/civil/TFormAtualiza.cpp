@@ -602,15 +602,13 @@ void TFormAtualiza::guardaUltimo()
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso || alvo == GridTabela)
+        if (alvo == GridProcesso || alvo == GridTabela)
             static_cast<QWidget*>(alvo)->setVisible(false);
     } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(GridProcesso, false);
         mostraGrade(GridTabela, false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- Snapshot and run ----

@@ -364,10 +364,6 @@ void TFormAtualiza2::carregaPreferencias()
 
 bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-    }
     for (int i = 0; i < NumeroParcelas; ++i) {
         if (alvo != dataparc[i])
             continue;
@@ -380,7 +376,7 @@ bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
                 datajurosparc[i]->setText(dataparc[i]->text());
         }
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- "&Calcular": the typed amounts stored ----

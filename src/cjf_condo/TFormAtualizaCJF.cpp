@@ -331,12 +331,10 @@ void TFormAtualizaCJF::guardaUltimo()
 bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso || alvo == GridTabela)
+        if (alvo == GridProcesso || alvo == GridTabela)
             static_cast<QWidget*>(alvo)->setVisible(false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- The run ----

@@ -461,16 +461,6 @@ void TFormAtualizaCONDO::filtraUnidades()
     EditAptoLoja->setText(m_aptoLoja->isEmpty() ? QString() : m_aptoLoja->asString(QStringLiteral("Identificacao")));
 }
 
-// ---- Number boxes ----
-
-bool TFormAtualizaCONDO::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut)
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-    return QWidget::eventFilter(alvo, e);
-}
-
 // ---- Snapshot and run ----
 
 QDate TFormAtualizaCONDO::DataFinal() const { return DataDeTexto(MaskEditUltima->text()); }

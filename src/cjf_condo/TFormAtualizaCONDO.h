@@ -83,7 +83,6 @@ protected:
     bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     bool abreTabelas();

@@ -444,14 +444,12 @@ void TFormAtualizaPoup::guardaUltimo()
 bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso)
+        if (alvo == GridProcesso)
             GridProcesso->setVisible(false);
     } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- Snapshot and run ----
