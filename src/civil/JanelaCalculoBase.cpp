@@ -3,6 +3,7 @@
 #include "civil/QuadroFixo.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
+#include "db/Dataset.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
@@ -73,6 +74,51 @@ int JanelaCalculoBase::montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Datas
     return linha;
 }
 
+void JanelaCalculoBase::mostraGrade(QWidget* grade, bool mostra)
+{
+    grade->setVisible(mostra);
+    if (mostra) {
+        grade->raise();
+        grade->setFocus();
+    }
+}
+
+void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
+                                           DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
+                                           QPushButton* botaoTabela)
+{
+    auto* gp = new DbGrid(processo,
+                          {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                           {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                          area);
+    gp->setObjectName(QStringLiteral("DBGridProcesso"));
+    gp->setFixedHeight(190);
+    auto* gt = new DbGrid(tabela,
+                          {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+                           {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+                           {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+                          area);
+    gt->setObjectName(QStringLiteral("DBGridTabela"));
+    gt->setFixedHeight(180);
+    for (DbGrid* g : {gp, gt}) {
+        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
+        g->setVisible(false);
+        g->installEventFilter(this);
+        connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
+    }
+    connect(botaoProcesso, &QPushButton::clicked, this, [processo, gp, gt] {
+        processo->refresh();
+        mostraGrade(gt, false);
+        mostraGrade(gp, true);
+    });
+    connect(botaoTabela, &QPushButton::clicked, this, [gp, gt] {
+        mostraGrade(gp, false);
+        mostraGrade(gt, true);
+    });
+    gradeProcesso = gp;
+    gradeTabela = gt;
+}
+
 void JanelaCalculoBase::FormActivate()
 {
     if (!primeiraAtivacao())
@@ -125,7 +171,8 @@ QPushButton* JanelaCalculoBase::botaoDaFila(QWidget* janela, QBoxLayout* fila, c
     return b;
 }
 
-void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas)
+void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel,
+                                     int casas)
 {
     caixa->setText(FormatFloat(mascara, valor));
     if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), casas)))

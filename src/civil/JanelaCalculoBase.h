@@ -19,6 +19,7 @@ class QPushButton;
 namespace quintara {
 
 class Dataset;
+class DbGrid;
 
 class JanelaCalculoBase : public QWidget {
     Q_OBJECT
@@ -60,6 +61,14 @@ protected:
     // Fills the grid of a case box: the case identification and its "..." button on the first row, the case's
     // six captions below. Returns the next free row.
     int montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo, QPushButton*& botaoProcesso);
+
+    // Shows a pick list over the parameters (raised, with the focus) or hides it.
+    static void mostraGrade(QWidget* grade, bool mostra);
+    // The case and index-table pick lists, stacked hidden over `area` (cell 0,0 of `sobreposta`) and opened by
+    // their "..." buttons; one closes the other, a double click or leaving closes it.
+    void montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
+                            DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
+                            QPushButton* botaoTabela);
 
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();

@@ -373,34 +373,8 @@ void TFormAtualiza::montaJanela()
     connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualiza::BitBtnParcelasClick);
     sobreposta->addWidget(totais, 0, 0);
 
-    GridProcesso = new DbGrid(m_processo,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                              areaTotais);
-    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
-    GridProcesso->setFixedHeight(190);
-    GridTabela = new DbGrid(m_tabela,
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                            areaTotais);
-    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    GridTabela->setFixedHeight(180);
-    for (DbGrid* g : {GridProcesso, GridTabela}) {
-        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
-        g->setVisible(false);
-        g->installEventFilter(this);
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
-    }
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(GridTabela, false);
-        mostraGrade(GridProcesso, true);
-    });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        mostraGrade(GridProcesso, false);
-        mostraGrade(GridTabela, true);
-    });
+    montaGradesEscolha(sobreposta, areaTotais, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
     direita->addWidget(areaTotais, 1);
 
     auto* multa = new QGroupBox(QStringLiteral("Parametros de Multa"), this);
@@ -536,15 +510,6 @@ void TFormAtualiza::atualizaTipoTabela()
     m_tipoTabela = tipo.isEmpty() ? QChar() : tipo.at(0).toUpper();
     // The pro-rata boxes only mean something for monthly-percentage tables; their ticks stay as they are.
     GroupBoxProRata->setVisible(m_tipoTabela == QLatin1Char('P'));
-}
-
-void TFormAtualiza::mostraGrade(DbGrid* grade, bool mostra)
-{
-    grade->setVisible(mostra);
-    if (mostra) {
-        grade->raise();
-        grade->setFocus();
-    }
 }
 
 QString TFormAtualiza::ProcessoAtual() const

@@ -83,7 +83,6 @@ private:
     void mostraTotais(const ResultadoCalculoCivil& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
-    void mostraGrade(DbGrid* grade, bool mostra);
     void abreRelatorio(RelatorioCivil qual, bool pdf);
 
     // Tables.

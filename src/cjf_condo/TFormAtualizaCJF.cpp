@@ -229,44 +229,9 @@ void TFormAtualizaCJF::montaJanela()
     gd->addStretch();
     sobreposta->addWidget(direita, 0, 0);
 
-    GridProcesso = new DbGrid(m_processo,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                              area);
-    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
-    GridProcesso->setFixedHeight(190);
-    GridTabela = new DbGrid(m_tabela,
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                            area);
-    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    GridTabela->setFixedHeight(180);
-    for (DbGrid* g : {GridProcesso, GridTabela}) {
-        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
-        g->setVisible(false);
-        g->installEventFilter(this);
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
-    }
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(GridTabela, false);
-        mostraGrade(GridProcesso, true);
-    });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        mostraGrade(GridProcesso, false);
-        mostraGrade(GridTabela, true);
-    });
+    montaGradesEscolha(sobreposta, area, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
     meio->addWidget(area, 1);
-}
-
-void TFormAtualizaCJF::mostraGrade(DbGrid* grade, bool mostra)
-{
-    grade->setVisible(mostra);
-    if (mostra) {
-        grade->raise();
-        grade->setFocus();
-    }
 }
 
 QString TFormAtualizaCJF::ProcessoAtual() const

@@ -83,7 +83,6 @@ private:
     void montaJanela();
     bool abreTabelas();
     void estadoAposCalculo(bool calculado);
-    void mostraGrade(DbGrid* grade, bool mostra);
     void abreDemonstrativo(bool pdf);
 
     Dataset* m_tabela = nullptr;
