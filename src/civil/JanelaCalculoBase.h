@@ -1,7 +1,7 @@
 #pragma once
 // What the calculation windows share: the first activation that loads the preferences once per opening, the
-// close that remembers the case in section "Ultimo", the exit button and the rule a number box applies when it
-// is left. Each window keeps its own boxes, run and results.
+// close that remembers the case in section "Ultimo", the exit button, the number boxes (format, typing limit, exit
+// rule, check before a run) and the pieces of layout they have in common. Each window keeps its own run and results.
 
 #include <QFont>
 #include <QHash>

@@ -385,14 +385,7 @@ void TFormAtualizaPoup::montaJanela()
     limpaTotais();
 }
 
-void TFormAtualizaPoup::mostraGrade(bool mostra)
-{
-    GridProcesso->setVisible(mostra);
-    if (mostra) {
-        GridProcesso->raise();
-        GridProcesso->setFocus();
-    }
-}
+void TFormAtualizaPoup::mostraGrade(bool mostra) { JanelaCalculoBase::mostraGrade(GridProcesso, mostra); }
 
 QString TFormAtualizaPoup::ProcessoAtual() const
 {
