@@ -119,6 +119,15 @@ void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* are
     gradeTabela = gt;
 }
 
+void JanelaCalculoBase::estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
+                                           std::initializer_list<QWidget*> depois)
+{
+    for (QWidget* w : antes)
+        w->setEnabled(!calculado);
+    for (QWidget* w : depois)
+        w->setEnabled(calculado);
+}
+
 void JanelaCalculoBase::FormActivate()
 {
     if (!primeiraAtivacao())

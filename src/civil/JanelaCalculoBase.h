@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QBoxLayout;
 class QGridLayout;
@@ -69,6 +70,10 @@ protected:
     void montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
                             DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
                             QPushButton* botaoTabela);
+
+    // Before a run the parameters can be changed and the run started; after it, only what uses its results.
+    static void estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
+                                   std::initializer_list<QWidget*> depois);
 
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();

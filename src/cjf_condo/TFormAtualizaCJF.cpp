@@ -363,12 +363,8 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
 
 void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
 {
-    GroupBoxProcesso->setEnabled(!calculado);
-    GroupBoxHonorarios->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnImprimir->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
+    estadoDosControles(calculado, {GroupBoxProcesso, GroupBoxHonorarios, BitBtnProcessar},
+                       {BitBtnImprimir, BitBtnExportarPdf, BitBtnNovoCalculo});
 }
 
 void TFormAtualizaCJF::BitBtnNovoCalculoClick()

@@ -607,11 +607,8 @@ void TFormAtualizaCONDO::mostraResultado()
 
 void TFormAtualizaCONDO::estadoAposCalculo(bool calculado)
 {
-    PanelJuros->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnVisualizar->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
+    estadoDosControles(calculado, {PanelJuros, BitBtnProcessar},
+                       {BitBtnVisualizar, BitBtnExportarPdf, BitBtnNovoCalculo});
 }
 
 void TFormAtualizaCONDO::BitBtnNovoCalculoClick()

@@ -360,9 +360,7 @@ void TFormAtualizaFGTS::BitBtnNovaClick()
 
 void TFormAtualizaFGTS::estadoAposCalculo(bool calculado)
 {
-    GroupBoxJuros->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnNova->setEnabled(calculado);
+    estadoDosControles(calculado, {GroupBoxJuros, BitBtnProcessar}, {BitBtnNova});
 }
 
 void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }

@@ -559,12 +559,8 @@ void TFormAtualizaPoup::limpaTotais()
 
 void TFormAtualizaPoup::estadoAposCalculo(bool calculado)
 {
-    BitBtnProcessar->setEnabled(!calculado);
-    PanelParametros->setEnabled(!calculado);
-    PanelInferior->setEnabled(!calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnParcelas->setEnabled(calculado);
+    estadoDosControles(calculado, {BitBtnProcessar, PanelParametros, PanelInferior},
+                       {BitBtnNovoCalculo, BitBtnExportarPdf, BitBtnParcelas});
 }
 
 void TFormAtualizaPoup::BitBtnNovoCalculoClick()
