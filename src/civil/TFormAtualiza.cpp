@@ -54,9 +54,6 @@ TFormAtualiza::AbreRelatorioCivil& relatorios()
 }
 
 const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 
 // The lines of the totals display: caption, object name of the value label, marker ('+', '-', or 's' by sign).
@@ -99,26 +96,6 @@ QString captionOutros(const QString& descricao)
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
 }
 
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program writes
-// back in the box's display format, which may be longer ("1234,5" typed in six characters shows "1234,50").
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
-
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {
     auto* e = new QLineEdit(pai);
@@ -136,16 +113,25 @@ TFormParccalc* TFormAtualiza::FormParccalc() const { return m_parccalc; }
 
 void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
 
-TFormAtualiza::TFormAtualiza(QWidget* parent) : QWidget(parent)
+TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCivil& p = CivilState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditJuros3, p.TaxaJuros3, MascaraTaxa);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditMultav, p.ValorFixoMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     KeyRules::instala(this);
 }
@@ -187,10 +173,7 @@ void TFormAtualiza::montaJanela()
     // ---- Button row ----
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
           QStringLiteral("Processar o calculo das parcelas do processo"));
@@ -223,27 +206,7 @@ void TFormAtualiza::montaJanela()
     auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelEsquerdo);
     caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(caixaProcesso);
-    auto* idProcesso = new DbLabel(m_processo, QStringLiteral("Identificacao"), caixaProcesso);
-    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
-    idProcesso->setFrameShape(QFrame::StyledPanel);
-    BitBtnProcesso = new QPushButton(QStringLiteral("..."), caixaProcesso);
-    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
-    BitBtnProcesso->setMaximumWidth(28);
-    gp->addWidget(idProcesso, 0, 0, 1, 2);
-    gp->addWidget(BitBtnProcesso, 0, 2);
-    const std::pair<const char*, const char*> dadosCaso[] = {
-        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},     {"Requerido..:", "Requerido"},
-        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
-    int linha = 1;
-    for (const auto& [caption, campo] : dadosCaso) {
-        auto* c = new QLabel(QString::fromLatin1(caption), caixaProcesso);
-        c->setFont(fonteFixa());
-        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), caixaProcesso);
-        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
-        gp->addWidget(c, linha, 0);
-        gp->addWidget(v, linha, 1, 1, 2);
-        ++linha;
-    }
+    montaQuadroCaso(caixaProcesso, gp, m_processo, BitBtnProcesso);
     gp->setColumnStretch(1, 1);
     esquerda->addWidget(caixaProcesso);
 
@@ -290,14 +253,7 @@ void TFormAtualiza::montaJanela()
     gt->addWidget(CheckBoxIsJurosTributarios, 1, 0, 1, 4);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setProperty("limiteDigitacao", maximo);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
     numero(EditJuros, "EditJuros", 6, taxa);
     gt->addWidget(EditJuros, 2, 0);
@@ -417,34 +373,8 @@ void TFormAtualiza::montaJanela()
     connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualiza::BitBtnParcelasClick);
     sobreposta->addWidget(totais, 0, 0);
 
-    GridProcesso = new DbGrid(m_processo,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                              areaTotais);
-    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
-    GridProcesso->setFixedHeight(190);
-    GridTabela = new DbGrid(m_tabela,
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                            areaTotais);
-    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    GridTabela->setFixedHeight(180);
-    for (DbGrid* g : {GridProcesso, GridTabela}) {
-        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
-        g->setVisible(false);
-        g->installEventFilter(this);
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
-    }
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(GridTabela, false);
-        mostraGrade(GridProcesso, true);
-    });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        mostraGrade(GridProcesso, false);
-        mostraGrade(GridTabela, true);
-    });
+    montaGradesEscolha(sobreposta, areaTotais, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
     direita->addWidget(areaTotais, 1);
 
     auto* multa = new QGroupBox(QStringLiteral("Parametros de Multa"), this);
@@ -582,15 +512,6 @@ void TFormAtualiza::atualizaTipoTabela()
     GroupBoxProRata->setVisible(m_tipoTabela == QLatin1Char('P'));
 }
 
-void TFormAtualiza::mostraGrade(DbGrid* grade, bool mostra)
-{
-    grade->setVisible(mostra);
-    if (mostra) {
-        grade->raise();
-        grade->setFocus();
-    }
-}
-
 QString TFormAtualiza::ProcessoAtual() const
 {
     return m_processo && m_processo->isOpen() && !m_processo->isEmpty()
@@ -603,24 +524,11 @@ int TFormAtualiza::TabelaAtual() const
     return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
 }
 
-void TFormAtualiza::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    fixaQuadroDialogo(this);
-    if (CivilState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualiza::primeiraAtivacao() const { return CivilState::instance().PrimeiraAtivacao; }
 
-void TFormAtualiza::FormActivate()
+void TFormAtualiza::carregaPreferencias()
 {
     CivilState& estado = CivilState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        // Closed once the opening that showed it has finished.
-        QTimer::singleShot(0, this, &TFormAtualiza::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processo))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
@@ -635,9 +543,7 @@ void TFormAtualiza::FormActivate()
     // Each default is shown in its box's format and its variable is what the box then reads.
     ParametrosCivil& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
@@ -649,83 +555,25 @@ void TFormAtualiza::FormActivate()
     LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros2->text());
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
     carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualiza::closeEvent(QCloseEvent* e)
+void TFormAtualiza::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::Processo), ProcessoAtual());
-        CivilState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualiza::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::Processo), ProcessoAtual());
 }
 
 // ---- Number boxes ----
 
-double* TFormAtualiza::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCivil& p = CivilState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditJuros3) return &p.TaxaJuros3;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditMultav) return &p.ValorFixoMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualiza::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2 || caixa == EditJuros3)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-void TFormAtualiza::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
-
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso || alvo == GridTabela)
+        if (alvo == GridProcesso || alvo == GridTabela)
             static_cast<QWidget*>(alvo)->setVisible(false);
     } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(GridProcesso, false);
         mostraGrade(GridTabela, false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- Snapshot and run ----
@@ -774,27 +622,9 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
 
 bool TFormAtualiza::caixasNumericasValidas()
 {
-    const QList<QLineEdit*> caixas = {EditJuros,      EditJuros2,      EditJuros3,   EditMulta,
-                                      EditMultav,     EditHonorarios,  EditHonorariosSentenca,
-                                      EditHonorariosv, EditOutros1v,   EditOutros2v};
-    // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first,
-    // so the run uses what the box shows.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    // A box left with something that is not a number would run with the variable's older value, which the box
-    // does not show: the run waits until it is corrected.
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty() || (caixa == EditJuros3 && !CheckBoxIsJurosTributarios->isChecked()))
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
+    // The third rate counts only for tax debts.
+    return JanelaCalculoBase::caixasNumericasValidas(
+        [this](QLineEdit* caixa) { return caixa == EditJuros3 && !CheckBoxIsJurosTributarios->isChecked(); });
 }
 
 void TFormAtualiza::BitBtnProcessarClick()

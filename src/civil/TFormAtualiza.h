@@ -3,8 +3,8 @@
 // runs the calculation and opens its results. The arithmetic is CivilEngine's; this window only gathers the
 // snapshot, shows the totals and keeps the results grid of the last run.
 
+#include "civil/JanelaCalculoBase.h"
 #include <QPointer>
-#include <QWidget>
 #include <array>
 #include <functional>
 
@@ -27,7 +27,7 @@ class TFormParccalc;
 
 enum class RelatorioCivil { Resumo, Detalhado };
 
-class TFormAtualiza : public QWidget {
+class TFormAtualiza : public JanelaCalculoBase {
     Q_OBJECT
 public:
     explicit TFormAtualiza(QWidget* parent = nullptr);
@@ -44,7 +44,6 @@ public:
     QString ProcessoAtual() const;
     int TabelaAtual() const;
     QChar TipoTabela() const { return m_tipoTabela; }
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
 
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TableTabela() const { return m_tabela; }
@@ -59,7 +58,6 @@ public:
     static void defineRelatorios(AbreRelatorioCivil abre);
 
     // Runs the first activation now (the window does it itself when first shown).
-    void FormActivate();
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -70,26 +68,22 @@ public Q_SLOTS:
     void BitBtnExportarPdfClick();
     void BitBtnOkPdfClick();
     void BitBtnCancelarPdfClick();
-    void BitBtnSairClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();
     bool abreTabelas();
     void atualizaTipoTabela();
-    void saiCaixaNumero(QLineEdit* caixa);
     bool caixasNumericasValidas();
     void mostraTotais(const ResultadoCalculoCivil& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
-    void mostraGrade(DbGrid* grade, bool mostra);
     void abreRelatorio(RelatorioCivil qual, bool pdf);
-    double* variavelDa(QLineEdit* caixa) const;
-    QString formatoDa(QLineEdit* caixa) const;
 
     // Tables.
     Dataset* m_tabela = nullptr;
@@ -99,8 +93,6 @@ private:
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
     Dataset* m_expurgos = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
     QChar m_tipoTabela;
 
     // Buttons.

@@ -43,9 +43,6 @@ TFormAtualiza2*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 
 QLineEdit* caixaData(const QString& nome, QWidget* pai)
 {
@@ -74,16 +71,22 @@ EstadoRapido& EstadoRapido::instance()
 
 TFormAtualiza2* TFormAtualiza2::FormAtualiza2() { return instancia(); }
 
-TFormAtualiza2::TFormAtualiza2(QWidget* parent) : QWidget(parent)
+TFormAtualiza2::TFormAtualiza2(QWidget* parent) : JanelaCalculoBase(parent, false)
 {
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCivil& p = EstadoRapido::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     KeyRules::instala(this);
     // The entry rows keep Enter and the arrows for themselves.
     for (int i = 0; i < NumeroParcelas; ++i)
@@ -300,10 +303,8 @@ void TFormAtualiza2::montaJanela()
 
     // ---- Buttons ----
     auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nomeBotao, const QString& texto) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        botoes->addWidget(b);
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
+        b = botaoDaFila(this, botoes, nome, texto);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"));
     botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Cálculo"));
@@ -336,22 +337,11 @@ void TFormAtualiza2::atualizaTipoTabela()
     GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
 }
 
-void TFormAtualiza2::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (EstadoRapido::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualiza2::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }
 
-void TFormAtualiza2::FormActivate()
+void TFormAtualiza2::carregaPreferencias()
 {
     EstadoRapido& estado = EstadoRapido::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualiza2::BitBtnSairClick);
-        return;
-    }
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
@@ -362,101 +352,18 @@ void TFormAtualiza2::FormActivate()
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
     ParametrosCivil& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    estado.PrimeiraAtivacao = false;
-}
-
-void TFormAtualiza2::closeEvent(QCloseEvent* e)
-{
-    if (!m_fechando) {
-        m_fechando = true;
-        EstadoRapido::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualiza2::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 // ---- Number boxes ----
 
-double* TFormAtualiza2::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCivil& p = EstadoRapido::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualiza2::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-void TFormAtualiza2::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
-
-bool TFormAtualiza2::caixasNumericasValidas()
-{
-    const QList<QLineEdit*> caixas = {EditJuros,       EditJuros2,   EditMulta,   EditHonorarios,
-                                      EditHonorariosv, EditOutros1v, EditOutros2v};
-    // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty())
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
-
 bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-    }
     for (int i = 0; i < NumeroParcelas; ++i) {
         if (alvo != dataparc[i])
             continue;
@@ -469,7 +376,7 @@ bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
                 datajurosparc[i]->setText(dataparc[i]->text());
         }
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- "&Calcular": the typed amounts stored ----

@@ -3,8 +3,8 @@
 // fine, fees and target date. "&Calcular" stores the amounts in `PARCELARAPID`; "&Resumo" and "Detalhado" open the
 // quick reports, which compute those stored amounts with the civil engine and this window's settings.
 
+#include "civil/JanelaCalculoBase.h"
 #include <QDate>
-#include <QWidget>
 #include <array>
 
 #include "civil/CivilEngine.h"
@@ -41,7 +41,7 @@ struct PedidoRelatorioRapido {
     QString titulo3;                // `Titulo3`
 };
 
-class TFormAtualiza2 : public QWidget {
+class TFormAtualiza2 : public JanelaCalculoBase {
     Q_OBJECT
 public:
     static constexpr int NumeroParcelas = 5;
@@ -54,10 +54,8 @@ public:
 
     // The reports' snapshot of the window as it stands.
     PedidoRelatorioRapido PedidoAtual() const;
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
 
     // Runs the first activation now (the window does it itself when first shown).
-    void FormActivate();
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -66,29 +64,22 @@ public Q_SLOTS:
     void BitBtnExportarPdfClick();
     void BitBtnOkPdfClick();
     void BitBtnCancelarPdfClick();
-    void BitBtnSairClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();
     bool abreTabelas();
     void atualizaTipoTabela();
-    void saiCaixaNumero(QLineEdit* caixa);
-    bool caixasNumericasValidas();
-    double* variavelDa(QLineEdit* caixa) const;
-    QString formatoDa(QLineEdit* caixa) const;
     void abreRelatorio(bool detalhado, bool pdf);
 
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;
     Dataset* m_moeda = nullptr;
     Dataset* m_preferencia = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
 
     // The five entry rows.
     std::array<QLineEdit*, NumeroParcelas> valorparc{};

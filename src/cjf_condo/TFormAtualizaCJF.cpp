@@ -38,28 +38,6 @@ TFormAtualizaCJF*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
-
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box, leaving alone the longer text the program writes back in its format.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {
@@ -85,16 +63,19 @@ std::optional<QDate> dataDe(const QLineEdit* caixa)
 
 TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
 
-TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : QWidget(parent)
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCJF& p = CjfState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
     estadoAposCalculo(false);
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -132,10 +113,7 @@ void TFormAtualizaCJF::montaJanela()
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
     botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
@@ -154,14 +132,7 @@ void TFormAtualizaCJF::montaJanela()
     connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setProperty("limiteDigitacao", maximo);
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     auto* meio = new QHBoxLayout;
@@ -173,26 +144,7 @@ void TFormAtualizaCJF::montaJanela()
     GroupBoxProcesso = new QGroupBox(QStringLiteral("Processo"), this);
     GroupBoxProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(GroupBoxProcesso);
-    auto* id = new DbLabel(m_processo, QStringLiteral("Identificacao"), GroupBoxProcesso);
-    id->setObjectName(QStringLiteral("DBTextProcesso"));
-    id->setFrameShape(QFrame::StyledPanel);
-    BitBtnProcesso = new QPushButton(QStringLiteral("..."), GroupBoxProcesso);
-    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
-    BitBtnProcesso->setMaximumWidth(28);
-    gp->addWidget(id, 0, 0, 1, 2);
-    gp->addWidget(BitBtnProcesso, 0, 2);
-    const std::pair<const char*, const char*> dadosCaso[] = {
-        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},   {"Requerido..:", "Requerido"},
-        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
-    int linha = 1;
-    for (const auto& [caption, campo] : dadosCaso) {
-        auto* c = new QLabel(QString::fromLatin1(caption), GroupBoxProcesso);
-        c->setFont(fonteFixa());
-        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), GroupBoxProcesso);
-        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
-        gp->addWidget(c, linha, 0);
-        gp->addWidget(v, linha++, 1, 1, 2);
-    }
+    int linha = montaQuadroCaso(GroupBoxProcesso, gp, m_processo, BitBtnProcesso);
     auto* corr = new QHBoxLayout;
     corr->addWidget(new QLabel(QStringLiteral("Calcular corr. a partir de"), GroupBoxProcesso));
     MaskEditCorrInicio = caixaData("MaskEditCorrInicio", GroupBoxProcesso);
@@ -277,44 +229,9 @@ void TFormAtualizaCJF::montaJanela()
     gd->addStretch();
     sobreposta->addWidget(direita, 0, 0);
 
-    GridProcesso = new DbGrid(m_processo,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                              area);
-    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
-    GridProcesso->setFixedHeight(190);
-    GridTabela = new DbGrid(m_tabela,
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                            area);
-    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    GridTabela->setFixedHeight(180);
-    for (DbGrid* g : {GridProcesso, GridTabela}) {
-        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
-        g->setVisible(false);
-        g->installEventFilter(this);
-        connect(g, &QAbstractItemView::doubleClicked, this, [this, g] { mostraGrade(g, false); });
-    }
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(GridTabela, false);
-        mostraGrade(GridProcesso, true);
-    });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        mostraGrade(GridProcesso, false);
-        mostraGrade(GridTabela, true);
-    });
+    montaGradesEscolha(sobreposta, area, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
     meio->addWidget(area, 1);
-}
-
-void TFormAtualizaCJF::mostraGrade(DbGrid* grade, bool mostra)
-{
-    grade->setVisible(mostra);
-    if (mostra) {
-        grade->raise();
-        grade->setFocus();
-    }
 }
 
 QString TFormAtualizaCJF::ProcessoAtual() const
@@ -336,31 +253,11 @@ QString TFormAtualizaCJF::TextoFimHonorarios() const { return MaskEditFimHonorar
 QDate TFormAtualizaCJF::InicioHonorarios() const { return DataDeTexto(MaskEditInicioHonorarios->text().trimmed()); }
 QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHonorarios->text().trimmed()); }
 
-void TFormAtualizaCJF::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (CjfState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaCJF::primeiraAtivacao() const { return CjfState::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaCJF::FormActivate()
+void TFormAtualizaCJF::carregaPreferencias()
 {
     CjfState& estado = CjfState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaCJF::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
     const QString hoje = textoData(QDate::currentDate());
     MaskEditUltima->setText(hoje);
@@ -382,81 +279,27 @@ void TFormAtualizaCJF::FormActivate()
         m_tabela->findKey({padrao});
     ParametrosCJF& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualizaCJF::closeEvent(QCloseEvent* e)
+void TFormAtualizaCJF::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
-        CjfState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaCJF::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
 }
 
 // ---- Number boxes ----
 
-double* TFormAtualizaCJF::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCJF& p = CjfState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    return nullptr;
-}
-
-QString TFormAtualizaCJF::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-void TFormAtualizaCJF::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the variable keeps its value
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
-
 bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso || alvo == GridTabela)
+        if (alvo == GridProcesso || alvo == GridTabela)
             static_cast<QWidget*>(alvo)->setVisible(false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- The run ----
@@ -464,8 +307,7 @@ bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 void TFormAtualizaCJF::BitBtnProcessarClick()
 {
     // A box still being typed is taken as it reads.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget()); atual && variavelDa(atual))
-        saiCaixaNumero(atual);
+    saiCaixaEmFoco(false);
 
     ParametrosCJF& p = CjfState::instance().parametros;
     EntradaCalculoCJF e;
@@ -521,12 +363,8 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
 
 void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
 {
-    GroupBoxProcesso->setEnabled(!calculado);
-    GroupBoxHonorarios->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnImprimir->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
+    estadoDosControles(calculado, {GroupBoxProcesso, GroupBoxHonorarios, BitBtnProcessar},
+                       {BitBtnImprimir, BitBtnExportarPdf, BitBtnNovoCalculo});
 }
 
 void TFormAtualizaCJF::BitBtnNovoCalculoClick()

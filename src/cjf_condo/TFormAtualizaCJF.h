@@ -3,9 +3,9 @@
 // Federal-Justice table. The arithmetic is CalculaCJF's; this window gathers the snapshot, keeps the result set
 // of the last run (ParcelaMemData) and opens the statement, which prints it.
 
+#include "civil/JanelaCalculoBase.h"
 #include "cjf_condo/CalculoCJF.h"
 
-#include <QWidget>
 #include <vector>
 
 class QGroupBox;
@@ -17,7 +17,7 @@ namespace quintara {
 class Dataset;
 class DbGrid;
 
-class TFormAtualizaCJF : public QWidget {
+class TFormAtualizaCJF : public JanelaCalculoBase {
     Q_OBJECT
 public:
     explicit TFormAtualizaCJF(QWidget* parent = nullptr);
@@ -26,7 +26,6 @@ public:
     // The open benefit calculation window (FormAtualizaCJF), or nullptr.
     static TFormAtualizaCJF* FormAtualizaCJF();
 
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
     QString ProcessoAtual() const;
     int TabelaAtual() const;
     Dataset* TableProcesso() const { return m_processo; }
@@ -45,8 +44,6 @@ public:
     QString TextoFimHonorarios() const;
     QDate InicioHonorarios() const;
     QDate FimHonorarios() const;
-
-    void FormActivate();
 
     QPushButton* BitBtnSair = nullptr;
     QPushButton* BitBtnNovoCalculo = nullptr;
@@ -75,21 +72,17 @@ public Q_SLOTS:
     void BitBtnNovoCalculoClick();
     void BitBtnImprimirClick();
     void BitBtnExportarPdfClick();
-    void BitBtnSairClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();
     bool abreTabelas();
-    void saiCaixaNumero(QLineEdit* caixa);
-    double* variavelDa(QLineEdit* caixa) const;
-    QString formatoDa(QLineEdit* caixa) const;
     void estadoAposCalculo(bool calculado);
-    void mostraGrade(DbGrid* grade, bool mostra);
     void abreDemonstrativo(bool pdf);
 
     Dataset* m_tabela = nullptr;
@@ -98,8 +91,6 @@ private:
     Dataset* m_processo = nullptr;
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
 
     std::vector<LinhaResultadoCJF> m_resultado;
     TotaisCJF m_totais;

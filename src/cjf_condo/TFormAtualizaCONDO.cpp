@@ -49,19 +49,6 @@ TFormAtualizaCONDO*& instancia()
     return w;
 }
 
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
-
-// The typing limit of a number box; the text written back in the display format may be longer.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
 
 const QString SqlCondominios = QStringLiteral(
     "select  distinct(secretaria) as secretaria, identificacao from  PROCESSOCONDO group by secretaria");
@@ -76,16 +63,24 @@ CondominioState& CondominioState::instance()
 
 TFormAtualizaCONDO* TFormAtualizaCONDO::FormAtualizaCONDO() { return instancia(); }
 
-TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : QWidget(parent)
+TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCondominio& p = CondominioState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditHonorariosPericiaisv, p.ValorHonorariosPericiais, MascaraQuantia);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnVisualizar->setEnabled(false);
@@ -135,10 +130,7 @@ void TFormAtualizaCONDO::montaJanela()
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
     botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
@@ -157,13 +149,7 @@ void TFormAtualizaCONDO::montaJanela()
     connect(BitBtnVisualizar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnVisualizarClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     // ---- Table, date, pro rata, fine ----
@@ -423,33 +409,11 @@ void TFormAtualizaCONDO::montaJanela()
 
 // ---- Activation and closing ----
 
-void TFormAtualizaCONDO::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        // A fixed dialog frame without border icons. Changing a shown frame's flags hides it: done after the
-        // showing, and shown again.
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (CondominioState::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaCONDO::primeiraAtivacao() const { return CondominioState::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaCONDO::FormActivate()
+void TFormAtualizaCONDO::carregaPreferencias()
 {
     CondominioState& estado = CondominioState::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaCONDO::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCONDO))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -458,20 +422,22 @@ void TFormAtualizaCONDO::FormActivate()
         m_tabela->findKey({padrao});
     ParametrosCondominio& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text())))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
     carrega(EditMulta, "MultaCondominio", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "JurosCondominio", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2Condominio", MascaraTaxa, p.TaxaJuros2);
-    estado.PrimeiraAtivacao = false;
     // The lists start on the condominium and unit of the last case used.
     m_condominioEscolhido = m_processo->isEmpty() ? QString() : m_processo->asString(QStringLiteral("Secretaria"));
     EditCondominio->setText(m_condominioEscolhido);
     filtraUnidades();
     if (!m_processo->isEmpty())
         m_aptoLoja->findKey({m_condominioEscolhido, m_processo->asString(QStringLiteral("Identificacao"))});
+}
+
+void TFormAtualizaCONDO::guardaUltimo()
+{
+    Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCONDO), UnidadeAtual());
 }
 
 void TFormAtualizaCONDO::escolheCondominio(int linha)
@@ -493,98 +459,6 @@ void TFormAtualizaCONDO::filtraUnidades()
         m_aptoLoja->setRange({m_condominioEscolhido});
     m_aptoLoja->first();
     EditAptoLoja->setText(m_aptoLoja->isEmpty() ? QString() : m_aptoLoja->asString(QStringLiteral("Identificacao")));
-}
-
-void TFormAtualizaCONDO::closeEvent(QCloseEvent* e)
-{
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCONDO), UnidadeAtual());
-        CondominioState::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaCONDO::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
-
-// ---- Number boxes ----
-
-double* TFormAtualizaCONDO::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosCondominio& p = CondominioState::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditHonorariosPericiaisv) return &p.ValorHonorariosPericiais;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualizaCONDO::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditHonorariosPericiaisv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-void TFormAtualizaCONDO::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;
-    const QString limpo = LimpaNumero(caixa->text());
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
-
-bool TFormAtualizaCONDO::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut)
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-    return QWidget::eventFilter(alvo, e);
-}
-
-bool TFormAtualizaCONDO::caixasValidas()
-{
-    const QList<QLineEdit*> caixas = {EditJuros,       EditJuros2,   EditMulta,    EditHonorarios,
-                                      EditHonorariosv, EditHonorariosSentenca, EditHonorariosPericiaisv,
-                                      EditOutros1v,    EditOutros2v};
-    // A box being typed when "&Calcular" is pressed from the keyboard is taken as it shows.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        atual && caixas.contains(atual) && atual->isModified())
-        saiCaixaNumero(atual);
-    // A box holding something that is not a number would run with an older value the box does not show.
-    for (QLineEdit* caixa : caixas) {
-        if (caixa->text().isEmpty())
-            continue;
-        if (!TextoParaNumero(LimpaNumero(caixa->text()))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text())), MsgIcon::Error);
-            caixa->setFocus();
-            return false;
-        }
-    }
-    return true;
 }
 
 // ---- Snapshot and run ----
@@ -651,7 +525,7 @@ EscolhaUnidades TFormAtualizaCONDO::EscolhaAtual() const
 
 void TFormAtualizaCONDO::BitBtnProcessarClick()
 {
-    if (!m_tabelasAbertas || !caixasValidas())
+    if (!m_tabelasAbertas || !caixasNumericasValidas())
         return;
     const EntradaCalculoCondominio entrada = EntradaAtual();
     if (!entrada.dataFinal.isValid()) {
@@ -733,11 +607,8 @@ void TFormAtualizaCONDO::mostraResultado()
 
 void TFormAtualizaCONDO::estadoAposCalculo(bool calculado)
 {
-    PanelJuros->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnVisualizar->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
+    estadoDosControles(calculado, {PanelJuros, BitBtnProcessar},
+                       {BitBtnVisualizar, BitBtnExportarPdf, BitBtnNovoCalculo});
 }
 
 void TFormAtualizaCONDO::BitBtnNovoCalculoClick()

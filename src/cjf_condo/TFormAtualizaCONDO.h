@@ -3,8 +3,8 @@
 // index table, a final date, the fine and the interest, runs the update and gets one row per fee with the total due.
 // The arithmetic is CondominioEngine's; the statement reads this window's result set.
 
+#include "civil/JanelaCalculoBase.h"
 #include <QPointer>
-#include <QWidget>
 #include <vector>
 
 #include "cjf_condo/CondominioEngine.h"
@@ -38,7 +38,7 @@ struct CondominioState {
     void reset() { *this = CondominioState(); }
 };
 
-class TFormAtualizaCONDO : public QWidget {
+class TFormAtualizaCONDO : public JanelaCalculoBase {
     Q_OBJECT
 public:
     explicit TFormAtualizaCONDO(QWidget* parent = nullptr);
@@ -65,13 +65,11 @@ public:
     QString TextoIncidenciaOutros2() const;
     QString UnidadeAtual() const;   // the current `PROCESSOCONDO` row (after a run, the last unit calculated)
     int TabelaAtual() const;
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TablePreferencia() const { return m_preferencia; }
     Dataset* ProcessoAptoLojaTable() const { return m_aptoLoja; }
     QSqlQueryModel* ProcessoCondominioTable() const { return m_condominios; }
 
-    void FormActivate();
     // Chooses a condominium by its row in the condominium list (as moving in its grid does).
     void escolheCondominio(int linha);
 
@@ -80,20 +78,15 @@ public Q_SLOTS:
     void BitBtnNovoCalculoClick();
     void BitBtnVisualizarClick();
     void BitBtnExportarPdfClick();
-    void BitBtnSairClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
 
 private:
     bool abreTabelas();
     void montaJanela();
-    void saiCaixaNumero(QLineEdit* caixa);
-    bool caixasValidas();
-    double* variavelDa(QLineEdit* caixa) const;
-    QString formatoDa(QLineEdit* caixa) const;
     void estadoAposCalculo(bool calculado);
     void mostraResultado();
     void filtraUnidades();
@@ -107,8 +100,6 @@ private:
     Dataset* m_preferencia = nullptr;
     Dataset* m_aptoLoja = nullptr;
     QSqlQueryModel* m_condominios = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
     QString m_condominioEscolhido;
 
     QPushButton* BitBtnSair = nullptr;

@@ -50,7 +50,7 @@ ParametrosJanelaFgts& ParametrosJanelaFgts::instance()
     return p;
 }
 
-TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : QWidget(parent)
+TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
@@ -305,31 +305,11 @@ void TFormAtualizaFGTS::saiCaixa(QLineEdit* caixa)
     }
 }
 
-void TFormAtualizaFGTS::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (ParametrosJanelaFgts::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaFGTS::primeiraAtivacao() const { return ParametrosJanelaFgts::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaFGTS::FormActivate()
+void TFormAtualizaFGTS::carregaPreferencias()
 {
     ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
-    if (!p.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaFGTS::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoFGTS))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -339,27 +319,17 @@ void TFormAtualizaFGTS::FormActivate()
     EditJuros->setText(FormatFloat(kTaxa, m_preferencia->asFloat(QStringLiteral("JurosFGTS"))));
     if (auto n = TextoParaNumero(LimpaNumero(EditJuros->text())))
         p.TaxaJuros1 = *n;
-    p.PrimeiraAtivacao = false;
 }
 
-void TFormAtualizaFGTS::closeEvent(QCloseEvent* e)
+void TFormAtualizaFGTS::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas && m_processo->recNo() >= 0)
-            Settings::setUltimo(QString::fromLatin1(Settings::ProcessoFGTS), m_processo->asString(QStringLiteral("Identificacao")));
-        ParametrosJanelaFgts::instance().PrimeiraAtivacao = true;
-        AppState::instance().JanelaCalculoAberta = false;
-    }
-    e->accept();
+    if (m_processo->recNo() >= 0)
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoFGTS), m_processo->asString(QStringLiteral("Identificacao")));
 }
 
-void TFormAtualizaFGTS::BitBtnSairClick()
+void TFormAtualizaFGTS::aoFechar()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    AppState::instance().JanelaCalculoAberta = false;
 }
 
 void TFormAtualizaFGTS::SpeedButtonProcessoClick()
@@ -390,9 +360,7 @@ void TFormAtualizaFGTS::BitBtnNovaClick()
 
 void TFormAtualizaFGTS::estadoAposCalculo(bool calculado)
 {
-    GroupBoxJuros->setEnabled(!calculado);
-    BitBtnProcessar->setEnabled(!calculado);
-    BitBtnNova->setEnabled(calculado);
+    estadoDosControles(calculado, {GroupBoxJuros, BitBtnProcessar}, {BitBtnNova});
 }
 
 void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }

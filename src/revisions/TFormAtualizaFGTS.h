@@ -3,7 +3,7 @@
 // date, the interest rate and the fees, and runs the revision; the run fills and shows its report. The arithmetic
 // is MotorFgts's; this window gathers the parameters and loads the data once per account.
 
-#include <QWidget>
+#include "civil/JanelaCalculoBase.h"
 
 #include "report/Relatorio.h"
 #include "revisions/MotorFgts.h"
@@ -34,14 +34,11 @@ struct ParametrosJanelaFgts {
     static ParametrosJanelaFgts& instance();
 };
 
-class TFormAtualizaFGTS : public QWidget {
+class TFormAtualizaFGTS : public JanelaCalculoBase {
     Q_OBJECT
 public:
     explicit TFormAtualizaFGTS(QWidget* parent = nullptr);
     ~TFormAtualizaFGTS() override;
-
-    void FormActivate();
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
 
     // The last report the run filled (the account's own, or the summary) and the last account run.
     const Relatorio& ultimoRelatorio() const { return m_relatorio; }
@@ -52,12 +49,13 @@ public Q_SLOTS:
     void BitBtnProcessarClick();
     void BitBtnexportarClick();
     void BitBtnNovaClick();
-    void BitBtnSairClick();
     void SpeedButtonProcessoClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
+    void aoFechar() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
@@ -79,8 +77,6 @@ private:
     Dataset* m_processo = nullptr;
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
 
     QPushButton* BitBtnProcessar = nullptr;
     QPushButton* BitBtnNova = nullptr;

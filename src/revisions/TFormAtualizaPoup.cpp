@@ -46,9 +46,6 @@ TFormAtualizaPoup*& instancia()
 }
 
 const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
-const QString MascaraTaxa = QStringLiteral("##0.00##");
-const QString MascaraPercentual = QStringLiteral("##0.00");
-const QString MascaraQuantia = QStringLiteral("###########0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 const QStringList Planos = {QStringLiteral("Bresser"),           QStringLiteral("Verão"),
                             QStringLiteral("Collor 1 (MAR-90)"), QStringLiteral("Collor 1 (ABR-90)"),
@@ -84,25 +81,6 @@ QString captionOutros(const QString& descricao)
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
 }
 
-QFont fonteFixa()
-{
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSize(9);
-    return f;
-}
-
-// The typing limit of a number box, which leaves alone the longer text the program writes back.
-class LimiteDigitacao : public QValidator {
-public:
-    LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-    State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-private:
-    int m_maximo;
-};
-
 const char* const TextoLeiaMais =
     "OS EXPURGOS DE ABRIL DE 1990, MAIO DE 1990 E FEVEREIRO DE 1991 NÃO SÃO ACEITOS DE FORMA UNÂNIME, AO CONTRÁRIO DOS "
     "DE JUNHO DE 1987, JANEIRO DE 1989 E MARÇO DE 1990.\n"
@@ -124,17 +102,24 @@ TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
 TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
-TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : QWidget(parent)
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent)
 {
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
     move(2, 2);
     instancia() = this;
-    {
-        BusyGuard ampulheta;
-        m_tabelasAbertas = abreTabelas();
-    }
+    abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
     KeyRules::instala(this);
 }
@@ -174,10 +159,7 @@ void TFormAtualizaPoup::montaJanela()
 
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        botoes->addWidget(b);
+        b = botaoDaFila(this, botoes, nome, texto, dica);
     };
     botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
           QStringLiteral("Processar o calculo das parcelas do processo"));
@@ -193,13 +175,7 @@ void TFormAtualizaPoup::montaJanela()
     connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
 
     auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setValidator(new LimiteDigitacao(maximo, e));
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
+        e = novaCaixaNumero(pai, nome, maximo);
     };
 
     // ---- Parameters: case and plan, interest, fine, index and dates ----
@@ -212,27 +188,7 @@ void TFormAtualizaPoup::montaJanela()
     auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelParametros);
     caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(caixaProcesso);
-    auto* idProcesso = new DbLabel(m_processo, QStringLiteral("Identificacao"), caixaProcesso);
-    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
-    idProcesso->setFrameShape(QFrame::StyledPanel);
-    BitBtnProcesso = new QPushButton(QStringLiteral("..."), caixaProcesso);
-    BitBtnProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
-    BitBtnProcesso->setMaximumWidth(28);
-    gp->addWidget(idProcesso, 0, 0, 1, 2);
-    gp->addWidget(BitBtnProcesso, 0, 2);
-    const std::pair<const char*, const char*> dadosCaso[] = {
-        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},     {"Requerido..:", "Requerido"},
-        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
-    int linha = 1;
-    for (const auto& [caption, campo] : dadosCaso) {
-        auto* c = new QLabel(QString::fromLatin1(caption), caixaProcesso);
-        c->setFont(fonteFixa());
-        auto* v = new DbLabel(m_processo, QString::fromLatin1(campo), caixaProcesso);
-        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
-        gp->addWidget(c, linha, 0);
-        gp->addWidget(v, linha, 1, 1, 2);
-        ++linha;
-    }
+    int linha = montaQuadroCaso(caixaProcesso, gp, m_processo, BitBtnProcesso);
     gp->addWidget(new QLabel(QStringLiteral("Plano"), caixaProcesso), linha, 0);
     cbxPlano = new QComboBox(caixaProcesso);
     cbxPlano->setObjectName(QStringLiteral("cbxPlano"));
@@ -429,14 +385,7 @@ void TFormAtualizaPoup::montaJanela()
     limpaTotais();
 }
 
-void TFormAtualizaPoup::mostraGrade(bool mostra)
-{
-    GridProcesso->setVisible(mostra);
-    if (mostra) {
-        GridProcesso->raise();
-        GridProcesso->setFocus();
-    }
-}
+void TFormAtualizaPoup::mostraGrade(bool mostra) { JanelaCalculoBase::mostraGrade(GridProcesso, mostra); }
 
 QString TFormAtualizaPoup::ProcessoAtual() const
 {
@@ -456,31 +405,11 @@ QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text()
 QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
 QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
 
-void TFormAtualizaPoup::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (sub->windowFlags() != quadro)
-            QTimer::singleShot(0, sub, [sub, quadro] {
-                sub->setWindowFlags(quadro);
-                sub->setFixedSize(sub->sizeHint());
-                sub->show();
-            });
-    }
-    if (EstadoPoupanca::instance().PrimeiraAtivacao)
-        FormActivate();
-}
+bool& TFormAtualizaPoup::primeiraAtivacao() const { return EstadoPoupanca::instance().PrimeiraAtivacao; }
 
-void TFormAtualizaPoup::FormActivate()
+void TFormAtualizaPoup::carregaPreferencias()
 {
     EstadoPoupanca& estado = EstadoPoupanca::instance();
-    if (!estado.PrimeiraAtivacao)
-        return;
-    if (!m_tabelasAbertas) {
-        QTimer::singleShot(0, this, &TFormAtualizaPoup::BitBtnSairClick);
-        return;
-    }
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processopoup))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -489,90 +418,31 @@ void TFormAtualizaPoup::FormActivate()
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
     ParametrosPoupanca& p = estado.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        caixa->setText(FormatFloat(mascara, m_preferencia->asFloat(QString::fromLatin1(campo))));
-        if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), 4)))
-            variavel = *v;
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel, 4);
     };
     carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
     carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
-    estado.PrimeiraAtivacao = false;
 }
 
-void TFormAtualizaPoup::closeEvent(QCloseEvent* e)
+void TFormAtualizaPoup::guardaUltimo()
 {
-    if (!m_fechando) {
-        m_fechando = true;
-        if (m_tabelasAbertas)
-            Settings::setUltimo(QString::fromLatin1(Settings::Processopoup), ProcessoAtual());
-        EstadoPoupanca::instance().PrimeiraAtivacao = true;
-    }
-    e->accept();
-}
-
-void TFormAtualizaPoup::BitBtnSairClick()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    Settings::setUltimo(QString::fromLatin1(Settings::Processopoup), ProcessoAtual());
 }
 
 // ---- Number boxes ----
 
-double* TFormAtualizaPoup::variavelDa(QLineEdit* caixa) const
-{
-    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
-    if (caixa == EditJuros) return &p.TaxaJuros1;
-    if (caixa == EditJuros2) return &p.TaxaJuros2;
-    if (caixa == EditMulta) return &p.PercMulta;
-    if (caixa == EditHonorarios) return &p.PercHonorarios;
-    if (caixa == EditHonorariosv) return &p.ValorFixoHonorarios;
-    if (caixa == EditHonorariosSentenca) return &p.PercHonorariosSentenca;
-    if (caixa == EditOutros1v) return &p.ValorOutros1;
-    if (caixa == EditOutros2v) return &p.ValorOutros2;
-    return nullptr;
-}
-
-QString TFormAtualizaPoup::formatoDa(QLineEdit* caixa) const
-{
-    if (caixa == EditJuros || caixa == EditJuros2)
-        return MascaraTaxa;
-    if (caixa == EditHonorariosv || caixa == EditOutros1v || caixa == EditOutros2v)
-        return MascaraQuantia;
-    return MascaraPercentual;
-}
-
-void TFormAtualizaPoup::saiCaixaNumero(QLineEdit* caixa)
-{
-    if (caixa->text().isEmpty())
-        return;   // the parameter keeps its value
-    const int casas = (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2;
-    const QString limpo = LimpaNumero(caixa->text(), casas);
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
-        return;
-    }
-    if (double* variavel = variavelDa(caixa))
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
-}
-
 bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::FocusOut) {
-        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
-        else if (alvo == GridProcesso)
+        if (alvo == GridProcesso)
             GridProcesso->setVisible(false);
     } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(false);
     }
-    return QWidget::eventFilter(alvo, e);
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 // ---- Snapshot and run ----
@@ -596,23 +466,9 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
 void TFormAtualizaPoup::BitBtnProcessarClick()
 {
     // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget()); atual && variavelDa(atual))
-        saiCaixaNumero(atual);
-    // A box left with something that is not a number would run with an older value it does not show: the run
-    // waits until it is corrected.
-    for (QLineEdit* caixa : {EditJuros, EditJuros2, EditMulta, EditHonorarios, EditHonorariosv, EditHonorariosSentenca,
-                             EditOutros1v, EditOutros2v}) {
-        if (caixa->text().isEmpty())
-            continue;
-        const int casas = (caixa == EditJuros || caixa == EditJuros2) ? 4 : 2;
-        if (!TextoParaNumero(LimpaNumero(caixa->text(), casas))) {
-            Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor numérico válido").arg(LimpaNumero(caixa->text(), casas)),
-                MsgIcon::Error);
-            caixa->setFocus();
-            return;
-        }
-    }
+    saiCaixaEmFoco(false);
+    if (!numerosValidos())
+        return;
 
     DadosPoupanca dados;
     QString erro;
@@ -703,12 +559,8 @@ void TFormAtualizaPoup::limpaTotais()
 
 void TFormAtualizaPoup::estadoAposCalculo(bool calculado)
 {
-    BitBtnProcessar->setEnabled(!calculado);
-    PanelParametros->setEnabled(!calculado);
-    PanelInferior->setEnabled(!calculado);
-    BitBtnNovoCalculo->setEnabled(calculado);
-    BitBtnExportarPdf->setEnabled(calculado);
-    BitBtnParcelas->setEnabled(calculado);
+    estadoDosControles(calculado, {BitBtnProcessar, PanelParametros, PanelInferior},
+                       {BitBtnNovoCalculo, BitBtnExportarPdf, BitBtnParcelas});
 }
 
 void TFormAtualizaPoup::BitBtnNovoCalculoClick()

@@ -4,9 +4,9 @@
 // the totals (not shown) and the results grid of the last run, and opens the statement at the end of every run.
 
 #include <QPointer>
-#include <QWidget>
 #include <array>
 
+#include "civil/JanelaCalculoBase.h"
 #include "revisions/CorrecaoPoupanca.h"
 
 class QCheckBox;
@@ -33,7 +33,7 @@ struct EstadoPoupanca {
     ResultadosPoupanca resultados;
 };
 
-class TFormAtualizaPoup : public QWidget {
+class TFormAtualizaPoup : public JanelaCalculoBase {
     Q_OBJECT
 public:
     explicit TFormAtualizaPoup(QWidget* parent = nullptr);
@@ -50,32 +50,26 @@ public:
     QString DescricaoOutros1() const;
     QString DescricaoOutros2() const;
     QString TextoDataFinal() const;
-    bool TabelasAbertas() const { return m_tabelasAbertas; }
 
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TablePReferencia() const { return m_preferencia; }
     TFormParccalcPoup* FormParccalcPoup() const;
-
-    void FormActivate();
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
     void BitBtnNovoCalculoClick();
     void BitBtnExportarPdfClick();
     void BitBtnParcelasClick();
-    void BitBtnSairClick();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();
     bool abreTabelas();
-    void saiCaixaNumero(QLineEdit* caixa);
-    double* variavelDa(QLineEdit* caixa) const;
-    QString formatoDa(QLineEdit* caixa) const;
     void mostraTotais(const ResultadoPoupanca& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
@@ -87,8 +81,6 @@ private:
     Dataset* m_processo = nullptr;
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
-    bool m_tabelasAbertas = false;
-    bool m_fechando = false;
 
     QPushButton* BitBtnProcessar = nullptr;
     QPushButton* BitBtnNovoCalculo = nullptr;

@@ -1,0 +1,272 @@
+#include "JanelaCalculoBase.h"
+
+#include "civil/QuadroFixo.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <optional>
+#include <utility>
+
+namespace quintara {
+
+JanelaCalculoBase::JanelaCalculoBase(QWidget* parent, bool quadroFixo) : QWidget(parent), m_quadroFixo(quadroFixo) {}
+
+QFont JanelaCalculoBase::fonteFixa()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSize(9);
+    return f;
+}
+
+QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, int maximo)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setValidator(new LimiteDigitacao(maximo, e));
+    e->setProperty("limiteDigitacao", maximo);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(maximo > 6 ? 130 : 70);
+    InstalaFiltroNumero(e);
+    e->installEventFilter(this);
+    return e;
+}
+
+int JanelaCalculoBase::montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo,
+                                       QPushButton*& botaoProcesso)
+{
+    auto* idProcesso = new DbLabel(processo, QStringLiteral("Identificacao"), caixa);
+    idProcesso->setObjectName(QStringLiteral("DBTextProcesso"));
+    idProcesso->setFrameShape(QFrame::StyledPanel);
+    botaoProcesso = new QPushButton(QStringLiteral("..."), caixa);
+    botaoProcesso->setObjectName(QStringLiteral("BitBtnProcesso"));
+    botaoProcesso->setMaximumWidth(28);
+    grade->addWidget(idProcesso, 0, 0, 1, 2);
+    grade->addWidget(botaoProcesso, 0, 2);
+    const std::pair<const char*, const char*> dadosCaso[] = {
+        {"Secretaria.:", "Secretaria"},    {"Requerente.:", "Requerente"},   {"Requerido..:", "Requerido"},
+        {"Adv. Reqte.:", "AdvRequerente"}, {"Adv. Reqdo.:", "AdvRequerido"}, {"Tipo Acao..:", "TipoDeAcao"}};
+    int linha = 1;
+    for (const auto& [caption, campo] : dadosCaso) {
+        auto* c = new QLabel(QString::fromLatin1(caption), caixa);
+        c->setFont(fonteFixa());
+        auto* v = new DbLabel(processo, QString::fromLatin1(campo), caixa);
+        v->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(campo));
+        grade->addWidget(c, linha, 0);
+        grade->addWidget(v, linha++, 1, 1, 2);
+    }
+    return linha;
+}
+
+void JanelaCalculoBase::mostraGrade(QWidget* grade, bool mostra)
+{
+    grade->setVisible(mostra);
+    if (mostra) {
+        grade->raise();
+        grade->setFocus();
+    }
+}
+
+void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
+                                           DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
+                                           QPushButton* botaoTabela)
+{
+    auto* gp = new DbGrid(processo,
+                          {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                           {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                          area);
+    gp->setObjectName(QStringLiteral("DBGridProcesso"));
+    gp->setFixedHeight(190);
+    auto* gt = new DbGrid(tabela,
+                          {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+                           {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+                           {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+                          area);
+    gt->setObjectName(QStringLiteral("DBGridTabela"));
+    gt->setFixedHeight(180);
+    for (DbGrid* g : {gp, gt}) {
+        sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
+        g->setVisible(false);
+        g->installEventFilter(this);
+        connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
+    }
+    connect(botaoProcesso, &QPushButton::clicked, this, [processo, gp, gt] {
+        processo->refresh();
+        mostraGrade(gt, false);
+        mostraGrade(gp, true);
+    });
+    connect(botaoTabela, &QPushButton::clicked, this, [gp, gt] {
+        mostraGrade(gp, false);
+        mostraGrade(gt, true);
+    });
+    gradeProcesso = gp;
+    gradeTabela = gt;
+}
+
+void JanelaCalculoBase::estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
+                                           std::initializer_list<QWidget*> depois)
+{
+    for (QWidget* w : antes)
+        w->setEnabled(!calculado);
+    for (QWidget* w : depois)
+        w->setEnabled(calculado);
+}
+
+void JanelaCalculoBase::FormActivate()
+{
+    if (!primeiraAtivacao())
+        return;
+    if (!m_tabelasAbertas) {
+        // Closed once the opening that showed it has finished.
+        QTimer::singleShot(0, this, &JanelaCalculoBase::BitBtnSairClick);
+        return;
+    }
+    carregaPreferencias();
+    primeiraAtivacao() = false;
+}
+
+void JanelaCalculoBase::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_quadroFixo)
+        fixaQuadroDialogo(this);
+    if (primeiraAtivacao())
+        FormActivate();
+}
+
+void JanelaCalculoBase::closeEvent(QCloseEvent* e)
+{
+    // However many times the close arrives, its work is done once.
+    if (!m_fechando) {
+        m_fechando = true;
+        if (m_tabelasAbertas)
+            guardaUltimo();
+        primeiraAtivacao() = true;
+        aoFechar();
+    }
+    e->accept();
+}
+
+void JanelaCalculoBase::abreSobAmpulheta(const std::function<bool()>& abre)
+{
+    BusyGuard ampulheta;
+    m_tabelasAbertas = abre();
+}
+
+QPushButton* JanelaCalculoBase::botaoDaFila(QWidget* janela, QBoxLayout* fila, const char* nome, const QString& texto,
+                                           const QString& dica)
+{
+    auto* b = new QPushButton(texto, janela);
+    b->setObjectName(QString::fromLatin1(nome));
+    if (!dica.isEmpty())
+        b->setToolTip(dica);
+    fila->addWidget(b);
+    return b;
+}
+
+void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel,
+                                     int casas)
+{
+    caixa->setText(FormatFloat(mascara, valor));
+    if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), casas)))
+        variavel = *v;
+}
+
+bool JanelaCalculoBase::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut)
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
+            saiCaixaNumero(caixa);
+    return QWidget::eventFilter(alvo, e);
+}
+
+void JanelaCalculoBase::BitBtnSairClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas)
+{
+    if (!m_caixas.contains(caixa))
+        m_ordemCaixas.append(caixa);
+    m_caixas.insert(caixa, {&variavel, mascara, casas});
+}
+
+double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const
+{
+    const auto i = m_caixas.constFind(caixa);
+    return i == m_caixas.cend() ? nullptr : i->variavel;
+}
+
+QString JanelaCalculoBase::formatoDa(QLineEdit* caixa) const { return m_caixas.value(caixa).mascara; }
+
+int JanelaCalculoBase::casasDa(QLineEdit* caixa) const
+{
+    const auto i = m_caixas.constFind(caixa);
+    return i == m_caixas.cend() ? 2 : i->casas;
+}
+
+void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
+{
+    if (caixa->text().isEmpty())
+        return;
+    const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
+    caixa->setText(limpo);
+    const std::optional<double> v = TextoParaNumero(limpo);
+    if (!v) {
+        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        return;
+    }
+    if (double* variavel = variavelDa(caixa))
+        *variavel = *v;
+    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+}
+
+void JanelaCalculoBase::saiCaixaEmFoco(bool soSeAlterada)
+{
+    if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        atual && variavelDa(atual) && (!soSeAlterada || atual->isModified()))
+        saiCaixaNumero(atual);
+}
+
+bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ignora)
+{
+    for (QLineEdit* caixa : std::as_const(m_ordemCaixas)) {
+        if (caixa->text().isEmpty() || (ignora && ignora(caixa)))
+            continue;
+        const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
+        if (!TextoParaNumero(limpo)) {
+            Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+            caixa->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JanelaCalculoBase::caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora)
+{
+    saiCaixaEmFoco(true);
+    return numerosValidos(ignora);
+}
+
+} // namespace quintara

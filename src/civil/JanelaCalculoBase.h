@@ -1,0 +1,134 @@
+#pragma once
+// What the calculation windows share: the first activation that loads the preferences once per opening, the
+// close that remembers the case in section "Ultimo", the exit button, the number boxes (format, typing limit, exit
+// rule, check before a run) and the pieces of layout they have in common. Each window keeps its own run and results.
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QValidator>
+#include <QWidget>
+#include <functional>
+#include <initializer_list>
+
+class QBoxLayout;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+
+namespace quintara {
+
+class Dataset;
+class DbGrid;
+
+class JanelaCalculoBase : public QWidget {
+    Q_OBJECT
+public:
+    // quadroFixo: inside the MDI area the window gets a fixed dialog frame without border icons.
+    explicit JanelaCalculoBase(QWidget* parent = nullptr, bool quadroFixo = true);
+
+    bool TabelasAbertas() const { return m_tabelasAbertas; }
+
+    // Loads the preferences the first time the window shows after an opening (the flag lives in the unit's
+    // state, so a reopened window loads them again). A window whose tables did not open closes itself instead.
+    void FormActivate();
+
+public Q_SLOTS:
+    void BitBtnSairClick();
+
+protected:
+    // The display formats of the number boxes: rates, percentages and amounts.
+    static inline const QString MascaraTaxa = QStringLiteral("##0.00##");
+    static inline const QString MascaraPercentual = QStringLiteral("##0.00");
+    static inline const QString MascaraQuantia = QStringLiteral("###########0.00");
+
+    // The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program
+    // writes back in the box's display format, which may be longer ("1234,5" typed in six characters shows
+    // "1234,50").
+    class LimiteDigitacao : public QValidator {
+    public:
+        LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
+        State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
+
+    private:
+        int m_maximo;
+    };
+
+    // A right-aligned number box that takes at most `maximo` characters (kept as property "limiteDigitacao"),
+    // with the number key filter and this window's exit rule.
+    QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);
+
+    // Fills the grid of a case box: the case identification and its "..." button on the first row, the case's
+    // six captions below. Returns the next free row.
+    int montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo, QPushButton*& botaoProcesso);
+
+    // Shows a pick list over the parameters (raised, with the focus) or hides it.
+    static void mostraGrade(QWidget* grade, bool mostra);
+    // The case and index-table pick lists, stacked hidden over `area` (cell 0,0 of `sobreposta`) and opened by
+    // their "..." buttons; one closes the other, a double click or leaving closes it.
+    void montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
+                            DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
+                            QPushButton* botaoTabela);
+
+    // Before a run the parameters can be changed and the run started; after it, only what uses its results.
+    static void estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
+                                   std::initializer_list<QWidget*> depois);
+
+    // The fixed-pitch font of the dotted captions, so that they line up.
+    static QFont fonteFixa();
+
+    virtual bool& primeiraAtivacao() const = 0;
+    virtual void carregaPreferencias() = 0;
+    // Called once on closing, only when the tables opened.
+    virtual void guardaUltimo() {}
+    // Called once on closing, whatever happened to the tables.
+    virtual void aoFechar() {}
+
+    // Makes a box a number box: the parameter it edits, the mask it is shown with and the decimals kept when its
+    // text is cleaned. The parameters live in the unit's state, which outlives the window.
+    void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas = 2);
+    // The parameter a number box edits; nullptr for any other box.
+    double* variavelDa(QLineEdit* caixa) const;
+    QString formatoDa(QLineEdit* caixa) const;
+    int casasDa(QLineEdit* caixa) const;
+    // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
+    void saiCaixaNumero(QLineEdit* caixa);
+    // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first, so
+    // the run uses what the box shows (soSeAlterada: only when its text was edited).
+    void saiCaixaEmFoco(bool soSeAlterada);
+    // A box left with something that is not a number would run with the parameter's older value, which the box
+    // does not show: the first such box, in the order they were listed, is reported and focused, and the run
+    // waits. ignora: boxes that do not count for this run.
+    bool numerosValidos(const std::function<bool(QLineEdit*)>& ignora = {});
+    // Both of the above, for a box whose text was edited.
+    bool caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora = {});
+
+    // Runs the opening of the tables under the hourglass and keeps whether it succeeded.
+    void abreSobAmpulheta(const std::function<bool()>& abre);
+    // A button of the top row, found by its objectName; no hint leaves the tooltip untouched.
+    static QPushButton* botaoDaFila(QWidget* janela, QBoxLayout* fila, const char* nome, const QString& texto,
+                                    const QString& dica = {});
+    // Shows a preference in its box's format; the parameter takes what the box then reads, so both agree.
+    static void mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas = 2);
+
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Leaving a number box applies its exit rule. A window that filters more calls this for what it leaves alone.
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+    bool m_tabelasAbertas = false;
+
+private:
+    struct CaixaNumero {
+        double* variavel;
+        QString mascara;
+        int casas;
+    };
+    QHash<QLineEdit*, CaixaNumero> m_caixas;
+    QList<QLineEdit*> m_ordemCaixas;
+    bool m_quadroFixo;
+    bool m_fechando = false;
+};
+
+} // namespace quintara
