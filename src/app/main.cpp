@@ -2,6 +2,7 @@
 #include "frame/TFormMenu.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
+#include "ui/TraducoesQt.h"
 #include "app/Modules.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // The data folder and other files are addressed beside the program.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     quintara::installDatasetErrorReporter();
+    quintara::instalaTraducoesQt();
 
     QString error;
     if (!quintara::Database::open(&error)) {

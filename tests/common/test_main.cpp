@@ -3,11 +3,14 @@
 
 #include "TestSupport.h"
 #include "db/Settings.h"
+#include "ui/TraducoesQt.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: Qt's own dialogs in Portuguese.
+    quintara::instalaTraducoesQt();
     // Never touch the user's own settings file.
     quintara::Settings::setFolder(testsupport::newFolder(QStringLiteral("config")));
     ::testing::InitGoogleTest(&argc, argv);
