@@ -96,6 +96,9 @@ TFormMenu::TFormMenu(const QString& programFolder, QWidget* parent)
     m_groupBar->setMaximumWidth(260);
     m_mdi = new QMdiArea(splitter);
     m_mdi->setObjectName(QStringLiteral("AreaMDI"));
+    // A child larger than the room left (a small screen) can still be scrolled to.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* picture = new QLabel(m_mdi);
     picture->setObjectName(QStringLiteral("Image1"));
     splitter->addWidget(m_groupBar);
@@ -135,6 +138,12 @@ TFormMenu::~TFormMenu()
 {
     if (mdiAreaSlot() == m_mdi)
         mdiAreaSlot() = nullptr;
+}
+
+void TFormMenu::mostra()
+{
+    // The windows of the modules need the whole screen of a small laptop.
+    showMaximized();
 }
 
 void TFormMenu::buildGroupBar()
