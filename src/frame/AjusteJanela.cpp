@@ -38,10 +38,13 @@ public:
         m_pendente = false;
         if (!m_sub || !m_janela)
             return;
-        QWidget* conteudo = m_rolagem ? m_rolagem->widget() : m_janela.data();
-        if (m_borda.isEmpty() && !m_rolagem)
-            m_borda = m_sub->sizeHint() - m_janela->sizeHint();
-        const QSize desejado = conteudo->sizeHint().expandedTo(conteudo->minimumSizeHint()) + m_borda;
+        const QWidget* conteudo = m_rolagem ? m_rolagem->widget() : m_janela.data();
+        if (m_borda.isEmpty() && !m_rolagem) {
+            m_borda = m_sub->sizeHint() - m_janela->sizeHint().expandedTo(m_janela->minimumSize());
+            m_minimo = m_janela->minimumSize();
+        }
+        const QSize conteudoDesejado = conteudo->sizeHint().expandedTo(conteudo->minimumSizeHint()).expandedTo(m_minimo);
+        const QSize desejado = conteudoDesejado + m_borda;
         QSize espaco = desejado;
         if (QMdiArea* area = m_sub->mdiArea()) {
             const QSize vista = area->viewport()->size();
@@ -62,10 +65,14 @@ public:
             alvo = alvo.boundedTo(espaco);
         }
         if (m_rolagem) {
+            QWidget* rolado = m_rolagem->widget();
+            // The frame may be smaller than the window's content (changing the frame's flags sets the window's
+            // minimum size again).
+            if (m_janela->minimumSize() != QSize(0, 0))
+                m_janela->setMinimumSize(0, 0);
             // Scrolled content keeps the room it asks for rather than being squeezed into the view.
-            const QSize hint = conteudo->sizeHint();
-            if (conteudo->minimumSize() != hint)
-                conteudo->setMinimumSize(hint);
+            if (rolado->minimumSize() != conteudoDesejado)
+                rolado->setMinimumSize(conteudoDesejado);
         }
         if (m_fixo) {
             if (m_sub->size() != alvo || m_sub->minimumSize() != alvo)
@@ -98,6 +105,9 @@ private:
             return;
         auto* conteudo = new QWidget;
         conteudo->setObjectName(QStringLiteral("ConteudoJanela"));
+        // A window of fixed size hands that size to its content: the window itself may now be smaller.
+        m_janela->setMinimumSize(0, 0);
+        m_janela->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         conteudo->setLayout(layout);   // takes the layout with its widgets along
         m_rolagem = new QScrollArea(m_janela);
         m_rolagem->setObjectName(QStringLiteral("RolagemJanela"));
@@ -117,6 +127,7 @@ private:
     QPointer<QMdiSubWindow> m_sub;
     QPointer<QScrollArea> m_rolagem;
     QSize m_borda;
+    QSize m_minimo;
     QSize m_ultimoDesejado;
     bool m_fixo = false;
     bool m_pendente = false;

@@ -167,6 +167,8 @@ TEST_P(JanelasNaTela, CadaControleAlcancavelNumNotebook)
         << viewport->width() << "x" << viewport->height();
     const QStringList problemas = inalcancaveis(sub, viewport);
     EXPECT_TRUE(problemas.isEmpty()) << GetParam().nome << ":\n" << problemas.join('\n').toStdString();
+    if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
+        menu.grab().save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), GetParam().nome));
     for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
         s->close();
     processa();
