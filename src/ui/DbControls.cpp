@@ -225,15 +225,40 @@ void DbDateEdit::typed(const QString& text)
     m_writing = false;
 }
 
+void DbDateEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected, so typing a date
+    // replaces it; a click puts the cursor where it landed.
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::ActiveWindowFocusReason &&
+        e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+}
+
 void DbDateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A message box or a menu taking the focus for a moment is not leaving the box.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     QString digits = text();
     digits.remove(QLatin1Char('/'));
-    if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+    if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid() &&
+        isEnabled() && m_ds && m_ds->isEditing()) {
+        // The typed text stays to be mended, and the focus comes back for it: the record has not taken it. Told
+        // once the focus has settled in the next box, so that box is not left half-entered.
         const QString bad = text();
-        refresh();
-        Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+        QTimer::singleShot(0, this, [this, bad] {
+            if (!m_ds || !m_ds->isEditing())
+                return;   // cancelled meanwhile: nothing to mend
+            Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+            if (text() != bad)
+                setText(bad);
+            setFocus(Qt::OtherFocusReason);
+        });
         return;
     }
     refresh();

@@ -58,6 +58,7 @@ public:
     QString field() const { return m_field; }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
