@@ -248,13 +248,13 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
     digits.remove(QLatin1Char('/'));
     if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid() &&
         isEnabled() && m_ds && m_ds->isEditing()) {
-        // The typed text stays to be mended, and the focus comes back for it: the record has not taken it. Told
-        // once the focus has settled in the next box, so that box is not left half-entered.
+        // The typed text stays to be mended, and the focus comes back for it once it has settled in the next
+        // control: the record has not taken the date.
         const QString bad = text();
+        Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
         QTimer::singleShot(0, this, [this, bad] {
-            if (!m_ds || !m_ds->isEditing())
-                return;   // cancelled meanwhile: nothing to mend
-            Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+            if (!m_ds || !m_ds->isEditing() || !isEnabled())
+                return;   // cancelled or saved meanwhile: nothing to mend
             if (text() != bad)
                 setText(bad);
             setFocus(Qt::OtherFocusReason);
