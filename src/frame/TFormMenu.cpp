@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QNetworkInformation>
 #include <QPushButton>
 #include <QSplitter>
@@ -217,6 +219,21 @@ bool TFormMenu::event(QEvent* e)
                 formActivate();
         });
     return QMainWindow::event(e);
+}
+
+void TFormMenu::closeEvent(QCloseEvent* e)
+{
+    // Every open window settles its pending edit first, as closing it alone does (the registers ask whether to
+    // save); a window that stays open (a save that failed) keeps the program open, so nothing typed is lost.
+    if (m_mdi) {
+        m_mdi->closeAllSubWindows();
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->isVisible()) {
+                e->ignore();
+                return;
+            }
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void TFormMenu::formActivate()

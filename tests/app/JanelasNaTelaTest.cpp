@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "db/Database.h"
+#include "ui/TableOps.h"
 #include "cjf_condo/TFormAtualizaCJF.h"
 #include "cjf_condo/TFormAtualizaCONDO.h"
 #include "frame/MenuRegistry.h"
@@ -17,6 +19,10 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLayout>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QApplication>
 #include <QFile>
@@ -258,3 +264,59 @@ INSTANTIATE_TEST_SUITE_P(
                              "TabSheetTabela"},
                       Painel{"FGTSTabela", calculo<TFormAtualizaFGTS>(), "BitBtnTabela", "DBGridTabela", ""}),
     [](const ::testing::TestParamInfo<Painel>& i) { return std::string(i.param.nome); });
+
+// Closing the program while an entry is being typed asks about it, as closing the register does.
+TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
+{
+    for (bool grava : {true, false}) {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        ScriptedDialogsGuard dialogs;
+        AppState::instance().reset();
+        registerModules();
+        {
+            QSqlQuery q(Database::connection());
+            ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')"));
+        }
+        TFormMenu menu(pastaComSkin());
+        menu.resize(Laptop);
+        menu.show();
+        processa();
+        menu.formActivate();
+        menu.executaItem("Processos");
+        processa();
+        ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+        QWidget* registro = menu.mdiArea()->subWindowList().first()->widget();
+        registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(2);
+        processa();
+        registro->findChild<QToolButton*>("BotaoNovo")->click();
+        auto* valor = registro->findChild<QLineEdit*>("EditValor");
+        valor->setFocus();
+        QTest::keyClicks(valor, "250");
+        registro->findChild<QLineEdit*>("EditHistorico")->setFocus();
+        processa();
+        dialogs->answers.enqueue(grava);
+        EXPECT_TRUE(menu.close());
+        processa();
+        EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Gravar Novo Registro ?"});
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Z-1' AND Valor = 2500000") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), grava ? 1 : 0);
+        EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// The program starts maximised on the screen, and its window area scrolls to a window that does not fit.
+TEST(FechaPrograma, JanelaPrincipalMaximizadaComRolagem)
+{
+    testsupport::freshDatabase();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    TFormMenu menu(pastaComSkin());
+    menu.mostra();
+    processa();
+    EXPECT_TRUE(menu.isMaximized());
+    EXPECT_EQ(menu.mdiArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(menu.mdiArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    menu.close();
+}
