@@ -121,6 +121,8 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent
     caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
     caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
+    // The chosen account is an input of the run too.
+    vigia([this] { return ProcessoAtual(); });
     KeyRules::instala(this);
 }
 
@@ -526,6 +528,7 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     delete m_parccalc;
     m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
     estadoAposCalculo(true);
+    guardaExecucao();
     abreDemonstrativo(false);
 }
 
@@ -573,6 +576,7 @@ void TFormAtualizaPoup::BitBtnNovoCalculoClick()
     EstadoPoupanca::instance().parametros.ValorOutros1 = 0;
     EstadoPoupanca::instance().parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
+    descartaExecucao();
     delete m_parccalc;
 }
 
@@ -584,6 +588,9 @@ void TFormAtualizaPoup::BitBtnParcelasClick()
 
 void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
     AppState::instance().ExportaPDF = pdf;
     auto* d = new TFormImprimeDemonstrativoPoupanca(this);
     d->show();
