@@ -200,10 +200,7 @@ TFormAtualizaFin::TFormAtualizaFin(QWidget* parent) : QWidget(parent)
             }
     }
     estadoAntesDoCalculo();
-    // The contract the run stayed on is an input too; the export panel only chooses what to export.
-    m_execucao.vigia([this] {
-        return m_parcela->isOpen() && !m_parcela->isEmpty() ? QString::number(m_parcela->recNo()) : QString();
-    });
+    // The export panel only chooses what to export. The contract the run stayed on is kept with the run.
     m_execucao.naoVigia(PanelExportar);
     KeyRules::instala(this);
 }
