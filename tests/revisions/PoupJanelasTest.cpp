@@ -353,8 +353,18 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_TRUE(linhas.contains(QString::fromUtf8("Resumo: Correção: Cz$ 3.682,64 / Juros: Cz$ 176,43")));
     EXPECT_TRUE(linhas.contains(QString::fromUtf8("TOTAL GERAL .............: Cz$        13.521,09 (=)                   Responsável")));
 
-    // "&Exportar PDF" recomputes the statement from the window as it stands and writes the file.
+    // A final date changed after the run: the statement asks for a new run and writes nothing.
     const QString pdf = testsupport::newFolder("pdf") + "/demonstrativo.pdf";
+    data->setText("20/12/1987");
+    dialogs->fileNames.enqueue(pdf);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+    EXPECT_FALSE(QFile::exists(pdf));
+    dialogs->clear();
+    data->setText("20/10/1987");
+
+    // "&Exportar PDF" with the window as the run left it writes the run's statement.
     dialogs->fileNames.enqueue(pdf);
     AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
