@@ -91,7 +91,9 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
             t.TemDeducoes = true;
         // Each row starts one month after its own plan date (several plans may be run together).
         r.dataInicioCorrecao = InicioCorrecaoPoupanca(s.dataInicial);
-        r.simboloInicial = SimboloEmVigor(m_d.moedas, s.dataInicial);
+        // The balance is in the currency the register asked for, which for a plan dated before a change of
+        // currency in that month (Verão) is already the new one.
+        r.simboloInicial = s.moedaPlano.isEmpty() ? SimboloEmVigor(m_d.moedas, s.dataInicial) : s.moedaPlano;
         r.simboloCorrecao = SimboloEmVigor(m_d.moedas, r.dataInicioCorrecao);
         r.simboloAtual = r.simboloCorrecao;
         r.valorInicial = s.baseCalc;
