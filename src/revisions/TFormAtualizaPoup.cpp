@@ -527,6 +527,7 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
+    m_dados = std::make_shared<const DadosPoupanca>(std::move(dados));
     estadoAposCalculo(true);
     guardaExecucao();
     abreDemonstrativo(false);
@@ -577,6 +578,7 @@ void TFormAtualizaPoup::BitBtnNovoCalculoClick()
     EstadoPoupanca::instance().parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
     descartaExecucao();
+    m_dados.reset();
     delete m_parccalc;
 }
 

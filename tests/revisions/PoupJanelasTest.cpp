@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
+#include <QSqlQuery>
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -363,6 +364,11 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_FALSE(QFile::exists(pdf));
     dialogs->clear();
     data->setText("20/10/1987");
+    // A balance changed in the register after the run is no part of it.
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("UPDATE PARCPOUP SET Valor = Valor * 2, BaseCalc = BaseCalc * 2"));
+    }
 
     // "&Exportar PDF" with the window as the run left it writes the run's statement.
     dialogs->fileNames.enqueue(pdf);
