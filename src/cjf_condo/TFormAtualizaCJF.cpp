@@ -389,6 +389,8 @@ void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
         return;
     AppState::instance().ExportaPDF = pdf;
     TFormImprimeCJF::executa(this);
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

@@ -635,6 +635,8 @@ void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
     janela->hide();
     QApplication::processEvents();
     delete janela;
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaCONDO::BitBtnVisualizarClick() { abreDemonstrativo(false); }

@@ -599,6 +599,8 @@ void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
     d->hide();
     QApplication::processEvents();
     delete d;
+    // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

@@ -19,6 +19,7 @@
 #include "civil/CivilState.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormParccalc.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -236,4 +237,11 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     EXPECT_FALSE(tudo.contains(QStringLiteral("Lançada depois")));
     // The export's print mode does not outlive it: the results grid's "Imprimir" previews.
     EXPECT_FALSE(AppState::instance().ExportaPDF);
+    ASSERT_NE(w->FormParccalc(), nullptr);
+    int previstas = 0;
+    {
+        VisualizadorGuard g([&](const Relatorio&) { ++previstas; });
+        filho<QPushButton>(w->FormParccalc(), "BitBtnImprimir")->click();
+    }
+    EXPECT_EQ(previstas, 1);
 }

@@ -506,7 +506,8 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     const QString pasta = testsupport::newFolder("pdf");
     dialogs->fileNames.enqueue(pasta + "/condominio");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
     const QStringList titulos = [&] {
         QStringList r;

@@ -535,7 +535,8 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     const QString pasta = testsupport::newFolder(QStringLiteral("pdf"));
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
     w->BitBtnExportarPdf->click();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf")));
     // Columns are compared with their blanks folded: the text extraction may shift a blank here and there.
     auto dobra = [](QString x) { return x.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); };

@@ -376,7 +376,8 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     // pdftotext places the words by their position: runs of blanks are compared as one.
     const QString texto = testsupport::pdfText(pdf).simplified();
     EXPECT_TRUE(texto.contains("R E S U M O G E R A L"));
