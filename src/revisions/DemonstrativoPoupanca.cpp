@@ -160,6 +160,10 @@ Relatorio MoldeDemonstrativoPoupanca()
     r.cabecalho.texto(QStringLiteral("QRadvrequerente"), {95, 6, 0, 0}, {}, a10);
     r.cabecalho.texto(QStringLiteral("QRrequerido"), {95, 11, 0, 0}, {}, a10);
     r.cabecalho.texto(QStringLiteral("QRadvrequerido"), {95, 16, 0, 0}, {}, a10);
+    // Names of companies run to 40 capitals: smaller rather than cut.
+    for (Elemento& e : r.cabecalho.elementos)
+        if (e.nome.startsWith(QLatin1String("qr"), Qt::CaseInsensitive))
+            e.reduz = true;
     r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 22, 0, 0}, {}, a10, Qt::AlignHCenter);
     r.cabecalho.campo(Campo::Pagina, {160, 22, 0, 0}, QStringLiteral("Pág:."), a10, Qt::AlignRight);
     r.cabecalho.linha(27.5);
