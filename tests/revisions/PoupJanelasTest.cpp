@@ -386,6 +386,23 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Índices (N/N) : Poupança")));
     EXPECT_TRUE(texto.contains("TOTAL GERAL .............: Cz$ 13.521,09 (=) Responsável"));
+    {
+        // The column titles stand over their columns: "Acumulado" ends where the running amounts end.
+        const QString html = testsupport::run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        static const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        double titulo = -1;
+        QList<double> valores;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(3) == "Acumulado")
+                titulo = m.captured(2).toDouble();
+            if (m.captured(3) == "8.871,18")
+                valores << m.captured(2).toDouble();
+        }
+        ASSERT_GT(titulo, 0);
+        ASSERT_EQ(valores.size(), 2);
+        EXPECT_NEAR(titulo, valores[1], 1.0);
+    }
     const QString info = testsupport::run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Ana Perita")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Cálculo Elaborado por Ana Perita"))));
