@@ -29,7 +29,8 @@ QStringList ExecucaoGuardada::estadoDasEntradas() const
         if (auto* l = qobject_cast<const QLineEdit*>(w))
             estado << nome + QLatin1Char('=') + l->text();
         else if (auto* c = qobject_cast<const QComboBox*>(w))
-            estado << nome + QLatin1Char('#') + QString::number(c->currentIndex()) + QLatin1Char('=') + c->currentText();
+            estado << nome + QLatin1Char('#') + QString::number(c->currentIndex()) + QLatin1Char('=')
+                          + c->currentText();
         else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable())
             estado << nome + (b->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
         else if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))

@@ -32,7 +32,10 @@ public:
     // Controls that are no input of the run (a panel that only chooses what to print).
     void naoVigia(QWidget* area) { m_naoVigiadas.append(area); }
 
-    static QString textoAlterada() { return QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente."); }
+    static QString textoAlterada()
+    {
+        return QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    }
 
 private:
     QStringList estadoDasEntradas() const;
