@@ -166,7 +166,7 @@ void Execucao::jam(int mes)
 {
     const QDate primeiro = PrimeiroDiaDoMesIndice(mes);
     const QDate anterior = PrimeiroDiaDoMesIndice(mes - 1);
-    // A month the table does not hold earns no correction: the run warned that the table stops before the date.
+    // A month the table does not hold would earn no correction: MesesSemIndice lets no run reach here without it.
     const double P = m_indices.value(anterior.toJulianDay(), 0.0);
     const double taxa = P + w;
 
