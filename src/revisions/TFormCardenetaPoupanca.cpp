@@ -342,9 +342,11 @@ void TFormCardenetaPoupanca::acaoNovo(int pagina)
         if (!ok) {
             // No row is left with the placeholder date: the user starts again with "&Novo".
             m_parcela->cancel();
-            Dialogs::instance().message(QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.")
-                                            .arg(*resposta),
-                                        MsgIcon::Error);
+            Dialogs::instance().message(
+                resposta->trimmed().isEmpty()
+                    ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                    : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta),
+                MsgIcon::Error);
             return;
         }
         if (dia >= plano.diaMinimo && dia <= plano.diaMaximo)

@@ -226,7 +226,9 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
         EXPECT_TRUE(reg->findChild<QToolButton*>("BotaoNovo")->isEnabled());
         if (resposta)
             EXPECT_EQ(dialogs->lastMessage(),
-                      QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta));
+                      resposta->isEmpty()
+                          ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                          : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta));
         else
             EXPECT_TRUE(dialogs->messages().isEmpty());
     }
