@@ -53,7 +53,9 @@ QString TextoCarencia(TipoCarencia c)
 
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
 {
-    const long double r = static_cast<long double>(R2Par(static_cast<long double>(taxaPercent))) / 100.0L;
+    // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
+    // overpaid) when the rate has more decimals.
+    const long double r = static_cast<long double>(taxaPercent) / 100.0L;
     long double F = 1, T = 1;
     for (int k = 0; k < n; ++k) {
         F = F * (1 + r);
@@ -137,7 +139,8 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
     }
     std::optional<double> pmt;
     const double VF = p.ValorFinanciado;
-    return percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
+    int mesUltimoPagamento = -1;
+    ResultadoFin r = percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
         if (carencia) {
             l.Juros = J;
             l.Amortizacao = 0;
@@ -163,8 +166,19 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
         l.Juros = J;
         l.Amortizacao = *pmt - J;
         S = S - l.Amortizacao;
+        mesUltimoPagamento = l.mes;
         return true;
     });
+    // The instalment and the balances are kept to four decimals, which leaves a residue of cents after the last
+    // instalment; the last instalment takes it, so the loan closes at zero as a court expert's schedule does.
+    if (r.erro.isEmpty() && r.linhas.size() >= 2 && r.linhas.last().mes == mesUltimoPagamento) {
+        LinhaFin& ultima = r.linhas.last();
+        const double saldoAnterior = r.linhas[r.linhas.size() - 2].SaldoDevedor;
+        ultima.Amortizacao = saldoAnterior;
+        ultima.Prestacao = saldoAnterior + ultima.Juros;
+        ultima.SaldoDevedor = 0;
+    }
+    return r;
 }
 
 ResultadoFin CalculaSAC(const ParametrosFin& p)

@@ -55,8 +55,8 @@ struct ResultadoFin {
     QString erro;
 };
 
-// The Price instalment of an amount over n periods at `taxaPercent` (rounded to 0.01 % for it); nullopt when the
-// sum of the factors is zero (n <= 0).
+// The Price instalment of an amount over n periods at `taxaPercent` (the same rate, four decimals, as the interest
+// of the rows); nullopt when the sum of the factors is zero (n <= 0).
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
 
 ResultadoFin CalculaPrice(const ParametrosFin& p);

@@ -311,7 +311,7 @@ TEST(Demonstrativo, TextoDoExemploPrice)
     EXPECT_EQ(resumo[8], QStringLiteral("Periodo de Carência ............: 0"));
     EXPECT_EQ(resumo[9], QStringLiteral("Tipo Cálculo de Carência .......: Sem Carência"));
     EXPECT_EQ(resumo[10], "Parcelas/Periodos ..............: R$             12,00 ");
-    EXPECT_NEAR(t.TotalPrestacao, 12 * 88.8488, 1e-9);
+    EXPECT_NEAR(t.TotalPrestacao, 11 * 88.8488 + d.linhas[12].Prestacao, 1e-9);
     EXPECT_NEAR(t.TotalAmortizacao + t.TotalJuros, t.TotalPrestacao, 1e-9);
     EXPECT_EQ(resumo.last(), "_________________________________________________        ____________________________________");
 
