@@ -51,6 +51,11 @@ QString TextoCarencia(TipoCarencia c)
     return QString();
 }
 
+QString MensagemSemDataFinanciamento()
+{
+    return QStringLiteral("Informe a Data Financiamento do contrato !!");
+}
+
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
 {
     // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
@@ -254,6 +259,11 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
 
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
+    if (p.sistema != SistemaFin::Nenhum && !p.DataInicial.isValid()) {
+        ResultadoFin r;
+        r.erro = MensagemSemDataFinanciamento();
+        return r;
+    }
     switch (p.sistema) {
     case SistemaFin::Price: return CalculaPrice(p);
     case SistemaFin::SAC: return CalculaSAC(p);

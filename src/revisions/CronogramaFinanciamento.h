@@ -55,6 +55,9 @@ struct ResultadoFin {
     QString erro;
 };
 
+// The message for a financing contract without its date ("Data Financiamento"), which dates the schedule.
+QString MensagemSemDataFinanciamento();
+
 // The Price instalment of an amount over n periods at `taxaPercent` (the same rate, four decimals, as the interest
 // of the rows); nullopt when the sum of the factors is zero (n <= 0).
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
@@ -62,7 +65,7 @@ std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
 ResultadoFin CalculaPrice(const ParametrosFin& p);
 ResultadoFin CalculaSAC(const ParametrosFin& p);
 ResultadoFin CalculaGAUSS(const ParametrosFin& p);
-// By the chosen system.
+// By the chosen system; a contract without its date is refused.
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p);
 
 // ---- leasing -----------------------------------------------------------------------------------------------

@@ -562,6 +562,19 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         meses = *g;
     }
 
+    // Every contract of the set needs its date before any is computed: the schedule is dated from it.
+    for (m_parcela->first(); !m_parcela->eof(); m_parcela->next()) {
+        if (!m_parcela->asDate(QStringLiteral("DataInicial")).isValid()) {
+            d.message(QStringLiteral("O contrato nº %1 não tem Data Financiamento. ")
+                              .arg(m_parcela->asInt(QStringLiteral("Numero"))) +
+                          MensagemSemDataFinanciamento(),
+                      MsgIcon::Error);
+            return;
+        }
+        if (m_parcela->recNo() >= m_parcela->recordCount() - 1)
+            break;
+    }
+
     QString erro;
     {
         BusyGuard ampulheta(this);

@@ -154,6 +154,34 @@ TEST(ExportaCivil, NomeVazioExistenteEApostrofo)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {op.nome}), 0);
 }
 
+TEST(ExportaCivil, LinhaSemDataNadaEhGravado)
+{
+    testsupport::freshDatabase();
+    QVector<LinhaFin> linhas = priceExemplo();
+    linhas[5].data = QDate();
+    OpcoesExportaCivil op;
+    op.nome = QStringLiteral("SEM DATA");
+    EXPECT_EQ(ExportaParaCivil(linhas, op), QStringLiteral("A parcela de Nro 5 não tem data: nada foi exportado !!"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE DataInicial IS NULL OR DataInicial = ''"), 0);
+    // A row left out by the choices does not count.
+    linhas[5].PagoSN = QStringLiteral("Não");
+    op.naoPagas = false;
+    ASSERT_EQ(ExportaParaCivil(linhas, op), QString());
+    EXPECT_EQ(entradas("SEM DATA").size(), 12);
+
+    // The engine refuses a contract without its date.
+    ParametrosFin p;
+    p.sistema = SistemaFin::Price;
+    p.ValorFinanciado = 1000;
+    p.NumeroPeriodos = 12;
+    p.TaxaJuros1 = 1;
+    const ResultadoFin r = CalculaFinanciamento(p);
+    EXPECT_EQ(r.erro, MensagemSemDataFinanciamento());
+    EXPECT_TRUE(r.linhas.isEmpty());
+}
+
 TEST(ExportaCivil, OCalculoCivilCorrigeAsParcelasExportadas)
 {
     testsupport::freshDatabase();

@@ -165,8 +165,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     r.digita("EditValorBemSAC", "1.234,56");
     r.digita("EditValorEntradaSAC", "234,56");
     r.digita("EditValorFinanciadoSAC", "-1000");   // the minus is refused
-    r.foco(r.x<QLineEdit>("EditDataInicialSAC"));
-    teclas(r.x<QLineEdit>("EditDataInicialSAC"), "10012020");
+    r.digita("EditDataInicialSAC", "10012020");
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
     r.clica("BotaoSalvar");
     ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
@@ -174,6 +173,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
     EXPECT_EQ(valor("SELECT TipoSistema FROM PARCELAFIN").toString(), "SAC");
     EXPECT_EQ(valor("SELECT Identificacao FROM PARCELAFIN").toString(), "FIN-1");
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 
     // Listed on "SAC" only, and on the non-system pages.
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
@@ -184,6 +184,32 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
+}
+
+TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
+{
+    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    r.clica("BotaoNovo");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    r.digita("EditValorFinanciadoPRICE", "1000");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.dialogs->lastMessage(), MensagemSemDataFinanciamento());
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // Leaving the page with the save confirmed: still refused, the contract stays on its page being edited.
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    EXPECT_EQ(r.w->paginas()->currentIndex(), int(TFormFinanciamento::PaginaPrice));
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // With the date it is saved, nothing typed lost.
+    r.digita("EditDataInicialPRICE", "10012020");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 }
 
 TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
@@ -305,6 +331,27 @@ TEST(TFormAtualizaFin, VerificacoesAntesDoCalculo)
     EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QStringLiteral("Divisão por zero")));
     EXPECT_TRUE(j.w->isEnabled());
     EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, ContratoSemDataNaoEhCalculado)
+{
+    Janela<TFormAtualizaFin> j([] {
+        processoComContratos();
+        // A contract stored without its date (by an older version, say).
+        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema) "
+                "VALUES ('P1', 4, 10000000, 'PRICE')");
+    });
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(),
+              QStringLiteral("O contrato nº 4 não tem Data Financiamento. ") + MensagemSemDataFinanciamento());
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnExportarCorrecao->isEnabled());
 }
 
 TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
