@@ -316,17 +316,43 @@ int DiasDoPeriodo(const QString& periodo)
     return 30;
 }
 
+bool QuantidadeParcelasValida(int qtd) { return qtd >= MinParcelasLeasing && qtd <= MaxParcelasLeasing; }
+
+QString MensagemQuantidadeParcelas()
+{
+    return QStringLiteral("Informe a Quantidade de Parcelas (de %1 a %2) !!").arg(MinParcelasLeasing).arg(MaxParcelasLeasing);
+}
+
+namespace {
+
+// The largest amount a currency field holds (ten-thousandths in 64 bits), with room to spare.
+constexpr long double kMaiorValor = 1e14L;
+
+bool cabeNoCampo(long double v) { return std::isfinite(v) && fabsl(v) < kMaiorValor; }
+
+} // namespace
+
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 {
     ResultadoLeasing r;
     const int N = c.QtdParcelas;
-    if (N <= 0) {
-        // Nothing is deleted or written: a contract without instalments keeps the schedule it has.
-        r.erro = QStringLiteral("Informe a Quantidade de Parcelas (de 1 a 100) !!");
+    if (!QuantidadeParcelasValida(N)) {
+        // Nothing is deleted or written: the contract keeps the schedule it has.
+        r.erro = MensagemQuantidadeParcelas();
         return r;
     }
     if (!c.DataContrato.isValid()) {
         r.erro = QStringLiteral("Informe a Data do Contrato !!");
+        return r;
+    }
+    // The annuity and the compounding need 1 + rate > 0.
+    if (!(c.JurosParcela > -100.0)) {
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
+                                "maior que -100 !!");
+        return r;
+    }
+    if (!(c.JurosApropriar > -100.0)) {
+        r.erro = QStringLiteral("\"Juros a Apropriar\" deve ser maior que -100 !!");
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
@@ -371,7 +397,14 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 
     const int meses = dias / 30;
     const int dia = c.DataContrato.day();
-    const double P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    double P;
+    try {
+        P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    } catch (const std::invalid_argument&) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        return r;
+    }
     for (int i = 1; i <= N; ++i) {
         const LinhaLeasing& anterior = r.linhas.last();
         // The contract's day, `meses` months after the previous row's month; a day the due month lacks is
@@ -395,6 +428,16 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         }
         if (i < N)
             r.linhas.append(fimDeMes(D, l.Saldo));
+    }
+    // Extreme rates or amounts overflow: refused rather than stored as garbage.
+    bool cabe = cabeNoCampo(r.ValorFinanciado) && cabeNoCampo(r.VRGMensal) && cabeNoCampo(r.ContraPrestacaoMensal) &&
+                cabeNoCampo(r.ValorParcelaMensal);
+    for (const LinhaLeasing& l : r.linhas)
+        cabe = cabe && cabeNoCampo(l.Valor) && cabeNoCampo(l.JurosApropriar) && cabeNoCampo(l.Saldo);
+    if (!cabe) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
+                                "valores do contrato !!");
     }
     return r;
 }

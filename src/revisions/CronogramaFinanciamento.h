@@ -112,7 +112,14 @@ struct ResultadoLeasing {
     QString erro;   // non-empty: nothing may be written
 };
 
-// CalculaValores followed by GeraParcelas.
+// The one rule for "Quantidade de Parcelas", typed or stored: 1 to 100.
+constexpr int MinParcelasLeasing = 1;
+constexpr int MaxParcelasLeasing = 100;
+bool QuantidadeParcelasValida(int qtd);
+QString MensagemQuantidadeParcelas();   // "Informe a Quantidade de Parcelas (de 1 a 100) !!"
+
+// CalculaValores followed by GeraParcelas. Refused with `erro` and no rows (so nothing may be written): no
+// contract date, a quantity outside 1..100, a rate of -100 % or less, a result too large to store.
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c);
 
 } // namespace quintara

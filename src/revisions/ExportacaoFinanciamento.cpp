@@ -141,8 +141,15 @@ bool ExportaFinanciamentoExcel(const QString& caminho, const QVector<LinhaFin>& 
     return p.fecha(erro);
 }
 
+QString MensagemSemParcelasLeasing() { return QStringLiteral("Não há parcelas a serem exportadas"); }
+
 bool ExportaLeasingExcel(const QString& caminho, const QVector<LinhaLeasing>& linhas, QString* erro)
 {
+    if (linhas.isEmpty()) {
+        if (erro)
+            *erro = MensagemSemParcelasLeasing();
+        return false;
+    }
     PlanilhaXlsx p(caminho);
     const QString mascara = QStringLiteral("#,###,##0.00");
     int r = 0;

@@ -461,7 +461,7 @@ TEST(Leasing, DiaQueOMesNaoTemEhBaixadoAoUltimoDia)
 
 TEST(Leasing, SemParcelasNadaEhGerado)
 {
-    for (int n : {0, -3}) {
+    for (int n : {0, -3, 101, 1000}) {
         ContratoLeasing c = contratoExemplo();
         c.QtdParcelas = n;
         auto r = GeraParcelasLeasing(c);
@@ -480,3 +480,47 @@ TEST(Leasing, TarifaEntraNoSaldoMasNaoNoFinanciado)
     const long double cc = powl(1.02L, 12);
     EXPECT_DOUBLE_EQ(r.linhas[2].Valor, R4(9500 * 0.02L * cc / (cc - 1)));
 }
+
+TEST(Leasing, QuantidadesDeUmACem)
+{
+    for (int n : {1, 100}) {
+        ContratoLeasing c = contratoExemplo();
+        c.QtdParcelas = n;
+        auto r = GeraParcelasLeasing(c);
+        EXPECT_TRUE(r.erro.isEmpty()) << n;
+        EXPECT_EQ(r.linhas.size(), 2 * n + 1) << n;
+    }
+    ContratoLeasing c = contratoExemplo();
+    c.QtdParcelas = 101;
+    EXPECT_EQ(GeraParcelasLeasing(c).erro, MensagemQuantidadeParcelas());
+}
+
+struct CasoTaxaLeasing {
+    double apropriar, parcela;
+    const char* campo;   // the box the message names; nullptr: generated
+};
+class LeasingTaxas : public ::testing::TestWithParam<CasoTaxaLeasing> {};
+
+TEST_P(LeasingTaxas, MenosCemOuMenosEhRecusadoSemExcecao)
+{
+    const CasoTaxaLeasing t = GetParam();
+    ContratoLeasing c = contratoExemplo();
+    c.JurosApropriar = t.apropriar;
+    c.JurosParcela = t.parcela;
+    ResultadoLeasing r;
+    ASSERT_NO_THROW(r = GeraParcelasLeasing(c));
+    if (!t.campo) {
+        EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+        EXPECT_EQ(r.linhas.size(), 25);
+        return;
+    }
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8(t.campo))) << r.erro.toStdString();
+    EXPECT_TRUE(r.linhas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
+                         ::testing::Values(CasoTaxaLeasing{2, -100, "Payment"}, CasoTaxaLeasing{2, -100, "Juros da Parcela"},
+                                           CasoTaxaLeasing{2, -150, "Juros da Parcela"},
+                                           CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
+                                           CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},
+                                           CasoTaxaLeasing{2, -99.9999, nullptr}, CasoTaxaLeasing{-50, 0, nullptr}));

@@ -11,6 +11,8 @@
 #include "revisions/ExportacaoFinanciamento.h"
 #include "revisions/RelatoriosFinanciamento.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 using namespace quintara;
@@ -244,7 +246,32 @@ TEST(ExportaExcel, FinanciamentoLidoPeloOpenpyxl)
 
 TEST(ExportaExcel, FalhaDeGravacaoNaoApagaNada)
 {
+    // A workbook already there, to protect.
+    const QString pasta = testsupport::newFolder("fxfalha");
+    const QString arquivo = pasta + "/CalculoFinanciamento.xlsx";
+    const QByteArray antigo("planilha anterior");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antigo);
+    }
+    auto intacto = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == antigo;
+    };
+    // The new workbook cannot be written (a folder stands where it is first written): the old file stays.
+    ASSERT_TRUE(QDir(pasta).mkpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
     QString erro;
+    EXPECT_FALSE(ExportaFinanciamentoExcel(arquivo, priceExemplo(), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(intacto());
+    // An empty leasing schedule is refused before anything is written.
+    ASSERT_TRUE(QDir(pasta).rmpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
+    erro.clear();
+    EXPECT_FALSE(ExportaLeasingExcel(arquivo, {}, &erro));
+    EXPECT_EQ(erro, MensagemSemParcelasLeasing());
+    EXPECT_TRUE(intacto());
+    // A folder that does not exist.
     EXPECT_FALSE(ExportaFinanciamentoExcel("/nao/existe/pasta/x.xlsx", priceExemplo(), &erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(ComExtensao("a/b", ".xlsx"), "a/b.xlsx");
