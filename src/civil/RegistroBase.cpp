@@ -64,7 +64,7 @@ protected:
                 const auto n = TextoParaNumero(LimpaNumero(texto, m_decimais));
                 // The box refuses the "-" key; a pasted sign is refused here (a negative value the row already
                 // had stays as it was).
-                const bool negativo = n && *n < 0 && QVariant(*n) != m_valorAoEntrar;
+                const bool negativo = n && *n < 0 && (m_valorAoEntrar.isNull() || m_valorAoEntrar.toDouble() != *n);
                 if (n && !negativo) {
                     m_ds->setValue(m_campo, *n);
                 } else if (negativo) {
@@ -519,7 +519,8 @@ QString RegistroBase::perguntaExclusao(const QString& id) const
     QString texto = QStringLiteral("Confirma a exclusão de \"%1\"").arg(id);
     if (!partes.isEmpty()) {
         const QString ultima = partes.takeLast();
-        texto += QStringLiteral(" com ") + (partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima);
+        texto += QStringLiteral(" com ") +
+                 (partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima);
     }
     return texto + QStringLiteral(" ?");
 }
