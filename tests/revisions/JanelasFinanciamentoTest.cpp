@@ -224,6 +224,11 @@ TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 3);
+    r.dialogs->answers.enqueue(false);   // No keeps the contract and its rows
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 3);
     r.clica("BotaoExcluir");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN").toInt(), 0);
@@ -558,7 +563,11 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
     EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Informe a Quantidade de Parcelas"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
 
-    // Deleting the contract takes its rows.
+    // Deleting the contract takes its rows, after the question (No keeps them).
+    r.dialogs->answers.enqueue(false);
+    r.clica("BotaoExcluir");
+    EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).last().endsWith(QString::fromUtf8(" com 25 parcelas ?")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
     r.clica("BotaoExcluir");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOLEASING").toInt(), 0);
