@@ -193,9 +193,9 @@ void TFormGeraParcelas::processa()
     }
     if (existentes > 0
         && !Dialogs::instance().confirm(
-            QStringLiteral("O processo já possui %1 parcela(s) cadastrada(s). As parcelas geradas serão acrescentadas "
-                           "às existentes, que continuam no processo.\rDeseja gerar as parcelas assim mesmo ?")
-                .arg(existentes)))
+            (existentes == 1 ? QStringLiteral("O processo \"%1\" já tem 1 parcela.").arg(m_identificacao)
+                             : QStringLiteral("O processo \"%1\" já tem %2 parcelas.").arg(m_identificacao).arg(existentes))
+            + QStringLiteral(" As parcelas geradas serão acrescentadas às que existem.\rDeseja gerar assim mesmo ?")))
         return;
     QString erro;
     bool ok;

@@ -148,8 +148,10 @@ void TFormProcessoCJF::excluirTodas()
         m_parcela->refresh();
         return;
     }
-    if (!Dialogs::instance().confirm(
-            QStringLiteral("Excluir todas as %1 parcela(s) do processo %2 ?").arg(existentes).arg(id.trimmed())))
+    const QString pergunta = existentes == 1
+        ? QStringLiteral("Confirma a exclusão da parcela do processo \"%1\" ?").arg(id)
+        : QStringLiteral("Confirma a exclusão das %1 parcelas do processo \"%2\" ?").arg(existentes).arg(id);
+    if (!Dialogs::instance().confirm(pergunta))
         return;
     // All of the case's rows go together, or none.
     QString erro;

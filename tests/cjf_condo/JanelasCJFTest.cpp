@@ -176,7 +176,7 @@ TEST(TFormProcessoCJF, ExcluirTodas)
     ASSERT_EQ(r.w->identificacaoAtual(), kCaso);
     r.w->paginas()->setCurrentIndex(TFormProcessoCJF::PaginaParcelas);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 2);
-    const QString pergunta = QStringLiteral("Excluir todas as 2 parcela(s) do processo BEN-0001 ?");
+    const QString pergunta = QStringLiteral("Confirma a exclusão das 2 parcelas do processo \"BEN-0001\" ?");
     // Answered No: nothing is deleted.
     r.dialogs->answers.enqueue(false);
     r.w->BtnExcluirTodas()->click();
@@ -197,6 +197,29 @@ TEST(TFormProcessoCJF, ExcluirTodas)
     r.w->BtnExcluirTodas()->click();
     EXPECT_EQ(cjfteste::contaParcelas(QStringLiteral("OUTRO")), 1);
     EXPECT_TRUE(r.dialogs->log.isEmpty());
+}
+
+TEST(TFormProcessoCJF, ExcluirProcessoComParcelasPerguntaAntes)
+{
+    Registro r([] {
+        cjfteste::criaCaso(kCaso);
+        cjfteste::criaParcela(kCaso, d("01/03/2010"), 510);
+        cjfteste::criaParcela(kCaso, d("01/04/2010"), 510);
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), kCaso);
+    });
+    ASSERT_EQ(r.w->identificacaoAtual(), kCaso);
+    r.w->paginas()->setCurrentIndex(1);
+    // No keeps the case and its instalments; Yes deletes both.
+    for (const bool resposta : {false, true}) {
+        SCOPED_TRACE(resposta);
+        r.dialogs->clear();
+        r.dialogs->answers.enqueue(resposta);
+        r.botao("BotaoExcluir")->click();
+        ASSERT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 1);
+        EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm)[0].contains(QStringLiteral("2 parcelas")));
+        EXPECT_EQ(cjfteste::contaParcelas(kCaso), resposta ? 0 : 2);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), resposta ? 0 : 1);
+    }
 }
 
 TEST(TFormProcessoCJF, BarraSegueATabelaDaPagina)
@@ -360,8 +383,8 @@ TEST(TFormGeraParcelas, SegundaGeracaoPerguntaAntes)
     Base b;
     cjfteste::criaCaso(kCaso);
     const QString pergunta = QStringLiteral(
-        "O processo já possui 4 parcela(s) cadastrada(s). As parcelas geradas serão acrescentadas às existentes, que "
-        "continuam no processo.\rDeseja gerar as parcelas assim mesmo ?");
+        "O processo \"BEN-0001\" já tem 4 parcelas. As parcelas geradas serão acrescentadas às que existem.\r"
+        "Deseja gerar assim mesmo ?");
     // The first run asks nothing; over the rows it wrote, No writes nothing and leaves the window open, Yes adds.
     const struct {
         std::optional<bool> resposta;
