@@ -474,6 +474,15 @@ TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Data final inválida !!"));
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(w->parcelasMemData().empty());
+    // A date past the accepted period: refused with a message, nothing computed.
+    dialogs->clear();
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("01/01/2101");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!")});
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(w, "MaskEditUltima"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(w->parcelasMemData().empty());
 
     // A table without rows.
     dialogs->clear();
