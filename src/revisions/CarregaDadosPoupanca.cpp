@@ -1,7 +1,6 @@
 #include "CarregaDadosPoupanca.h"
 
 #include "civil/CarregaDadosCivil.h"
-#include "revisions/TFormCardenetaPoupanca.h"
 #include "db/LeituraTabela.h"
 
 namespace quintara {
@@ -24,10 +23,6 @@ bool CarregaSaldosPoupanca(const QString& identificacao, const QString& plano, s
         LeColunasParcela(q, "PARCPOUP", &s);
         s.tipo = q.value(1).toString().trimmed().toInt();
         s.tipoPlano = q.value(8).toString().trimmed();
-        // A balance of the plan's own month is in the currency its register page asks for.
-        for (const PlanoPoupanca& p : PlanosPoupanca())
-            if (p.letra == s.tipoPlano && s.dataInicial.month() == p.mes && s.dataInicial.year() == p.ano)
-                s.moedaPlano = p.moeda;
         s.baseCalc = ValorGravado("PARCPOUP", "BaseCalc", q.value(9)).toDouble();
         s.saldoPorcentagem = q.value(10).toDouble();
         saldos->push_back(s);

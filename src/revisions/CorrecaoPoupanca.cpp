@@ -102,9 +102,7 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
             t.TemDeducoes = true;
         // Each row starts one month after its own plan date (several plans may be run together).
         r.dataInicioCorrecao = InicioCorrecaoPoupanca(s.dataInicial);
-        // The balance is in the currency the register asked for, which for a plan dated before a change of
-        // currency in that month (Verão) is already the new one.
-        r.simboloInicial = s.moedaPlano.isEmpty() ? SimboloEmVigor(m_d.moedas, s.dataInicial) : s.moedaPlano;
+        r.simboloInicial = SimboloEmVigor(m_d.moedas, s.dataInicial);
         r.simboloCorrecao = SimboloEmVigor(m_d.moedas, r.dataInicioCorrecao);
         // The register asks each plan's balance in the plan's currency: the Verão balance, dated days before the
         // cruzado novo came in, is typed in NCz$. When the correction starts in that currency the balance is in it.

@@ -28,7 +28,6 @@ struct SaldoPoupanca {
     bool correcao = true;         // `Correcao` = "S"
     QString historico;
     QString tipoPlano;            // "A" to "F"
-    QString moedaPlano;           // the currency the register asked the balance in (NCz$ for Verão); "" unknown
     double baseCalc = 0;          // amount to be corrected
     double saldoPorcentagem = 0;
 };
@@ -95,7 +94,7 @@ struct RastroPoupanca {
     QDate dataInicioCorrecao;
     bool somenteConversao = true; // no monthly correction (flag off, or start on or after the final date)
     bool noPrazo = true;          // the start lies before the final date (interest and its line possible)
-    QString simboloInicial;       // the balance's: the register's currency, else the one in force at DataInicial
+    QString simboloInicial;       // in force at the row's DataInicial
     QString simboloCorrecao;      // in force at DataInicioCorrecao
     double valorInicial = 0;      // V at the start (BaseCalc)
     std::vector<PassoPoupanca> passos;

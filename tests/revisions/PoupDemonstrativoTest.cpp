@@ -81,25 +81,6 @@ TEST(PoupDemonstrativo, CurrencyChangeLineAndTheNewSymbolAfterIt)
         EXPECT_EQ(l[i], esperado[i]) << i;
 }
 
-TEST(PoupDemonstrativo, VeraoBalanceIsInTheCurrencyTheRegisterAskedFor)
-{
-    // The Verão page asks for the balance in NCz$; on 10/01/1989 the Cz$ was still in force, but the balance is
-    // labelled with the currency it was typed in, and corrected from February in that same currency.
-    testsupport::freshDatabase();
-    pouptest::caso(QStringLiteral("D"));
-    pouptest::saldo(QStringLiteral("D"), QStringLiteral("B"), QDate(1989, 1, 10), 1000, 20.4628, true, false, {},
-                    QStringLiteral("Conta Verão"));
-    pouptest::dias(pouptest::mensais(QDate(1989, 2, 10), {10, 10}));
-    EntradaPoupanca e;
-    e.dataFinal = QDate(1989, 4, 10);
-    e.mesFechadoInicial = true;
-    const QStringList l = texto(QStringLiteral("B"), e);
-    const QString principal = "Principal ...............: NCz$" + QString("1.000,00").rightJustified(17) + "    ";
-    EXPECT_TRUE(l.contains(principal)) << l.join('\n').toStdString();
-    for (const QString& linha : l)
-        EXPECT_FALSE(linha.contains("Cz$") && !linha.contains("NCz$")) << linha.toStdString();
-}
-
 TEST(PoupDemonstrativo, PurgeMarkFollowsTheChoice)
 {
     testsupport::freshDatabase();
