@@ -1,5 +1,7 @@
 #include "LeitorPlanilha.h"
 
+#include "ArquivoZip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -140,18 +142,24 @@ QString naoEhXlsx(const QString& arquivo, const QString& detalhe)
     return QStringLiteral("A planilha \"%1\" está danificada ou não é do Excel: %2.").arg(arquivo, detalhe);
 }
 
-// "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/worksheets/sheet1.xml".
-QString resolveAlvo(const QString& alvo)
+// "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/worksheets/sheet1.xml". nullopt for a path
+// that climbs above the package's root or names no part.
+std::optional<QString> resolveAlvo(const QString& alvo)
 {
-    if (alvo.startsWith(QLatin1Char('/')))
-        return alvo.mid(1);
-    QStringList partes = QStringLiteral("xl").split(QLatin1Char('/'));
+    QStringList partes;
+    if (!alvo.startsWith(QLatin1Char('/')))
+        partes << QStringLiteral("xl");
     for (const QString& p : alvo.split(QLatin1Char('/'))) {
-        if (p == QLatin1String(".."))
+        if (p == QLatin1String("..")) {
+            if (partes.isEmpty())
+                return std::nullopt;
             partes.removeLast();
-        else if (p != QLatin1String(".") && !p.isEmpty())
+        } else if (p != QLatin1String(".") && !p.isEmpty()) {
             partes.append(p);
+        }
     }
+    if (partes.isEmpty())
+        return std::nullopt;
     return partes.join(QLatin1Char('/'));
 }
 
@@ -257,21 +265,17 @@ bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* 
             *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
         return false;
     }
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly)) {
+    switch (ArquivoZip::leItemAtual(zip, ArquivoZip::LimiteItemEmMemoria, conteudo)) {
+    case ArquivoZip::LeituraItem::Lido: return true;
+    case ArquivoZip::LeituraItem::GrandeDemais:
         if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" não pode ser lida").arg(caminho));
+            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
         return false;
+    case ArquivoZip::LeituraItem::Ilegivel: break;
     }
-    *conteudo = f.readAll();
-    const bool ok = f.getZipError() == UNZ_OK;
-    f.close();
-    if (!ok || f.getZipError() != UNZ_OK) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
-        return false;
-    }
-    return true;
+    if (erro)
+        *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
+    return false;
 }
 
 bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
@@ -314,8 +318,16 @@ bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
             const QString alvo = alvos.value(id);
             if (alvo.isEmpty())
                 continue;   // a chart sheet or a broken link: not a worksheet we can read
-            m_nomes.append(x.attributes().value(QLatin1String("name")).toString());
-            m_partes.append(resolveAlvo(alvo));
+            const QString nome = x.attributes().value(QLatin1String("name")).toString();
+            const std::optional<QString> parte = resolveAlvo(alvo);
+            if (!parte) {
+                if (erro)
+                    *erro = naoEhXlsx(arquivo, QStringLiteral("a folha \"%1\" aponta para \"%2\", fora do arquivo")
+                                                   .arg(nome, alvo));
+                return false;
+            }
+            m_nomes.append(nome);
+            m_partes.append(*parte);
         }
     }
     if (x.hasError()) {
@@ -520,6 +532,38 @@ QString motivoFreexl(int codigo)
 }
 } // namespace
 
+namespace {
+// A formula cell as the result Excel stored with it; false when there is none.
+bool resultadoDaFormula(const ResultadoFormulaXls& f, CelulaPlanilha* cel)
+{
+    switch (f.tipo) {
+    case ResultadoFormulaXls::Tipo::Numero:
+        if (!std::isfinite(f.numero))
+            return false;
+        // As Excel shows it: fifteen significant digits (=0.2+0.4 is kept as 0.6000000000000001).
+        cel->tipo = CelulaPlanilha::Tipo::Numero;
+        cel->texto = QString::number(f.numero, 'g', 15);
+        cel->numero = cel->texto.toDouble();
+        return true;
+    case ResultadoFormulaXls::Tipo::Texto:
+        cel->tipo = CelulaPlanilha::Tipo::Texto;
+        cel->texto = f.texto;
+        return true;
+    case ResultadoFormulaXls::Tipo::Logico:
+        cel->tipo = CelulaPlanilha::Tipo::Logico;
+        cel->numero = f.numero;
+        cel->texto = f.numero ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        return true;
+    case ResultadoFormulaXls::Tipo::Erro:
+        cel->tipo = CelulaPlanilha::Tipo::Erro;
+        cel->texto = f.texto;
+        return true;
+    case ResultadoFormulaXls::Tipo::SemResultado: break;
+    }
+    return false;
+}
+} // namespace
+
 LeitorXls::~LeitorXls()
 {
     if (m_handle)
@@ -551,6 +595,11 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
             return falha(QStringLiteral("nome da folha %1 ilegível").arg(i + 1));
         m_nomes.append(QString::fromUtf8(nome ? nome : ""));
     }
+    QString motivo;
+    std::optional<FormulasXls> formulas = leFormulasXls(arquivo, &motivo);
+    if (!formulas)
+        return falha(motivo);
+    m_formulas = std::move(*formulas);
     return true;
 }
 
@@ -616,6 +665,16 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
             case FREEXL_CELL_TIME:
                 cel.tipo = CelulaPlanilha::Tipo::Texto;
                 cel.texto = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                break;
+            case FREEXL_CELL_NULL:
+                if (indice < m_formulas.folhas.size()) {
+                    const auto f = m_formulas.folhas[indice].constFind(FormulasXls::chave(int(l), c));
+                    if (f != m_formulas.folhas[indice].cend() && !resultadoDaFormula(*f, &cel))
+                        return falha(QStringLiteral("a célula %1 contém uma fórmula cujo resultado não está gravado "
+                                                    "no arquivo; abra a planilha no Excel e grave-a novamente, ou "
+                                                    "substitua a fórmula pelo seu valor")
+                                         .arg(enderecoCelula(int(l), c)));
+                }
                 break;
             default: break;
             }
