@@ -143,6 +143,9 @@ void JanelaIndiceBase::criaCaixasCodigoNome()
     m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
     m_editCodigo->setDisplayFormatter(formataCodigo);
     m_editCodigo->setMaximumWidth(60);
+    // The whole code, shown and typed: imported tables are numbered from 200 up, and a box cut to two characters
+    // would show 205 as 20 and save it so. Five digits hold every code the catalogue can keep.
+    m_editCodigo->setMaxLength(5);
     m_editCodigo->installEventFilter(this);
     m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
     m_editNome->setObjectName(QStringLiteral("DBEditNome"));

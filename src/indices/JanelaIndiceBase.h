@@ -68,7 +68,8 @@ protected:
     int paginaAtual() const { return m_paginaAtual; }
     // The window's layout: the toolbar, `cabecalho` when there is one, and the pages.
     void dispoeJanela(QWidget* cabecalho, const QSize& tamanho);
-    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys).
+    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys; the box
+    // holds the whole code, up to five digits).
     void criaCaixasCodigoNome();
     // The catalogue page: the grid of tables on the left, on the right the code and name boxes and below them
     // (from row 4 of the grid returned) the window's own boxes.

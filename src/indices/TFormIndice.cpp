@@ -619,7 +619,7 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
         if (alvo == m_editAno || alvo == m_editDivisor)
             return !digito;
         if (alvo == m_editCodigo)
-            return !digito || m_editCodigo->text().size() >= 2;
+            return !digito;
         if (alvo == m_editValor || alvo == m_editVariacao)
             return c == u'-' && tipoAtual() != QLatin1String("P");
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {

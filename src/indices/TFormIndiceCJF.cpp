@@ -99,7 +99,6 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
     criaCaixasCodigoNome();
-    m_editCodigo->setMaxLength(2);
 
     m_importacao = new CaixaImportacaoExcel(QStringLiteral("Importar Indices Justiça Federal"),
                                             DestinoImportacao::indicesCJF(), m_tabela);

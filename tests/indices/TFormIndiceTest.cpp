@@ -365,7 +365,7 @@ TEST_F(JanelaIndice, NewTableOnAnEmptyCatalogueIsCodeOne)
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 1 AND Nome = 'PRIMEIRA' AND Tipo = 'V'"), 1);
 }
 
-TEST_F(JanelaIndice, CodeBoxTakesTwoDigitsAtMost)
+TEST_F(JanelaIndice, CodeBoxTakesTheWholeCodeInDigits)
 {
     abre();
     clica("BotaoNovo");
@@ -374,10 +374,10 @@ TEST_F(JanelaIndice, CodeBoxTakesTwoDigitsAtMost)
     codigo->selectAll();
     QTest::keyClick(codigo, Qt::Key_Backspace);
     QTest::keyClicks(codigo, "5x73");
-    EXPECT_EQ(codigo->text(), "57");
-    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 57);
+    EXPECT_EQ(codigo->text(), "573");   // imported tables take codes from 200 up
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 573);
     QTest::keyClick(codigo, Qt::Key_Backspace);
-    EXPECT_EQ(codigo->text(), "5");
+    EXPECT_EQ(codigo->text(), "57");
     clica("BotaoCancelar");
 }
 
