@@ -9,6 +9,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,10 +25,49 @@
 
 namespace quintara {
 
+namespace {
+bool dentroDe(const QWidget* w, const QWidget* pai)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pai)
+            return true;
+    return false;
+}
+} // namespace
+
 JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     move(30, 7);   // the opener places it afterwards
+    connect(qApp, &QApplication::focusChanged, this, &JanelaIndiceBase::focoMudou);
+}
+
+JanelaIndiceBase::~JanelaIndiceBase()
+{
+    // The boxes are deleted after this object's members: a focus change while they go must not reach here.
+    disconnect(qApp, &QApplication::focusChanged, this, &JanelaIndiceBase::focoMudou);
+}
+
+QWidget* JanelaIndiceBase::criaPainel(QLayout* conteudo, const QString& nome, Dataset* tabela,
+                                      std::initializer_list<QWidget*> seResolvem)
+{
+    auto* painel = new QWidget;
+    painel->setObjectName(nome);
+    painel->setLayout(conteudo);
+    m_paineis.append({painel, tabela, QList<QWidget*>(seResolvem)});
+    return painel;
+}
+
+void JanelaIndiceBase::focoMudou(QWidget* antes, QWidget* agora)
+{
+    if (!m_abertas || !antes || !agora || !dentroDe(agora, this))
+        return;
+    for (const Painel& p : std::as_const(m_paineis)) {
+        if (!dentroDe(antes, p.painel) || dentroDe(agora, p.painel) || p.seResolvem.contains(antes))
+            continue;
+        if (p.tabela && p.tabela->isEditing())
+            ConfirmaGravacao(*p.tabela);
+    }
 }
 
 bool JanelaIndiceBase::event(QEvent* e)
@@ -161,7 +201,7 @@ QGridLayout* JanelaIndiceBase::dispoePaginaTabelas(QWidget* pagina)
 
     auto* lay = new QHBoxLayout(pagina);
     lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelTabela"), m_tabela), 2);
     return form;
 }
 

@@ -285,7 +285,7 @@ QWidget* TFormIndice::montaPaginaIndices()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridIndices, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor, m_editVariacao}), 1);
     return page;
 }
 
@@ -325,7 +325,7 @@ QWidget* TFormIndice::montaPaginaMoedas()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridMoedas, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelMoedas"), m_moeda), 1);
     return page;
 }
 

@@ -187,7 +187,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridIndices, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor}), 1);
     return page;
 }
 

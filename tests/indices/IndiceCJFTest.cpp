@@ -219,6 +219,32 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 2);
 }
 
+TEST_F(JanelaIndiceCJF, LeavingAPanelOfBoxesAsksAboutItsRecord)
+{
+    executa("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
+    abre();
+    using Kind = ScriptedDialogs::Kind;
+    auto* nome = ctl<QLineEdit>("DBEditNome");
+    nome->setFocus();
+    QTest::keyClicks(nome, " GERAIS");
+    dialogs->answers.enqueue(true);
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Nome = 'CONDENATORIAS GERAIS'"), 1);
+
+    pagina(TFormIndiceCJF::PaginaIndices);
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012021");
+    dialogs->answers.enqueue(false);
+    ctl("DBGridIndices")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 0);
+}
+
 TEST_F(JanelaIndiceCJF, TheValuesPageListsEveryTableAndFollowsItsOwnTable)
 {
     duasTabelas();

@@ -523,6 +523,57 @@ TEST_F(JanelaIndice, LeavingAPageAsksAboutItsRecord)
     EXPECT_FALSE(botao("BotaoSalvar")->isEnabled());
 }
 
+TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
+{
+    abre();
+    using Kind = ScriptedDialogs::Kind;
+    // "Tabelas": from the name box to the grid of tables.
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    digita("DBEditNome", " NOVO");
+    ASSERT_EQ(w->tableTabela()->state(), Dataset::Edit);
+    dialogs->answers.enqueue(true);
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Browse);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVO'"), 1);
+    // Moving inside the panel asks nothing.
+    digita("DBEditNome", "X");
+    ctl("DBEditCodigo")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm).size(), 1);
+    dialogs->answers.enqueue(false);   // dropped
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm).size(), 2);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVOX'"), 0);
+
+    // "Indices": a new value typed and left for the grid.
+    pagina(TFormIndice::PaginaIndices);
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012031");
+    dialogs->answers.enqueue(true);
+    ctl("DBGridIndices")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01'"), 1);
+
+    // "Mudancas de Moeda": a symbol changed and left.
+    pagina(TFormIndice::PaginaMoedas);
+    dialogs->clear();
+    ASSERT_TRUE(w->tableMoeda()->findKey({QDate(1994, 7, 1)}) || w->tableMoeda()->recordCount() > 0);
+    w->tableMoeda()->last();
+    const QDate data = w->tableMoeda()->value("DataMoeda").toDate();
+    digita("DBEditSimbolo", "Z");
+    dialogs->answers.enqueue(false);
+    ctl("DBGridMoedas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(w->tableMoeda()->state(), Dataset::Browse);
+    EXPECT_EQ(w->tableMoeda()->value("DataMoeda").toDate(), data);
+}
+
 TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
 {
     abre();
