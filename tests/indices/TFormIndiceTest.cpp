@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QValueAxis>
+#include <QSet>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -624,6 +627,93 @@ TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
     ctl<QPushButton>("Button1")->click();
     EXPECT_EQ(dialogs->lastMessage(), "Informe a data final ou data final invalida !!");
     EXPECT_EQ(w->linhasVariacao().size(), 3);
+}
+
+namespace {
+// The axes the variation chart draws on.
+std::pair<QDateTimeAxis*, QValueAxis*> eixosDoGrafico(QLineSeries* serie)
+{
+    QDateTimeAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    for (QAbstractAxis* a : serie->attachedAxes()) {
+        if (auto* d = qobject_cast<QDateTimeAxis*>(a))
+            x = d;
+        else if (auto* v = qobject_cast<QValueAxis*>(a))
+            y = v;
+    }
+    return {x, y};
+}
+
+// The texts under the date axis's ticks.
+QStringList rotulosDatas(const QDateTimeAxis* x)
+{
+    QStringList r;
+    const qint64 de = x->min().toMSecsSinceEpoch(), ate = x->max().toMSecsSinceEpoch();
+    for (int i = 0; i < x->tickCount(); ++i)
+        r << QDateTime::fromMSecsSinceEpoch(de + (ate - de) * i / (x->tickCount() - 1)).toString(x->format());
+    return r;
+}
+} // namespace
+
+TEST_F(JanelaIndice, TheChartFitsItsAxesToTheDataShown)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("UM MES");
+    pagina(TFormIndice::PaginaVariacao);
+    // One month: its point is drawn, in the middle of a window of distinct dates.
+    digita("DateEditInicial", "01022010");
+    digita("DateEditFinal", "01032010");
+    ctl<QPushButton>("Button1")->click();
+    ASSERT_EQ(w->linhasVariacao().size(), 1);
+    auto [x, y] = eixosDoGrafico(w->serieVariacao());
+    ASSERT_TRUE(x && y);
+    EXPECT_TRUE(w->serieVariacao()->pointsVisible());
+    const QStringList datas = rotulosDatas(x);
+    EXPECT_EQ(datas, QStringList({"02/01/2010", "01/02/2010", "03/03/2010"}));
+    EXPECT_LE(y->min(), 1.01);
+    EXPECT_GE(y->max(), 1.01);
+    EXPECT_GT(y->max() - y->min(), 0);
+    EXPECT_EQ(w->serieVariacao()->points().size(), 1);
+    (void)codigo;
+
+    // The three months: no date said twice.
+    ctl<QLineEdit>("DateEditInicial")->clear();
+    ctl<QLineEdit>("DateEditFinal")->clear();
+    digita("DateEditInicial", "01012010");
+    digita("DateEditFinal", "01042010");
+    ctl<QPushButton>("Button1")->click();
+    EXPECT_FALSE(w->serieVariacao()->pointsVisible());
+    const QStringList tres = rotulosDatas(x);
+    EXPECT_EQ(QSet<QString>(tres.begin(), tres.end()).size(), tres.size()) << tres.join(' ').toStdString();
+
+    // The shipped percentage table that grows most over its whole life (the years of high inflation): the axis
+    // starts at zero at the lowest, and huge factors are shown without decimals.
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT Codigo FROM TABELA WHERE Tipo = 'P' ORDER BY Codigo"));
+    int maior = -1;
+    double fatorMaior = 0;
+    QList<int> codigos;
+    while (q.next())
+        codigos << q.value(0).toInt();
+    for (int c : codigos) {
+        pagina(TFormIndice::PaginaTabelas);
+        ASSERT_TRUE(w->tableTabela()->findKey({c}));
+        pagina(TFormIndice::PaginaVariacao);
+        if (!w->linhasVariacao().isEmpty() && w->linhasVariacao().last().variacao > fatorMaior) {
+            fatorMaior = w->linhasVariacao().last().variacao;
+            maior = c;
+        }
+    }
+    ASSERT_GT(fatorMaior, 1e6) << maior;
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({maior}));
+    pagina(TFormIndice::PaginaVariacao);
+    EXPECT_GE(y->min(), 0);
+    EXPECT_GE(y->max(), fatorMaior);
+    EXPECT_EQ(y->labelFormat(), "%.0f");
+    EXPECT_EQ(x->format(), "yyyy");
+    const QStringList anos = rotulosDatas(x);
+    EXPECT_EQ(QSet<QString>(anos.begin(), anos.end()).size(), anos.size()) << anos.join(' ').toStdString();
 }
 
 TEST_F(JanelaIndice, VariationOfIndexLevelsIsTheRatioToTheFirstValue)
