@@ -186,6 +186,42 @@ QString textoDoRegistro(const QByteArray& livro, qint64 p, int tamanho, bool bif
 
 } // namespace
 
+// Does a number format show a date? Built-in formats by number; custom ones by their day, month or year codes
+// outside quotes, brackets and escapes (a lone "m" next to hours or seconds is minutes).
+bool formatoDeData(int id, const QString& codigo)
+{
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return true;
+    if (codigo.isEmpty())
+        return false;
+    QString limpo;
+    bool aspas = false, colchete = false;
+    for (int i = 0; i < codigo.size(); ++i) {
+        const QChar ch = codigo[i];
+        if (aspas) {
+            aspas = ch != u'"';
+            continue;
+        }
+        if (colchete) {
+            colchete = ch != u']';
+            continue;
+        }
+        if (ch == u'"')
+            aspas = true;
+        else if (ch == u'[')
+            colchete = true;
+        else if (ch == u'\\' || ch == u'_' || ch == u'*')
+            ++i;
+        else if (ch == u';')
+            break;   // the first section decides
+        else
+            limpo.append(ch.toLower());
+    }
+    if (limpo.contains(u'd') || limpo.contains(u'y'))
+        return true;
+    return limpo.contains(u'm') && !limpo.contains(u'h') && !limpo.contains(u's');
+}
+
 std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
 {
     auto falha = [&](const QString& motivo) -> std::optional<FormulasXls> {
@@ -204,9 +240,12 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
     if (!composto.abre() || !composto.fluxo({QStringLiteral("Workbook"), QStringLiteral("Book")}, &livro))
         return falha(QStringLiteral("a pasta de trabalho não pode ser localizada no arquivo"));
 
-    // The workbook globals: the version and where each sheet's records start.
+    // The workbook globals: the version, where each sheet's records start, and the number format of each cell
+    // style (so a formula that gives a date is read as one).
     bool biff8 = false;
     QVector<quint32> inicios;
+    QHash<int, QString> formatos;
+    QVector<int> formatoDoEstilo;
     qint64 p = 0;
     bool primeiro = true;
     while (p + 4 <= livro.size()) {
@@ -222,6 +261,22 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
             primeiro = false;
         } else if (id == 0x0085 && tamanho >= 4) {
             inicios.append(u32(livro, dados));
+        } else if (id == 0x00E0 && tamanho >= 4) {
+            formatoDoEstilo.append(u16(livro, dados + 2));
+        } else if (id == 0x041E && tamanho >= 3) {
+            const int numero = u16(livro, dados);
+            QString codigo;
+            if (biff8 && tamanho >= 5) {
+                const int caracteres = u16(livro, dados + 2);
+                const bool largo = quint8(livro[dados + 4]) & 0x01;
+                const int disponivel = tamanho - 5;
+                codigo = largo ? QString::fromUtf16(reinterpret_cast<const char16_t*>(livro.constData() + dados + 5),
+                                                    qMin(caracteres, disponivel / 2))
+                               : QString::fromLatin1(livro.constData() + dados + 5, qMin(caracteres, disponivel));
+            } else if (!biff8) {
+                codigo = QString::fromLatin1(livro.constData() + dados + 3, qMin<int>(quint8(livro[dados + 2]), tamanho - 3));
+            }
+            formatos.insert(numero, codigo);
         } else if (id == 0x000A) {
             break;
         }
@@ -284,6 +339,11 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
                     std::memcpy(&v, livro.constData() + res, sizeof v);
                     f.tipo = ResultadoFormulaXls::Tipo::Numero;
                     f.numero = qFromLittleEndian(v);
+                    const int estilo = u16(livro, dados + 4);
+                    if (estilo < formatoDoEstilo.size()) {
+                        const int formato = formatoDoEstilo[estilo];
+                        f.formatoData = formatoDeData(formato, formatos.value(formato));
+                    }
                 }
                 celulas.insert(FormulasXls::chave(linha, coluna), f);
             } else if (id == 0x0207 && temAguardado) {

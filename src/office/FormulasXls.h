@@ -15,6 +15,7 @@ struct ResultadoFormulaXls {
     Tipo tipo = Tipo::SemResultado;
     double numero = 0;   // Numero; Logico (0 or 1)
     QString texto;       // Texto; Erro (Excel's code, "#N/A")
+    bool formatoData = false;   // Numero: the cell's format shows a date
 };
 
 struct FormulasXls {
@@ -23,6 +24,9 @@ struct FormulasXls {
 
     static quint32 chave(int linha, int coluna) { return (quint32(linha) << 16) | quint32(coluna & 0xFFFF); }
 };
+
+// Does an Excel number format (built-in number `id`, or its code) show a date? Shared by the .xlsx and .xls readers.
+bool formatoDeData(int id, const QString& codigo);
 
 // nullopt, with the reason in Portuguese in *erro, when the file is not a compound file with a workbook stream the
 // records of which can be followed.

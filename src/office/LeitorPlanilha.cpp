@@ -189,42 +189,6 @@ bool leReferencia(QStringView ref, int* linha, int* coluna)
     return true;
 }
 
-// Does a number format show a date? Built-in formats by number; custom ones by their day, month or year codes
-// outside quotes, brackets and escapes (a lone "m" next to hours or seconds is minutes).
-bool formatoDeData(int id, const QString& codigo)
-{
-    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return true;
-    if (codigo.isEmpty())
-        return false;
-    QString limpo;
-    bool aspas = false, colchete = false;
-    for (int i = 0; i < codigo.size(); ++i) {
-        const QChar ch = codigo[i];
-        if (aspas) {
-            aspas = ch != u'"';
-            continue;
-        }
-        if (colchete) {
-            colchete = ch != u']';
-            continue;
-        }
-        if (ch == u'"')
-            aspas = true;
-        else if (ch == u'[')
-            colchete = true;
-        else if (ch == u'\\' || ch == u'_' || ch == u'*')
-            ++i;
-        else if (ch == u';')
-            break;   // the first section decides
-        else
-            limpo.append(ch.toLower());
-    }
-    if (limpo.contains(u'd') || limpo.contains(u'y'))
-        return true;
-    return limpo.contains(u'm') && !limpo.contains(u'h') && !limpo.contains(u's');
-}
-
 // All text of a string item (<si> or <is>): its <t> and the <t> of its runs, but not the phonetic guides.
 QString leTextoRico(QXmlStreamReader& x)
 {
@@ -534,12 +498,22 @@ QString motivoFreexl(int codigo)
 
 namespace {
 // A formula cell as the result Excel stored with it; false when there is none.
-bool resultadoDaFormula(const ResultadoFormulaXls& f, CelulaPlanilha* cel)
+bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPlanilha* cel)
 {
     switch (f.tipo) {
     case ResultadoFormulaXls::Tipo::Numero:
         if (!std::isfinite(f.numero))
             return false;
+        if (f.formatoData) {
+            const QDate d = dataDoNumeroExcel(f.numero, sistema1904);
+            if (d.isValid()) {
+                cel->tipo = CelulaPlanilha::Tipo::Data;
+                cel->numero = f.numero;
+                cel->data = d;
+                cel->texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+                return true;
+            }
+        }
         // As Excel shows it: fifteen significant digits (=0.2+0.4 is kept as 0.6000000000000001).
         cel->tipo = CelulaPlanilha::Tipo::Numero;
         cel->texto = QString::number(f.numero, 'g', 15);
@@ -600,6 +574,8 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
     if (!formulas)
         return falha(motivo);
     m_formulas = std::move(*formulas);
+    unsigned int modo = 0;
+    m_1904 = freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK && modo == FREEXL_BIFF_DATEMODE_1904;
     return true;
 }
 
@@ -669,7 +645,7 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
             case FREEXL_CELL_NULL:
                 if (indice < m_formulas.folhas.size()) {
                     const auto f = m_formulas.folhas[indice].constFind(FormulasXls::chave(int(l), c));
-                    if (f != m_formulas.folhas[indice].cend() && !resultadoDaFormula(*f, &cel))
+                    if (f != m_formulas.folhas[indice].cend() && !resultadoDaFormula(*f, m_1904, &cel))
                         return falha(QStringLiteral("a célula %1 contém uma fórmula cujo resultado não está gravado "
                                                     "no arquivo; abra a planilha no Excel e grave-a novamente, ou "
                                                     "substitua a fórmula pelo seu valor")

@@ -100,6 +100,7 @@ private:
     QStringList m_nomes;
     // Per sheet, the formula cells and their stored results (the library reads them as empty).
     FormulasXls m_formulas;
+    bool m_1904 = false;
 };
 
 } // namespace quintara

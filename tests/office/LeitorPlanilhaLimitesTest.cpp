@@ -52,8 +52,9 @@ std::optional<FolhaPlanilha> le(const QString& arquivo, QString* erro)
 
 TEST(LeitorPlanilhaLimites, XlsFormulasGiveTheirStoredResults)
 {
-    const QString arquivo = gera({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr'], [2015, '=0.2+0.4', '=1>0', 0.5, '=-3/4']]",
-                                  "{'B2': 0.2 + 0.4, 'C2': True, 'E2': -0.75}"},
+    const QString arquivo = gera({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Dia'], [2015, '=0.2+0.4', '=1>0', 0.5, "
+                                                  "'=-3/4', ('=DATE(2015,3,1)', 'dd/mm/yyyy')]]",
+                                  "{'B2': 0.2 + 0.4, 'C2': True, 'E2': -0.75, 'F2': 42064}"},
                                  "formulas.xls");
     QString erro;
     const auto f = le(arquivo, &erro);
@@ -65,6 +66,9 @@ TEST(LeitorPlanilhaLimites, XlsFormulasGiveTheirStoredResults)
     EXPECT_EQ(f->celula(1, 2).texto, "VERDADEIRO");
     EXPECT_EQ(f->celula(1, 3).numero, 0.5);
     EXPECT_EQ(f->celula(1, 4).numero, -0.75);
+    // A result in a date format is a date.
+    EXPECT_EQ(f->celula(1, 5).tipo, Tipo::Data);
+    EXPECT_EQ(f->celula(1, 5).data, QDate(2015, 3, 1));
 }
 
 TEST(LeitorPlanilhaLimites, AnXlsFormulaWithoutAStoredResultIsRefusedByName)

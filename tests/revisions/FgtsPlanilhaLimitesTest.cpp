@@ -70,16 +70,17 @@ struct Captura {
     }
 };
 
+// The amount of the first line and the date of the second are formulas; the date's is shown as a date.
 const QString kLinhas = QStringLiteral(
     "[['EXTRATO'], ['cab'], ['Data', 'Lançamento', 'Valor'],"
-    " ['07/01/2010', 'DEPOSITO JAN/2010', '=500+0.25'], ['08/02/2010', 'SAQUE PARCIAL', 100]]");
+    " ['07/01/2010', 'DEPOSITO JAN/2010', '=500+0.25'], [('=DATE(2010,2,8)', 'dd/mm/yyyy'), 'SAQUE PARCIAL', 100]]");
 
 } // namespace
 
 TEST(FgtsPlanilhaLimites, AnXlsAmountHeldAsAFormulaGivesItsStoredValue)
 {
     Captura c;
-    c.importa(gera({"xls_formulas", kLinhas, "{'C4': 500.25}"}, "extrato.xls"));
+    c.importa(gera({"xls_formulas", kLinhas, "{'C4': 500.25, 'A5': 40217}"}, "extrato.xls"));
     EXPECT_EQ(c.dialogs->lastMessage(), "Arquivos Importados com sucesso!!!");
     EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|5002500", "2|2010-02-08|-1000000"}));
 }
@@ -87,7 +88,7 @@ TEST(FgtsPlanilhaLimites, AnXlsAmountHeldAsAFormulaGivesItsStoredValue)
 TEST(FgtsPlanilhaLimites, AnXlsFormulaWithoutItsValueStopsTheCaptureNamingTheCell)
 {
     Captura c;
-    c.importa(gera({"xls_formulas", kLinhas, "{}"}, "extrato.xls"));
+    c.importa(gera({"xls_formulas", kLinhas, "{'A5': 40217}"}, "extrato.xls"));
     EXPECT_EQ(c.dialogs->messages(),
               QStringList({"A folha \"Plan1\" não pode ser lida: a célula C4 contém uma fórmula cujo resultado não está "
                            "gravado no arquivo; abra a planilha no Excel e grave-a novamente, ou substitua a fórmula "

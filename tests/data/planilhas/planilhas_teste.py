@@ -3,7 +3,8 @@ or without a stored result), and hand-made .xlsx packages (a sheet outside the p
 hundreds of megabytes, a cell at the last address of a sheet).
 
     planilhas_teste.py xls_formulas SAIDA LINHAS RESULTADOS
-        LINHAS: rows as a Python literal; a text starting with "=" is written as a formula.
+        LINHAS: rows as a Python literal; a text starting with "=" is written as a formula, and a pair
+        ("=formula", "dd/mm/yyyy") as a formula shown in that number format.
         RESULTADOS: {"B2": 0.6, "C2": "texto", "D2": True}: the result stored with those formulas, as a program that
         computes them does. Formulas not listed keep no result, as xlwt writes them.
     planilhas_teste.py xlsx SAIDA TIPO LINHAS
@@ -24,7 +25,9 @@ def xls_formulas(saida, linhas, resultados):
         for j, v in enumerate(r):
             if v is None:
                 continue
-            if isinstance(v, str) and v.startswith('='):
+            if isinstance(v, tuple):   # (formula, number format)
+                ws.write(i, j, xlwt.Formula(v[0][1:]), xlwt.easyxf(num_format_str=v[1]))
+            elif isinstance(v, str) and v.startswith('='):
                 ws.write(i, j, xlwt.Formula(v[1:]))
             else:
                 ws.write(i, j, v)
