@@ -246,6 +246,7 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
     QVector<quint32> inicios;
     QHash<int, QString> formatos;
     QVector<int> formatoDoEstilo;
+    QStringList nomesFolhas;
     qint64 p = 0;
     bool primeiro = true;
     while (p + 4 <= livro.size()) {
@@ -259,8 +260,20 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
                 return falha(QStringLiteral("a pasta de trabalho não começa como uma do Excel"));
             biff8 = u16(livro, dados) == 0x0600;
             primeiro = false;
-        } else if (id == 0x0085 && tamanho >= 4) {
+        } else if (id == 0x0085 && tamanho >= 8) {
             inicios.append(u32(livro, dados));
+            const int caracteres = quint8(livro[dados + 6]);
+            QString nome;
+            if (biff8) {
+                const bool largo = quint8(livro[dados + 7]) & 0x01;
+                const int disponivel = tamanho - 8;
+                nome = largo ? QString::fromUtf16(reinterpret_cast<const char16_t*>(livro.constData() + dados + 8),
+                                                  qMin(caracteres, disponivel / 2))
+                             : QString::fromLatin1(livro.constData() + dados + 8, qMin(caracteres, disponivel));
+            } else {
+                nome = QString::fromLatin1(livro.constData() + dados + 7, qMin(caracteres, tamanho - 7));
+            }
+            nomesFolhas.append(nome);
         } else if (id == 0x00E0 && tamanho >= 4) {
             formatoDoEstilo.append(u16(livro, dados + 2));
         } else if (id == 0x041E && tamanho >= 3) {
@@ -284,6 +297,7 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
     }
 
     FormulasXls r;
+    r.nomes = nomesFolhas;
     for (quint32 inicio : inicios) {
         QHash<quint32, ResultadoFormulaXls> celulas;
         qint64 q = inicio;

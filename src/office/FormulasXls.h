@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -21,6 +22,7 @@ struct ResultadoFormulaXls {
 struct FormulasXls {
     // Per sheet, in the workbook's order of sheets: the formula cells by (row << 16 | column).
     QVector<QHash<quint32, ResultadoFormulaXls>> folhas;
+    QStringList nomes;   // the sheets' names, in the same order
 
     static quint32 chave(int linha, int coluna) { return (quint32(linha) << 16) | quint32(coluna & 0xFFFF); }
 };

@@ -574,6 +574,16 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
     if (!formulas)
         return falha(motivo);
     m_formulas = std::move(*formulas);
+    // Matched by name, in order, should the library list the sheets otherwise; by position when a name reads
+    // differently (an old code page).
+    m_folhaDasFormulas.clear();
+    int proxima = 0;
+    for (int i = 0; i < m_nomes.size(); ++i) {
+        const int j = m_formulas.nomes.indexOf(m_nomes[i], proxima);
+        if (j >= 0)
+            proxima = j + 1;
+        m_folhaDasFormulas.append(j >= 0 ? j : (i < m_formulas.folhas.size() ? i : -1));
+    }
     unsigned int modo = 0;
     m_1904 = freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK && modo == FREEXL_BIFF_DATEMODE_1904;
     return true;
@@ -643,9 +653,9 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
                 cel.texto = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
                 break;
             case FREEXL_CELL_NULL:
-                if (indice < m_formulas.folhas.size()) {
-                    const auto f = m_formulas.folhas[indice].constFind(FormulasXls::chave(int(l), c));
-                    if (f != m_formulas.folhas[indice].cend() && !resultadoDaFormula(*f, m_1904, &cel))
+                if (const int fx = m_folhaDasFormulas.value(indice, -1); fx >= 0) {
+                    const auto f = m_formulas.folhas[fx].constFind(FormulasXls::chave(int(l), c));
+                    if (f != m_formulas.folhas[fx].cend() && !resultadoDaFormula(*f, m_1904, &cel))
                         return falha(QStringLiteral("a célula %1 contém uma fórmula cujo resultado não está gravado "
                                                     "no arquivo; abra a planilha no Excel e grave-a novamente, ou "
                                                     "substitua a fórmula pelo seu valor")

@@ -100,6 +100,7 @@ private:
     QStringList m_nomes;
     // Per sheet, the formula cells and their stored results (the library reads them as empty).
     FormulasXls m_formulas;
+    QVector<int> m_folhaDasFormulas;   // per sheet of the library, its sheet in m_formulas (-1: none)
     bool m_1904 = false;
 };
 
