@@ -22,19 +22,67 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write.
-bool copia(QIODevice& de, QIODevice& para)
+// Copies one device into another in blocks; false on a short read or write, or past `limite` bytes (*excedeu).
+bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr)
 {
     QByteArray bloco;
+    qint64 total = 0;
     while (true) {
         bloco = de.read(kBloco);
         if (bloco.isEmpty())
             return de.atEnd();
+        total += bloco.size();
+        if (limite >= 0 && total > limite) {
+            if (excedeu)
+                *excedeu = true;
+            return false;
+        }
         if (para.write(bloco) != bloco.size())
             return false;
     }
 }
+
+QString megabytes(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
 } // namespace
+
+LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo)
+{
+    conteudo->clear();
+    QuaZipFileInfo64 info;
+    const bool temInfo = zip.getCurrentFileInfo(&info);
+    if (temInfo && info.uncompressedSize > quint64(limite))
+        return LeituraItem::GrandeDemais;
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return LeituraItem::Ilegivel;
+    if (temInfo && info.uncompressedSize > 0)
+        conteudo->reserve(qsizetype(info.uncompressedSize));
+    while (true) {
+        const QByteArray bloco = f.read(kBloco);
+        if (bloco.isEmpty())
+            break;
+        if (conteudo->size() + bloco.size() > limite) {
+            f.close();
+            *conteudo = QByteArray();
+            return LeituraItem::GrandeDemais;
+        }
+        conteudo->append(bloco);
+    }
+    const bool inteiro = f.atEnd() && f.getZipError() == UNZ_OK;
+    // Closing checks the item's CRC.
+    f.close();
+    if (!inteiro || f.getZipError() != UNZ_OK) {
+        *conteudo = QByteArray();
+        return LeituraItem::Ilegivel;
+    }
+    return LeituraItem::Lido;
+}
+
+QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite)
+{
+    return QStringLiteral("O item \"%1\" do arquivo \"%2\" passa de %3 MB quando descompactado; o arquivo não foi lido.")
+        .arg(item, arquivo, megabytes(limite));
+}
 
 bool nomeSeguro(const QString& nome)
 {
@@ -151,6 +199,11 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QFileInfo(caminho).absolutePath()));
             return false;
         }
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(LimiteItemExtraido)) {
+            falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));
+            return false;
+        }
         QuaZipFile entrada(&zip);
         if (!entrada.open(QIODevice::ReadOnly)) {
             falha(erro, lido);
@@ -161,10 +214,16 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
             return false;
         }
-        const bool ok = copia(entrada, saida);
+        bool excedeu = false;
+        const bool ok = copia(entrada, saida, LimiteItemExtraido, &excedeu);
         entrada.close();
         const bool gravado = saida.flush() && ok;
         saida.close();
+        if (excedeu) {
+            QFile::remove(caminho);
+            falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));
+            return false;
+        }
         // Closing the item checks its CRC: a damaged archive stops here.
         if (!gravado || entrada.getZipError() != UNZ_OK) {
             falha(erro, lido);

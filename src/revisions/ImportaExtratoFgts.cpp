@@ -118,9 +118,10 @@ std::optional<long double> ImportaExtratoFgts::valorCelula(const CelulaPlanilha&
 ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
 {
     ExtratoFgts r;
-    // The sheet's rows from 0: the statement starts at the fourth row and runs to the last one holding a cell.
-    const int ultima = folha.ultimaLinha();
-    for (int indice = 3; indice <= ultima; ++indice) {
+    // The sheet's rows from 0: the statement starts at the fourth row. Only rows holding a cell are visited (a
+    // row without any has no description to recognise), so one far cell costs nothing.
+    for (auto it = folha.celulas.lowerBound(3); it != folha.celulas.cend(); ++it) {
+        const int indice = it.key();
         const int linha = indice + 1;
         auto texto = [&](int coluna) { return textoCelula(folha.celula(indice, coluna - 1)); };
         const QString descricao = texto(2);

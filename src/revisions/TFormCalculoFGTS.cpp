@@ -341,12 +341,13 @@ void TFormCalculoFGTS::IMPORTAEXCEL(const QString& caminho, int SheetIndex)
         std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(caminho, &motivo);
         if (!leitor)
             return motivo;
-        std::optional<FolhaPlanilha> folha;
-        if (SheetIndex >= 1 && SheetIndex <= leitor->nomesFolhas().size())
-            folha = leitor->leFolha(SheetIndex - 1, &motivo);
-        if (!folha)
+        if (SheetIndex < 1 || SheetIndex > leitor->nomesFolhas().size())
             return QStringLiteral("Não foi localizada a ") + PlanilhaComboBox->currentText() +
                    QStringLiteral(" cadastrada por favor, verifique o arquivo excel !!");
+        // A sheet that is there but cannot be read says why (a formula without its result, a damaged part).
+        const std::optional<FolhaPlanilha> folha = leitor->leFolha(SheetIndex - 1, &motivo);
+        if (!folha)
+            return motivo;
         extrato = ImportaExtratoFgts::le(*folha);
         return extrato->ok ? QString() : extrato->erro;
     }();

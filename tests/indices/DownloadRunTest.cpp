@@ -325,8 +325,8 @@ TEST_F(DownloadRun, BadRowEndsOnlyItsStepWithTheTwoMessages)
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
-              (QStringList{"Erro ao Acessar Indices do CDI", fixtures["CDI.xml"][5].first, "Erro ao Acessar Indices do UPC",
-                           "31/02/2019"}));
+              (QStringList{"Erro ao Acessar Indices do CDI", fixtures["CDI.xml"][5].first + ": valor inválido: \"1.234,5\"",
+                           "Erro ao Acessar Indices do UPC", "31/02/2019: data inválida"}));
     EXPECT_TRUE(r.completo);
     EXPECT_EQ(r.passosComFalha, 2);
     // A failed step leaves its table as it was; the run goes on with the next step.
@@ -543,7 +543,8 @@ TEST_F(DownloadRun, FailedWriteEndsItsStepAndTjprMonthErrorsAreReportedAndPassed
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
-              (QStringList{"Erro ao Acessar Indices do FORUM DE MINAS ", "01/05/2019", "Erro TJPR"}));
+              (QStringList{"Erro ao Acessar Indices do FORUM DE MINAS ",
+                           "01/05/2019: o banco de dados recusou a gravação: recusado", "Erro TJPR"}));
     EXPECT_TRUE(r.completo);
     EXPECT_TRUE(tabela(4).valor.isEmpty());
     EXPECT_EQ(tabela(5).valor.size(), 24);
