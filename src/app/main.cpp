@@ -23,6 +23,9 @@ int main(int argc, char** argv)
         quintara::Dialogs::instance().message(error, quintara::MsgIcon::Error);
         return 1;
     }
+    // What the start put right after an interrupted return or update is told before anything else.
+    if (!quintara::Database::avisoAbertura().isEmpty())
+        quintara::Dialogs::instance().message(quintara::Database::avisoAbertura(), quintara::MsgIcon::Warning);
     quintara::registerModules();
     quintara::TFormMenu menu;
     if (!menu.criadoComSucesso())
