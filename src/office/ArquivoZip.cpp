@@ -22,17 +22,31 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write.
-bool copia(QIODevice& de, QIODevice& para)
+// Copies one device into another in blocks; false on a short read or write, or when *restante (bytes still
+// allowed, when given) runs out.
+bool copia(QIODevice& de, QIODevice& para, qint64* restante = nullptr)
 {
     QByteArray bloco;
     while (true) {
         bloco = de.read(kBloco);
         if (bloco.isEmpty())
             return de.atEnd();
+        if (restante) {
+            *restante -= bloco.size();
+            if (*restante < 0)
+                return false;
+        }
         if (para.write(bloco) != bloco.size())
             return false;
     }
+}
+
+QString excedeu(const QString& arquivoZip, qint64 limite)
+{
+    return QStringLiteral("O arquivo compactado \"%1\" se expande para mais de %2 MB, mais do que uma cópia dos "
+                          "dados pode ter; ele não foi extraído.")
+        .arg(arquivoZip)
+        .arg(limite / (1024 * 1024));
 }
 } // namespace
 
@@ -124,13 +138,29 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
     return nomes;
 }
 
-bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro)
+bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro, qint64 limiteBytes)
 {
     const QString lido = QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip);
     QuaZip zip(arquivoZip);
     if (!zip.open(QuaZip::mdUnzip)) {
         falha(erro, lido);
         return false;
+    }
+    qint64 restante = limiteBytes;
+    if (limiteBytes >= 0) {
+        qint64 declarado = 0;
+        const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+        if (zip.getZipError() != UNZ_OK) {
+            falha(erro, lido);
+            return false;
+        }
+        for (const QuaZipFileInfo64& i : infos) {
+            declarado += qint64(i.uncompressedSize);
+            if (qint64(i.uncompressedSize) < 0 || declarado > limiteBytes) {
+                falha(erro, excedeu(arquivoZip, limiteBytes));
+                return false;
+            }
+        }
     }
     const QDir raiz(pasta);
     for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
@@ -161,10 +191,14 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
             return false;
         }
-        const bool ok = copia(entrada, saida);
+        const bool ok = copia(entrada, saida, limiteBytes >= 0 ? &restante : nullptr);
         entrada.close();
         const bool gravado = saida.flush() && ok;
         saida.close();
+        if (limiteBytes >= 0 && restante < 0) {
+            falha(erro, excedeu(arquivoZip, limiteBytes));
+            return false;
+        }
         // Closing the item checks its CRC: a damaged archive stops here.
         if (!gravado || entrada.getZipError() != UNZ_OK) {
             falha(erro, lido);
