@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "frame/AtualizacaoPrograma.h"
 #include "frame/TFormMenu.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
@@ -17,6 +18,12 @@ int main(int argc, char** argv)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     quintara::installDatasetErrorReporter();
     quintara::instalaTraducoesQt();
+
+    // An update killed part way is finished or undone before anything else runs.
+    QString atualizacao;
+    const bool atualizacaoOk = quintara::AtualizacaoPrograma::recupera(QCoreApplication::applicationDirPath(), &atualizacao);
+    if (!atualizacao.isEmpty())
+        quintara::Dialogs::instance().message(atualizacao, atualizacaoOk ? quintara::MsgIcon::Warning : quintara::MsgIcon::Error);
 
     QString error;
     if (!quintara::Database::open(&error)) {
