@@ -218,6 +218,12 @@ std::function<bool(const QString&, const QString&)>& AtualizacaoPrograma::reinic
     return f;
 }
 
+std::function<void(QProgressDialog&)>& AtualizacaoPrograma::progressoAberto()
+{
+    static std::function<void(QProgressDialog&)> f;
+    return f;
+}
+
 std::function<void()>& AtualizacaoPrograma::encerra()
 {
     static std::function<void()> f = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); }); };
@@ -551,17 +557,27 @@ AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()
     {
         BusyGuard espera;
         // The download's progress, in kilobytes (a package may pass what an int counts in bytes).
-        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao), QString(), 0,
-                                  int(d->tamanho / 1024) + 1);
+        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao),
+                                  QStringLiteral("Cancelar"), 0, int(d->tamanho / 1024) + 1);
         progresso.setWindowTitle(QStringLiteral("Atualizar Quintara"));
         progresso.setObjectName(QStringLiteral("ProgressoAtualizacao"));
         progresso.setWindowModality(Qt::ApplicationModal);
-        progresso.setCancelButton(nullptr);
         progresso.setMinimumDuration(500);
         progresso.setAutoClose(false);
+        progresso.setAutoReset(false);
+        QObject::connect(&progresso, &QProgressDialog::canceled, [&http] { http.cancela(); });
+        http.setCancelavel(true);
+        if (progressoAberto())
+            progressoAberto()(progresso);
         baixou = http.baixa(urlPacote, d->tamanho, &pacote, &erro, [&](qint64 recebidos, qint64) {
             progresso.setValue(int(std::min(recebidos, d->tamanho) / 1024));
         });
+        http.setCancelavel(false);
+    }
+    if (!baixou && http.cancelado()) {
+        registra(QStringLiteral("Download cancelado pelo usuário"));
+        dlg.message(QStringLiteral("A atualização do Quintara foi cancelada. %1").arg(NaoAlterado), MsgIcon::Information);
+        return Resultado::Cancelada;
     }
     if (!baixou) {
         falha(QStringLiteral("Não foi possível baixar a atualização do Quintara.\n%1\n%2").arg(erro, NaoAlterado), erro);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QProgressDialog;
+
 namespace quintara {
 
 // The program's self-update ("Atualizar Quintara").
@@ -51,7 +53,7 @@ public:
         QString versaoAtual;     // the running program's version
         QString servidor;        // the update folder's address
         QString chavePublica;    // base64 Ed25519 public key
-        int tempoLimiteMs = 60000;
+        int tempoLimiteMs = 60000;   // the longest silence of the server during a download
     };
 
     // The running program's values and the settings.
@@ -67,6 +69,8 @@ public:
     // (full path) in the folder and answers whether it started; encerra ends this instance.
     static std::function<bool(const QString& executavel, const QString& pasta)>& reinicia();
     static std::function<void()>& encerra();
+    // Tests only: called with the package's progress window (it has a "Cancelar" button) once it exists.
+    static std::function<void(QProgressDialog&)>& progressoAberto();
 
     // Pieces, public for the tests.
     static std::optional<Descricao> leDescricao(const QByteArray& texto, QString* erro);

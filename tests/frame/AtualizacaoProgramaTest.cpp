@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <sodium.h>
@@ -519,4 +521,29 @@ TEST_F(Atualizacao, AnUpdateKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso));
         EXPECT_TRUE(aviso.isEmpty());
     }
+}
+
+// The package's progress window has a "Cancelar" button: pressing it stops the download, says the update was
+// cancelled and changes nothing.
+TEST_F(Atualizacao, CancellingThePackageDownloadChangesNothing)
+{
+    publica("1.1", pacoteNovo());
+    const QMap<QString, QByteArray> antes = conteudo(programa);
+    ScriptedDialogsGuard dialogs;
+    dialogs->answers.enqueue(true);
+    QString botao;
+    AtualizacaoPrograma::progressoAberto() = [&](QProgressDialog& p) {
+        if (auto* b = p.findChild<QPushButton*>()) {
+            botao = b->text();
+            b->click();
+        }
+    };
+    EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Cancelada);
+    AtualizacaoPrograma::progressoAberto() = {};
+    EXPECT_EQ(botao, "Cancelar");
+    EXPECT_EQ(dialogs->messages(), QStringList{"A atualização do Quintara foi cancelada. Os arquivos do programa não foram "
+                                               "alterados."});
+    EXPECT_EQ(conteudo(programa), antes);
+    EXPECT_EQ(encerrado, 0);
+    EXPECT_TRUE(log().contains("Download cancelado pelo usuário"));
 }
