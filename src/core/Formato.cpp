@@ -1,4 +1,5 @@
 #include "Formato.h"
+#include "Texto.h"
 
 #include <charconv>
 #include <cmath>
@@ -518,9 +519,9 @@ std::optional<long double> LeNumeroBRLongo(QStringView texto) { return le<long d
 
 std::optional<double> LeValorFormatado(QStringView texto)
 {
-    QString t = texto.toString();
-    t.remove(u'.');
-    return LeNumeroBR(t);
+    if (const auto v = LeNumeroDigitado(texto))
+        return static_cast<double>(*v);
+    return std::nullopt;
 }
 
 // ---- dates ----

@@ -46,7 +46,8 @@ QString FormataNumero(double valor, int decimais);
 // not a number.
 std::optional<double> LeNumeroBR(QStringView texto);
 std::optional<long double> LeNumeroBRLongo(QStringView texto);
-// As LeNumeroBR after removing every "." (a value shown with grouped thousands, "1.234,56").
+// A value shown with grouped thousands ("1.234,56"), read as LeNumeroDigitado does: a "." that is not a
+// thousands mark makes the text unreadable instead of being dropped.
 std::optional<double> LeValorFormatado(QStringView texto);
 
 // ---- dates and times ----

@@ -4,28 +4,126 @@
 
 namespace quintara {
 
-QString LimpaNumero(const QString& texto, int /*decimais*/)
+namespace {
+
+// Splits a typed number into sign, integer digits and decimals, or says why it cannot.
+struct Partes {
+    bool negativo = false;
+    QString inteiros;
+    QString decimais;
+    bool temVirgula = false;
+};
+
+std::optional<Partes> separa(QStringView bruto, QString* motivo)
 {
-    const QString t = texto.trimmed();
-    QString out;
+    auto falha = [motivo](const QString& m) -> std::optional<Partes> {
+        if (motivo)
+            *motivo = m;
+        return std::nullopt;
+    };
+    QString t = bruto.toString();
+    t.replace(QChar(0x00A0), u' ');  // a non-breaking blank pasted from a spreadsheet or a web page
+    t = t.trimmed();
     if (t.isEmpty())
-        return out;
+        return falha(QStringLiteral("o campo está vazio"));
+    Partes p;
     int i = 0;
-    if (t[0] == u'-') {
-        out.append(u'-');
-        i = 1;
+    auto pulaBrancos = [&] {
+        while (i < t.size() && t[i] == u' ')
+            ++i;
+    };
+    auto leSinal = [&] {
+        if (i < t.size() && t[i] == u'-' && !p.negativo) {
+            p.negativo = true;
+            ++i;
+            pulaBrancos();
+        }
+    };
+    leSinal();
+    if (t.mid(i).startsWith(QStringLiteral("R$"), Qt::CaseInsensitive)) {
+        i += 2;
+        pulaBrancos();
+        leSinal();
     }
-    bool decimal = false;
+    const int inicio = i;
+    int grupo = 0;           // digits since the last "."
+    bool comPonto = false;   // a thousands mark was seen
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c >= u'0' && c <= u'9') {
-            out.append(c);
-        } else if (c == u',' && !decimal) {
-            out.append(c);
-            decimal = true;
+            if (p.temVirgula) {
+                p.decimais.append(c);
+            } else {
+                p.inteiros.append(c);
+                ++grupo;
+            }
+        } else if (c == u'.' && !p.temVirgula) {
+            // A thousands mark needs one to three digits before the first one and exactly three between.
+            if (i == inicio || (comPonto ? grupo != 3 : grupo > 3))
+                return falha(QStringLiteral("o ponto só separa milhares, de três em três algarismos"));
+            comPonto = true;
+            grupo = 0;
+        } else if (c == u',') {
+            if (p.temVirgula)
+                return falha(QStringLiteral("há mais de uma vírgula"));
+            if (comPonto && grupo != 3)
+                return falha(QStringLiteral("o ponto só separa milhares, de três em três algarismos"));
+            p.temVirgula = true;
+        } else if (c == u'-') {
+            return falha(QStringLiteral("o sinal \"-\" só pode vir antes do número"));
+        } else {
+            return falha(QStringLiteral("o caractere \"%1\" não faz parte de um número").arg(c));
         }
     }
+    if (!p.temVirgula && comPonto && grupo != 3)
+        return falha(QStringLiteral("o ponto só separa milhares, de três em três algarismos"));
+    if (p.inteiros.isEmpty() && p.decimais.isEmpty())
+        return falha(QStringLiteral("não há algarismos"));
+    // long double holds 18 significant decimal digits exactly; no box or cell of the program needs more.
+    QString significativos = p.inteiros + p.decimais;
+    while (significativos.startsWith(u'0'))
+        significativos.remove(0, 1);
+    if (significativos.size() > 18)
+        return falha(QStringLiteral("o número tem algarismos demais"));
+    return p;
+}
+
+QString canonico(const Partes& p)
+{
+    QString out = p.negativo ? QStringLiteral("-") : QString();
+    out += p.inteiros;
+    if (p.temVirgula)
+        out += u',' + p.decimais;
     return out;
+}
+
+} // namespace
+
+std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo)
+{
+    const auto p = separa(texto, motivo);
+    if (!p)
+        return std::nullopt;
+    const auto v = LeNumeroBRLongo(canonico(*p));
+    if (!v && motivo)
+        *motivo = QStringLiteral("não é um número");
+    return v;
+}
+
+QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo)
+{
+    QString m = QStringLiteral("\"%1\" não é um valor numérico válido").arg(texto.trimmed());
+    if (!onde.isEmpty())
+        m += QStringLiteral(" em %1").arg(onde);
+    if (!motivo.isEmpty())
+        m += QStringLiteral(": %1").arg(motivo);
+    return m + QStringLiteral(" !!");
+}
+
+QString LimpaNumero(const QString& texto, int /*decimais*/)
+{
+    const auto p = separa(texto, nullptr);
+    return p ? canonico(*p) : texto.trimmed();
 }
 
 QString Replica(int n, QChar c) { return n > 0 ? QString(n, c) : QString(); }

@@ -5,10 +5,24 @@
 
 namespace quintara {
 
-// Cleans a typed number: keeps a leading "-", the digits and the first ","; drops thousand marks, blanks,
-// letters, a later "-" and any further ",". Blanks around the text are ignored first, so a pasted " -5"
-// keeps its sign. `decimais` does not limit the digits after the ",": every one of them is kept.
-// "1.234,56" -> "1234,56"; "-12,3,4" -> "-12,34"; "12-3" -> "123"; "abc" -> ""; ",5" -> ",5"; "-" -> "-".
+// The one reader of amounts and rates typed, pasted or imported as text, the Brazilian way. It reads the
+// number exactly or not at all; nothing is ever rescaled by dropping a character. Accepted:
+//   blanks around; an optional "R$" before the number (blanks after it); an optional "-" before the digits
+//   (or before "R$"); digits with "." only as a thousands separator between groups of three ("1.234.567",
+//   never "1.5" or "10.50"); at most one "," followed by the decimals ("1234,56", ",5", "12,").
+// Refused: letters and other signs ("12a"), a second "," ("1,2,3"), a misplaced ".", a lone "-" or ",",
+// an empty text, more than 18 digits. `motivo` (when given) receives a short Portuguese reason.
+std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo = nullptr);
+
+// The message for a box or cell whose text was refused by LeNumeroDigitado (or by its sign rule):
+// names the place, repeats the text and says why.
+QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo);
+
+// The canonical text of a typed number: "-1234,56" for "R$ -1.234,56" (no thousand marks, the decimals as
+// typed). A text that LeNumeroDigitado refuses comes back as it was (blanks around removed), so that the
+// conversion that follows refuses it too and the message shows what the user typed; an empty text stays
+// empty. `decimais` does not limit the digits after the ",": every one of them is kept.
+// "1.234,56" -> "1234,56"; "R$ 5" -> "5"; "10.50" -> "10.50"; "abc" -> "abc"; ",5" -> ",5".
 QString LimpaNumero(const QString& texto, int decimais = 2);
 
 // n copies of c; empty when n <= 0 (pads fixed-width report columns).

@@ -495,8 +495,8 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
     r.pagina(2);
     r.clica("BotaoNovo");
     auto* valor = r.x<QLineEdit>("EditValor");
-    r.digita("EditValor", "-12a34,5,6");
-    EXPECT_EQ(valor->text(), "1234,5,6");   // the keys refused: "-" and letters
+    r.digita("EditValor", "-12a34,56");
+    EXPECT_EQ(valor->text(), "1234,56");   // the keys refused: "-" and letters
     r.sai();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 1234.56);
     // Pasted text with thousand marks and a currency sign is cleaned on leaving.

@@ -196,7 +196,10 @@ TEST(LeValorFormatado, AcceptsGroupedThousands)
     EXPECT_EQ(LeValorFormatado(QStringLiteral("1.234,56")), 1234.56);
     EXPECT_EQ(LeValorFormatado(QStringLiteral("-1.234.567,5")), -1234567.5);
     EXPECT_EQ(LeValorFormatado(FormatFloat(QStringLiteral("##,###.00"), 98765.43)), 98765.43);
-    EXPECT_FALSE(LeValorFormatado(QStringLiteral("R$ 5")).has_value());
+    EXPECT_EQ(LeValorFormatado(QStringLiteral("R$ 5")), 5.0);
+    // A "." that is not a thousands mark is never dropped.
+    EXPECT_FALSE(LeValorFormatado(QStringLiteral("10.50")).has_value());
+    EXPECT_FALSE(LeValorFormatado(QStringLiteral("1.5")).has_value());
 }
 
 struct CasoData {

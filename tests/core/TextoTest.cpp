@@ -6,17 +6,60 @@ using namespace quintara;
 
 namespace {
 
-TEST(LimpaNumero, KeepsSignDigitsAndFirstComma)
+// The one number reader: every text is read exactly or refused, never rescaled by dropping a character.
+TEST(LeNumeroDigitado, LeExatamenteOuRecusa)
+{
+    const struct {
+        const char* entrada;
+        std::optional<long double> esperado;
+    } casos[] = {
+        {"1.234,56", 1234.56L},     {"1234,56", 1234.56L},       {"R$ 1.234,56", 1234.56L},
+        {"-5", -5.0L},              {"R$ -1.234,56", -1234.56L}, {"-R$ 10,00", -10.0L},
+        {" 45.024 ", 45024.0L},     {"1.234.567,891", 1234567.891L}, {",5", 0.5L},
+        {"12,", 12.0L},             {"0,123456789", 0.123456789L},   {"r$5", 5.0L},
+        {"\u00a01.000,00\u00a0", 1000.0L},
+        {"10.50", std::nullopt},    {"1234.56", std::nullopt},   {"0.5", std::nullopt},
+        {"1.5", std::nullopt},      {"1,234.56", std::nullopt},  {"12a", std::nullopt},
+        {"1,2,3", std::nullopt},    {"abc", std::nullopt},       {"", std::nullopt},
+        {"-", std::nullopt},        {",", std::nullopt},         {"--5", std::nullopt},
+        {"12-3", std::nullopt},     {"1 000", std::nullopt},     {"1.23.456", std::nullopt},
+        {"1234.567", std::nullopt}, {".123", std::nullopt},      {"1.", std::nullopt},
+        {"(50,00)", std::nullopt},  {"25,00-", std::nullopt},    {"1e5", std::nullopt},
+        {"1234567890123456789", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        QString motivo;
+        const auto v = LeNumeroDigitado(QString::fromUtf8(c.entrada), &motivo);
+        ASSERT_EQ(v.has_value(), c.esperado.has_value());
+        if (v)
+            EXPECT_EQ(*v, *c.esperado);
+        else
+            EXPECT_FALSE(motivo.isEmpty());
+    }
+}
+
+TEST(LeNumeroDigitado, MensagemNomeiaOCampoEOTexto)
+{
+    QString motivo;
+    ASSERT_FALSE(LeNumeroDigitado(QStringLiteral("10.50"), &motivo));
+    const QString m = MensagemNumeroInvalido(QStringLiteral("Valor"), QStringLiteral(" 10.50 "), motivo);
+    EXPECT_TRUE(m.startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Valor: ")));
+    EXPECT_TRUE(m.endsWith(QStringLiteral(" !!")));
+}
+
+// LimpaNumero gives the canonical text of a readable number and leaves anything else as typed, so the
+// conversion after it refuses the text instead of reading a rescaled number.
+TEST(LimpaNumero, CanonicoOuComoDigitado)
 {
     const struct {
         const char* entrada;
         const char* esperado;
     } casos[] = {
-        {"1.234,56", "1234,56"}, {"-12,3,4", "-12,34"}, {"12-3", "123"},     {"abc", ""},
-        {",5", ",5"},            {"-", "-"},            {"", ""},            {"R$ 1.234,56", "1234,56"},
-        {"--5", "-5"},           {"-,5", "-,5"},        {"1 000", "1000"},   {"12,", "12,"},
-        {" -5 ", "-5"},          {"0,123456789", "0,123456789"},             {"1.5", "15"},
-        {"-a-1,b2", "-1,2"},
+        {"1.234,56", "1234,56"}, {"R$ 1.234,56", "1234,56"}, {" -5 ", "-5"}, {",5", ",5"},
+        {"12,", "12,"},          {"-,5", "-,5"},              {"", ""},       {"0,123456789", "0,123456789"},
+        {"-12,3,4", "-12,3,4"},  {"12-3", "12-3"},           {"abc", "abc"}, {"1.5", "1.5"},
+        {"10.50", "10.50"},      {"-", "-"},                 {"1 000", "1 000"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
@@ -45,7 +88,8 @@ TEST(TextoParaNumero, FailsOnEmptyAndLoneSigns)
     EXPECT_EQ(TextoParaNumero(QStringLiteral("-,5")), -0.5);
     EXPECT_EQ(TextoParaNumero(QStringLiteral("12,")), 12.0);
     EXPECT_EQ(TextoParaNumero(LimpaNumero(QStringLiteral("1.234,56"))), 1234.56);
-    EXPECT_EQ(TextoParaNumero(LimpaNumero(QStringLiteral("-12,3,4"))), -12.34);
+    EXPECT_FALSE(TextoParaNumero(LimpaNumero(QStringLiteral("-12,3,4"))).has_value());
+    EXPECT_FALSE(TextoParaNumero(LimpaNumero(QStringLiteral("10.50"))).has_value());
     EXPECT_EQ(TextoParaNumeroLongo(QStringLiteral("0,5125")), 0.5125L);
     EXPECT_FALSE(TextoParaNumero(LimpaNumero(QStringLiteral("abc"))).has_value());
 }

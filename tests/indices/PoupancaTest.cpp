@@ -231,7 +231,7 @@ TEST_F(PoupancaTest, SaveButtonPostsAndCancelDropsTheNewDay)
     EXPECT_TRUE(j.dialogs->log.isEmpty());
 
     // Saving from inside the box takes the box as it reads: cleaned, or refused when it is no number.
-    j.digita(j.w->caixaValor(), "7x,25");
+    j.digita(j.w->caixaValor(), "R$ 7,25");
     j.clica("BotaoSalvar");
     EXPECT_EQ(j.t()->state(), Dataset::Browse);
     EXPECT_DOUBLE_EQ(linhasGravadas()[1].valor.toDouble(), 7.25);
@@ -256,7 +256,7 @@ TEST_F(PoupancaTest, ValueBoxIsCleanedAcceptsMinusAndAsksBeforeChangingTheDay)
         {"-0,5", false, 0.1},            // No: the edit is dropped
         {"-0,5", true, -0.5},            // "-" is accepted
         {"1.234,567891", true, 1234.567891},
-        {"12a,3b4", true, 12.34},        // letters are cleaned away when the box is left
+        {"R$ 12,34", true, 12.34},       // the currency sign is cleaned away when the box is left
     };
     for (const Caso& c : casos) {
         j.dialogs->clear();

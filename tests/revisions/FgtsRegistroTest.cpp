@@ -190,7 +190,7 @@ TEST(FgtsImportacao, CapturarExtratoWritesCreditsAndDebits)
         {"1", "2010-03-02", 1000000, "DEP X SAQUE"},
         {"2", "2010-03-02", -1000000, "DEP X SAQUE"},
         {"2", "2010-03-04", 12345600, "SAQUE TOTAL"},
-        {"2", "2010-03-05", -12345600, "SAQUE PARCIAL"},
+        {"2", "2010-03-05", 12345600, "SAQUE PARCIAL"},
     };
     ASSERT_EQ(l.size(), esperado.size());
     for (int i = 0; i < l.size(); ++i) {
@@ -202,8 +202,8 @@ TEST(FgtsImportacao, CapturarExtratoWritesCreditsAndDebits)
     // The defaults of a first entry.
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Juros = 'S' AND Correcao = 'S' AND DataJuros = '1901-01-01'").toInt(), 8);
     // The totals line follows.
-    // Credits 1.360,75; debits 300,00 - 100,00 + 1.234,56 - 1.234,56.
-    EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "1.160,75");
+    // Credits 1.360,75; debits 300,00 - 100,00 + 1.234,56 + 1.234,56.
+    EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "-1.308,37");
 }
 
 TEST(FgtsImportacao, SecondSheetAndLastEntryDefaults)

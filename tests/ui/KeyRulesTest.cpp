@@ -238,10 +238,15 @@ TEST(LimpaAoSair, CleansTheBoxWhenLeft)
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     caixa->setFocus();
-    caixa->setText(QStringLiteral("R$ 1.234,56,7"));  // as pasted
+    caixa->setText(QStringLiteral("R$ 1.234,567"));  // as pasted
     outra->setFocus();
     EXPECT_EQ(caixa->text(), QStringLiteral("1234,567"));
     EXPECT_EQ(aoTerminar, QStringLiteral("1234,567"));  // cleaned before the box reports
+    // A text that is no number is never cleaned into one: it stays as typed and is refused when read.
+    caixa->setFocus();
+    caixa->setText(QStringLiteral("1.234,56,7"));
+    outra->setFocus();
+    EXPECT_EQ(caixa->text(), QStringLiteral("1.234,56,7"));
 }
 
 } // namespace
