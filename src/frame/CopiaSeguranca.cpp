@@ -251,6 +251,11 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
         // archive was folded into the database by the check above and is gone.
         if (nome == banco + QStringLiteral("-shm") || (efemero(nome) && !QFileInfo::exists(extraidos.filePath(nome))))
             continue;
+        // The lock and the hidden bookkeeping of the folder belong to the running program, never to a copy (a
+        // folder zipped by hand carries them).
+        if (nome == QLatin1String(Database::NomeTrava) || nome.startsWith(QLatin1Char('.')) ||
+            nome.contains(QStringLiteral("/.")))
+            continue;
         plano.colocar << nome;
     }
 

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace quintara;
@@ -317,12 +319,20 @@ TEST(Backup, AFolderZippedByHandWithItsLogIsReturnedWhole)
                                                 "z.close()", zip, pasta}, &rc);
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(unzipLista(zip).contains("quintara.db-wal"));
+    // It also carries this program's lock file: that one is not the copy's to replace.
+    ASSERT_TRUE(unzipLista(zip).contains(QString(Database::NomeTrava)));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(pasta + "/" + Database::NomeTrava).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto inodeAntes = inode();
     executaSql("DELETE FROM PROCESSO");
 
     Janela j(2);
     j.retorna(zip);
     EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
     EXPECT_EQ(processos(), QStringList{"NO LOG"});
+    EXPECT_EQ(inode(), inodeAntes);
 }
 
 TEST(Backup, AnExchangeThatFailsHalfwayPutsThePreviousFilesBack)
