@@ -4,11 +4,13 @@
 #include "db/Database.h"
 #include "db/Settings.h"
 #include "db/TrocaDados.h"
+#include "frame/CopiaSeguranca.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -216,4 +218,47 @@ TEST(PastaDados, AnUnwritableSettingsFileIsReported)
     EXPECT_TRUE(Settings::setUltimo(Settings::Processo, "0001"));
     Settings::setErrorReporter({});
     EXPECT_EQ(ditos.size(), 3);
+}
+
+// A return whose program really dies (killed on the spot, nothing cleaned) at each step of the exchange: the next
+// start finishes or undoes it, says which, and the folder holds the previous data or the copy's, whole.
+TEST(PastaDados, AReturnWhoseProgramDiesAtAnyStepIsPutRightAtTheNextStart)
+{
+    auto linhas = [] {
+        QSqlQuery q(Database::connection());
+        QStringList out;
+        q.exec("SELECT Identificacao FROM PROCESSO ORDER BY Identificacao");
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    for (const char* passo : {"guarda:quintara.db", "coloca:quintara.db", "conclui"}) {
+        testsupport::freshDatabase();
+        const QString pasta = Database::dataFolder();
+        QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+        const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+        QString erro;
+        ASSERT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
+        QSqlQuery(Database::connection()).exec("DELETE FROM PROCESSO");
+        QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+        Database::close();
+        Database::liberaTrava();
+
+        QProcess p;
+        p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--retorna", zip, passo});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 9) << passo << ": " << p.readAllStandardOutput().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(pasta + "/" + TrocaDados::Diario)) << passo;
+
+        ASSERT_TRUE(Database::open(&erro)) << passo << ": " << erro.toStdString();
+        const bool concluido = Database::avisoAbertura().contains("foi concluído agora");
+        EXPECT_TRUE(concluido || Database::avisoAbertura().contains("foi desfeito agora"))
+            << Database::avisoAbertura().toStdString();
+        EXPECT_EQ(linhas(), QStringList{concluido ? "DA COPIA" : "ATUAL"}) << passo;
+        // The copy was checked whole before the journal was written: with all its files at hand it is finished.
+        EXPECT_TRUE(concluido) << passo;
+        QStringList ocultos = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        ocultos = ocultos.filter(QRegularExpression("^\\."));
+        EXPECT_EQ(ocultos, QStringList{}) << passo;
+    }
 }

@@ -711,3 +711,27 @@ TEST(Backup, AnArchiveThatInflatesPastTheBoundIsRefused)
     EXPECT_EQ(sobras(pasta), QStringList{});
     EXPECT_EQ(processos(), QStringList{"INTOCADO"});
 }
+
+// When the copy's files are no longer all there (a side folder emptied by hand), the interrupted return cannot be
+// finished: it is undone, and the previous data comes back whole.
+TEST(Backup, AnInterruptedReturnThatCannotBeFinishedIsUndone)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    const QString zip = fazCopia();
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    TrocaDados::pontoDeParada() = [](const QString& p) { return p != "coloca:quintara.db"; };
+    QString erro;
+    EXPECT_EQ(CopiaSeguranca::retorna(zip, &erro), CopiaSeguranca::Retorno::Falha);
+    TrocaDados::pontoDeParada() = {};
+    const QStringList copia = QDir(pasta).entryList({".retorno-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(copia.size(), 1);
+    ASSERT_TRUE(QFile::remove(pasta + "/" + copia.first() + "/quintara.db"));
+
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_TRUE(Database::avisoAbertura().contains("foi desfeito agora")) << Database::avisoAbertura().toStdString();
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+}
