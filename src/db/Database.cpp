@@ -39,6 +39,15 @@ int collate(void*, int len1, const void* s1, int len2, const void* s2)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// The folded comparison alone: a typed key ("jose araujo") is equal to every text that folds to it, so a search
+// at or after it stops at the first of them instead of skipping those that the tie-break puts before it.
+int collateChave(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    const int c = Database::foldKey(QString::fromUtf8(static_cast<const char*>(s1), len1))
+                      .compare(Database::foldKey(QString::fromUtf8(static_cast<const char*>(s2), len2)));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 bool exec(QSqlDatabase& db, const QString& sql, QString* error)
 {
     QSqlQuery q(db);
@@ -165,7 +174,8 @@ bool Database::registerCollation(QSqlDatabase& db)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return false;
     sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-    return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK;
+    return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK &&
+           sqlite3_create_collation(handle, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave) == SQLITE_OK;
 }
 
 bool Database::trava(QString* error)

@@ -30,7 +30,9 @@ public:
     static bool isOpen();
     static QSqlDatabase connection();
 
-    // Registers the accent- and case-folding collation PTBR_CI on a connection.
+    // Registers the accent- and case-folding collations on a connection: PTBR_CI orders the case-insensitive
+    // indexes (equal folded texts by exact comparison, a total order); PTBR_CHAVE compares the folded texts only,
+    // for searching a typed key in such an order.
     static bool registerCollation(QSqlDatabase& db);
     // Folds a text the way the case-insensitive indexes compare it.
     static QString foldKey(const QString& s);

@@ -255,6 +255,11 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     // Deleting the unit takes its fees.
     pag->setCurrentIndex(1);
     QApplication::processEvents();
+    dialogs->answers.enqueue(false);   // No keeps the unit and its fees
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"Apto 12\" com 1 parcela ?"));
+    EXPECT_EQ(reg->TableParcela()->recordCount(), 1);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCELACONDO"));
     ASSERT_TRUE(todas.open());

@@ -232,6 +232,13 @@ TEST(TFormProcessoCJF, ExcluirCasoLevaAsParcelas)
     });
     r.w->paginas()->setCurrentIndex(1);
     QApplication::processEvents();
+    // Asked first; No keeps the case and its entries.
+    r.dialogs->answers.enqueue(false);
+    r.botao("BotaoExcluir")->click();
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QStringLiteral("Confirma a exclusão de \"BEN-0001\" com 1 parcela ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 1);
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 1);
     r.botao("BotaoExcluir")->click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 0);
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);

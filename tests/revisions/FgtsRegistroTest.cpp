@@ -342,6 +342,11 @@ TEST(FgtsRegistro, TotalsGridAndDeletion)
     EXPECT_EQ(r.w->TableProcesso()->asString("Identificacao"), "B");
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "0,00");
     r.clica("BotaoPrimeiro");
+    r.dialogs->answers.enqueue(false);   // No keeps the account and its entries
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 3);
     r.clica("BotaoExcluir");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM EXPURGOSFGTS WHERE Identificacao = 'A'").toInt(), 1);

@@ -230,7 +230,12 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     QApplication::processEvents();
     EXPECT_EQ(t->recordCount(), 2);
 
-    // The rows go with the case.
+    // The rows go with the case, after the question (No keeps them).
+    dialogs->answers.enqueue(false);
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"0001/2010\" com 2 parcelas ?"));
+    EXPECT_EQ(t->recordCount(), 2);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCPOUP"));
     ASSERT_TRUE(todas.open());
