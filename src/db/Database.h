@@ -16,8 +16,17 @@ public:
     // Opens the database of the data folder, creating it with the reference rows when the folder holds none,
     // and bringing an older layout up to date. A file that is not ours, is damaged or is newer than the program
     // is never touched: false and a message in Portuguese in *error.
+    // The folder is locked first (one program per data folder; a second one gets a message and touches
+    // nothing), then what a killed program left in it is put right (see TrocaDados) before anything is opened.
     static bool open(QString* error = nullptr);
     static void close();
+    // What opening put right in the folder (an interrupted return finished or undone), to be shown to the user;
+    // empty when nothing.
+    static QString avisoAbertura();
+    // Takes the lock of the current data folder (kept until the program ends or opens another folder).
+    static bool trava(QString* error = nullptr);
+    static void liberaTrava();
+    static constexpr const char* NomeTrava = "quintara.lck";
     static bool isOpen();
     static QSqlDatabase connection();
 

@@ -447,6 +447,13 @@ Resumo lertabelas(Fonte& fonte, const std::function<void(int, const Passo&)>& ao
         QByteArray dados;
         QString erro;
         if (!fonte.baixa(passo.nomeArquivo(), &dados, &erro)) {
+            if (fonte.cancelado()) {
+                resumo.cancelado = true;
+                dialogs.message(QStringLiteral("A atualização dos índices foi cancelada. As tabelas baixadas antes do "
+                                               "cancelamento foram gravadas; as demais ficaram como estavam."),
+                                MsgIcon::Information);
+                return resumo;
+            }
             dialogs.message(passo.falhaConexao ? textoFalhaConexao() : erro, MsgIcon::Error);
             return resumo;
         }

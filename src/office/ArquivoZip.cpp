@@ -22,8 +22,9 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write, or past `limite` bytes (*excedeu).
-bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr)
+// Copies one device into another in blocks; false on a short read or write, past `limite` bytes of this item
+// (*excedeu), or when *restante (bytes still allowed for the whole archive, when given) runs out.
+bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr)
 {
     QByteArray bloco;
     qint64 total = 0;
@@ -37,12 +38,25 @@ bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = n
                 *excedeu = true;
             return false;
         }
+        if (restante) {
+            *restante -= bloco.size();
+            if (*restante < 0)
+                return false;
+        }
         if (para.write(bloco) != bloco.size())
             return false;
     }
 }
 
 QString megabytes(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
+
+QString excedeu(const QString& arquivoZip, qint64 limite)
+{
+    return QStringLiteral("O arquivo compactado \"%1\" se expande para mais de %2 MB, mais do que uma cópia dos "
+                          "dados pode ter; ele não foi extraído.")
+        .arg(arquivoZip)
+        .arg(limite / (1024 * 1024));
+}
 } // namespace
 
 LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo)
@@ -172,13 +186,29 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
     return nomes;
 }
 
-bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro)
+bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro, qint64 limiteBytes)
 {
     const QString lido = QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip);
     QuaZip zip(arquivoZip);
     if (!zip.open(QuaZip::mdUnzip)) {
         falha(erro, lido);
         return false;
+    }
+    qint64 restante = limiteBytes;
+    if (limiteBytes >= 0) {
+        qint64 declarado = 0;
+        const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+        if (zip.getZipError() != UNZ_OK) {
+            falha(erro, lido);
+            return false;
+        }
+        for (const QuaZipFileInfo64& i : infos) {
+            declarado += qint64(i.uncompressedSize);
+            if (qint64(i.uncompressedSize) < 0 || declarado > limiteBytes) {
+                falha(erro, excedeu(arquivoZip, limiteBytes));
+                return false;
+            }
+        }
     }
     const QDir raiz(pasta);
     for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
@@ -214,14 +244,19 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
             return false;
         }
-        bool excedeu = false;
-        const bool ok = copia(entrada, saida, LimiteItemExtraido, &excedeu);
+        bool itemGrande = false;
+        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr);
         entrada.close();
         const bool gravado = saida.flush() && ok;
         saida.close();
-        if (excedeu) {
+        if (itemGrande) {
             QFile::remove(caminho);
             falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));
+            return false;
+        }
+        if (limiteBytes >= 0 && restante < 0) {
+            QFile::remove(caminho);
+            falha(erro, excedeu(arquivoZip, limiteBytes));
             return false;
         }
         // Closing the item checks its CRC: a damaged archive stops here.

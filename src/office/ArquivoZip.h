@@ -26,9 +26,11 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro = null
 
 // Extracts every item into a folder, keeping the item's path below it. Names that would land outside the
 // folder (absolute, "..") are refused. False on any read, checksum or write error; *extraidos receives the
-// relative paths of the files written so far.
+// relative paths of the files written so far. With limiteBytes >= 0 an archive whose items declare more bytes
+// than that in all is refused before anything is written, and the bytes written are counted as well, so an
+// item that inflates past what it declares stops there.
 bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos = nullptr,
-            QString* erro = nullptr);
+            QString* erro = nullptr, qint64 limiteBytes = -1);
 
 // True when an item name stays inside the folder it is extracted to.
 bool nomeSeguro(const QString& nome);

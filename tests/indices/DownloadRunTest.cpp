@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -519,6 +520,35 @@ TEST_F(DownloadRun, WindowShowsEachStepAndIsFreedAfterTheRun)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &janela)
             EXPECT_EQ(qobject_cast<TAtualizaQuintara*>(w), nullptr);
+}
+
+// The window's "Cancelar" button stops the run: the steps merged so far stay, the rest is not asked for, and the
+// run says it was cancelled, never that it succeeded.
+TEST_F(DownloadRun, CancelButtonStopsTheRunAndSaysSo)
+{
+    ScriptedDialogsGuard dialogs;
+    TAtualizaQuintara janela;
+    auto* cancelar = janela.findChild<QPushButton*>("BitBtnCancelar");
+    ASSERT_EQ(cancelar, janela.botaoCancelar());
+    EXPECT_EQ(cancelar->text(), "Cancelar");
+    EXPECT_FALSE(cancelar->isEnabled());
+    QObject::connect(&janela, &TAtualizaQuintara::passoMostrado, [&](int indice) {
+        EXPECT_TRUE(cancelar->isEnabled());
+        if (indice == 3)
+            cancelar->click();
+    });
+    janela.show();
+    janela.formActivate();
+    const Resumo& r = janela.resumo();
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.passosExecutados, 3);
+    EXPECT_EQ(dialogs->messages(), QStringList{"A atualização dos índices foi cancelada. As tabelas baixadas antes do "
+                                               "cancelamento foram gravadas; as demais ficaram como estavam."});
+    EXPECT_FALSE(cancelar->isEnabled());
+    // The steps before the cancel were merged; the last step was never asked for.
+    EXPECT_GT(r.inseridas, 0);
+    EXPECT_TRUE(tabela(53).valor.isEmpty());
 }
 
 TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
