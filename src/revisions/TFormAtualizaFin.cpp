@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quintara {
 
@@ -63,21 +64,27 @@ public:
     }
 };
 
-// An integer typed in a box; nullopt (with the message shown) when the text is not one.
-std::optional<int> inteiroDaCaixa(const QString& texto)
+// A number typed in a box, read by the one reader of typed numbers; nullopt (with the message shown) when the
+// text is not one.
+std::optional<double> numeroDaCaixa(const QString& texto, const QString& caixa)
 {
-    if (auto n = LeNumeroBR(texto))
-        if (*n == std::trunc(*n) && std::fabs(*n) < 1e9)
-            return int(*n);
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto), MsgIcon::Error);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo))
+        return static_cast<double>(*n);
+    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
     return std::nullopt;
 }
 
-std::optional<double> numeroDaCaixa(const QString& texto)
+// An integer typed in a box; nullopt (with the message shown) when the text is not one.
+std::optional<int> inteiroDaCaixa(const QString& texto, const QString& caixa)
 {
-    if (auto n = LeNumeroBR(texto))
-        return n;
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo)) {
+        if (*n == truncl(*n) && fabsl(*n) < 1e9L)
+            return int(*n);
+        motivo = QStringLiteral("informe um número inteiro");
+    }
+    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
     return std::nullopt;
 }
 
@@ -200,6 +207,8 @@ TFormAtualizaFin::TFormAtualizaFin(QWidget* parent) : QWidget(parent)
             }
     }
     estadoAntesDoCalculo();
+    // The export panel only chooses what to export. The contract the run stayed on is kept with the run.
+    m_execucao.naoVigia(PanelExportar);
     KeyRules::instala(this);
 }
 
@@ -542,24 +551,37 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         EditInflacao->setFocus();
         return;
     }
-    const auto n = inteiroDaCaixa(EditPeriodos->text());
+    const auto n = inteiroDaCaixa(EditPeriodos->text(), QStringLiteral("\"Períodos\""));
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros->text());
+    const auto taxa = numeroDaCaixa(EditJuros->text(), QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao->text());
+        const auto i = numeroDaCaixa(EditInflacao->text(), QStringLiteral("\"Taxa de inflação estimada\""));
         if (!i)
             return;
         inflacao = *i;
     } else if (!EditMeses->text().isEmpty()) {
-        const auto g = inteiroDaCaixa(EditMeses->text());
+        const auto g = inteiroDaCaixa(EditMeses->text(), QStringLiteral("\"Meses\""));
         if (!g)
             return;
         meses = *g;
+    }
+
+    // Every contract of the set needs its date before any is computed: the schedule is dated from it.
+    for (m_parcela->first(); !m_parcela->eof(); m_parcela->next()) {
+        if (!m_parcela->asDate(QStringLiteral("DataInicial")).isValid()) {
+            d.message(QStringLiteral("O contrato nº %1 não tem Data Financiamento. ")
+                              .arg(m_parcela->asInt(QStringLiteral("Numero"))) +
+                          MensagemSemDataFinanciamento(),
+                      MsgIcon::Error);
+            return;
+        }
+        if (m_parcela->recNo() >= m_parcela->recordCount() - 1)
+            break;
     }
 
     QString erro;
@@ -595,12 +617,16 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         return;
     }
     estadoAposCalculo();
+    m_demonstrativo = std::make_unique<DadosDemonstrativoFin>(dadosDemonstrativo());
+    m_execucao.guarda();
     imprimeDemonstrativo(false);
 }
 
 void TFormAtualizaFin::BitBtnNovaClick()
 {
     m_modelo->limpa();
+    m_execucao.descarta();
+    m_demonstrativo.reset();
     estadoAntesDoCalculo();
 }
 
@@ -630,8 +656,13 @@ DadosDemonstrativoFin TFormAtualizaFin::dadosDemonstrativo() const
 
 void TFormAtualizaFin::imprimeDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit: the run's contract and parameters, the schedule on screen.
+    if (!m_demonstrativo || !m_execucao.vigente())
+        return;
+    DadosDemonstrativoFin d = *m_demonstrativo;
+    d.linhas = m_modelo->linhas();
     AppState::instance().ExportaPDF = pdf;
-    auto* janela = new TFormImprimeDemonstrativoFinanciamento(dadosDemonstrativo(), this);
+    auto* janela = new TFormImprimeDemonstrativoFinanciamento(d, this);
     janela->show();
     janela->hide();
     delete janela;
@@ -642,6 +673,8 @@ void TFormAtualizaFin::BitBtnexportarClick() { imprimeDemonstrativo(true); }
 
 void TFormAtualizaFin::BitBtnExportarCorrecaoClick()
 {
+    if (!m_execucao.vigente())
+        return;
     EditNomeProcesso->clear();
     PanelExportar->show();
     EditNomeProcesso->setFocus();
@@ -651,6 +684,8 @@ void TFormAtualizaFin::Button4Click() { PanelExportar->hide(); }
 
 void TFormAtualizaFin::Button3Click()
 {
+    if (!m_execucao.vigente())
+        return;
     OpcoesExportaCivil op;
     op.nome = EditNomeProcesso->text();
     op.pagas = CheckBoxExpPagas->isChecked();
@@ -674,6 +709,8 @@ void TFormAtualizaFin::Button3Click()
 
 void TFormAtualizaFin::BitBtnExpExcelClick()
 {
+    if (!m_execucao.vigente())
+        return;
     const QString nome = Dialogs::instance().saveFileName(QStringLiteral("Selecione um nome para o arquivo a ser salvo"),
                                                           QStringLiteral("CalculoFinanciamento.xlsx"),
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));
