@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
+#include "db/Settings.h"
 #include "ui/TableOps.h"
 #include "cjf_condo/TFormAtualizaCJF.h"
 #include "cjf_condo/TFormAtualizaCONDO.h"
@@ -145,6 +146,7 @@ struct Painel {
     const char* botao;    // what the user clicks
     const char* painel;   // what opens
     const char* pagina;   // the page of a tab widget the button is on, if any
+    std::function<void(QWidget*)> antes = {};   // what the user does before (a run, for the export)
 };
 void PrintTo(const Painel& p, std::ostream* os) { *os << p.nome; }
 
@@ -221,10 +223,24 @@ TEST_P(PaineisComEspaco, AbremSemEspremerNemSobrepor)
     menu.show();
     processa();
     menu.formActivate();
+    if (p.antes) {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('PDF-1', 'Ana', 'Beto')"));
+        Settings::setUltimo(Settings::Processo, "PDF-1");
+    }
     p.abre(menu);
     processa();
     ASSERT_FALSE(menu.mdiArea()->subWindowList().isEmpty());
-    QMdiSubWindow* sub = menu.mdiArea()->subWindowList().last();
+    QMdiSubWindow* sub = menu.mdiArea()->subWindowList().first();
+    if (p.antes) {
+        p.antes(sub->widget());
+        processa();
+    }
+    // The window of the button (a run may have opened another one over it).
+    for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
+        if (s->findChild<QAbstractButton*>(p.botao))
+            sub = s;
+    menu.mdiArea()->setActiveSubWindow(sub);
     if (*p.pagina) {
         auto* pagina = sub->findChild<QWidget*>(p.pagina);
         ASSERT_NE(pagina, nullptr);
@@ -237,6 +253,8 @@ TEST_P(PaineisComEspaco, AbremSemEspremerNemSobrepor)
     ASSERT_NE(botao, nullptr);
     botao->setEnabled(true);   // some only after a run; the room is what is checked here
     botao->click();
+    processa();
+    ASSERT_TRUE(sub->isVisible());
     processa();
     processa();
     auto* painel = sub->findChild<QWidget*>(p.painel);
@@ -258,7 +276,13 @@ TEST_P(PaineisComEspaco, AbremSemEspremerNemSobrepor)
 
 INSTANTIATE_TEST_SUITE_P(
     Janelas, PaineisComEspaco,
-    ::testing::Values(Painel{"CivilExportarPdf", item("Cálculos"), "BitBtnExportarPdf", "Panel7", ""},
+    ::testing::Values(Painel{"CivilExportarPdf", item("Cálculos"), "BitBtnExportarPdf", "Panel7", "",
+                             [](QWidget* w) {
+                                 auto* data = w->findChild<QLineEdit*>("MaskEditUltima");
+                                 data->clear();
+                                 data->setText("15/10/2024");
+                                 w->findChild<QAbstractButton*>("BitBtnProcessar")->click();
+                             }},
                       Painel{"PoupancaLeiaMais", calculo<TFormAtualizaPoup>(), "BitBtnLeiaMais", "PanelLeiaMais", ""},
                       Painel{"IndiceCJFAjuda", [](TFormMenu&) { TFormIndiceCJF::abre(); }, "ButtonAjuda", "PanelAjuda",
                              "TabSheetTabela"},
