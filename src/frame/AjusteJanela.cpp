@@ -149,4 +149,20 @@ void ajustaAoConteudo(QMdiSubWindow* sub, QWidget* janela, bool fixo)
     ajuste->ajusta();
 }
 
+void mostraNaRolagem(QWidget* painel)
+{
+    if (!painel)
+        return;
+    // After the frame has grown (its own deferred adjustment) and the content has been laid out again.
+    QTimer::singleShot(0, painel, [painel] {
+        QTimer::singleShot(0, painel, [painel] {
+            for (QWidget* p = painel->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() && area->widget()->isAncestorOf(painel)) {
+                    area->ensureWidgetVisible(painel, 0, 0);
+                    return;
+                }
+        });
+    });
+}
+
 } // namespace quintara

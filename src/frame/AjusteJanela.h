@@ -10,4 +10,7 @@ namespace quintara {
 // (a dialog frame); otherwise the user may resize it and it only grows when its content needs more room.
 void ajustaAoConteudo(QMdiSubWindow* sub, QWidget* janela, bool fixo);
 
+// A panel just shown inside a window whose content scrolls is brought into view once the window has made room.
+void mostraNaRolagem(QWidget* painel);
+
 } // namespace quintara

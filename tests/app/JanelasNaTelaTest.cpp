@@ -263,6 +263,10 @@ TEST_P(PaineisComEspaco, AbremSemEspremerNemSobrepor)
     // Given at least the room it asks for.
     EXPECT_GE(painel->height(), painel->minimumSizeHint().height()) << p.nome;
     EXPECT_GE(painel->height(), std::min(painel->sizeHint().height(), painel->maximumHeight())) << p.nome;
+    // In view: a window whose content scrolls brings the panel into sight.
+    processa();
+    if (auto* rolagem = sub->findChild<QScrollArea*>("RolagemJanela"))
+        EXPECT_TRUE(globalRect(rolagem->viewport()).contains(globalRect(painel).topLeft())) << p.nome;
     const QStringList cobre = sobrepostos(sub->widget());
     EXPECT_TRUE(cobre.isEmpty()) << p.nome << ":\n" << cobre.join('\n').toStdString();
     const QStringList foraDeAlcance = inalcancaveis(sub, menu.mdiArea()->viewport());
