@@ -22,10 +22,12 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QTest>
 #include <QToolButton>
 #include <QTabWidget>
 #include <QApplication>
+#include <QTest>
+#include <QPixmap>
+#include <QScreen>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +56,16 @@ void processa()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// What the screen shows (under a real display server), or the window drawn by itself.
+QPixmap foto(QWidget& janela)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QTest::qWait(200);
+        return QGuiApplication::primaryScreen()->grabWindow(0);
+    }
+    return janela.grab();
 }
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -176,7 +188,7 @@ TEST_P(JanelasNaTela, CadaControleAlcancavelNumNotebook)
     const QStringList problemas = inalcancaveis(sub, viewport);
     EXPECT_TRUE(problemas.isEmpty()) << GetParam().nome << ":\n" << problemas.join('\n').toStdString();
     if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
-        menu.grab().save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), GetParam().nome));
+        foto(menu).save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), GetParam().nome));
     for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
         s->close();
     processa();
@@ -272,7 +284,7 @@ TEST_P(PaineisComEspaco, AbremSemEspremerNemSobrepor)
     const QStringList foraDeAlcance = inalcancaveis(sub, menu.mdiArea()->viewport());
     EXPECT_TRUE(foraDeAlcance.isEmpty()) << p.nome << ":\n" << foraDeAlcance.join('\n').toStdString();
     if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
-        menu.grab().save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), p.nome));
+        foto(menu).save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), p.nome));
     for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
         s->close();
     processa();
