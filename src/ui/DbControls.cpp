@@ -206,6 +206,13 @@ void DbDateEdit::recarrega()
     setEnabled(m_ds && m_ds->isOpen());
 }
 
+bool DbDateEdit::dataInvalida() const
+{
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    return !digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
 void DbDateEdit::typed(const QString& text)
 {
     if (!m_ds || !m_ds->isOpen())

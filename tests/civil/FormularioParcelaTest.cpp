@@ -130,6 +130,12 @@ TEST(FormularioParcela, DataInvalidaDaUmErroSoEGuardaODigitado)
     EXPECT_EQ(f.data()->text(), "31/02/2015");
     // Back in the date box to be mended.
     EXPECT_EQ(QApplication::focusWidget(), f.data());
+    // Saving it as it stands is refused: the record would take the earlier date the box no longer shows.
+    f.dialogs->clear();
+    f.clica("BotaoSalvar");
+    EXPECT_EQ(f.dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"});
+    EXPECT_EQ(f.parcela()->state(), Dataset::Insert);
+    QApplication::processEvents();
     QTest::keyClicks(f.data(), "28022015");
     EXPECT_EQ(f.parcela()->asDate("DataInicial"), QDate(2015, 2, 28));
 }
