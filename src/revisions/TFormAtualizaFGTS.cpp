@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "frame/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "revisions/RelatoriosFgts.h"
 #include "ui/AppState.h"
@@ -55,6 +56,7 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
     move(2, 2);
+    defineTamanhoProjetado(this, QSize(600, 240));
 
     m_tabela = new Dataset(QStringLiteral("TABELA"), this);
     m_tabela->setObjectName(QStringLiteral("TableTabela"));
@@ -180,6 +182,9 @@ void TFormAtualizaFGTS::montaJanela()
     IncidenciaHonAdvocacitosComboBox->setToolTip(QStringLiteral("Incidência dos Honorarios"));
     IncidenciaHonAdvocacitosComboBox->addItems(ParametrosFgts::itensIncidencia());
     IncidenciaHonAdvocacitosComboBox->setCurrentIndex(0);
+    // Its longest choice would widen the window past its size; the list drops down at full width.
+    IncidenciaHonAdvocacitosComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    IncidenciaHonAdvocacitosComboBox->setMinimumContentsLength(16);
     hon->addWidget(IncidenciaHonAdvocacitosComboBox, 1);
     LabelSaldoFinalCEF = new QLabel(QStringLiteral("Saldo Final da CEF"), this);
     LabelSaldoFinalCEF->setObjectName(QStringLiteral("LabelSaldoFinalCEF"));
