@@ -49,6 +49,12 @@ int ContaMeses(const QDate& inicio, const QDate& fim);
 // Whole years by counting 1 January days in the same way.
 int ContaAnos(const QDate& inicio, const QDate& fim);
 
+// Whole calendar months and years from inicio to fim: a month is complete on the day of fim's month with the same
+// number as inicio's day, or on the next day when that month has no such day (31/01 completes a month on 01/03,
+// 10/02 on 10/03); a year likewise on the same day and month. 0 when fim is not after inicio.
+int MesesCalendario(const QDate& inicio, const QDate& fim);
+int AnosCalendario(const QDate& inicio, const QDate& fim);
+
 // A date typed in the short date format "dd/mm/yyyy" (day and month may have one digit, a two-digit year is taken
 // within 50 years of today). An invalid QDate when the text is not a date.
 QDate DataDeTexto(const QString& texto);
@@ -73,9 +79,9 @@ int DiasDoMesIndice(int mesIndice);
 // ---- The toolkit's policy -------------------------------------------------------------------------------------
 
 // How a unit counts whole months when its pro-rata box is clear.
-enum class RegraMeses { ContaMeses, WholeMonthsBetween };
+enum class RegraMeses { ContaMeses, WholeMonthsBetween, MesesCalendario };
 // How a unit counts whole years when its pro-rata box is clear, and the middle part of a pro-rata year count.
-enum class RegraAnos { ContaAnos, WholeYearsBetween };
+enum class RegraAnos { ContaAnos, WholeYearsBetween, AnosCalendario };
 // Which totals a reset clears: the eight totals, the counter and the kind flags (calculation units); the same with
 // the ninth total (savings and financing); the totals and the counter only, flags kept (report units).
 enum class FormaZeraTotais { Calculo, NoveTotais, Relatorio };

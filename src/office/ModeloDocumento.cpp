@@ -1,5 +1,7 @@
 #include "ModeloDocumento.h"
 
+#include "ArquivoZip.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -45,13 +47,16 @@ bool leZip(const QString& arquivo, QList<Entrada>* entradas, QString* erro)
     if (!zip.open(QuaZip::mdUnzip))
         return falha(erro, QStringLiteral("O modelo \"%1\" não é um documento válido.").arg(arquivo));
     for (bool ok = zip.goToFirstFile(); ok; ok = zip.goToNextFile()) {
-        QuaZipFile item(&zip);
-        if (!item.open(QIODevice::ReadOnly))
+        const QString nome = zip.getCurrentFileName();
+        QByteArray dados;
+        switch (ArquivoZip::leItemAtual(zip, ArquivoZip::LimiteItemEmMemoria, &dados)) {
+        case ArquivoZip::LeituraItem::Lido: break;
+        case ArquivoZip::LeituraItem::GrandeDemais:
+            return falha(erro, ArquivoZip::textoItemGrande(nome, arquivo, ArquivoZip::LimiteItemEmMemoria));
+        case ArquivoZip::LeituraItem::Ilegivel:
             return falha(erro, QStringLiteral("O modelo \"%1\" está danificado.").arg(arquivo));
-        entradas->append({zip.getCurrentFileName(), item.readAll()});
-        item.close();
-        if (item.getZipError() != UNZ_OK)
-            return falha(erro, QStringLiteral("O modelo \"%1\" está danificado.").arg(arquivo));
+        }
+        entradas->append({nome, dados});
     }
     zip.close();
     if (entradas->isEmpty())

@@ -51,9 +51,16 @@ QString TextoCarencia(TipoCarencia c)
     return QString();
 }
 
+QString MensagemSemDataFinanciamento()
+{
+    return QStringLiteral("Informe a Data Financiamento do contrato !!");
+}
+
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
 {
-    const long double r = static_cast<long double>(R2Par(static_cast<long double>(taxaPercent))) / 100.0L;
+    // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
+    // overpaid) when the rate has more decimals.
+    const long double r = static_cast<long double>(taxaPercent) / 100.0L;
     long double F = 1, T = 1;
     for (int k = 0; k < n; ++k) {
         F = F * (1 + r);
@@ -137,7 +144,8 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
     }
     std::optional<double> pmt;
     const double VF = p.ValorFinanciado;
-    return percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
+    int mesUltimoPagamento = -1;
+    ResultadoFin r = percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
         if (carencia) {
             l.Juros = J;
             l.Amortizacao = 0;
@@ -163,8 +171,19 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
         l.Juros = J;
         l.Amortizacao = *pmt - J;
         S = S - l.Amortizacao;
+        mesUltimoPagamento = l.mes;
         return true;
     });
+    // The instalment and the balances are kept to four decimals, which leaves a residue of cents after the last
+    // instalment; the last instalment takes it, so the loan closes at zero as a court expert's schedule does.
+    if (r.erro.isEmpty() && r.linhas.size() >= 2 && r.linhas.last().mes == mesUltimoPagamento) {
+        LinhaFin& ultima = r.linhas.last();
+        const double saldoAnterior = r.linhas[r.linhas.size() - 2].SaldoDevedor;
+        ultima.Amortizacao = saldoAnterior;
+        ultima.Prestacao = saldoAnterior + ultima.Juros;
+        ultima.SaldoDevedor = 0;
+    }
+    return r;
 }
 
 ResultadoFin CalculaSAC(const ParametrosFin& p)
@@ -240,6 +259,11 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
 
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
+    if (p.sistema != SistemaFin::Nenhum && !p.DataInicial.isValid()) {
+        ResultadoFin r;
+        r.erro = MensagemSemDataFinanciamento();
+        return r;
+    }
     switch (p.sistema) {
     case SistemaFin::Price: return CalculaPrice(p);
     case SistemaFin::SAC: return CalculaSAC(p);
@@ -292,17 +316,43 @@ int DiasDoPeriodo(const QString& periodo)
     return 30;
 }
 
+bool QuantidadeParcelasValida(int qtd) { return qtd >= MinParcelasLeasing && qtd <= MaxParcelasLeasing; }
+
+QString MensagemQuantidadeParcelas()
+{
+    return QStringLiteral("Informe a Quantidade de Parcelas (de %1 a %2) !!").arg(MinParcelasLeasing).arg(MaxParcelasLeasing);
+}
+
+namespace {
+
+// The largest amount a currency field holds (ten-thousandths in 64 bits), with room to spare.
+constexpr long double kMaiorValor = 1e14L;
+
+bool cabeNoCampo(long double v) { return std::isfinite(v) && fabsl(v) < kMaiorValor; }
+
+} // namespace
+
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 {
     ResultadoLeasing r;
     const int N = c.QtdParcelas;
-    if (N <= 0) {
-        // Nothing is deleted or written: a contract without instalments keeps the schedule it has.
-        r.erro = QStringLiteral("Informe a Quantidade de Parcelas (de 1 a 100) !!");
+    if (!QuantidadeParcelasValida(N)) {
+        // Nothing is deleted or written: the contract keeps the schedule it has.
+        r.erro = MensagemQuantidadeParcelas();
         return r;
     }
     if (!c.DataContrato.isValid()) {
         r.erro = QStringLiteral("Informe a Data do Contrato !!");
+        return r;
+    }
+    // The annuity and the compounding need 1 + rate > 0.
+    if (!(c.JurosParcela > -100.0)) {
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
+                                "maior que -100 !!");
+        return r;
+    }
+    if (!(c.JurosApropriar > -100.0)) {
+        r.erro = QStringLiteral("\"Juros a Apropriar\" deve ser maior que -100 !!");
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
@@ -347,7 +397,14 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 
     const int meses = dias / 30;
     const int dia = c.DataContrato.day();
-    const double P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    double P;
+    try {
+        P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    } catch (const std::invalid_argument&) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        return r;
+    }
     for (int i = 1; i <= N; ++i) {
         const LinhaLeasing& anterior = r.linhas.last();
         // The contract's day, `meses` months after the previous row's month; a day the due month lacks is
@@ -371,6 +428,16 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         }
         if (i < N)
             r.linhas.append(fimDeMes(D, l.Saldo));
+    }
+    // Extreme rates or amounts overflow: refused rather than stored as garbage.
+    bool cabe = cabeNoCampo(r.ValorFinanciado) && cabeNoCampo(r.VRGMensal) && cabeNoCampo(r.ContraPrestacaoMensal) &&
+                cabeNoCampo(r.ValorParcelaMensal);
+    for (const LinhaLeasing& l : r.linhas)
+        cabe = cabe && cabeNoCampo(l.Valor) && cabeNoCampo(l.JurosApropriar) && cabeNoCampo(l.Saldo);
+    if (!cabe) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
+                                "valores do contrato !!");
     }
     return r;
 }

@@ -16,9 +16,10 @@ const QString kRs = QStringLiteral("R$ ");
 
 std::optional<double> numeroDaCaixa(const QString& texto, QString* erro)
 {
-    if (auto n = LeNumeroBR(texto))
-        return n;
-    *erro = QStringLiteral("'%1' não é um valor numérico válido").arg(texto);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo))
+        return static_cast<double>(*n);
+    *erro = MensagemNumeroInvalido(QString(), texto, motivo);
     return std::nullopt;
 }
 

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quintara {
 
@@ -63,21 +64,27 @@ public:
     }
 };
 
-// An integer typed in a box; nullopt (with the message shown) when the text is not one.
-std::optional<int> inteiroDaCaixa(const QString& texto)
+// A number typed in a box, read by the one reader of typed numbers; nullopt (with the message shown) when the
+// text is not one.
+std::optional<double> numeroDaCaixa(const QString& texto, const QString& caixa)
 {
-    if (auto n = LeNumeroBR(texto))
-        if (*n == std::trunc(*n) && std::fabs(*n) < 1e9)
-            return int(*n);
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto), MsgIcon::Error);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo))
+        return static_cast<double>(*n);
+    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
     return std::nullopt;
 }
 
-std::optional<double> numeroDaCaixa(const QString& texto)
+// An integer typed in a box; nullopt (with the message shown) when the text is not one.
+std::optional<int> inteiroDaCaixa(const QString& texto, const QString& caixa)
 {
-    if (auto n = LeNumeroBR(texto))
-        return n;
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo)) {
+        if (*n == truncl(*n) && fabsl(*n) < 1e9L)
+            return int(*n);
+        motivo = QStringLiteral("informe um número inteiro");
+    }
+    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
     return std::nullopt;
 }
 
@@ -542,24 +549,37 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         EditInflacao->setFocus();
         return;
     }
-    const auto n = inteiroDaCaixa(EditPeriodos->text());
+    const auto n = inteiroDaCaixa(EditPeriodos->text(), QStringLiteral("\"Períodos\""));
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros->text());
+    const auto taxa = numeroDaCaixa(EditJuros->text(), QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao->text());
+        const auto i = numeroDaCaixa(EditInflacao->text(), QStringLiteral("\"Taxa de inflação estimada\""));
         if (!i)
             return;
         inflacao = *i;
     } else if (!EditMeses->text().isEmpty()) {
-        const auto g = inteiroDaCaixa(EditMeses->text());
+        const auto g = inteiroDaCaixa(EditMeses->text(), QStringLiteral("\"Meses\""));
         if (!g)
             return;
         meses = *g;
+    }
+
+    // Every contract of the set needs its date before any is computed: the schedule is dated from it.
+    for (m_parcela->first(); !m_parcela->eof(); m_parcela->next()) {
+        if (!m_parcela->asDate(QStringLiteral("DataInicial")).isValid()) {
+            d.message(QStringLiteral("O contrato nº %1 não tem Data Financiamento. ")
+                              .arg(m_parcela->asInt(QStringLiteral("Numero"))) +
+                          MensagemSemDataFinanciamento(),
+                      MsgIcon::Error);
+            return;
+        }
+        if (m_parcela->recNo() >= m_parcela->recordCount() - 1)
+            break;
     }
 
     QString erro;

@@ -255,6 +255,11 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     // Deleting the unit takes its fees.
     pag->setCurrentIndex(1);
     QApplication::processEvents();
+    dialogs->answers.enqueue(false);   // No keeps the unit and its fees
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"Apto 12\" com 1 parcela ?"));
+    EXPECT_EQ(reg->TableParcela()->recordCount(), 1);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCELACONDO"));
     ASSERT_TRUE(todas.open());
@@ -467,6 +472,15 @@ TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
     filho<QLineEdit>(w, "MaskEditUltima")->setText("31/02/2023");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Data final inválida !!"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(w->parcelasMemData().empty());
+    // A date past the accepted period: refused with a message, nothing computed.
+    dialogs->clear();
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("01/01/2101");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!")});
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(w, "MaskEditUltima"));
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(w->parcelasMemData().empty());
 

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -212,14 +213,30 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     clica(reg, "BotaoSalvar");
     EXPECT_EQ(t->asString("TipoPlano"), "C");
 
-    // A cancelled question leaves the new row to be cancelled by the user.
+    // A cancelled or unreadable answer cancels the new row: no row with the placeholder date is left.
     paginas->setCurrentIndex(5);
     QApplication::processEvents();
-    dialogs->inputs.enqueue(std::nullopt);
-    clica(reg, "BotaoNovo");
-    EXPECT_EQ(t->state(), Dataset::Insert);
-    clica(reg, "BotaoCancelar");
-    EXPECT_EQ(t->recordCount(), 0);
+    for (const std::optional<QString>& resposta : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                   std::optional<QString>(QStringLiteral("10.5"))}) {
+        dialogs->clear();
+        dialogs->inputs.enqueue(resposta);
+        clica(reg, "BotaoNovo");
+        EXPECT_EQ(t->state(), Dataset::Browse) << resposta.value_or("(cancelada)").toStdString();
+        EXPECT_EQ(t->recordCount(), 0);
+        EXPECT_TRUE(reg->findChild<QToolButton*>("BotaoNovo")->isEnabled());
+        if (resposta)
+            EXPECT_EQ(dialogs->lastMessage(),
+                      resposta->isEmpty()
+                          ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                          : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta));
+        else
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+    }
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP WHERE DataInicial = '1901-01-01'") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
 
     // Each plan page shows its own row; the other pages every row of the case.
     paginas->setCurrentIndex(2);
@@ -230,7 +247,12 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     QApplication::processEvents();
     EXPECT_EQ(t->recordCount(), 2);
 
-    // The rows go with the case.
+    // The rows go with the case, after the question (No keeps them).
+    dialogs->answers.enqueue(false);
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"0001/2010\" com 2 parcelas ?"));
+    EXPECT_EQ(t->recordCount(), 2);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCPOUP"));
     ASSERT_TRUE(todas.open());
