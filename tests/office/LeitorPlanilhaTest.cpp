@@ -308,4 +308,3 @@ z.close()
     EXPECT_TRUE(f->celula(2, 6).vazia());   // a styled cell without a value
     EXPECT_EQ(f->ultimaColuna(), 5);
 }
-
