@@ -261,7 +261,12 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
     KeyRules::instala(this);
 }
 
-RegistroBase::~RegistroBase() = default;
+RegistroBase::~RegistroBase()
+{
+    // The pages and boxes are deleted after this object's members, moving the focus as they go: a focus change
+    // then must not reach a window that is half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &RegistroBase::focoMudou);
+}
 
 void RegistroBase::montaPaginaLocalizar()
 {

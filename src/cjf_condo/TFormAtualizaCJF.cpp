@@ -86,6 +86,9 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnNovoCalculo->setEnabled(false);
+    // The chosen case and table are inputs of the run too.
+    vigia([this] { return ProcessoAtual(); });
+    vigia([this] { return QString::number(TabelaAtual()); });
     KeyRules::instala(this);
 }
 
@@ -384,6 +387,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     m_resultado = std::move(r.linhas);
     m_totais = r.totais;
     estadoAposCalculo(true);
+    guardaExecucao();
 }
 
 void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
@@ -400,12 +404,18 @@ void TFormAtualizaCJF::BitBtnNovoCalculoClick()
     m_totais = TotaisCJF();
     m_resultado.clear();
     estadoAposCalculo(false);
+    descartaExecucao();
 }
 
 void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
     AppState::instance().ExportaPDF = pdf;
     TFormImprimeCJF::executa(this);
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

@@ -1,4 +1,5 @@
 #include "TrocaDados.h"
+#include "core/Diario.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,22 +39,6 @@ bool move(const QString& de, const QString& para)
 
 QString junta(const QString& pasta, const QString& nome) { return pasta + QLatin1Char('/') + nome; }
 
-QJsonArray lista(const QStringList& l)
-{
-    QJsonArray a;
-    for (const QString& s : l)
-        a.append(s);
-    return a;
-}
-
-QStringList lista(const QJsonValue& v)
-{
-    QStringList l;
-    for (const QJsonValue& s : v.toArray())
-        l << s.toString();
-    return l;
-}
-
 bool gravaDiario(const Plano& p, QString* erro)
 {
     QJsonObject o;
@@ -61,14 +46,9 @@ bool gravaDiario(const Plano& p, QString* erro)
     o.insert(QStringLiteral("origem"), p.origem);
     o.insert(QStringLiteral("copia"), QFileInfo(p.pastaCopia).fileName());
     o.insert(QStringLiteral("anterior"), QFileInfo(p.pastaAnterior).fileName());
-    o.insert(QStringLiteral("colocar"), lista(p.colocar));
-    o.insert(QStringLiteral("guardar"), lista(p.guardar));
-    QSaveFile f(junta(p.pasta, QLatin1String(Diario)));
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
-        falha(erro, QStringLiteral("Não foi possível gravar \"%1\": %2").arg(f.fileName(), f.errorString()));
-        return false;
-    }
-    return true;
+    o.insert(QStringLiteral("colocar"), QJsonArray::fromStringList(p.colocar));
+    o.insert(QStringLiteral("guardar"), QJsonArray::fromStringList(p.guardar));
+    return quintara::gravaDiario(junta(p.pasta, QLatin1String(Diario)), o, erro);
 }
 
 // Side folders are ours only when named as we name them and placed directly in the data folder.
@@ -196,8 +176,8 @@ bool recupera(const QString& pasta, QString* aviso, QString* erro)
         p.origem = o.value(QStringLiteral("origem")).toString();
         const QString copia = o.value(QStringLiteral("copia")).toString();
         const QString anterior = o.value(QStringLiteral("anterior")).toString();
-        p.colocar = lista(o.value(QStringLiteral("colocar")));
-        p.guardar = lista(o.value(QStringLiteral("guardar")));
+        p.colocar = textosDoDiario(o.value(QStringLiteral("colocar")));
+        p.guardar = textosDoDiario(o.value(QStringLiteral("guardar")));
         if (!nomeDeLado(copia) || !nomeDeLado(anterior) || p.colocar.isEmpty()) {
             falha(erro, QStringLiteral("O arquivo \"%1\", que registra um retorno de cópia de segurança interrompido, "
                                        "está danificado. Nada foi alterado na pasta de dados; verifique as pastas "

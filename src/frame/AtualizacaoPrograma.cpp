@@ -1,4 +1,5 @@
 #include "AtualizacaoPrograma.h"
+#include "core/Diario.h"
 
 #include "ClienteHttp.h"
 #include "MenuRegistry.h"
@@ -61,21 +62,7 @@ bool gravaDiario(const QString& pasta, const QString& versao, const QString& fas
     o.insert(QStringLiteral("fase"), fase);
     o.insert(QStringLiteral("arquivos"), QJsonArray::fromStringList(arquivos));
     o.insert(QStringLiteral("existiam"), QJsonArray::fromStringList(existiam));
-    QSaveFile f(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario));
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível gravar \"%1\": %2").arg(f.fileName(), f.errorString());
-        return false;
-    }
-    return true;
-}
-
-QStringList textos(const QJsonValue& v)
-{
-    QStringList l;
-    for (const QJsonValue& x : v.toArray())
-        l << x.toString();
-    return l;
+    return quintara::gravaDiario(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario), o, erro);
 }
 
 bool interrompida(QString* erro)
@@ -113,8 +100,8 @@ bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
     f.close();
     const QString versao = o.value(QStringLiteral("versao")).toString();
     const QString fase = o.value(QStringLiteral("fase")).toString();
-    const QStringList arquivos = textos(o.value(QStringLiteral("arquivos")));
-    const QStringList existiam = textos(o.value(QStringLiteral("existiam")));
+    const QStringList arquivos = textosDoDiario(o.value(QStringLiteral("arquivos")));
+    const QStringList existiam = textosDoDiario(o.value(QStringLiteral("existiam")));
     for (const QString& n : arquivos)
         if (!ArquivoZip::nomeSeguro(n) || n.startsWith(QLatin1Char('.'))) {
             *aviso = QStringLiteral("O arquivo \"%1\", que registra uma atualização interrompida, está danificado; "

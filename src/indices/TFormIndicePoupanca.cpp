@@ -62,7 +62,11 @@ TFormIndicePoupanca::TFormIndicePoupanca(QWidget* parent) : QWidget(parent)
     KeyRules::instala(this);
 }
 
-TFormIndicePoupanca::~TFormIndicePoupanca() = default;
+TFormIndicePoupanca::~TFormIndicePoupanca()
+{
+    // The boxes are deleted after this object's members: a focus change while they go must not reach here.
+    disconnect(qApp, &QApplication::focusChanged, this, &TFormIndicePoupanca::focoMudou);
+}
 
 QWidget* TFormIndicePoupanca::abre()
 {

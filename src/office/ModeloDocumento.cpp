@@ -135,7 +135,8 @@ bool preencheXml(const QByteArray& xml, const QHash<QString, QString>& valores, 
 
 } // namespace
 
-bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro)
+bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro,
+                               const QStringList& opcionais)
 {
     QList<Entrada> entradas;
     if (!leZip(modelo, &entradas, erro))
@@ -158,7 +159,7 @@ bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, co
     if (!temConteudo)
         return falha(erro, QStringLiteral("O modelo \"%1\" não é um documento de texto.").arg(modelo));
     for (const auto& c : campos)
-        if (!declarados.contains(c.first))
+        if (!declarados.contains(c.first) && !opcionais.contains(c.first))
             return falha(erro, QStringLiteral("O modelo \"%1\" não tem o campo \"%2\".").arg(modelo, c.first));
 
     // Written beside the destination first, so an existing file is replaced only by a complete document.

@@ -207,6 +207,8 @@ TFormAtualizaFin::TFormAtualizaFin(QWidget* parent) : QWidget(parent)
             }
     }
     estadoAntesDoCalculo();
+    // The export panel only chooses what to export. The contract the run stayed on is kept with the run.
+    m_execucao.naoVigia(PanelExportar);
     KeyRules::instala(this);
 }
 
@@ -615,12 +617,16 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         return;
     }
     estadoAposCalculo();
+    m_demonstrativo = std::make_unique<DadosDemonstrativoFin>(dadosDemonstrativo());
+    m_execucao.guarda();
     imprimeDemonstrativo(false);
 }
 
 void TFormAtualizaFin::BitBtnNovaClick()
 {
     m_modelo->limpa();
+    m_execucao.descarta();
+    m_demonstrativo.reset();
     estadoAntesDoCalculo();
 }
 
@@ -650,8 +656,13 @@ DadosDemonstrativoFin TFormAtualizaFin::dadosDemonstrativo() const
 
 void TFormAtualizaFin::imprimeDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit: the run's contract and parameters, the schedule on screen.
+    if (!m_demonstrativo || !m_execucao.vigente())
+        return;
+    DadosDemonstrativoFin d = *m_demonstrativo;
+    d.linhas = m_modelo->linhas();
     AppState::instance().ExportaPDF = pdf;
-    auto* janela = new TFormImprimeDemonstrativoFinanciamento(dadosDemonstrativo(), this);
+    auto* janela = new TFormImprimeDemonstrativoFinanciamento(d, this);
     janela->show();
     janela->hide();
     delete janela;
@@ -662,6 +673,8 @@ void TFormAtualizaFin::BitBtnexportarClick() { imprimeDemonstrativo(true); }
 
 void TFormAtualizaFin::BitBtnExportarCorrecaoClick()
 {
+    if (!m_execucao.vigente())
+        return;
     EditNomeProcesso->clear();
     PanelExportar->show();
     EditNomeProcesso->setFocus();
@@ -671,6 +684,8 @@ void TFormAtualizaFin::Button4Click() { PanelExportar->hide(); }
 
 void TFormAtualizaFin::Button3Click()
 {
+    if (!m_execucao.vigente())
+        return;
     OpcoesExportaCivil op;
     op.nome = EditNomeProcesso->text();
     op.pagas = CheckBoxExpPagas->isChecked();
@@ -694,6 +709,8 @@ void TFormAtualizaFin::Button3Click()
 
 void TFormAtualizaFin::BitBtnExpExcelClick()
 {
+    if (!m_execucao.vigente())
+        return;
     const QString nome = Dialogs::instance().saveFileName(QStringLiteral("Selecione um nome para o arquivo a ser salvo"),
                                                           QStringLiteral("CalculoFinanciamento.xlsx"),
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));

@@ -716,7 +716,8 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     const QString pasta = testsupport::newFolder(QStringLiteral("pdf"));
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
     w->BitBtnExportarPdf->click();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf")));
     // Columns are compared with their blanks folded: the text extraction may shift a blank here and there.
     auto dobra = [](QString x) { return x.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); };
@@ -754,6 +755,43 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     tem(QStringLiteral("Inicio Pagamento ........: 01/05/2010 Responsável"));
     tem(QStringLiteral("Rodapé do relatório"));
     EXPECT_EQ(CjfState::instance().SimboloDemonstrativo, QStringLiteral("R$"));
+}
+
+TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
+{
+    // Run at 1 % to 30/04/2010; the final date and the rate typed afterwards never reach the statement.
+    Calculo c([] { casoPadrao(); });
+    TFormAtualizaCJF* w = c.w;
+    digita(w->MaskEditUltima, "30042010");
+    digita(w->MaskEditJurosData, "01012030");
+    digita(w->MaskEditFimHonorarios, "01042010");
+    w->BitBtnProcessar->click();
+    ASSERT_FALSE(w->ParcelaMemData().empty());
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdfalterado"));
+    const QString data = w->MaskEditUltima->text();
+    const QString taxa = w->EditJuros->text();
+    digita(w->MaskEditUltima, "15052010");
+    digita(w->EditJuros, "2");
+    c.dialogs->clear();
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/alterado"));
+    w->BitBtnExportarPdf->click();
+    w->BitBtnImprimir->click();
+    EXPECT_EQ(c.dialogs->messages(),
+              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")));
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+
+    // The boxes as they were at the run: the statement states the run.
+    w->MaskEditUltima->setText(data);
+    w->EditJuros->setText(taxa);
+    c.dialogs->clear();
+    c.dialogs->fileNames.clear();
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
+    w->BitBtnExportarPdf->click();
+    ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf"))) << c.dialogs->messages().join(" | ").toStdString();
+    const QString t =
+        testsupport::pdfText(pasta + QStringLiteral("/calc.pdf")).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    EXPECT_TRUE(t.contains(QStringLiteral("Juros de mora de 1,00 % antes de 01/01/2030"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Cálculo atualizado até 30/04/2010"))) << t.toStdString();
 }
 
 } // namespace

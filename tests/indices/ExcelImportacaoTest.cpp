@@ -286,22 +286,11 @@ TEST_F(ImportacaoExcel, ANameTooLongForTheCatalogueIsRefused)
 
 namespace {
 const QString kPlanilhas = QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas");
-
-QString geraPlanilha(const QStringList& argumentos, const QString& nome)
-{
-    const QString arquivo = testsupport::newFolder("geradas") + "/" + nome;
-    int rc = -1;
-    QStringList args{kPlanilhas + "/planilhas_teste.py", argumentos.first(), arquivo};
-    args << argumentos.mid(1);
-    const QString saida = testsupport::run("/usr/bin/python3", args, &rc);
-    EXPECT_EQ(rc, 0) << saida.toStdString();
-    return arquivo;
-}
 } // namespace
 
 TEST_F(ImportacaoExcel, AnXlsMonthHeldAsAFormulaImportsItsStoredValue)
 {
-    const QString arquivo = geraPlanilha(
+    const QString arquivo = testsupport::geraPlanilhaTeste(
         {"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.1, '=0.2+0.4', 0.3]]", "{'C2': 0.2 + 0.4}"}, "formula.xls");
     importa(arquivo, false);
     ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
@@ -311,7 +300,7 @@ TEST_F(ImportacaoExcel, AnXlsMonthHeldAsAFormulaImportsItsStoredValue)
 TEST_F(ImportacaoExcel, AnXlsFormulaWithoutItsValueIsRefusedNamingTheCell)
 {
     const QString arquivo =
-        geraPlanilha({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.1, '=0.2+0.4', 0.3]]", "{}"}, "formula.xls");
+        testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.1, '=0.2+0.4', 0.3]]", "{}"}, "formula.xls");
     importa(arquivo, false);
     ASSERT_EQ(dialogs->messages().size(), 2);
     EXPECT_EQ(dialogs->messages()[0], "Unable to read data from Excel, make sure the query is meaningful!");
@@ -329,9 +318,9 @@ TEST_F(ImportacaoExcel, WorkbooksThatCannotBeTrustedEndInAMessageAndWriteNothing
     };
     const QString linhas = "[['Ano', 'Jan'], [2015, 0.5]]";
     QList<Caso> casos{
-        {geraPlanilha({"xlsx", "fora", linhas}, "fora.xlsx"), true, "aponta para \"../../worksheets/sheet1.xml\", fora do arquivo."},
-        {geraPlanilha({"xlsx", "bomba", linhas}, "bomba.xlsx"), true, "passa de 100 MB quando descompactado; o arquivo não foi lido."},
-        {geraPlanilha({"xlsx", "declarada", linhas}, "declarada.xlsx"), false, "passa de 100 MB quando descompactado"},
+        {testsupport::geraPlanilhaTeste({"xlsx", "fora", linhas}, "fora.xlsx"), true, "aponta para \"../../worksheets/sheet1.xml\", fora do arquivo."},
+        {testsupport::geraPlanilhaTeste({"xlsx", "bomba", linhas}, "bomba.xlsx"), true, "passa de 100 MB quando descompactado; o arquivo não foi lido."},
+        {testsupport::geraPlanilhaTeste({"xlsx", "declarada", linhas}, "declarada.xlsx"), false, "passa de 100 MB quando descompactado"},
     };
     for (const QString& nome : QDir(kPlanilhas + "/xls-malformado").entryList({"*.xls"}, QDir::Files))
         casos.append({kPlanilhas + "/xls-malformado/" + nome, false, "não pode ser lida"});
@@ -349,14 +338,14 @@ TEST_F(ImportacaoExcel, WorkbooksThatCannotBeTrustedEndInAMessageAndWriteNothing
 TEST_F(ImportacaoExcel, AFarCellIsOneBadCellAndTheImportStopsAtOnce)
 {
     // One cell at XFD1048576 besides the table: the import visits the cells stored, not the 17 billion between.
-    importa(geraPlanilha({"xlsx", "distante", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.6]]"}, "distante.xlsx"), false);
+    importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.6]]"}, "distante.xlsx"), false);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_EQ(dialogs->lastMessage(), "A planilha não foi importada; nada foi gravado. Corrija as células abaixo e importe "
                                       "novamente:\n\nCélula XFD1048576: falta o ano (célula A1048576) do valor \"1\".");
     nadaGravado();
     // Read with the second layout, it is still one cell.
     dialogs->clear();
-    importa(geraPlanilha({"xlsx", "distante", "[['Mês', 'Ano'], [None, 2015], ['jan', 0.5]]"}, "distante2.xlsx"), true);
+    importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Mês', 'Ano'], [None, 2015], ['jan', 0.5]]"}, "distante2.xlsx"), true);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_TRUE(dialogs->lastMessage().endsWith("\n\nCélula XFD1048576: falta o ano (célula XFD2) do valor \"1\"."))
         << dialogs->lastMessage().toStdString();

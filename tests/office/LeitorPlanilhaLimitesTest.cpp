@@ -21,16 +21,6 @@ namespace {
 
 const QString kPasta = QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas");
 
-QString gera(const QStringList& argumentos, const QString& nome)
-{
-    const QString arquivo = testsupport::newFolder("limites") + "/" + nome;
-    int rc = -1;
-    QStringList args{kPasta + "/planilhas_teste.py", argumentos.first(), arquivo};
-    args << argumentos.mid(1);
-    const QString saida = testsupport::run("/usr/bin/python3", args, &rc);
-    EXPECT_EQ(rc, 0) << saida.toStdString();
-    return arquivo;
-}
 
 // Peak memory of this process, in megabytes.
 long picoMb()
@@ -52,7 +42,7 @@ std::optional<FolhaPlanilha> le(const QString& arquivo, QString* erro)
 
 TEST(LeitorPlanilhaLimites, XlsFormulasGiveTheirStoredResults)
 {
-    const QString arquivo = gera({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Dia'], [2015, '=0.2+0.4', '=1>0', 0.5, "
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Dia'], [2015, '=0.2+0.4', '=1>0', 0.5, "
                                                   "'=-3/4', ('=DATE(2015,3,1)', 'dd/mm/yyyy')]]",
                                   "{'B2': 0.2 + 0.4, 'C2': True, 'E2': -0.75, 'F2': 42064}"},
                                  "formulas.xls");
@@ -75,7 +65,7 @@ TEST(LeitorPlanilhaLimites, AnXlsFormulaWithoutAStoredResultIsRefusedByName)
 {
     // As a program that writes formulas without computing them leaves it: no result to read.
     const QString arquivo =
-        gera({"xls_formulas", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.7], [2016, 0.1, '=0.2+0.4']]", "{}"}, "sem_resultado.xls");
+        testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.7], [2016, 0.1, '=0.2+0.4']]", "{}"}, "sem_resultado.xls");
     QString erro;
     EXPECT_FALSE(le(arquivo, &erro));
     EXPECT_EQ(erro, "A folha \"Plan1\" não pode ser lida: a célula C3 contém uma fórmula cujo resultado não está gravado "
@@ -95,7 +85,7 @@ TEST(LeitorPlanilhaLimites, DamagedXlsFilesEndInAMessage)
 
 TEST(LeitorPlanilhaLimites, AnXlsxSheetOutsideThePackageIsRefused)
 {
-    const QString arquivo = gera({"xlsx", "fora", "[['Ano', 'Jan'], [2015, 0.5]]"}, "fora.xlsx");
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", "fora", "[['Ano', 'Jan'], [2015, 0.5]]"}, "fora.xlsx");
     QString erro;
     EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
     EXPECT_EQ(erro, QString("A planilha \"%1\" está danificada ou não é do Excel: a folha \"Plan1\" aponta para "
@@ -109,7 +99,7 @@ TEST(LeitorPlanilhaLimites, PartsBeyondTheLimitAreRefusedWithoutInflatingThem)
                               .arg(ArquivoZip::LimiteItemEmMemoria / (1024 * 1024));
     // 400 kB that inflate to 400 MB, and a part that only says it would.
     for (const char* tipo : {"bomba", "declarada"}) {
-        const QString arquivo = gera({"xlsx", tipo, "[['Ano', 'Jan'], [2015, 0.5]]"}, QString(tipo) + ".xlsx");
+        const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", tipo, "[['Ano', 'Jan'], [2015, 0.5]]"}, QString(tipo) + ".xlsx");
         const long antes = picoMb();
         QString erro;
         auto leitor = LeitorPlanilha::abre(arquivo, &erro);
@@ -123,7 +113,7 @@ TEST(LeitorPlanilhaLimites, PartsBeyondTheLimitAreRefusedWithoutInflatingThem)
 
 TEST(LeitorPlanilhaLimites, AFarCellIsOneStoredCell)
 {
-    const QString arquivo = gera({"xlsx", "distante", "[['Ano', 'Jan'], [2015, 0.5]]"}, "distante.xlsx");
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Ano', 'Jan'], [2015, 0.5]]"}, "distante.xlsx");
     QString erro;
     const auto f = le(arquivo, &erro);
     ASSERT_TRUE(f) << erro.toStdString();

@@ -21,18 +21,7 @@ using namespace fgtsteste;
 
 namespace {
 
-const QString kPlanilhas = QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas");
 
-QString gera(const QStringList& argumentos, const QString& nome)
-{
-    const QString arquivo = testsupport::newFolder("extratos") + "/" + nome;
-    int rc = -1;
-    QStringList args{kPlanilhas + "/planilhas_teste.py", argumentos.first(), arquivo};
-    args << argumentos.mid(1);
-    const QString saida = testsupport::run("/usr/bin/python3", args, &rc);
-    EXPECT_EQ(rc, 0) << saida.toStdString();
-    return arquivo;
-}
 
 // "tipo|data|valor" of the account's entries.
 QStringList lancamentos()
@@ -80,7 +69,7 @@ const QString kLinhas = QStringLiteral(
 TEST(FgtsPlanilhaLimites, AnXlsAmountHeldAsAFormulaGivesItsStoredValue)
 {
     Captura c;
-    c.importa(gera({"xls_formulas", kLinhas, "{'C4': 500.25, 'A5': 40217}"}, "extrato.xls"));
+    c.importa(testsupport::geraPlanilhaTeste({"xls_formulas", kLinhas, "{'C4': 500.25, 'A5': 40217}"}, "extrato.xls"));
     EXPECT_TRUE(c.dialogs->lastMessage().startsWith("Arquivos Importados com sucesso!!!")) << c.dialogs->lastMessage().toStdString();
     EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|5002500", "2|2010-02-08|1000000"}));
 }
@@ -88,7 +77,7 @@ TEST(FgtsPlanilhaLimites, AnXlsAmountHeldAsAFormulaGivesItsStoredValue)
 TEST(FgtsPlanilhaLimites, AnXlsFormulaWithoutItsValueStopsTheCaptureNamingTheCell)
 {
     Captura c;
-    c.importa(gera({"xls_formulas", kLinhas, "{'A5': 40217}"}, "extrato.xls"));
+    c.importa(testsupport::geraPlanilhaTeste({"xls_formulas", kLinhas, "{'A5': 40217}"}, "extrato.xls"));
     EXPECT_EQ(c.dialogs->messages(),
               QStringList({"A folha \"Plan1\" não pode ser lida: a célula C4 contém uma fórmula cujo resultado não está "
                            "gravado no arquivo; abra a planilha no Excel e grave-a novamente, ou substitua a fórmula "
@@ -100,7 +89,7 @@ TEST(FgtsPlanilhaLimites, ASheetOutsideThePackageAndAFarCell)
 {
     Captura c;
     const QString linhas = "[['cab'], ['cab'], ['cab'], ['07/01/2010', 'DEPOSITO', 100]]";
-    const QString fora = gera({"xlsx", "fora", linhas}, "fora.xlsx");
+    const QString fora = testsupport::geraPlanilhaTeste({"xlsx", "fora", linhas}, "fora.xlsx");
     c.importa(fora);
     EXPECT_EQ(c.dialogs->messages(),
               QStringList({QString("A planilha \"%1\" está danificada ou não é do Excel: a folha \"Plan1\" aponta para "
@@ -109,7 +98,7 @@ TEST(FgtsPlanilhaLimites, ASheetOutsideThePackageAndAFarCell)
     EXPECT_TRUE(lancamentos().isEmpty());
 
     // The cell at XFD1048576 is one more row without a description: the line above it is captured.
-    c.importa(gera({"xlsx", "distante", linhas}, "distante.xlsx"));
+    c.importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", linhas}, "distante.xlsx"));
     EXPECT_TRUE(c.dialogs->lastMessage().startsWith("Arquivos Importados com sucesso!!!")) << c.dialogs->lastMessage().toStdString();
     EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|1000000"}));
 }

@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -461,6 +462,43 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
     EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
     EXPECT_FALSE(j.w->BitBtnexportar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, DemonstrativoDaExecucaoENaoDoPlanoEscolhidoDepois)
+{
+    // A Price run; then "Plano" switched to Gauss and 24 typed in "Períodos": the statement and the exports ask for
+    // a new run. With the boxes as they were, the statement states the Price run.
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    ASSERT_EQ(vistos.size(), 1);
+    j.w->cbxPlano->setCurrentIndex(2);
+    j.digita("EditPeriodos", "24");
+    const QString pasta = testsupport::newFolder("finalterado");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    for (const char* botao : {"BitBtnexportar", "BitBtnExpExcel", "BitBtnExportarCorrecao"}) {
+        j.dialogs->clear();
+        j.dialogs->fileNames.enqueue(pasta + "/x");
+        j.clica(botao);
+        EXPECT_EQ(j.dialogs->messages(), QStringList{alterado}) << botao;
+        j.dialogs->fileNames.clear();
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.dialogs->clear();
+    j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
+    j.clica("BitBtnexportar");
+    ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf")) << j.dialogs->messages().join(" | ").toStdString();
+    const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
+    EXPECT_TRUE(pdf.contains("PRICE")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("GAUSS"));
+    EXPECT_TRUE(pdf.contains("921,15"));
 }
 
 TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
