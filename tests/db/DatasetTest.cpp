@@ -5,6 +5,7 @@
 #include "db/Dataset.h"
 
 #include <QSignalSpy>
+#include <memory>
 
 using namespace quintara;
 
@@ -237,4 +238,35 @@ TEST(Dataset, AfterCancelRunsOnlyWhenAnEditIsDropped)
     p.append();
     p.cancel();
     EXPECT_EQ(cancelados, 2);
+}
+
+// Checks of bound controls run first on every post and stop it; each ends with its owner.
+TEST(Dataset, PostChecksRunFirstAndEndWithTheirOwner)
+{
+    testsupport::freshDatabase();
+    Errors errors;
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    QStringList ordem;
+    p.beforePost = [&] { ordem << "beforePost"; return true; };
+    auto dono = std::make_unique<QObject>();
+    bool aceita = false;
+    p.addPostCheck(dono.get(), [&] { ordem << "check"; return aceita; });
+    QObject outro;
+    p.addPostCheck(&outro, [&] { ordem << "outro"; return true; });
+    p.append();   // no "Identificacao": the table's own check would refuse it too, but later
+    EXPECT_FALSE(p.post());
+    EXPECT_EQ(ordem, QStringList{"check"});
+    EXPECT_TRUE(errors.list.isEmpty());
+    EXPECT_EQ(p.state(), Dataset::Insert);
+    ordem.clear();
+    aceita = true;
+    p.setValue("Identificacao", "C-1");
+    EXPECT_TRUE(p.post());
+    EXPECT_EQ(ordem, (QStringList{"check", "outro", "beforePost"}));
+    ordem.clear();
+    dono.reset();
+    p.setValue("Requerente", "Ana");
+    EXPECT_TRUE(p.post());
+    EXPECT_EQ(ordem, (QStringList{"outro", "beforePost"}));
 }
