@@ -50,7 +50,11 @@ public:
         if (projetado.isValid() && !m_rolagem)
             envolve();
         const QWidget* conteudo = m_rolagem ? m_rolagem->widget() : m_janela.data();
-        const QSize conteudoDesejado = conteudo->sizeHint().expandedTo(conteudo->minimumSizeHint()).expandedTo(m_minimo);
+        // A window of fixed size asks for that size, not for the larger one its layout would like.
+        const QSize conteudoDesejado = conteudo->sizeHint()
+                                           .boundedTo(conteudo->maximumSize())
+                                           .expandedTo(conteudo->minimumSizeHint())
+                                           .expandedTo(m_minimo);
         const QSize desejado = conteudoDesejado + m_borda;
         QSize espaco = desejado;
         if (QMdiArea* area = m_sub->mdiArea()) {

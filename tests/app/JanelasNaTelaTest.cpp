@@ -192,6 +192,11 @@ TEST_P(JanelasNaTela, CadaControleAlcancavelNumNotebook)
         EXPECT_LE(cliente.width(), projetado.width()) << GetParam().nome;
         EXPECT_LE(cliente.height(), projetado.height()) << GetParam().nome;
     }
+    // The frame holds the window without empty bands around it, even a window of fixed size whose layout would
+    // like more room.
+    const QWidget* janela = sub->widget();
+    EXPECT_LE(sub->height() - janela->height(), janela->y() + janela->x() + 2) << GetParam().nome;
+    EXPECT_LE(sub->width() - janela->width(), 2 * janela->x() + 2) << GetParam().nome;
     const QStringList problemas = inalcancaveis(sub, viewport);
     EXPECT_TRUE(problemas.isEmpty()) << GetParam().nome << ":\n" << problemas.join('\n').toStdString();
     if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
