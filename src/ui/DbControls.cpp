@@ -1,5 +1,7 @@
 #include "DbControls.h"
 #include "Dialogs.h"
+#include "KeyRules.h"
+#include "core/Texto.h"
 #include "db/Dataset.h"
 #include "core/Formato.h"
 
@@ -79,10 +81,26 @@ DbLineEdit::DbLineEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
             setMaxLength(f->width);
         if (f->type == FieldType::Currency)
             m_decimals = 2;
+        // Number boxes take what their field holds: currency up to its range, whole numbers for integer fields.
+        switch (f->type) {
+        case FieldType::Currency: DefineRegraNumero(this, 2, Dataset::DigitosMoeda); break;
+        case FieldType::SmallInt: DefineRegraNumero(this, 0, 5); break;
+        case FieldType::Integer:
+        case FieldType::AutoInc: DefineRegraNumero(this, 0, 10); break;
+        case FieldType::Float: DefineRegraNumero(this, -1, 15); break;
+        default: break;
+        }
     }
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::typed);
     follow(this, ds, field);
     refresh();
+}
+
+void DbLineEdit::setDecimals(int d)
+{
+    m_decimals = d;
+    if (isNumber(typeOf(m_ds, m_field)))
+        DefineRegraNumero(this, d, RegraDaCaixa(this).inteiros);
 }
 
 void DbLineEdit::setDisplayFormatter(ValueFormatter f)
@@ -144,12 +162,15 @@ void DbLineEdit::typed(const QString& text)
         if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-")) {
             ok = m_ds->setValue(m_field, QVariant());
         } else {
-            bool parsed = false;
-            QVariant v = parseNumberText(text, &parsed);
-            if (parsed)
-                ok = m_ds->setValue(m_field, v);
+            // Only a text the box's rule accepts reaches the field; anything else (a half-typed "10.", a pasted
+            // "-250,00" where "-" is refused) leaves it with the value it had on entering the box, and leaving the
+            // box reports it.
+            if (const auto v = LeNumeroDaCaixa(text, RegraDaCaixa(this)))
+                ok = m_ds->setValue(m_field, static_cast<double>(*v));
             else if (m_ds->state() == Dataset::Browse)
-                m_ds->edit();   // still starts the edit; the window cleans the text when the box is left
+                m_ds->edit();
+            else if (m_ds->isEditing() && hasFocus())
+                ok = m_ds->setValue(m_field, m_valorAoEntrar);
         }
     } else {
         ok = m_ds->setValue(m_field, text);
@@ -162,6 +183,7 @@ void DbLineEdit::typed(const QString& text)
 void DbLineEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
     if (m_display || m_decimals >= 0)
         QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -169,6 +191,18 @@ void DbLineEdit::focusInEvent(QFocusEvent* e)
 void DbLineEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A number box's exit rule: what it shows afterwards is what the field holds. A refused text is reported,
+    // naming the box, and the field keeps the value it had on entering it.
+    const QString t = text().trimmed();
+    if (m_ds && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field)) && !t.isEmpty() && t != QLatin1String("-") &&
+        text() != editText() && (!m_display || text() != m_display(m_ds->value(m_field)))) {
+        m_writing = true;
+        if (const auto v = LeCaixaNumero(this))
+            m_ds->setValue(m_field, *v);
+        else
+            m_ds->setValue(m_field, m_valorAoEntrar);
+        m_writing = false;
+    }
     refresh();
 }
 
