@@ -58,14 +58,12 @@ protected:
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor"));
             if (m_ds->isEditing()) {
-                const QString texto = m_caixa->text();
-                if (auto n = TextoParaNumero(LimpaNumero(texto, m_decimais))) {
+                if (auto n = LeCaixaNumero(m_caixa)) {
                     m_ds->setValue(m_campo, *n);
                 } else {
                     // Keystrokes may have cleared the field on the way: it keeps what it had.
                     m_ds->setValue(m_campo, m_valorAoEntrar);
-                    Dialogs::instance().message(
-                        QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+                    m_caixa->refresh();
                 }
             }
         }
@@ -628,6 +626,9 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
                                   const QString& campoData, int decimais)
 {
     InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
+    DefineRegraNumero(caixa, decimais, RegraDaCaixa(caixa).inteiros);
+    if (rotulo)
+        DefineNomeCaixa(caixa, QStringLiteral("Valor"));
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
 }
 

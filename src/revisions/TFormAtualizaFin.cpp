@@ -63,23 +63,15 @@ public:
     }
 };
 
-// An integer typed in a box; nullopt (with the message shown) when the text is not one.
-std::optional<int> inteiroDaCaixa(const QString& texto)
+// A number box read by its rule (sign, whole numbers, decimals); nullopt with the message naming the box.
+std::optional<int> inteiroDaCaixa(QLineEdit* caixa)
 {
-    if (auto n = LeNumeroBR(texto))
-        if (*n == std::trunc(*n) && std::fabs(*n) < 1e9)
-            return int(*n);
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto), MsgIcon::Error);
+    if (auto n = LeCaixaNumero(caixa))
+        return int(*n);
     return std::nullopt;
 }
 
-std::optional<double> numeroDaCaixa(const QString& texto)
-{
-    if (auto n = LeNumeroBR(texto))
-        return n;
-    Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
-    return std::nullopt;
-}
+std::optional<double> numeroDaCaixa(QLineEdit* caixa) { return LeCaixaNumero(caixa); }
 
 } // namespace
 
@@ -258,16 +250,18 @@ void TFormAtualizaFin::montaTela()
     cbxPlano->addItems({QStringLiteral("Price"), QStringLiteral("SAC"), QStringLiteral("GAUSS")});
     cbxPlano->setCurrentIndex(-1);
     gpar->addWidget(cbxPlano, 1, 0);
-    auto caixaNumero = [this](const char* nome) {
+    // Periods and months are whole numbers that are never negative; the rates keep four decimals.
+    auto caixaNumero = [this](const char* nome, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 4) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setMaxLength(6);
-        InstalaFiltroNumero(e, SinalNegativo::Aceita);
+        InstalaFiltroNumero(e, sinal);
         e->installEventFilter(this);
+        LimpaAoSair(e, decimais, 6);
         return e;
     };
     gpar->addWidget(new QLabel(QStringLiteral("Períodos"), this), 0, 1);
-    EditPeriodos = caixaNumero("EditPeriodos");
+    EditPeriodos = caixaNumero("EditPeriodos", SinalNegativo::Recusa, 0);
     gpar->addWidget(EditPeriodos, 1, 1);
     gpar->addWidget(new QLabel(QStringLiteral("Valor da Taxa de Juros ao mês"), this), 0, 2);
     auto* hj = new QHBoxLayout;
@@ -285,7 +279,7 @@ void TFormAtualizaFin::montaTela()
     GroupBoxCarencia->setObjectName(QStringLiteral("GroupBoxCarencia"));
     auto* gc = new QGridLayout(GroupBoxCarencia);
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
-    EditMeses = caixaNumero("EditMeses");
+    EditMeses = caixaNumero("EditMeses", SinalNegativo::Recusa, 0);
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
     gc->addWidget(EditMeses, 1, 0);
@@ -439,12 +433,10 @@ void TFormAtualizaFin::limpaTaxa()
 {
     if (EditJuros->text().isEmpty())
         return;
-    const QString limpo = LimpaNumero(EditJuros->text(), 4);
-    if (auto n = TextoParaNumero(limpo)) {
-        m_taxaJuros1 = R4(*n);
+    // The box's exit rule has already refused or read its text.
+    if (auto n = LeNumeroDaCaixa(EditJuros->text(), RegraDaCaixa(EditJuros))) {
+        m_taxaJuros1 = R4(static_cast<double>(*n));
         EditJuros->setText(FormatFloat(QStringLiteral("##0.00##"), m_taxaJuros1));
-    } else {
-        EditJuros->setText(limpo);
     }
 }
 
@@ -542,21 +534,21 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         EditInflacao->setFocus();
         return;
     }
-    const auto n = inteiroDaCaixa(EditPeriodos->text());
+    const auto n = inteiroDaCaixa(EditPeriodos);
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros->text());
+    const auto taxa = numeroDaCaixa(EditJuros);
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao->text());
+        const auto i = numeroDaCaixa(EditInflacao);
         if (!i)
             return;
         inflacao = *i;
     } else if (!EditMeses->text().isEmpty()) {
-        const auto g = inteiroDaCaixa(EditMeses->text());
+        const auto g = inteiroDaCaixa(EditMeses);
         if (!g)
             return;
         meses = *g;

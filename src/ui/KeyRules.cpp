@@ -174,8 +174,11 @@ protected:
         } else if (e->type() == QEvent::FocusOut && !m_caixa->text().trimmed().isEmpty()) {
             if (const auto v = LeCaixaNumero(m_caixa)) {
                 const RegraNumero r = RegraDaCaixa(m_caixa);
-                const QString lido = r.decimais >= 0 ? FormataNumero(*v, r.decimais).remove(u'.')
-                                                     : LimpaNumero(m_caixa->text());
+                // Two decimals always shown, further ones when they are there (the program's "##0.00##").
+                QString mascara = QStringLiteral("0");
+                if (r.decimais > 0)
+                    mascara += u'.' + QString(qMin(r.decimais, 2), u'0') + QString(qMax(r.decimais - 2, 0), u'#');
+                const QString lido = r.decimais >= 0 ? FormatFloat(mascara, *v) : LimpaNumero(m_caixa->text());
                 if (lido != m_caixa->text())
                     m_caixa->setText(lido);
                 m_anterior = lido;
@@ -323,7 +326,7 @@ std::optional<double> LeCaixaNumero(QLineEdit* caixa)
     if (const auto v = LeNumeroDaCaixa(caixa->text(), RegraDaCaixa(caixa), &motivo))
         return static_cast<double>(*v);
     // Several exit rules may look at the same text on one exit: the user hears about it once.
-    if (caixa->property(kRecusada).toString() != caixa->text()) {
+    if (const QVariant ja = caixa->property(kRecusada); !ja.isValid() || ja.toString() != caixa->text()) {
         caixa->setProperty(kRecusada, caixa->text());
         Dialogs::instance().message(MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), motivo), MsgIcon::Error);
     }

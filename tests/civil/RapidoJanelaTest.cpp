@@ -189,7 +189,13 @@ TEST_F(RapidoJanela, CalcularGuardaAsCincoParcelas)
     dialogs->clear();
     filho<QLineEdit>(w, QStringLiteral("valorparc1"))->clear();
     filho<QLineEdit>(w, QStringLiteral("valorparc3"))->setText(QStringLiteral("0"));
+    // A pasted negative amount is refused, naming the row, and nothing is written.
     filho<QLineEdit>(w, QStringLiteral("valorparc4"))->setText(QStringLiteral("-10"));
+    filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Valor inválido na Parcela 4 !!")});
+    EXPECT_EQ(linhasRapidas().size(), 5);
+    dialogs->clear();
+    filho<QLineEdit>(w, QStringLiteral("valorparc4"))->setText(QStringLiteral("0"));
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
     EXPECT_EQ(dialogs->messages(), (QStringList{QStringLiteral("0"), QStringLiteral("2000"), QStringLiteral("0"),
                                                 QStringLiteral("0"), QStringLiteral("75,4")}));

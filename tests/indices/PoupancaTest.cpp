@@ -237,7 +237,8 @@ TEST_F(PoupancaTest, SaveButtonPostsAndCancelDropsTheNewDay)
     EXPECT_DOUBLE_EQ(linhasGravadas()[1].valor.toDouble(), 7.25);
     j.digita(j.w->caixaValor(), "xyz");
     j.clica("BotaoSalvar");
-    EXPECT_EQ(j.dialogs->messages(), QStringList{"Informe um valor válido"});
+    ASSERT_EQ(j.dialogs->messages().size(), 1);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"xyz\" não é um valor numérico válido em ")));
     EXPECT_TRUE(j.t()->isEditing());
     EXPECT_DOUBLE_EQ(linhasGravadas()[1].valor.toDouble(), 7.25);
     j.clica("BotaoCancelar");
@@ -284,7 +285,10 @@ TEST_F(PoupancaTest, ValueThatIsNoNumberIsRefusedAndKeepsTheRowInEdit)
         if (texto.isEmpty())
             QTest::keyClick(j.w->caixaValor(), Qt::Key_Backspace);
         j.saiParaGrade();
-        EXPECT_EQ(j.dialogs->messages(), QStringList{"Informe um valor válido"}) << texto.toStdString();
+        ASSERT_EQ(j.dialogs->messages().size(), 1) << texto.toStdString();
+        EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"%1\" não é um valor numérico válido em ")
+                                                            .arg(texto)))
+            << j.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(j.t()->isEditing());
         EXPECT_DOUBLE_EQ(linhasGravadas()[0].valor.toDouble(), 0.1);
         j.clica("BotaoCancelar");

@@ -258,7 +258,8 @@ TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
     QTest::keyClicks(foco(), "-abc");   // "-" is refused on a value table; the letters are cleaned away
     EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), "abc");
     enter();
-    EXPECT_EQ(dialogs->lastMessage(), "Informe um valor válido");
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em Valor: ")))
+        << dialogs->lastMessage().toStdString();
     EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);   // nothing lost: the new row is still there to finish
     clica("BotaoCancelar");
