@@ -13,8 +13,8 @@ using ld = long double;
 
 const int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// The walk's "no further currency change" date.
-const qint64 kSemMudanca = DiaJuliano(2100, 12, 31);
+// The walk's "no further currency change": later than any day, so that no target date reaches it.
+const qint64 kSemMudanca = std::numeric_limits<qint64>::max();
 
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 

@@ -1,5 +1,7 @@
 #include "CondominioEngine.h"
 
+#include <limits>
+
 #include "core/Money.h"
 
 #include <algorithm>
@@ -168,8 +170,8 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     m_C = 0;
     const auto& moedas = m_dados.moedas;
     size_t iChg = primeiraMoedaAPartirDe(d);
-    const qint64 fimDosTempos = QDate(2100, 12, 31).toJulianDay();
-    auto chg = [&] { return iChg < moedas.size() ? moedas[iChg].data.toJulianDay() : fimDosTempos; };
+    // After the last change there is none to reach, whatever the date.
+    auto chg = [&] { return iChg < moedas.size() ? moedas[iChg].data.toJulianDay() : std::numeric_limits<qint64>::max(); };
     const qint64 diaF = F.toJulianDay();
     const int mesF = MesIndice(F);
     const int mesD = MesIndice(d);

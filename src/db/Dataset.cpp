@@ -37,8 +37,8 @@ QString Dataset::foraDaFaixa(const FieldDef& f, const QVariant& v)
     QString faixa;
     switch (f.type) {
     case FieldType::Currency:
-        limite = 1e14;
-        faixa = QStringLiteral("até 99.999.999.999.999,9999");
+        limite = 1e13;
+        faixa = QStringLiteral("até 9.999.999.999.999,99");
         break;
     case FieldType::SmallInt:
         if (d < -32768 || d > 32767)
@@ -70,7 +70,8 @@ QVariant Dataset::toStorage(const FieldDef& f, const QVariant& v)
         QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), Qt::ISODate) : v.toDate();
         return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
     }
-    case FieldType::Currency: return QVariant(qint64(std::llround(v.toDouble() * 10000.0)));
+    // In extended precision: every amount a box takes (13 integer digits, two decimals) keeps its cents.
+    case FieldType::Currency: return QVariant(qint64(std::llround(static_cast<long double>(v.toDouble()) * 10000.0L)));
     case FieldType::Boolean: return QVariant(v.toBool() ? 1 : 0);
     case FieldType::Float: return QVariant(v.toDouble());
     case FieldType::SmallInt:

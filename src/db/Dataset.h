@@ -114,9 +114,10 @@ public:
     // Every data error of every Dataset goes here (the program shows it in a message box).
     static void setErrorReporter(std::function<void(const QString&)> reporter);
 
-    // Currency fields hold exact ten-thousandths in a 64-bit integer: amounts up to 14 integer digits
-    // (99.999.999.999.999,9999) fit with room to spare, and number boxes take no more.
-    static constexpr int DigitosMoeda = 14;
+    // Currency fields hold ten-thousandths in a 64-bit integer; the values pass through a double, which keeps
+    // 15 significant digits: amounts up to 13 integer digits keep their cents (9.999.999.999.999,99), and number
+    // boxes take no more.
+    static constexpr int DigitosMoeda = 13;
     // Empty when the field can hold the value; otherwise the message, naming the field: a value that is not
     // finite (a failed calculation) or beyond the field's range is never stored.
     static QString foraDaFaixa(const FieldDef& f, const QVariant& v);

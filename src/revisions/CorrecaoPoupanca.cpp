@@ -9,7 +9,6 @@ namespace quintara {
 namespace {
 using ld = long double;
 
-const QDate kSemMudanca(2100, 12, 31);
 const QDate kMudancaJuros(2003, 1, 1);
 
 bool mesmoMes(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
@@ -164,7 +163,8 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
     size_t proxima = 0;
     while (proxima < m_d.moedas.size() && m_d.moedas[proxima].data < S)
         ++proxima;
-    auto dataMudanca = [&] { return proxima < m_d.moedas.size() ? m_d.moedas[proxima].data : kSemMudanca; };
+    // After the last change there is none to reach, whatever the date.
+    auto haMudancaAntes = [&](const QDate& d) { return proxima < m_d.moedas.size() && d > m_d.moedas[proxima].data; };
     auto divisor = [&] {
         const int d = m_d.moedas[proxima].divisor;
         return d ? d : 1;
@@ -195,7 +195,7 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
             r.passos.push_back(passo);
         }
-        if (T > dataMudanca()) {
+        if (haMudancaAntes(T)) {
             // Applied without a line of its own; the amounts are in the new currency from here on.
             const int d = divisor();
             V = Corta(static_cast<double>(static_cast<ld>(V) / d));
@@ -253,7 +253,7 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             r.passos.push_back(passo);
         }
         // At most one change after each period.
-        if (q > dataMudanca()) {
+        if (haMudancaAntes(q)) {
             const int d = divisor();
             V = Corta(static_cast<double>(static_cast<ld>(V) / d));
             C = Corta(static_cast<double>(static_cast<ld>(C) / d));

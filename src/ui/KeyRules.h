@@ -65,11 +65,11 @@ bool CaixaJaRecusada(const QLineEdit* caixa);
 // The exit rule of a plain number box: when the focus leaves it, a readable text is shown as it was read
 // (rounded to the box's decimals); a refused one is reported and the box gets back the text it had when the
 // focus entered it. An empty box stays empty.
-// `inteiros`: the integer digits it takes (14: what a currency field holds).
-void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 14);
+// `inteiros`: the integer digits it takes (13: what a currency field holds).
+void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 13);
 
 // Both of the above: what every numeric box of the program gets.
 void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 2,
-                          int inteiros = 14);
+                          int inteiros = 13);
 
 } // namespace quintara

@@ -111,7 +111,7 @@ TEST(LeNumeroDaCaixa, RegraDaCaixa)
     } casos[] = {
         {"1.234,56", valor, 1234.56L},       {"-250,00", valor, std::nullopt},   {"R$ -1,00", valor, std::nullopt},
         {"1,005", valor, 1.01L},             {"2,994", valor, 2.99L},            {"9,999", valor, 10.0L},
-        {"99.999.999.999.999,99", valor, 99999999999999.99L},
+        {"99.999.999.999.999,99", valor, 99999999999999.99L},  // the reader's part: the Dataset refuses it
         {"123.456.789.012.345", valor, std::nullopt},                            {"0001,5", valor, 1.5L},
         {"1,5", inteiro, std::nullopt},      {"1,0", inteiro, 1.0L},             {"-1", inteiro, std::nullopt},
         {"1000", inteiro, 1000.0L},          {"123456", inteiro, std::nullopt},  {"-0,12345", taxa, -0.1235L},
