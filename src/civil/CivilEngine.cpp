@@ -285,6 +285,27 @@ ResultadoCalculoCivil CivilEngine::Executa()
         return res;
     }
 
+    // The walk's tables (currency changes, indices) cover the supported dates only: anything outside them stops
+    // the run before it starts.
+    {
+        QString fora;
+        if (!DataSuportada(e.dataFinal))
+            fora = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
+        for (const ParcelaCivil& p : m_dados.parcelas) {
+            if (!fora.isEmpty())
+                break;
+            if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
+                fora = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
+            else if (p.dataJuros.isValid() && !DataSuportada(p.dataJuros))
+                fora = MensagemDataForaDaFaixa(p.dataJuros, QStringLiteral("data de juros de uma parcela"));
+        }
+        if (!fora.isEmpty()) {
+            res.situacao = SituacaoCalculo::Interrompido;
+            res.mensagens.push_back({fora, QStringLiteral("MaskEditUltima")});
+            return res;
+        }
+    }
+
     const std::vector<LinhaIndice>& linhas = m_dados.tabela.linhas;
     if (calculo && !linhas.empty()) {
         QDate ultima = linhas.front().data;

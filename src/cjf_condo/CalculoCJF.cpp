@@ -64,6 +64,17 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         r.foco = QStringLiteral("MaskEditUltima");
         return r;
     }
+    // The month walks cover the supported dates only.
+    for (const auto& [data, msg] : datas)
+        if (!DataSuportada(**data))
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.foco};
+    for (const ParcelaCJF& p : parcelas)
+        if (r.mensagens.isEmpty() && p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data de uma parcela")), {}};
+    if (!r.mensagens.isEmpty()) {
+        r.foco = QStringLiteral("MaskEditUltima");
+        return r;
+    }
     if (indices.empty()) {
         r.mensagens << MensagemCJF{QStringLiteral("Tabela sem índices cadastrados !"), {}};
         return r;

@@ -287,6 +287,19 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
         res.mensagem = QStringLiteral("Data final inválida !!");
         return res;
     }
+    // The currency changes and indices cover the supported dates only.
+    if (!DataSuportada(e.dataFinal)) {
+        res.situacao = SituacaoCondominio::DataInvalida;
+        res.mensagem = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
+        return res;
+    }
+    for (const UnidadeCondominio& u : m_dados.unidades)
+        for (const ParcelaCondominio& p : u.parcelas)
+            if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial)) {
+                res.situacao = SituacaoCondominio::Interrompido;
+                res.mensagem = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
+                return res;
+            }
     m_F = e.dataFinal;
     if (!prepara()) {
         res.situacao = SituacaoCondominio::Interrompido;

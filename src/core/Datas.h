@@ -49,8 +49,16 @@ int ContaMeses(const QDate& inicio, const QDate& fim);
 // Whole years by counting 1 January days in the same way.
 int ContaAnos(const QDate& inicio, const QDate& fim);
 
+// The dates the program works with: the engines' tables (currency changes, indices, the case dates of the oldest
+// cases) lie inside them, and every date box and engine refuses a date outside them.
+inline const QDate DataMinimaSuportada{1900, 1, 1};
+inline const QDate DataMaximaSuportada{2099, 12, 31};
+inline bool DataSuportada(const QDate& d) { return d.isValid() && d >= DataMinimaSuportada && d <= DataMaximaSuportada; }
+// "A data 31/12/2100 (Data final) está fora do período aceito pelo programa (01/01/1900 a 31/12/2099) !!"
+QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde = {});
+
 // A date typed in the short date format "dd/mm/yyyy" (day and month may have one digit, a two-digit year is taken
-// within 50 years of today). An invalid QDate when the text is not a date.
+// within 50 years of today). An invalid QDate when the text is not a date or lies outside the supported dates.
 QDate DataDeTexto(const QString& texto);
 
 // ---- Month indices for the engines' hot loops ------------------------------------------------------------------

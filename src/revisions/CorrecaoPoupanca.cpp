@@ -65,6 +65,18 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         res.situacao = SituacaoPoupanca::DataInvalida;
         return res;
     }
+    // The day walk covers the supported dates only.
+    if (!DataSuportada(m_e.dataFinal)) {
+        res.situacao = SituacaoPoupanca::DataInvalida;
+        res.mensagem = MensagemDataForaDaFaixa(m_e.dataFinal, QStringLiteral("Data final"));
+        return res;
+    }
+    for (const SaldoPoupanca& s : m_d.saldos)
+        if (s.dataInicial.isValid() && !DataSuportada(s.dataInicial)) {
+            res.situacao = SituacaoPoupanca::DataInvalida;
+            res.mensagem = MensagemDataForaDaFaixa(s.dataInicial, QStringLiteral("data de uma parcela"));
+            return res;
+        }
     if (!m_porData.empty()) {
         res.ultimoIndice = m_porData.back()->data;
         res.indiceDesatualizado = MesIndice(m_e.dataFinal) > MesIndice(res.ultimoIndice);

@@ -238,16 +238,48 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
     return r;
 }
 
+namespace {
+// A schedule is shown, stored, exported or printed only when every value is a finite number and every date lies
+// within the supported dates: an overflowing rate or term stops the run with a message instead.
+QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<double>& indice)
+{
+    if (indice && !std::isfinite(*indice))
+        return MensagemResultadoInvalido();
+    for (const LinhaFin& l : linhas) {
+        if (!std::isfinite(l.SaldoDevedor) || !std::isfinite(l.Prestacao) || !std::isfinite(l.Amortizacao) ||
+            !std::isfinite(l.Juros))
+            return MensagemResultadoInvalido();
+        if (l.data.isValid() && !DataSuportada(l.data))
+            return MensagemDataForaDaFaixa(l.data, QStringLiteral("vencimento de uma parcela"));
+    }
+    return {};
+}
+} // namespace
+
+QString MensagemResultadoInvalido()
+{
+    return QStringLiteral("O cálculo não pôde ser concluído: a taxa ou o prazo informados levam a valores que não são "
+                          "números finitos. Nada foi gravado !!");
+}
+
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
-    switch (p.sistema) {
-    case SistemaFin::Price: return CalculaPrice(p);
-    case SistemaFin::SAC: return CalculaSAC(p);
-    case SistemaFin::Gauss: return CalculaGAUSS(p);
-    case SistemaFin::Nenhum: break;
-    }
     ResultadoFin r;
-    r.erro = QStringLiteral("Informe o Sistema de calculo !!!");
+    if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
+        r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
+        return r;
+    }
+    switch (p.sistema) {
+    case SistemaFin::Price: r = CalculaPrice(p); break;
+    case SistemaFin::SAC: r = CalculaSAC(p); break;
+    case SistemaFin::Gauss: r = CalculaGAUSS(p); break;
+    case SistemaFin::Nenhum: r.erro = QStringLiteral("Informe o Sistema de calculo !!!"); return r;
+    }
+    if (r.erro.isEmpty())
+        if (const QString m = confereCronograma(r.linhas, r.IndicePrestacao); !m.isEmpty()) {
+            r.erro = m;
+            r.linhas.clear();
+        }
     return r;
 }
 
@@ -303,6 +335,10 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     if (!c.DataContrato.isValid()) {
         r.erro = QStringLiteral("Informe a Data do Contrato !!");
+        return r;
+    }
+    if (!DataSuportada(c.DataContrato)) {
+        r.erro = MensagemDataForaDaFaixa(c.DataContrato, QStringLiteral("Data do Contrato"));
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
@@ -371,6 +407,25 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         }
         if (i < N)
             r.linhas.append(fimDeMes(D, l.Saldo));
+    }
+    // Nothing that is not a finite number, nor a date beyond the supported ones, reaches the table.
+    for (const LinhaLeasing& l : std::as_const(r.linhas)) {
+        QString m;
+        if (!std::isfinite(l.Valor) || !std::isfinite(l.JurosApropriar) || !std::isfinite(l.Saldo))
+            m = MensagemResultadoInvalido();
+        else if (!DataSuportada(l.DataInicial))
+            m = MensagemDataForaDaFaixa(l.DataInicial, QStringLiteral("vencimento de uma parcela"));
+        if (!m.isEmpty()) {
+            ResultadoLeasing parado;
+            parado.erro = m;
+            return parado;
+        }
+    }
+    if (!std::isfinite(r.ValorFinanciado) || !std::isfinite(r.VRGMensal) || !std::isfinite(r.ContraPrestacaoMensal) ||
+        !std::isfinite(r.ValorParcelaMensal)) {
+        ResultadoLeasing parado;
+        parado.erro = MensagemResultadoInvalido();
+        return parado;
     }
     return r;
 }

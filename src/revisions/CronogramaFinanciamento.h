@@ -109,6 +109,9 @@ struct ResultadoLeasing {
     QString erro;   // non-empty: nothing may be written
 };
 
+// The message of a run whose values overflowed (NaN or infinity): nothing of it is shown or written.
+QString MensagemResultadoInvalido();
+
 // CalculaValores followed by GeraParcelas.
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c);
 

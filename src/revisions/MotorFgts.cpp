@@ -275,6 +275,16 @@ ResultadoFgts Execucao::roda()
         m_r.mensagem = QStringLiteral("informe o saldo do extrato de FGTS da CEF");
         return m_r;
     }
+    // The month walk covers the supported dates only.
+    if (m_p.dataFinal.isValid() && !DataSuportada(m_p.dataFinal)) {
+        m_r.mensagem = MensagemDataForaDaFaixa(m_p.dataFinal, QStringLiteral("data do cálculo"));
+        return m_r;
+    }
+    for (const LancamentoFgts& e : m_conta.lancamentos)
+        if (e.data.isValid() && !DataSuportada(e.data)) {
+            m_r.mensagem = MensagemDataForaDaFaixa(e.data, QStringLiteral("data de um lançamento"));
+            return m_r;
+        }
     // The entries by month, each month by day and then entry number; entries without a date cannot be placed.
     QList<LancamentoFgts> ordem;
     for (const LancamentoFgts& e : m_conta.lancamentos)

@@ -3,6 +3,7 @@
 #include "KeyRules.h"
 #include "core/Texto.h"
 #include "db/Dataset.h"
+#include "core/Datas.h"
 #include "core/Formato.h"
 
 #include <QButtonGroup>
@@ -251,7 +252,7 @@ void DbDateEdit::typed(const QString& text)
         m_ds->setValue(m_field, QVariant());
     } else {
         QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid())
+        if (DataSuportada(d))
             m_ds->setValue(m_field, d);
         else if (m_ds->state() == Dataset::Browse)
             m_ds->edit();
@@ -264,10 +265,19 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     QString digits = text();
     digits.remove(QLatin1Char('/'));
-    if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+    const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    if (!digits.trimmed().isEmpty() && !lida.isValid()) {
         const QString bad = text();
         refresh();
         Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+        return;
+    }
+    if (lida.isValid() && !DataSuportada(lida)) {
+        // The record keeps the date it had; the box shows it again.
+        refresh();
+        if (m_ds && m_ds->isOpen() && m_ds->asDate(m_field) != lida)
+            setText(m_ds->asDate(m_field).isValid() ? DateToStr(m_ds->asDate(m_field)) : QString());
+        Dialogs::instance().message(MensagemDataForaDaFaixa(lida), MsgIcon::Error);
         return;
     }
     refresh();
