@@ -343,3 +343,22 @@ INSTANTIATE_TEST_SUITE_P(Series, CondoSerie,
                                            CasoSerie{"igp-m.json", "05/07/2010", "20/11/2016", 620.00, 2, 1},
                                            CasoSerie{"igp-m.json", "31/01/2020", "29/02/2024", 1500.00, 10, 1},
                                            CasoSerie{"igp-m.json", "15/12/1999", "15/12/2002", 300.00, 2, 0.5}));
+
+namespace {
+
+// A final date after the supported dates used to read past the currency list: refused with a message.
+TEST(CondoEngine, DatesOutsideTheSupportedOnesStopTheRun)
+{
+    const auto t = tabela('P', {{"01/03/2012", 1}, {"01/04/2012", 1}});
+    for (const QDate& f : {QDate(2100, 1, 1), QDate(2101, 6, 30), QDate(9999, 12, 31)}) {
+        EntradaCalculoCondominio e = entrada("10/05/2012");
+        e.dataFinal = f;
+        const auto r = executa(e, umaParcela(t, "15/03/2012", 100));
+        EXPECT_FALSE(r.concluido());
+        EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(f, QStringLiteral("Data final")));
+        EXPECT_TRUE(r.linhas.empty());
+    }
+    EXPECT_TRUE(executa(entrada("31/12/2099"), umaParcela(t, "15/03/2012", 100)).concluido());
+}
+
+} // namespace

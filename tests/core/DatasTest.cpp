@@ -329,3 +329,19 @@ TEST(ZeraTotalizadores, ThreeForms)
 }
 
 } // namespace
+
+namespace {
+
+// Typed dates are taken within the dates the engines support, and refused outside them.
+TEST(DataDeTexto, OnlyWithinTheSupportedDates)
+{
+    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("01/01/1900")), QDate(1900, 1, 1));
+    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("31/12/2099")), QDate(2099, 12, 31));
+    for (const char* t : {"31/12/1899", "01/01/2100", "31/12/2100", "31/12/9999", "01/01/0001"})
+        EXPECT_FALSE(quintara::DataDeTexto(QString::fromLatin1(t)).isValid()) << t;
+    EXPECT_EQ(quintara::MensagemDataForaDaFaixa(QDate(2100, 12, 31), QStringLiteral("Data final")),
+              QString::fromUtf8("A data 31/12/2100 (Data final) está fora do período aceito pelo programa "
+                                "(01/01/1900 a 31/12/2099) !!"));
+}
+
+} // namespace

@@ -555,3 +555,28 @@ TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
     EXPECT_EQ(w->TableProcesso()->asString("Identificacao"), "B");
     delete w;
 }
+
+// A rate of -100 % makes the instalment formula fail: the error is shown, nothing is written and the program goes
+// on (the click goes through the application's event delivery, as a user's does).
+TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        contratoLeasing();
+        executa("UPDATE PROCESSOLEASING SET JurosParcela = -1000000");
+    });
+    auto* botao = r.x<QPushButton>("BtnGerarParcelas");
+    r.dialogs->clear();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_FALSE(r.dialogs->log.isEmpty());
+    EXPECT_EQ(r.dialogs->log.last().icon, MsgIcon::Error);
+    EXPECT_NE(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_TRUE(r.w->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The same window generates once the rate is sound.
+    executa("UPDATE PROCESSOLEASING SET JurosParcela = 20000");
+    r.w->TableProcesso()->refresh();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+}
