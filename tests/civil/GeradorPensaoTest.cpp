@@ -243,6 +243,13 @@ TEST_F(GeradorPensaoTest, ChecksInOrderWithTheirFocus)
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral(","),
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        // Pasted past the key filter: a negative quantity, a dot that is no thousands mark, two commas.
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("-1"),
+         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1.5"),
+         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1,2,3"),
+         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1980"), QStringLiteral("10/03/1980"), QStringLiteral("1"),
          QStringLiteral("Não existe índices de \"Salário Mínimo\"\npara a data inicial ou anterior !!"),
          QStringLiteral("BitBtnSair")},

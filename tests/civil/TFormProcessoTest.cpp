@@ -505,6 +505,23 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
     valor->insert("R$ 2.345,67");
     r.sai();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
+    // Pasted texts the box refuses, "-" included (the key filter does not see a paste): a message naming the
+    // box, and the value stays.
+    for (const char* colado : {"-250,00", "10.50", "12a", "1,2,3", "R$ -1,00"}) {
+        SCOPED_TRACE(colado);
+        r.dialogs->clear();
+        r.foco(valor);
+        valor->selectAll();
+        valor->insert(QString::fromUtf8(colado));
+        r.sai();
+        ASSERT_EQ(r.dialogs->messages().size(), 1);
+        EXPECT_TRUE(r.dialogs->lastMessage().startsWith(
+            QStringLiteral("\"%1\" não é um valor numérico válido em Valor: ").arg(QString::fromUtf8(colado))))
+            << r.dialogs->lastMessage().toStdString();
+        EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
+        EXPECT_EQ(valor->text(), "2.345,67");
+    }
+    r.dialogs->clear();
     // A box left without a number: a message, and the value stays.
     r.digita("EditValor", "");
     r.sai();

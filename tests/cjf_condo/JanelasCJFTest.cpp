@@ -577,3 +577,24 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
 
 } // namespace
 
+
+// The quantity pasted into the benefit generator is read by the one reader: "1.5" or "-1" generates nothing.
+TEST(TFormProcessoCJF, GeradorRecusaQuantidadeColadaInvalida)
+{
+    Registro r([] { cjfteste::criaCaso(kCaso); });
+    for (const char* colada : {"1.5", "-1", "1,2,3", "12a"}) {
+        SCOPED_TRACE(colada);
+        r.dialogs->clear();
+        TFormGeraParcelas g(kCaso, [] {});
+        g.show();
+        QApplication::processEvents();
+        g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
+        g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
+        g.EditQuantidade->setText(QString::fromUtf8(colada));   // as pasted
+        g.BitBtnProcessar->click();
+        QApplication::processEvents();
+        EXPECT_EQ(r.dialogs->messages(), QStringList{QStringLiteral("Quantidade de Salários Mínimos inválida !!")});
+        EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
+        g.reject();
+    }
+}

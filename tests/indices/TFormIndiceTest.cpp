@@ -493,6 +493,24 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     ctl<QLineEdit>("DBEditDivisor")->selectAll();
     QTest::keyClicks(foco(), "1a000");
     EXPECT_EQ(ctl<QLineEdit>("DBEditDivisor")->text(), "1000");
+    // A fraction or a negative number pasted into the divisor is refused, never rounded: the box gets back the
+    // value it had when the focus entered it.
+    ctl<QLineEdit>("DBEditSimbolo")->setFocus();
+    for (const char* colado : {"1,5", "-1", "1.5"}) {
+        SCOPED_TRACE(colado);
+        auto* divisor = ctl<QLineEdit>("DBEditDivisor");
+        dialogs->clear();
+        divisor->setFocus();
+        divisor->selectAll();
+        divisor->insert(QString::fromUtf8(colado));
+        ctl<QLineEdit>("DBEditSimbolo")->setFocus();
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().startsWith(
+            QStringLiteral("\"%1\" não é um valor numérico válido em ").arg(QString::fromUtf8(colado))))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(moeda->asInt("Divisor"), 1000);
+        EXPECT_EQ(divisor->text(), "1000");
+    }
     clica("BotaoSalvar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01' AND Simbolo = 'N$' AND Divisor = 1000"), 1);
     // Nor can a new change be moved back before 1996.
