@@ -1,9 +1,11 @@
 #include "civil/CivilEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/Money.h"
+#include "core/Texto.h"
 
 namespace quintara {
 
@@ -472,6 +474,20 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
     res.resultados = FechaTotaisCivis(m_totais, m_par, e.baseMulta, e.honorariosComMulta);
     res.totais = m_totais;
+    // A result that is not a finite number (an overflowing rate or index) is never shown, stored or printed.
+    const ResultadosCivis& t = res.resultados;
+    bool finito = ResultadoValido(t.SubTotal1) && ResultadoValido(t.SubTotal2) && ResultadoValido(t.ValorMulta) &&
+                  ResultadoValido(t.ValorHonorarios) && ResultadoValido(t.ValorHonorariosSentenca) &&
+                  ResultadoValido(t.TotalGeral);
+    for (const ResultadoParcela& l : res.parcelas)
+        finito = finito && ResultadoValido(l.valor) && ResultadoValido(l.correcao) && ResultadoValido(l.juros);
+    if (!finito) {
+        ResultadoCalculoCivil parado;
+        parado.situacao = SituacaoCalculo::Interrompido;
+        parado.mensagens.push_back({MensagemResultadoNaoFinito(), QString()});
+        parado.parametros = res.parametros;
+        return parado;
+    }
     return res;
 }
 

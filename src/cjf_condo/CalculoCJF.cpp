@@ -1,6 +1,7 @@
 #include "CalculoCJF.h"
 
 #include "core/Datas.h"
+#include "core/Texto.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -123,6 +124,17 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
             somaMes(AddCalendarMonths(p.dataInicial, -1));
     }
     r.linhas.assign(linhas.rbegin(), linhas.rend());
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = ResultadoValido(t.TotalParcelas) && ResultadoValido(t.TotalCorrecao) &&
+                  ResultadoValido(t.TotalJurosCorrecao) && ResultadoValido(t.TotalTotal);
+    for (const LinhaResultadoCJF& l : r.linhas)
+        valido = valido && ResultadoValido(l.Corrigido) && ResultadoValido(l.ValorJuros) && ResultadoValido(l.Total);
+    if (!valido) {
+        ResultadoCalculoCJF parado;
+        parado.totais = inicial;
+        parado.mensagens << MensagemCJF{MensagemResultadoNaoFinito(), {}};
+        return parado;
+    }
     return r;
 }
 

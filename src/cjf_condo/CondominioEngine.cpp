@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/Money.h"
+#include "core/Texto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -379,6 +380,18 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     if (m_interrompido) {
         res.situacao = SituacaoCondominio::Interrompido;
         res.mensagem = m_erro;
+        return res;
+    }
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = ResultadoValido(res.TotalDevido) && ResultadoValido(res.TotalJuros) &&
+                  ResultadoValido(res.TotalCorrigidoMulta);
+    for (const LinhaCondominio& l : res.linhas)
+        valido = valido && ResultadoValido(l.Total) && ResultadoValido(l.Juros) && ResultadoValido(l.ValorcMulta);
+    if (!valido) {
+        ResultadoCalculoCondominio parado;
+        parado.situacao = SituacaoCondominio::Interrompido;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
     }
     return res;
 }

@@ -166,6 +166,14 @@ QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const 
     return m + QStringLiteral(" !!");
 }
 
+QString MensagemResultadoNaoFinito()
+{
+    return QStringLiteral("O cálculo não pôde ser concluído: os valores informados (taxas, índices ou prazo) levam a "
+                          "um resultado que não é um número finito. Nada foi gravado !!");
+}
+
+bool ResultadoValido(double v) { return std::isfinite(v) && std::fabs(v) < 1e13; }
+
 QString LimpaNumero(const QString& texto, int /*decimais*/)
 {
     const auto p = separa(texto, nullptr);

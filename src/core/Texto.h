@@ -31,6 +31,13 @@ std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero&
 // names the place, repeats the text and says why.
 QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo);
 
+// The message of a run that produced a value that is not a finite number (NaN or infinity, from a rate or a term
+// beyond what the arithmetic holds): the run stops and nothing of it is shown, stored, exported or printed.
+QString MensagemResultadoNaoFinito();
+// A result the program can show and store: a finite number within the range of a currency field (below
+// 10.000.000.000.000, 13 integer digits). A run whose results fail this stops with the message above.
+bool ResultadoValido(double v);
+
 // The canonical text of a typed number: "-1234,56" for "R$ -1.234,56" (no thousand marks, the decimals as
 // typed). A text that LeNumeroDigitado refuses comes back as it was (blanks around removed), so that the
 // conversion that follows refuses it too and the message shows what the user typed; an empty text stays

@@ -1,5 +1,7 @@
 #include "CorrecaoPoupanca.h"
 
+#include "core/Texto.h"
+
 #include "core/Money.h"
 
 #include <algorithm>
@@ -132,6 +134,19 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         res.linhas.push_back(std::move(r));
     }
     res.resultados = FechaTotais(t, m_e);
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    const ResultadosPoupanca& f = res.resultados;
+    bool valido = ResultadoValido(f.SubTotal1) && ResultadoValido(f.SubTotal2) && ResultadoValido(f.ValorMulta) &&
+                  ResultadoValido(f.ValorHonorarios) && ResultadoValido(f.ValorHonorariosSentenca) &&
+                  ResultadoValido(f.TotalGeral);
+    for (const RastroPoupanca& l : res.linhas)
+        valido = valido && ResultadoValido(l.V) && ResultadoValido(l.C) && ResultadoValido(l.J);
+    if (!valido) {
+        ResultadoPoupanca parado;
+        parado.situacao = SituacaoPoupanca::ResultadoInvalido;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
+    }
     return res;
 }
 

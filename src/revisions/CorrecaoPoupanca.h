@@ -112,7 +112,7 @@ struct ResultadosPoupanca {
     double TotalGeral = 0;
 };
 
-enum class SituacaoPoupanca { Concluido, SemParcela, DataInvalida, SemIndices };
+enum class SituacaoPoupanca { Concluido, SemParcela, DataInvalida, SemIndices, ResultadoInvalido };
 
 struct ResultadoPoupanca {
     SituacaoPoupanca situacao = SituacaoPoupanca::Concluido;

@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -256,11 +257,7 @@ QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<d
 }
 } // namespace
 
-QString MensagemResultadoInvalido()
-{
-    return QStringLiteral("O cálculo não pôde ser concluído: a taxa ou o prazo informados levam a valores que não são "
-                          "números finitos. Nada foi gravado !!");
-}
+QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
 
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {

@@ -1,6 +1,7 @@
 #include "MotorFgts.h"
 
 #include "core/Datas.h"
+#include "core/Texto.h"
 #include "core/Formato.h"
 #include "core/Money.h"
 
@@ -336,6 +337,18 @@ ResultadoFgts Execucao::roda()
     m_r.CC = CC;
     m_r.DC = DC;
     rodape();
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = true;
+    for (double v : {m_r.R, m_r.C, m_r.CR, m_r.DR, m_r.CC, m_r.DC, m_r.ValorHonorarios, m_r.ValorFixoHonorarios,
+                     m_r.Total, m_r.TotalResumo, m_r.diferencaSaldoCEF})
+        valido = valido && ResultadoValido(v);
+    for (const LinhaFgts& l : m_r.linhas)
+        valido = valido && ResultadoValido(l.Saldo) && ResultadoValido(l.SaldoCEF);
+    if (!valido) {
+        ResultadoFgts parado;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
+    }
     m_r.ok = true;
     return m_r;
 }

@@ -4,6 +4,7 @@
 
 #include "CivilTestSupport.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 
 using namespace quintara;
 using namespace civiltest;
@@ -992,6 +993,25 @@ TEST(Datas, OutsideTheSupportedDatesTheRunStops)
     EXPECT_TRUE(executa(e, dados).concluido());
     dados.parcelas.front().dataInicial = QDate(1899, 6, 1);
     EXPECT_FALSE(executa(e, dados).concluido());
+}
+
+} // namespace
+
+namespace {
+
+// Rates that overflow the arithmetic give no result: the run stops with its message instead of printing INF.
+TEST(Resultado, NotFiniteStopsTheRun)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('P', {{"01/01/2010", 1e300}, {"01/02/2010", 1e300}, {"01/03/2010", 1e300}});
+    dados.moedas = moedasDoBrasil();
+    dados.parcelas.push_back(parcela({.data = "01/01/2010", .valor = 1000.0}));
+    EntradaCalculoCivil e = entrada("15/03/2010");
+    const ResultadoCalculoCivil r = executa(e, dados);
+    EXPECT_FALSE(r.concluido());
+    ASSERT_FALSE(r.mensagens.empty());
+    EXPECT_EQ(r.mensagens.front().texto, MensagemResultadoNaoFinito());
+    EXPECT_TRUE(r.parcelas.empty());
 }
 
 } // namespace

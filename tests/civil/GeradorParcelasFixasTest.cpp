@@ -145,6 +145,11 @@ TEST_F(GeradorParcelasFixasTest, ChecksAndTheAmountBeforeAnythingIsWritten)
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("1,2,3"),
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        // A dot that is no thousands mark is never dropped (it made 123.456,00 of 1234.56).
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("1234.56"),
+         QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("10.50"),
+         QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());

@@ -238,6 +238,10 @@ TEST_F(RapidoJanela, DataInvalidaNaoGravaNada)
         {"dataparc2", "31/02/2022", "Data de início da correção inválida na Parcela 2 !!"},
         {"datajurosparc2", "  /  /    ", "Data de início dos juros inválida na Parcela 2 !!"},
         {"valorparc2", "12a", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "10.50", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "1,2,3", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "-250,00", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "123.456.789.012.345", "Valor inválido na Parcela 2 !!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caixa);
