@@ -511,6 +511,18 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
 
+    // A target date after the supported ones (31/12/2100 used to end the program) is refused like any other.
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    for (const char* alvo : {"01/01/2100", "31/12/2100", "31/12/9999"}) {
+        SCOPED_TRACE(alvo);
+        dialogs->clear();
+        defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));
+        filho<QPushButton>(w, "BitBtnProcessar")->click();
+        EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data final inválida !!")});
+        EXPECT_EQ(w->FormParccalc(), nullptr);
+        EXPECT_TRUE(w->isEnabled());
+    }
+
     // With "Juros Tributários" ticked the change dates must be in order.
     dialogs->clear();
     defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
