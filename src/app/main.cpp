@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "frame/AtualizacaoPrograma.h"
 #include "frame/TFormMenu.h"
 #include "ui/AplicacaoProtegida.h"
 #include "ui/Dialogs.h"
@@ -20,11 +21,20 @@ int main(int argc, char** argv)
     quintara::installDatasetErrorReporter();
     quintara::instalaTraducoesQt();
 
+    // An update killed part way is finished or undone before anything else runs.
+    QString atualizacao;
+    const bool atualizacaoOk = quintara::AtualizacaoPrograma::recupera(QCoreApplication::applicationDirPath(), &atualizacao);
+    if (!atualizacao.isEmpty())
+        quintara::Dialogs::instance().message(atualizacao, atualizacaoOk ? quintara::MsgIcon::Warning : quintara::MsgIcon::Error);
+
     QString error;
     if (!quintara::Database::open(&error)) {
         quintara::Dialogs::instance().message(error, quintara::MsgIcon::Error);
         return 1;
     }
+    // What the start put right after an interrupted return or update is told before anything else.
+    if (!quintara::Database::avisoAbertura().isEmpty())
+        quintara::Dialogs::instance().message(quintara::Database::avisoAbertura(), quintara::MsgIcon::Warning);
     quintara::registerModules();
     quintara::TFormMenu menu;
     if (!menu.criadoComSucesso())

@@ -89,6 +89,12 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         r.foco = QStringLiteral("EditQuantidade");
         return r;
     }
+    // The box refuses the "-" key; a pasted sign must not turn the alimony into negative entries either.
+    if (*e.quantidade < 0) {
+        r.mensagem = QStringLiteral("Quantidade de Salários Mínimos não pode ser negativa !!");
+        r.foco = QStringLiteral("EditQuantidade");
+        return r;
+    }
     if (d.salarioMinimo.empty()) {
         r.mensagem = mensagemTabelaVazia();
         r.foco = kSair;
@@ -120,6 +126,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
     QHash<QDate, double> porMes;
     for (const LinhaIndice& l : d.salarioMinimo)
         porMes.insert(l.data, l.valor);
+    QList<QDate> semUrv;
 
     for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
         ref = MesDeReferencia(dv, e.mesAnterior);
@@ -131,7 +138,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
             if (auto u = d.urv.constFind(dv); u != d.urv.constEnd())
                 valor = valor * *u;
             else
-                r.avisos << QStringLiteral("URV não cadastrada para a data ") + DateToStr(dv);
+                semUrv << dv;
         }
         // A reference month in the old currency paid in a month of the new one. A change dated on the reference
         // month's first day is already in that month's value, so only a change after it divides.
@@ -142,8 +149,31 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         }
         r.parcelas.push_back({dv, valor, e.historico});
     }
+    // An entry left in URV would be read as cruzeiros reais, about two thousand times too small: without every
+    // URV day the series is not written at all, and the message names the days to register.
+    if (!semUrv.isEmpty()) {
+        r.parcelas.clear();
+        r.mensagem = MensagemUrvAusente(semUrv);
+        r.foco = kSair;
+        return r;
+    }
     r.ok = true;
     return r;
+}
+
+QString MensagemUrvAusente(const QList<QDate>& dias)
+{
+    QStringList datas;
+    for (const QDate& dia : dias)
+        datas << DateToStr(dia);
+    if (datas.size() == 1)
+        return QStringLiteral("URV não cadastrada para a data %1 !!\n"
+                              "Cadastre o valor desse dia na tabela URV e processe novamente; nenhuma parcela foi gravada.")
+            .arg(datas[0]);
+    const QString ultima = datas.takeLast();
+    return QStringLiteral("URV não cadastrada para as datas %1 e %2 !!\n"
+                          "Cadastre os valores desses dias na tabela URV e processe novamente; nenhuma parcela foi gravada.")
+        .arg(datas.join(QStringLiteral(", ")), ultima);
 }
 
 ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
@@ -160,6 +190,11 @@ ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
     const std::optional<double> valor = LeValorFormatado(e.valorTexto);
     if (!valor) {
         r.mensagem = QStringLiteral("Valor da Parcela inválido !!");
+        r.foco = QStringLiteral("EdtValorParcela");
+        return r;
+    }
+    if (*valor < 0) {
+        r.mensagem = QStringLiteral("Valor da Parcela não pode ser negativo !!");
         r.foco = QStringLiteral("EdtValorParcela");
         return r;
     }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -33,7 +34,6 @@ struct ResultadoGeracao {
     bool ok = false;
     QString mensagem;          // the message that stopped the run
     QString foco;              // objectName of the box that takes the focus after it
-    QStringList avisos;        // messages shown while generating (a missing URV value)
     std::vector<ParcelaGerada> parcelas;
     int maximoProgresso = 0;   // the gauge's maximum
 };
@@ -53,9 +53,12 @@ struct DadosPensao {
     std::vector<MudancaMoeda> moedas;          // in date order
 };
 
-// Checks in the window's order, then the alimony entries (the bonus row first). The caller replaces the case's
-// entries by these only when `ok`.
+// Checks in the window's order, then the alimony entries (the bonus row first). A due date of March to June 1994
+// whose URV day is not in the table fails the whole run (no entries), naming every such day. The caller replaces
+// the case's entries by these only when `ok`.
 ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d);
+// The message naming the due dates without a URV value, in date order.
+QString MensagemUrvAusente(const QList<QDate>& dias);
 
 struct EntradaParcelasFixas {
     std::optional<QDate> primeiroVencimento;

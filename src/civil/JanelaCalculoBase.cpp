@@ -24,7 +24,10 @@
 
 namespace quintara {
 
-JanelaCalculoBase::JanelaCalculoBase(QWidget* parent, bool quadroFixo) : QWidget(parent), m_quadroFixo(quadroFixo) {}
+JanelaCalculoBase::JanelaCalculoBase(QWidget* parent, bool quadroFixo)
+    : QWidget(parent), m_quadroFixo(quadroFixo), m_execucao(this)
+{
+}
 
 QFont JanelaCalculoBase::fonteFixa()
 {
@@ -267,6 +270,16 @@ bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ig
     }
     return true;
 }
+
+void JanelaCalculoBase::guardaExecucao() { m_execucao.guarda(); }
+
+void JanelaCalculoBase::descartaExecucao() { m_execucao.descarta(); }
+
+bool JanelaCalculoBase::execucaoAlterada() const { return m_execucao.alterada(); }
+
+bool JanelaCalculoBase::execucaoVigente() { return m_execucao.vigente(); }
+
+void JanelaCalculoBase::vigia(std::function<QString()> valor) { m_execucao.vigia(std::move(valor)); }
 
 bool JanelaCalculoBase::caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora)
 {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "civil/ExecucaoGuardada.h"
+
 class QBoxLayout;
 class QGridLayout;
 class QLineEdit;
@@ -75,6 +77,19 @@ protected:
     static void estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
                                    std::initializer_list<QWidget*> depois);
 
+    // The run a report prints (see ExecucaoGuardada): guardaExecucao after a run that succeeded, execucaoVigente
+    // before every report or export of it.
+    void guardaExecucao();
+    // "&Novo Calculo": no run any more.
+    void descartaExecucao();
+    bool execucaoAlterada() const;
+    // True when the last run still stands; otherwise says why (in a message) and returns false.
+    bool execucaoVigente();
+    // An input that is no control (the chosen case or table).
+    void vigia(std::function<QString()> valor);
+    // Controls that are no input of the run (the PDF choice panel).
+    void naoVigia(QWidget* area) { m_execucao.naoVigia(area); }
+
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();
 
@@ -129,6 +144,7 @@ private:
     QList<QLineEdit*> m_ordemCaixas;
     bool m_quadroFixo;
     bool m_fechando = false;
+    ExecucaoGuardada m_execucao;
 };
 
 } // namespace quintara

@@ -9,7 +9,6 @@
 #include "ui/KeyRules.h"
 #include "ui/TableOps.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -187,12 +186,6 @@ bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)
     {
         BusyGuard ampulheta(this);
         iniciaProgresso(r.maximoProgresso);
-        // A missing URV value only warns: the entry keeps its value.
-        for (const QString& aviso : r.avisos) {
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-            Dialogs::instance().message(aviso);
-            QApplication::restoreOverrideCursor();
-        }
         ok = GravaParcelasGeradas(m_identificacao, r.parcelas, substituir, &erro, [this](int feitos) {
             avancaProgresso(feitos);
         });

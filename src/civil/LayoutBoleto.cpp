@@ -59,8 +59,10 @@ public:
         if (!d.logo.isNull())
             m_b.imagem(QRectF(0, y, 38, 9), d.logo);
         else
+            // A long name is printed smaller rather than cut at the bank code's rule.
             m_b.texto(QStringLiteral("NomeBanco"), QRectF(0, y + 2, 48, 7), d.nomeBanco.left(30),
-                      Fontes::arial(9, true), Qt::AlignLeft | Qt::AlignBottom);
+                      Fontes::arial(9, true), Qt::AlignLeft | Qt::AlignBottom)
+                .reduz = true;
         m_b.linha(y + 9.5, 0, -1, 0.5);
         vertical(49, y + 1, 8.5, 0.5);
         vertical(69, y + 1, 8.5, 0.5);

@@ -34,6 +34,8 @@ namespace {
 
 const QColor kMarrom(128, 0, 0);   // the chosen search button
 
+QString MensagemValorNegativo();
+
 // Watches a value box: currency label while it has the focus, cleaning and storing the number when it is left.
 class FiltroCaixaValor : public QObject {
 public:
@@ -58,10 +60,24 @@ protected:
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor"));
             if (m_ds->isEditing()) {
-                if (auto n = LeCaixaNumero(m_caixa)) {
+                const QString texto = m_caixa->text();
+                // Read by the box's rule (decimals, digits), the sign apart: a pasted sign is refused here with its
+                // own message (a negative value the row already had stays as it was).
+                RegraNumero regra = RegraDaCaixa(m_caixa);
+                regra.aceitaNegativo = true;
+                const auto lido = LeNumeroDaCaixa(texto, regra);
+                const std::optional<double> n = lido ? std::optional<double>(static_cast<double>(*lido)) : std::nullopt;
+                const bool negativo = n && *n < 0 && (m_valorAoEntrar.isNull() || m_valorAoEntrar.toDouble() != *n);
+                if (n && !negativo) {
                     m_ds->setValue(m_campo, *n);
+                } else if (negativo) {
+                    m_ds->setValue(m_campo, m_valorAoEntrar);
+                    m_caixa->refresh();
+                    Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
                 } else {
-                    // Keystrokes may have cleared the field on the way: it keeps what it had.
+                    // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
+                    // the box and says why.
+                    LeCaixaNumero(m_caixa);
                     m_ds->setValue(m_campo, m_valorAoEntrar);
                     m_caixa->refresh();
                 }
@@ -106,6 +122,29 @@ private:
     QPointer<Dataset> m_ds;
     QDate m_inicial, m_juros;
 };
+
+QString MensagemValorNegativo() { return QStringLiteral("O valor não pode ser negativo !!"); }
+
+// A post that would write a negative amount into a field of a value box: refused with the message, the row
+// stays in edit. A row that was already negative in the table may be saved as it is.
+bool valoresNaoNegativos(Dataset& ds, const QStringList& campos)
+{
+    for (const QString& campo : campos) {
+        const QVariant v = ds.value(campo);
+        if (v.isNull() || v.toDouble() >= 0)
+            continue;
+        if (ds.state() == Dataset::Edit) {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE rowid = ?").arg(campo, ds.tableName()));
+            q.addBindValue(ds.currentRowId());
+            if (q.exec() && q.next() && !q.value(0).isNull() && q.value(0).toDouble() < 0)
+                continue;
+        }
+        Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
 
 struct PadroesParcela {
     QString tipo;
@@ -319,6 +358,14 @@ int RegistroBase::adicionaPagina(QWidget* pagina, const QString& titulo, Dataset
 
 void RegistroBase::abreTabelas(const QList<Dataset*>& ordem)
 {
+    // Installed here, after the module has set its own hooks, so that none of them replaces the check.
+    for (auto it = m_naoNegativos.cbegin(); it != m_naoNegativos.cend(); ++it) {
+        Dataset* ds = it.key();
+        const QStringList campos = it.value();
+        ds->beforePost = [ds, campos, antes = ds->beforePost] {
+            return valoresNaoNegativos(*ds, campos) && (!antes || antes());
+        };
+    }
     {
         BusyGuard ampulheta;
         m_tabelasAbertas = true;
@@ -429,8 +476,10 @@ bool RegistroBase::excluiCaso()
     }
     if (m_caso->recNo() < 0)
         return m_caso->deleteRecord();   // reports that there is nothing to delete
-    BusyGuard ampulheta;
     const QString id = identificacaoAtual();
+    if (!Dialogs::instance().confirm(perguntaExclusao(id)))
+        return false;
+    BusyGuard ampulheta;
     QString erro;
     // The case and every row that hangs on it go together or not at all: rows left behind would reappear
     // under a later case with the same identifier.
@@ -457,6 +506,28 @@ bool RegistroBase::excluiCaso()
     for (Dataset* d : std::as_const(m_apagaComCaso))
         d->refresh();
     return true;
+}
+
+QString RegistroBase::perguntaExclusao(const QString& id) const
+{
+    // Everything that goes with the case is counted, so the user sees what a mistaken choice would cost.
+    QStringList partes;
+    for (Dataset* d : std::as_const(m_apagaComCaso)) {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Identificacao\" = ?").arg(d->tableName()));
+        q.addBindValue(id);
+        const int n = q.exec() && q.next() ? q.value(0).toInt() : 0;
+        const bool expurgo = d->tableName().startsWith(QLatin1String("EXPURGO"), Qt::CaseInsensitive);
+        const QString nome = expurgo ? QStringLiteral("expurgo") : QStringLiteral("parcela");
+        partes << QStringLiteral("%1 %2%3").arg(n).arg(nome, n == 1 ? QString() : QStringLiteral("s"));
+    }
+    QString texto = QStringLiteral("Confirma a exclusão de \"%1\"").arg(id);
+    if (!partes.isEmpty()) {
+        const QString ultima = partes.takeLast();
+        texto += QStringLiteral(" com ") +
+                 (partes.isEmpty() ? ultima : partes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultima);
+    }
+    return texto + QStringLiteral(" ?");
 }
 
 bool RegistroBase::levaDetalhes()
@@ -629,6 +700,8 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
     DefineRegraNumero(caixa, decimais, RegraDaCaixa(caixa).inteiros);
     if (rotulo)
         DefineNomeCaixa(caixa, QStringLiteral("Valor"));
+    if (!m_naoNegativos.value(ds).contains(campo))
+        m_naoNegativos[ds] << campo;
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
 }
 

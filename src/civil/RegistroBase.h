@@ -119,7 +119,8 @@ public:
     // The interest date follows the start date: on leaving the date box, DataJuros := DataInicial while
     // inserting, or while editing when the two dates were equal on entering the box.
     void ligaDataJuros(QLineEdit* caixaData, Dataset* ds);
-    // A value box: refuses "-"; on entering it, `rotulo` (when given) reads "Valor " + the currency symbol at
+    // A value box: refuses "-" (typed, and a negative number pasted: a message, and the table refuses to post
+    // it); on entering it, `rotulo` (when given) reads "Valor " + the currency symbol at
     // the row's `campoData`; on leaving it the label returns to "Valor" and, while the table is being edited,
     // the text cleaned by LimpaNumero is stored in `campo` (a text without a number: a message, and the field
     // keeps the value it had on entering the box).
@@ -155,7 +156,8 @@ protected:
     virtual void acaoExcluir(int pagina);
     virtual void botaoModulo(const QString& key) {}
     virtual void paginaMudou(int pagina) {}
-    // Deletes the current case with its detail rows in one transaction.
+    // Deletes the current case with its detail rows in one transaction, after the user confirmed the question
+    // that names the case and counts those rows (No: nothing is deleted).
     bool excluiCaso();
 
     bool event(QEvent* e) override;
@@ -168,6 +170,7 @@ private:
     void escolheBusca(int i);
     void procuraCaso(const QString& texto);
     bool levaDetalhes();
+    QString perguntaExclusao(const QString& id) const;
     void acaoBotao(const QString& key);
     void focoMudou(QWidget* antes, QWidget* agora);
     void atualizaBarra();
@@ -176,6 +179,7 @@ private:
     Dataset* m_caso = nullptr;
     Dataset* m_moeda = nullptr;
     QList<Dataset*> m_apagaComCaso;
+    QHash<Dataset*, QStringList> m_naoNegativos;   // fields of the value boxes, checked at every post
     QHash<int, Dataset*> m_tabelaPagina;
     RecordToolbar* m_barra = nullptr;
     QTabWidget* m_paginas = nullptr;

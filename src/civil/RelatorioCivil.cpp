@@ -36,13 +36,16 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
     r.cabecalho.texto(QStringLiteral("QRadvrequerente"), {95, 10, 0, 0}, {}, {});
     r.cabecalho.texto(QStringLiteral("QRrequerido"), {95, 15, 0, 0}, {}, {});
     r.cabecalho.texto(QStringLiteral("QRadvrequerido"), {95, 20, 0, 0}, {}, {});
+    // Names of companies run to 40 capitals: smaller rather than cut.
+    for (Elemento& e : r.cabecalho.elementos)
+        if (e.tipo == Elemento::Tipo::Texto && e.campo == Campo::Nenhum && !e.nome.isEmpty())
+            e.reduz = true;
     if (detalhado) {
         r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 26, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
         r.cabecalho.linha(31.5);
-        r.cabecalho.texto(QStringLiteral("QRLabelColunas"), {0, 32.5, 0, 0},
-                          QStringLiteral("                         Data                         Historico"
-                                         "                         Valor               Valor Acumulado"),
-                          Fontes::verdana(8));
+        // In the body's font, so that each title stands over its column.
+        r.cabecalho.texto(QStringLiteral("QRLabelColunas"), {0, 32.5, 0, 0}, CabecalhoColunasDemonstrativo(),
+                          Fontes::courierNew(8));
         r.cabecalho.linha(37);
         r.cabecalho.altura = 38;
     } else {

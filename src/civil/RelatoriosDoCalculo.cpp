@@ -10,14 +10,15 @@ namespace quintara {
 
 namespace {
 
-// The request of a report: the window's snapshot as it stands, the chosen case and table, and the texts the
-// reports print as typed (the two rate-change dates, the rate unit and the labels of the other values).
+// The request of a report: the run's rows and table, and the window's inputs, which the window has checked to be
+// still those of the run: the chosen case and table, and the texts the reports print as typed (the two rate-change dates, the rate unit and the labels of the other values).
 PedidoRelatorioCivil pedidoDaJanela(const TFormAtualiza* janela)
 {
     PedidoRelatorioCivil p;
     p.entrada = janela->EntradaAtual(ModoCalculo::Relatorio);
     p.identificacao = janela->ProcessoAtual();
     p.codigoTabela = janela->TabelaAtual();
+    p.dados = janela->DadosDoCalculo();
     auto texto = [janela](const char* nome) {
         const QLineEdit* caixa = janela->findChild<QLineEdit*>(QString::fromLatin1(nome));
         return caixa ? caixa->text() : QString();

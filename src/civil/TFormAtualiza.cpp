@@ -133,6 +133,10 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
     caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
+    // The chosen case and table are inputs of the run too; the PDF choice is not.
+    vigia([this] { return ProcessoAtual(); });
+    vigia([this] { return QString::number(TabelaAtual()); });
+    naoVigia(Panel7);
     KeyRules::instala(this);
 }
 
@@ -635,17 +639,20 @@ void TFormAtualiza::BitBtnProcessarClick()
     ResultadoCalculoCivil r;
     QString erro;
     bool rodou = false;
+    std::shared_ptr<const DadosCalculoCivil> dadosLidos;
     {
         // The window stays disabled under the hourglass for the run, and comes back however the run ends.
         BusyGuard ampulheta(this);
         try {
-            DadosCalculoCivil dados;
+            auto lidos = std::make_shared<DadosCalculoCivil>();
+            DadosCalculoCivil& dados = *lidos;
             if (!CarregaDadosCivil(ProcessoAtual(), TabelaAtual(), &dados, &erro)) {
                 erro = QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro);
             } else {
                 CivilEngine motor(entrada, dados);
                 r = motor.Executa();
                 rodou = true;
+                dadosLidos = std::move(lidos);
             }
         } catch (const std::exception& ex) {
             erro = QStringLiteral("Erro no cálculo: %1").arg(QString::fromLocal8Bit(ex.what()));
@@ -687,7 +694,9 @@ void TFormAtualiza::BitBtnProcessarClick()
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = new TFormParccalc(ProcessoAtual(), r.parcelas, this);
+    m_dados = std::move(dadosLidos);
     estadoAposCalculo(true);
+    guardaExecucao();
 }
 
 void TFormAtualiza::mostraTotais(const ResultadoCalculoCivil& r)
@@ -739,6 +748,8 @@ void TFormAtualiza::BitBtnNovoCalculoClick()
     CivilState::instance().parametros.ValorOutros1 = 0;
     CivilState::instance().parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
+    descartaExecucao();
+    m_dados.reset();
     delete m_parccalc;
 }
 
@@ -750,9 +761,16 @@ void TFormAtualiza::BitBtnParcelasClick()
 
 void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente()) {
+        AppState::instance().ExportaPDF = false;
+        return;
+    }
     AppState::instance().ExportaPDF = pdf;
     if (const AbreRelatorioCivil& abre = relatorios())
         abre(this, qual);
+    // The print mode lasts for this report only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualiza::BitBtnResumoClick() { abreRelatorio(RelatorioCivil::Resumo, false); }
@@ -761,6 +779,8 @@ void TFormAtualiza::BitBtnDetalhadoClick() { abreRelatorio(RelatorioCivil::Detal
 
 void TFormAtualiza::BitBtnExportarPdfClick()
 {
+    if (!execucaoVigente())
+        return;
     Panel7->setVisible(true);
     AppState::instance().ExportaPDF = true;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "civil/CivilEngine.h"
 
@@ -48,6 +49,9 @@ public:
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TableTabela() const { return m_tabela; }
     Dataset* TableParcela() const { return m_parcela; }
+
+    // The case rows and index table the last run read (nullptr before a run): its reports print from them.
+    std::shared_ptr<const DadosCalculoCivil> DadosDoCalculo() const { return m_dados; }
 
     // The results grid of the last run (nullptr before a run and after "&Novo Calculo").
     TFormParccalc* FormParccalc() const;
@@ -161,6 +165,7 @@ private:
     QLabel* LabelCaptionOutros2 = nullptr;
 
     QPointer<TFormParccalc> m_parccalc;
+    std::shared_ptr<const DadosCalculoCivil> m_dados;
 };
 
 // Registers "Cálculos" in the main menu.

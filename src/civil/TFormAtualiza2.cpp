@@ -16,6 +16,7 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,12 +55,6 @@ QLineEdit* caixaData(const QString& nome, QWidget* pai)
 }
 
 // One quick entry ready to be stored.
-struct ParcelaDigitada {
-    double valor = 0;
-    QDate inicial;
-    QDate juros;
-    QString correcao;
-};
 
 } // namespace
 
@@ -383,7 +378,7 @@ bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
 
 // ---- "&Calcular": the typed amounts stored ----
 
-void TFormAtualiza2::BitBtnProcessarClick()
+bool TFormAtualiza2::leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* saida)
 {
     // Every row is checked before anything is written: a typed amount is never dropped nor stored with a date
     // that is not one.
@@ -399,7 +394,7 @@ void TFormAtualiza2::BitBtnProcessarClick()
             Dialogs::instance().message(QStringLiteral("Valor inválido na Parcela ") + n + QStringLiteral(" !!"),
                                         MsgIcon::Error);
             valorparc[i]->setFocus();
-            return;
+            return false;
         }
         if (*v <= 0)
             continue;
@@ -410,7 +405,7 @@ void TFormAtualiza2::BitBtnProcessarClick()
                                             + QStringLiteral(" !!"),
                                         MsgIcon::Error);
             dataparc[i]->setFocus();
-            return;
+            return false;
         }
         s.juros = DataDeTexto(datajurosparc[i]->text());
         if (!s.juros.isValid()) {
@@ -418,11 +413,20 @@ void TFormAtualiza2::BitBtnProcessarClick()
                                             + QStringLiteral(" !!"),
                                         MsgIcon::Error);
             datajurosparc[i]->setFocus();
-            return;
+            return false;
         }
         s.valor = *v;
         s.correcao = correcao[i]->currentText().left(1);
     }
+    *saida = digitadas;
+    return true;
+}
+
+void TFormAtualiza2::BitBtnProcessarClick()
+{
+    std::array<ParcelaDigitada, NumeroParcelas> digitadas{};
+    if (!leParcelas(&digitadas))
+        return;
 
     for (const ParcelaDigitada& s : digitadas)
         Dialogs::instance().message(FloatToStr(s.valor));
@@ -470,9 +474,32 @@ void TFormAtualiza2::BitBtnProcessarClick()
 
 // ---- Reports ----
 
-PedidoRelatorioRapido TFormAtualiza2::PedidoAtual() const
+bool TFormAtualiza2::PedidoAtual(PedidoRelatorioRapido* pedido)
 {
-    PedidoRelatorioRapido p;
+    std::array<ParcelaDigitada, NumeroParcelas> digitadas{};
+    if (!leParcelas(&digitadas))
+        return false;
+    PedidoRelatorioRapido& p = *pedido;
+    p = PedidoRelatorioRapido();
+    // The rows on screen, as "&Calcular" would store them: amounts kept to the currency field's four decimals,
+    // in the order of their start dates.
+    const TableDef* def = Schema::table(QStringLiteral("PARCELARAPID"));
+    const FieldDef& campoValor = *def->field(QStringLiteral("Valor"));
+    for (const ParcelaDigitada& s : digitadas) {
+        if (s.valor == 0)
+            continue;
+        ParcelaCivil c;
+        c.numero = int(p.parcelas.size()) + 1;
+        c.tipo = 1;
+        c.dataInicial = s.inicial;
+        c.valor = Dataset::fromStorage(campoValor, Dataset::toStorage(campoValor, s.valor)).toDouble();
+        c.juros = true;
+        c.dataJuros = s.juros;
+        c.correcao = s.correcao == QStringLiteral("S");
+        p.parcelas.push_back(c);
+    }
+    std::stable_sort(p.parcelas.begin(), p.parcelas.end(),
+                     [](const ParcelaCivil& a, const ParcelaCivil& b) { return a.dataInicial < b.dataInicial; });
     EntradaCalculoCivil& e = p.entrada;
     e.modo = ModoCalculo::Relatorio;
     e.jurosRapidos = true;
@@ -507,15 +534,20 @@ PedidoRelatorioRapido TFormAtualiza2::PedidoAtual() const
         p.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
         p.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
     }
-    return p;
+    return true;
 }
 
 void TFormAtualiza2::abreRelatorio(bool detalhado, bool pdf)
 {
     if (!caixasNumericasValidas())
         return;
+    PedidoRelatorioRapido pedido;
+    if (!PedidoAtual(&pedido))
+        return;
     AppState::instance().ExportaPDF = pdf;
-    AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, PedidoAtual(), this);
+    AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, pedido, this);
+    // The print mode lasts for this report only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualiza2::BitBtnResumoClick() { abreRelatorio(false, false); }

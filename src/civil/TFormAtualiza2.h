@@ -39,6 +39,15 @@ struct PedidoRelatorioRapido {
     TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
     QString titulo2;                // `Titulo2` of the preferences record
     QString titulo3;                // `Titulo3`
+    std::vector<ParcelaCivil> parcelas;   // the entry rows as the window shows them
+};
+
+// One entry row as typed.
+struct ParcelaDigitada {
+    double valor = 0;
+    QDate inicial;
+    QDate juros;
+    QString correcao;
 };
 
 class TFormAtualiza2 : public JanelaCalculoBase {
@@ -52,8 +61,9 @@ public:
     // The open quick window (FormAtualiza2), or nullptr.
     static TFormAtualiza2* FormAtualiza2();
 
-    // The reports' snapshot of the window as it stands.
-    PedidoRelatorioRapido PedidoAtual() const;
+    // The reports' snapshot of the window as it stands, rows included. False (after a message and with the focus
+    // on the box) when a row on screen cannot be read.
+    bool PedidoAtual(PedidoRelatorioRapido* pedido);
 
     // Runs the first activation now (the window does it itself when first shown).
 
@@ -75,6 +85,9 @@ private:
     bool abreTabelas();
     void atualizaTipoTabela();
     void abreRelatorio(bool detalhado, bool pdf);
+    // The amounts, dates and correction choice of the rows on screen, each checked; an amount of zero or less
+    // leaves its row empty.
+    bool leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* digitadas);
 
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;

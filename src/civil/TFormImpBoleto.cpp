@@ -1,6 +1,7 @@
 #include "TFormImpBoleto.h"
 
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
@@ -80,6 +81,12 @@ TFormImpBoleto::TFormImpBoleto(QWidget* parent) : RegistroImpressao(parent)
 
     m_boleto = new Dataset(QStringLiteral("BOLETO"), this);
     m_boleto->setObjectName(QStringLiteral("TableBoleto"));
+    // The amount is kept in cents from the moment it is saved.
+    m_boleto->beforePost = [this] {
+        if (!m_boleto->isNull(QStringLiteral("Valor")))
+            m_boleto->setValue(QStringLiteral("Valor"), Centavos(m_boleto->asFloat(QStringLiteral("Valor"))) / 100.0);
+        return true;
+    };
     m_banco = new Dataset(QStringLiteral("BANCO"), this);
     m_banco->setObjectName(QStringLiteral("TableBanco"));
     m_prefer = new Dataset(QStringLiteral("PREFER"), this);
@@ -278,7 +285,8 @@ bool TFormImpBoleto::dadosDoBoleto(const Dataset& b, DadosBoleto* d, QString* er
     t.digitoCodigoCedente = inteiro(b, "DigCodCedente");
     t.carteira = b.asString(QStringLiteral("Carteira")).trimmed();
     t.nossoNumero = QString::number(b.asInt(QStringLiteral("NossoNumero")));
-    t.centavos = std::llround(b.asFloat(QStringLiteral("Valor")) * 100.0);
+    // The same cents for the figures and the bar code, rounded once.
+    t.centavos = Centavos(b.asFloat(QStringLiteral("Valor")));
     t.vencimento = b.asDate(QStringLiteral("Vencimento"));
     if (!BoletoBancario::Calcula(t, &d->numeros, erro))
         return false;

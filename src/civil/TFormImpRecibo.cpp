@@ -2,6 +2,7 @@
 
 #include "core/Extenso.h"
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
 #include "ui/BusyGuard.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,10 +29,16 @@
 #include <cmath>
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quintara {
 
 namespace {
 QString g_pastaRecibos;
+QString g_modeloRecibo;
 
 const QString kFormatoValor = QStringLiteral("##,###.00");
 
@@ -44,6 +52,49 @@ QString moeda(double valor)
 {
     const QString numero = FormatFloat(QStringLiteral("#,##0.00"), std::fabs(valor));
     return (valor < 0 ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + numero;
+}
+
+// The receipts folder must be the user's own: a real folder (a symbolic link is never followed), owned by the user
+// and closed to everyone else. Created with mode 0700 when missing; a folder of the user's that others could read
+// is closed. Anything else is refused, so nobody can plant a link there or read the receipts.
+bool pastaPrivada(const QString& caminho, QString* erro)
+{
+    const QByteArray c = QFile::encodeName(caminho);
+    auto recusa = [&] {
+        *erro = QStringLiteral("A pasta dos recibos \"%1\" não pertence ao usuário ou não é uma pasta comum; "
+                               "nenhum recibo foi gravado.")
+                    .arg(caminho);
+        return false;
+    };
+    struct stat st {};
+    if (::lstat(c.constData(), &st) != 0) {
+        if (errno != ENOENT || (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
+            || (::mkdir(c.constData(), 0700) != 0 && errno != EEXIST)) {
+            *erro = QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(caminho);
+            return false;
+        }
+        if (::lstat(c.constData(), &st) != 0)
+            return recusa();
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return recusa();
+    if ((st.st_mode & 077) != 0) {
+        // Opened without following a link, so the mode is changed on this very folder.
+        const int fd = ::open(c.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        const bool fechou = fd >= 0 && ::fchmod(fd, 0700) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!fechou)
+            return recusa();
+    }
+    return true;
+}
+
+// A name is taken by anything there, a dangling link included.
+bool nomeOcupado(const QString& caminho)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
 }
 
 QString dataPorExtenso(const QDate& d)
@@ -61,6 +112,12 @@ TFormImpRecibo::TFormImpRecibo(QWidget* parent) : RegistroImpressao(parent)
 
     m_recibo = new Dataset(QStringLiteral("RECIBO"), this);
     m_recibo->setObjectName(QStringLiteral("TableRecibo"));
+    // The amount is kept in cents from the moment it is saved: "2,675" is 2,68 on screen, on paper and in words.
+    m_recibo->beforePost = [this] {
+        if (!m_recibo->isNull(QStringLiteral("Valor")))
+            m_recibo->setValue(QStringLiteral("Valor"), Centavos(m_recibo->asFloat(QStringLiteral("Valor"))) / 100.0);
+        return true;
+    };
     montaJanela();
     KeyRules::instala(this);
     FormActivate();
@@ -172,13 +229,15 @@ bool TFormImpRecibo::camposDoRecibo(const Dataset& r, const QDate& hoje, ModeloD
             *erro = QStringLiteral("EConvertError error raised, with message : '' não é um valor válido");
         return false;
     }
-    const double valor = r.asFloat(QStringLiteral("Valor"));
+    // Figures and words from the same cents.
+    const long long centavos = Centavos(r.asFloat(QStringLiteral("Valor")));
+    const double valor = static_cast<double>(centavos) / 100.0;
     auto texto = [&](const char* campo) { return r.asString(QLatin1String(campo)); };
     *campos = {
         {QStringLiteral("Valor"), moeda(valor)},
         {QStringLiteral("Pagador"), texto("Pagador")},
         {QStringLiteral("Referente"), texto("Referentea")},
-        {QStringLiteral("Extenso"), ValorPorExtenso(static_cast<long double>(valor))},
+        {QStringLiteral("Extenso"), ValorPorExtenso(static_cast<long double>(centavos) / 100.0L)},
         {QStringLiteral("Local"), texto("Local1")},
         {QStringLiteral("Assina"), texto("Local2")},
         {QStringLiteral("Tipo"), fraseDePagamento(texto("FormaPgto"), texto("Banco"), texto("Agencia"), texto("Conta"))},
@@ -187,16 +246,22 @@ bool TFormImpRecibo::camposDoRecibo(const Dataset& r, const QDate& hoje, ModeloD
     return true;
 }
 
+void TFormImpRecibo::defineModeloRecibo(const QString& modelo) { g_modeloRecibo = modelo; }
+
 QString TFormImpRecibo::modeloRecibo()
 {
+    if (!g_modeloRecibo.isEmpty())
+        return g_modeloRecibo;
     const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("RECIBO.odt"));
     return QFileInfo::exists(aoLado) ? aoLado : QStringLiteral(":/data/templates/RECIBO.odt");
 }
 
 QString TFormImpRecibo::pastaRecibos()
 {
-    return g_pastaRecibos.isEmpty() ? QDir(QDir::tempPath()).filePath(QStringLiteral("Quintara Recibos"))
-                                    : g_pastaRecibos;
+    // One folder per user, so that no other user's folder (or link) stands in the way.
+    return g_pastaRecibos.isEmpty()
+        ? QDir(QDir::tempPath()).filePath(QStringLiteral("Quintara Recibos %1").arg(::geteuid()))
+        : g_pastaRecibos;
 }
 
 void TFormImpRecibo::definePastaRecibos(const QString& pasta) { g_pastaRecibos = pasta; }
@@ -215,21 +280,23 @@ QString TFormImpRecibo::Button1Click()
         return {};
     }
     QDir pasta(pastaRecibos());
-    if (!pasta.mkpath(QStringLiteral("."))) {
-        dlg.message(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(pasta.path()), MsgIcon::Error);
+    if (!pastaPrivada(pasta.path(), &erro)) {
+        dlg.message(erro, MsgIcon::Error);
         return {};
     }
     // Each print makes its own document, as each opening of the template did.
     const QString base = QStringLiteral("Recibo %1").arg(m_recibo->asInt(QStringLiteral("Identificacao")));
     QString destino = pasta.filePath(base + QStringLiteral(".odt"));
-    for (int n = 2; QFileInfo::exists(destino); ++n)
+    for (int n = 2; nomeOcupado(destino) || nomeOcupado(destino + QStringLiteral(".parcial")); ++n)
         destino = pasta.filePath(QStringLiteral("%1 (%2).odt").arg(base).arg(n));
     {
         BusyGuard ampulheta;
-        if (!ModeloDocumento::preenche(modeloRecibo(), destino, campos, &erro)) {
+        // The date is the program's own addition: a template without it still serves.
+        if (!ModeloDocumento::preenche(modeloRecibo(), destino, campos, &erro, {QStringLiteral("Data")})) {
             dlg.message(erro, MsgIcon::Error);
             return {};
         }
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     if (!dlg.openUrl(QUrl::fromLocalFile(destino)))
         dlg.message(QStringLiteral("O recibo foi gravado em \"%1\", mas nenhum programa pôde abri-lo.").arg(destino),

@@ -34,6 +34,7 @@ public:
 
     // The template: "RECIBO.odt" beside the program when the user put one there, else the program's own.
     static QString modeloRecibo();
+    static void defineModeloRecibo(const QString& modelo);   // tests
     // Where the filled receipts go (the system's temporary folder unless set; tests).
     static QString pastaRecibos();
     static void definePastaRecibos(const QString& pasta);

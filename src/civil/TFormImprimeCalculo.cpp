@@ -85,8 +85,11 @@ void JanelaRelatorioCivil::processa()
 
     DadosCalculoCivil dados;
     QString erro;
+    if (m_pedido.dados)
+        dados = *m_pedido.dados;
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
-                       && CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro);
+                       && (m_pedido.dados
+                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro));
     calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},
                   OpcoesPdf::elaboradoPor(app.dadosUsuario.nome));
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The windows of the civil summary (`TFormImprimeCalculo`) and statement (`TFormImprimeDemonstrativo`). Each does its
 // whole work while it is created: it reads the case and the tables, recomputes the case with the civil engine from
-// the calculation window's snapshot as it stood when the button was pressed, composes the text and shows the
+// the calculation window's last run (its inputs, rows and table), composes the text and shows the
 // preview or writes the PDF file (AppState::ExportaPDF). The caller then shows, hides and frees it
 // (AbreRelatorioCivil does all of that).
 
 #include <QString>
+#include <memory>
 
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
@@ -22,6 +23,8 @@ struct PedidoRelatorioCivil {
     QString identificacao;          // the chosen case's `Identificacao`
     int codigoTabela = 0;           // the chosen index table's `Codigo`
     TextosRelatorioCivil textos;    // box texts; `cidade` is read from the preferences by the report
+    // The rows and table the run read; without them the report reads them now.
+    std::shared_ptr<const DadosCalculoCivil> dados;
 };
 
 class JanelaRelatorioCivil : public JanelaRelatorioCalculoCivil {

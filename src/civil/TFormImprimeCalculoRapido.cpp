@@ -30,10 +30,12 @@ void JanelaRelatorioRapido::processa()
     entrada.gerarRastro = true;
     entrada.jurosRapidos = true;
 
+    // The rows are those on screen, not those the last "&Calcular" stored.
     DadosCalculoCivil dados;
+    dados.parcelas = m_pedido.parcelas;
     QString erro;
     const bool lidos = CarregaTabelaCivil(m_pedido.codigoTabela, &dados.tabela, &erro)
-                       && CarregaMoedasCivil(&dados.moedas, &erro) && CarregaParcelasRapidas(&dados.parcelas, &erro);
+                       && CarregaMoedasCivil(&dados.moedas, &erro);
     const OpcoesPdf opcoes = OpcoesPdf::selecioneNome(
         tipo() == TipoRelatorioCivil::Resumo ? QStringLiteral("Selecione um nome para o arquivo pdf a ser salvo.")
                                              : QStringLiteral("Selecione um nome para o arquivo a ser salvo"));

@@ -87,6 +87,30 @@ QString TFormImprimeProcesso::linhaParcela(const QString& tipo, const QDate& dat
            historico.leftJustified(40, u' ');
 }
 
+QStringList TFormImprimeProcesso::linhasParcela(const QString& tipo, const QDate& data, double valor,
+                                               const QString& juros, const QDate& dataJuros, const QString& correcao,
+                                               const QString& historico)
+{
+    constexpr int largura = 40;
+    QStringList pedacos;
+    QString resto = historico.trimmed();
+    while (resto.size() > largura) {
+        int corte = resto.lastIndexOf(u' ', largura);
+        if (corte <= 0)
+            corte = largura;
+        pedacos << resto.left(corte).trimmed();
+        resto = resto.mid(corte).trimmed();
+    }
+    pedacos << resto;
+    const QString primeira = linhaParcela(tipo, data, valor, juros, dataJuros, correcao,
+                                          pedacos.size() == 1 ? historico : pedacos.first());
+    QStringList linhas{primeira};
+    const int coluna = int(primeira.size()) - largura;
+    for (qsizetype i = 1; i < pedacos.size(); ++i)
+        linhas << QString(coluna, u' ') + pedacos[i].leftJustified(largura, u' ');
+    return linhas;
+}
+
 void TFormImprimeProcesso::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -248,20 +272,22 @@ bool TFormImprimeProcesso::imprimeCopia(DirectListing& l, int copia)
     };
 
     for (m_parcela->first(); !m_parcela->eof(); m_parcela->next()) {
+        const QStringList linhas =
+            linhasParcela(m_parcela->asString(QStringLiteral("Tipo")), m_parcela->asDate(QStringLiteral("DataInicial")),
+                          m_parcela->asFloat(QStringLiteral("Valor")), m_parcela->asString(QStringLiteral("Juros")),
+                          m_parcela->asDate(QStringLiteral("DataJuros")), m_parcela->asString(QStringLiteral("Correcao")),
+                          m_parcela->asString(QStringLiteral("Historico")));
         if (pagina == 0) {
             iniciaPagina();
-        } else if (linha >= capacidade) {
+        } else if (linha + int(linhas.size()) > capacidade) {
             moldura();
             l.NovaPagina();
             iniciaPagina();
         }
-        ++linha;
-        l.TextOut(x, (linha - 1) * lh + yCorpo + lh / 4,
-                  linhaParcela(m_parcela->asString(QStringLiteral("Tipo")), m_parcela->asDate(QStringLiteral("DataInicial")),
-                               m_parcela->asFloat(QStringLiteral("Valor")), m_parcela->asString(QStringLiteral("Juros")),
-                               m_parcela->asDate(QStringLiteral("DataJuros")),
-                               m_parcela->asString(QStringLiteral("Correcao")),
-                               m_parcela->asString(QStringLiteral("Historico"))));
+        for (const QString& texto : linhas) {
+            ++linha;
+            l.TextOut(x, (linha - 1) * lh + yCorpo + lh / 4, texto);
+        }
         // Lets the cancel button be pressed while printing.
         QApplication::processEvents();
         if (m_cancelar) {

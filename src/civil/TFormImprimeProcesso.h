@@ -35,6 +35,10 @@ public:
     // One entry line of the listing.
     static QString linhaParcela(const QString& tipo, const QDate& data, double valor, const QString& juros,
                                 const QDate& dataJuros, const QString& correcao, const QString& historico);
+    // The lines of one entry: a history longer than its column's 40 places goes on under that column, broken
+    // between words where it can, so no line runs off the page.
+    static QStringList linhasParcela(const QString& tipo, const QDate& data, double valor, const QString& juros,
+                                     const QDate& dataJuros, const QString& correcao, const QString& historico);
 
     QLabel* LabelEmImpressao = nullptr;
     QLabel* LabelTitulo = nullptr;

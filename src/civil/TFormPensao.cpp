@@ -63,7 +63,10 @@ void TFormPensao::processa()
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
     e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
     e.mesAnterior = RadioMesAnterior->isChecked();
-    e.quantidade = LeNumeroDaCaixa(EditQuantidade->text(), RegraDaCaixa(EditQuantidade));
+    // Read by the box's rule; a pasted sign is left to the generator, which says so.
+    RegraNumero regra = RegraDaCaixa(EditQuantidade);
+    regra.aceitaNegativo = true;
+    e.quantidade = LeNumeroDaCaixa(EditQuantidade->text(), regra);
     e.historico = EditHistorico->text();
     e.hoje = QDate::currentDate();
 

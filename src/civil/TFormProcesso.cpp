@@ -4,6 +4,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "ui/Dialogs.h"
+#include "ui/TableOps.h"
 
 #include <QHash>
 #include <QPointer>
@@ -132,6 +133,18 @@ void TFormProcesso::botaoModulo(const QString& key)
     const AbreJanela abre = janelas().value(int(j));
     if (!abre)
         return;
+    // "Duplicar" is pressable while a row is being typed: the row is settled first, as on leaving it, so that
+    // an entry just started is not saved without the user's word (or copied half-typed).
+    if (j == Janela::Duplicar) {
+        const bool casoEmEdicao = caso()->isEditing();
+        const QString casoDigitado = caso()->asString(QStringLiteral("Identificacao"));
+        for (Dataset* ds : {m_parcela, m_expurgos, caso()})
+            if (ds->isEditing() && !ConfirmaGravacao(*ds))
+                return;
+        // A case typed and then dropped leaves another case on screen: that one was not asked for.
+        if (casoEmEdicao && identificacaoAtual() != casoDigitado)
+            return;
+    }
     const QString id = identificacaoAtual();
     if (id.isEmpty()) {
         Dialogs::instance().message(QStringLiteral("Processo inexistente !!"));

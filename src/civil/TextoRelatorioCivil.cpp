@@ -105,9 +105,16 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
         }
         out << k10 + QStringLiteral("Data Inicial ...... Correção (") + data(p.dataInicial) + QStringLiteral(")  ")
                    + (p.juros ? QStringLiteral("Juros (") + data(p.dataJuros) + QLatin1Char(')') : QString());
-        out << k10 + QStringLiteral("Inicial ........... (") + p.historico
-                   + Replica(40 - int(p.historico.size()), QLatin1Char(' ')) + pad(valor(p.valor), 18)
-                   + QStringLiteral("  ") + r.simboloInicial;
+        // A history longer than its 40 places gets a line of its own, so the amount keeps its column.
+        const QString inicial = k10 + QStringLiteral("Inicial ........... (");
+        if (p.historico.size() > 40) {
+            out << inicial + p.historico;
+            out << Replica(int(inicial.size()) + 40, QLatin1Char(' ')) + pad(valor(p.valor), 18) + QStringLiteral("  ")
+                       + r.simboloInicial;
+        } else {
+            out << inicial + p.historico + Replica(40 - int(p.historico.size()), QLatin1Char(' '))
+                       + pad(valor(p.valor), 18) + QStringLiteral("  ") + r.simboloInicial;
+        }
         const QString c = pad(valor(r.valorCorrecao), 18) + QStringLiteral("  ") + r.simboloAtual;
         if (r.indiceInicial != 0) {
             out << k10 + QStringLiteral("Correção Monetária. (Ini.: ") + indice(r.indiceInicial)
@@ -121,8 +128,8 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
             continue;
         const QString r1 = taxa(p.juros ? par.TaxaJuros1 : 0.0);
         const QString r2 = taxa(p.juros ? par.TaxaJuros2 : 0.0);
-        // An entry without an interest date counts no days.
-        const qint64 dias = p.dataJuros.isValid() ? p.dataJuros.daysTo(e.dataFinal) : 0;
+        // An entry without an interest date counts no days; nor does one whose interest starts after the target date.
+        const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
         const QString d = FormatFloat(QStringLiteral("#,##0"), dias);
         const QString fim = QStringLiteral(" dias ") + Replica(13 - int(r1.size()) - int(d.size()), QLatin1Char('.'))
                             + pad(valor(r.valorJuros), 18) + QStringLiteral("  ") + r.simboloAtual;
@@ -220,7 +227,7 @@ QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
         }
 
         if (f.rapido && r.juros != MetodoJuros::Nenhum) {
-            const qint64 dias = p.dataJuros.isValid() ? p.dataJuros.daysTo(e.dataFinal) : 0;
+            const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
             const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
             out << k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
                        + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18)
@@ -347,6 +354,15 @@ QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado)
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e)
 {
     return QStringLiteral("  Cálculo atualizado até ") + DateToStr(e.dataFinal);
+}
+
+QString CabecalhoColunasDemonstrativo()
+{
+    // A month line: 10 blanks, the date (10), two blanks, the history (22), the amount and the running amount in
+    // 18 places each, separated by a blank.
+    return k10 + QStringLiteral("Data") + Replica(8, QLatin1Char(' ')) + QStringLiteral("Historico")
+           + Replica(13, QLatin1Char(' ')) + pad(QStringLiteral("Valor"), 18) + QLatin1Char(' ')
+           + pad(QStringLiteral("Valor Acumulado"), 18);
 }
 
 } // namespace quintara

@@ -61,5 +61,8 @@ QString LinhaDataResumo(const FonteRelatorioCivil& f);
 QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado);
 // The statement's `QRLabel3`.
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e);
+// The statement's column titles, in the body's fixed pitch, each over its column of the month lines: the date, the
+// history, and the two amounts right-aligned over theirs.
+QString CabecalhoColunasDemonstrativo();
 
 } // namespace quintara

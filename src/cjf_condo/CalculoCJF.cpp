@@ -41,9 +41,15 @@ bool valida(const std::optional<QDate>& d) { return d && d->isValid(); }
 
 } // namespace
 
-ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<ParcelaCJF>& parcelas,
+ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<ParcelaCJF>& digitadas,
                                const std::vector<IndiceCJF>& indices, const TotaisCJF& inicial)
 {
+    // The run follows the due dates, whatever order the rows were typed or generated in; rows of the same date
+    // keep their order of entry (a 13th-salary row after its December instalment).
+    std::vector<ParcelaCJF> parcelas = digitadas;
+    std::stable_sort(parcelas.begin(), parcelas.end(),
+                     [](const ParcelaCJF& a, const ParcelaCJF& b) { return a.dataInicial < b.dataInicial; });
+
     ResultadoCalculoCJF r;
     r.totais = inicial;
 
@@ -66,8 +72,13 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         return r;
     }
     // The month walks cover the supported dates only.
+    if (!DataSuportadaCJF(*e.dataFinal))
+        r.mensagens << MensagemCJF{QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
+                                       .arg(DataMinimaCJF().toString(QStringLiteral("dd/MM/yyyy")),
+                                            DataMaximaCJF().toString(QStringLiteral("dd/MM/yyyy"))),
+                                   QStringLiteral("MaskEditUltima")};
     for (const auto& [data, msg] : datas)
-        if (!DataSuportada(**data))
+        if (data != &e.dataFinal && !DataSuportada(**data))
             r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.foco};
     for (const ParcelaCJF& p : parcelas)
         if (r.mensagens.isEmpty() && p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
@@ -107,6 +118,7 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
     linhas.reserve(parcelas.size());
     for (auto it = parcelas.rbegin(); it != parcelas.rend(); ++it) {
         const ParcelaCJF& p = *it;
+        const auto anterior = std::next(it);
         LinhaResultadoCJF l;
         l.parcela = p;
         l.Multiplicador = MultiplicadorCJF(indices, p.dataInicial, Dc).percentual;
@@ -119,9 +131,18 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         t.TotalJurosCorrecao = ArredondaMilesimo(t.TotalJurosCorrecao + l.ValorJuros);
         t.TotalTotal = ArredondaMilesimo(t.TotalTotal + l.Total);
         linhas.push_back(std::move(l));
-        // A 13th-salary row bears the percentage of the instalment entered before it and adds no month.
-        if (!p.decimoTerceiro && p.dataInicial.isValid() && (!jurosDepois || Di < p.dataInicial))
-            somaMes(AddCalendarMonths(p.dataInicial, -1));
+        // A month of interest per calendar month, not per row: walking back to the row before, one month is added
+        // for each month between them, none when both fall in the same month (a 13th-salary row beside its
+        // December instalment, the 1995 bonus beside its month's instalment). The first row, with none before
+        // it, adds its month unless it is a 13th-salary row.
+        if (!p.dataInicial.isValid())
+            continue;
+        int passos = p.decimoTerceiro ? 0 : 1;
+        if (anterior != parcelas.rend() && anterior->dataInicial.isValid())
+            passos = std::max(0, MesIndice(p.dataInicial) - MesIndice(anterior->dataInicial));
+        for (int i = 0; i < passos; ++i)
+            if (!jurosDepois || Di < AddCalendarMonths(p.dataInicial, -i))
+                somaMes(AddCalendarMonths(p.dataInicial, -(i + 1)));
     }
     r.linhas.assign(linhas.rbegin(), linhas.rend());
     // A result that is not a finite number within the fields' range is never shown, stored or printed.

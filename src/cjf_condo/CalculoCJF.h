@@ -5,6 +5,7 @@
 // instalments and the table's rows once and hands them over.
 
 #include <QDate>
+#include "core/Datas.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace quintara {
 
-// One instalment of PARCELACJF, in the order of entry (primary index).
+// One instalment of PARCELACJF.
 struct ParcelaCJF {
     QString identificacao;
     int numero = 0;
@@ -59,7 +60,7 @@ struct EntradaCalculoCJF {
     std::optional<QDate> dataJuros;          // Dj, rate-change date
     std::optional<QDate> jurosInicio;        // Di, interest start
     std::optional<QDate> correcaoInicio;     // Dc, correction start
-    QDate primeiraParcela;                   // P0: first instalment of the case shown at the first activation
+    QDate primeiraParcela;                   // P0: the earliest instalment of the chosen case
     double TaxaJuros1 = 0;                   // monthly rate before Dj
     double TaxaJuros2 = 0;                   // monthly rate from Dj on
 };
@@ -73,9 +74,14 @@ struct ResultadoCalculoCJF {
     bool concluido = false;
     QList<MensagemCJF> mensagens;   // shown in this order
     QString foco;                   // where the focus ends after the messages
-    std::vector<LinhaResultadoCJF> linhas;   // in the order of entry of the instalments
+    std::vector<LinhaResultadoCJF> linhas;   // in date order (the order of entry among rows of one date)
     TotaisCJF totais;
 };
+
+// The final dates the calculation accepts.
+inline QDate DataMinimaCJF() { return DataMinimaSuportada; }
+inline QDate DataMaximaCJF() { return DataMaximaSuportada; }
+inline bool DataSuportadaCJF(const QDate& d) { return d.isValid() && d >= DataMinimaCJF() && d <= DataMaximaCJF(); }
 
 // Rounds to the nearest ten-thousandth, as a four-decimal fixed-point value takes a Double (ties to even).
 double ArredondaMilesimo(double x);
@@ -89,8 +95,10 @@ double TaxaDoMes(const EntradaCalculoCJF& e, const QDate& x);
 const IndiceCJF& MultiplicadorCJF(const std::vector<IndiceCJF>& indices, const QDate& vencimento,
                                   const QDate& correcaoInicio);
 
-// The run. `parcelas` in order of entry, `indices` in date order; `inicial` holds the values the window had
-// before the run (zero in a new window and after "&Novo Calculo").
+// The run. `parcelas` in any order: the run takes them by due date (order of entry among rows of one date), and
+// the interest grows by one month's rate per calendar month from the last instalment back. `indices` in date
+// order; `inicial` holds the values the window had before the run (zero in a new window and after "&Novo Calculo").
+// A final date outside DataMinimaCJF()..DataMaximaCJF() is refused with a message.
 ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<ParcelaCJF>& parcelas,
                                const std::vector<IndiceCJF>& indices, const TotaisCJF& inicial = {});
 

@@ -7,10 +7,10 @@ namespace quintara {
 bool CarregaParcelasCJF(const QString& identificacao, std::vector<ParcelaCJF>* parcelas, QString* erro)
 {
     parcelas->clear();
-    // The primary index: the order of entry.
+    // By due date, the order of entry among rows of one date (a 13th-salary row after its December instalment).
     return LeLinhas(QStringLiteral("SELECT Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
                                    "Historico, DecimoTerceiroSalario FROM PARCELACJF WHERE Identificacao = ? "
-                                   "ORDER BY Numero, rowid"),
+                                   "ORDER BY DataInicial, Numero, rowid"),
                     {identificacao}, erro, [&](const QSqlQuery& q) {
                         ParcelaCJF p;
                         p.identificacao = q.value(0).toString();

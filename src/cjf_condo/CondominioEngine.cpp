@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quintara {
 
@@ -142,15 +143,20 @@ bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio
                    + QStringLiteral(". Corrija o índice da tabela !!"));
         return false;
     }
-    (void)okE;
+    if (!okE) {
+        interrompe(QStringLiteral("O índice da tabela ") + m_dados.tabela.nome + QStringLiteral(" em ") + dataCurta(e)
+                   + QStringLiteral(" é zero: não é possível corrigir a parcela de ") + dataCurta(p.dataInicial)
+                   + QStringLiteral(" até a data final. Corrija o índice da tabela !!"));
+        return false;
+    }
     double R = static_cast<double>(static_cast<ld>(p.valor) / is * ie);
     converte(p, l);
     if (m_interrompido)
         return false;
     R = Arredonda(R);
     m_C = static_cast<double>(static_cast<ld>(R) - m_V);
-    // The value with fine in the currency of F, plus the correction.
-    l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta) + m_C);
+    // The value with fine in the currency of F, the fine corrected by the same ratio as the value.
+    comMultaCorrigida(l, false);
     return true;
 }
 
@@ -171,8 +177,10 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     m_C = 0;
     const auto& moedas = m_dados.moedas;
     size_t iChg = primeiraMoedaAPartirDe(d);
-    // After the last change there is none to reach, whatever the date.
-    auto chg = [&] { return iChg < moedas.size() ? moedas[iChg].data.toJulianDay() : std::numeric_limits<qint64>::max(); };
+    // The next currency change; none left is never reached.
+    auto chg = [&] {
+        return iChg < moedas.size() ? moedas[iChg].data.toJulianDay() : std::numeric_limits<qint64>::max();
+    };
     const qint64 diaF = F.toJulianDay();
     const int mesF = MesIndice(F);
     const int mesD = MesIndice(d);
@@ -182,21 +190,17 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         // Due in F's own month: only the days up to F.
         const int D = DiasDoMes(F);
         l.temCorrecao = true;
-        if (percentualDoMes(mesD, &pct)) {
+        if (percentualDoMes(mesD, &pct))
             m_C = Arredonda(static_cast<double>(static_cast<ld>(d.daysTo(F)) * m_V * pct / (D * 100.0L)));
-            // Counted at its value with fine, corrected by the share of the month's rate it ran.
-            l.Correcao = CampoMoeda(static_cast<double>(static_cast<ld>(pct) * d.daysTo(F) / D));
-        }
         if (diaF > chg() && iChg < moedas.size() && !divide(iChg, p))
             return false;
-        l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta + l.ValorOriMulta * l.Correcao / 100.0));
+        // Counted at its value with fine, corrected by the share of the month's rate it ran.
+        comMultaCorrigida(l, true);
         return true;
     }
 
-    double correcao = 0;
     if (percentualDoMes(mesD, &pct)) {
         const int D = DiasDoMes(d);
-        correcao = pct;
         if (d.day() != 1)
             m_C = static_cast<double>(static_cast<ld>(D - d.day() + 1) * m_V * pct / (D * 100.0L));
         else
@@ -214,7 +218,6 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         ++mesP;
         diaP = PrimeiroDiaJuliano(mesP);
         if (percentualDoMes(q, &pct)) {
-            correcao += pct;
             const ld base = static_cast<ld>(m_C) + m_V;
             if (diaP > diaF) {
                 m_C = static_cast<double>(m_C + static_cast<ld>(diaF - diaQ) * base * pct / (D * 100.0L));
@@ -224,18 +227,30 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
             }
             m_C = Arredonda(m_C);
         }
-        if (diaP > chg()) {
+        if (diaP > chg() && iChg < moedas.size()) {
             if (!divide(iChg, p))
                 return false;
             ++iChg;
         }
     }
-    l.temCorrecao = true;
-    l.Correcao = CampoMoeda(correcao);
-    // The fine is corrected with the value, by the plain sum of the months' percentages, and brought to the
-    // currency of F as the value was.
-    l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta + l.ValorOriMulta * correcao / 100.0));
+    comMultaCorrigida(l, true);
     return true;
+}
+
+// The corrected value with fine: the value corrected (V + C, the interest base) and the fine, brought to the
+// currency of F as the value was, corrected by the same factor. With a percentage table `Correcao` is the
+// percentage the value grew by (the months compounded), so the line reads consistently: value with fine
+// x (1 + Correcao) = "Vlr Multa", whichever kind of table the same series is kept in.
+void CondominioEngine::comMultaCorrigida(LinhaCondominio& l, bool percentual) const
+{
+    const ld base = static_cast<ld>(m_V) + m_C;
+    const double multa = convertido(l.ValorMulta);
+    const double multaCorrigida = m_V != 0 ? Arredonda(static_cast<double>(multa * base / m_V)) : multa;
+    if (percentual) {
+        l.temCorrecao = true;
+        l.Correcao = m_V != 0 ? CampoMoeda(static_cast<double>(static_cast<ld>(m_C) * 100.0L / m_V)) : 0.0;
+    }
+    l.ValorcMulta = CampoMoeda(static_cast<double>(base + multaCorrigida));
 }
 
 bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -288,12 +303,13 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
         res.mensagem = QStringLiteral("Data final inválida !!");
         return res;
     }
-    // The currency changes and indices cover the supported dates only.
-    if (!DataSuportada(e.dataFinal)) {
+    if (e.dataFinal < DataMinimaCondominio() || e.dataFinal > DataMaximaCondominio()) {
         res.situacao = SituacaoCondominio::DataInvalida;
-        res.mensagem = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
+        res.mensagem = QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
+                           .arg(dataCurta(DataMinimaCondominio()), dataCurta(DataMaximaCondominio()));
         return res;
     }
+    // The currency changes and indices cover the supported dates only.
     for (const UnidadeCondominio& u : m_dados.unidades)
         for (const ParcelaCondominio& p : u.parcelas)
             if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial)) {

@@ -76,6 +76,10 @@ struct EntradaCalculoCondominio {
     unsigned caixasVazias = 0;     // CaixaCondominio flags
 };
 
+// The final dates the calculation accepts.
+inline QDate DataMinimaCondominio() { return DataMinimaSuportada; }
+inline QDate DataMaximaCondominio() { return DataMaximaSuportada; }
+
 // The day the interest rate changes.
 inline QDate DataMudancaJurosCondominio() { return QDate(2003, 1, 1); }
 
@@ -89,7 +93,7 @@ struct LinhaCondominio {
     double ValorOriMulta = 0;
     double ValorcMulta = 0;
     bool temCorrecao = false;      // a "P" table filled `Correcao`
-    double Correcao = 0;           // sum of the monthly percentages applied
+    double Correcao = 0;           // percentage the value grew by (the months compounded)
     double Juros = 0;
     double Total = 0;
     // Not in the result set: how the fee was handled (for tests and the trace of a fee).
@@ -99,7 +103,8 @@ struct LinhaCondominio {
 
 enum class SituacaoCondominio {
     Concluido,
-    DataInvalida,       // "Data final inválida !!": nothing computed, focus to the final date
+    DataInvalida,       // "Data final inválida !!" or outside the accepted period: nothing computed, focus to the
+                        // final date
     TabelaSemIndices,   // "Tabela sem índices cadastrados !": nothing computed
     Interrompido,       // a value that cannot be computed with (message says which)
 };
@@ -141,6 +146,7 @@ private:
     void converte(const ParcelaCondominio& p, LinhaCondominio& l);
     bool corrigeIndice(const ParcelaCondominio& p, LinhaCondominio& l);
     bool corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l);
+    void comMultaCorrigida(LinhaCondominio& l, bool percentual) const;
     bool calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l);
     bool divide(size_t moeda, const ParcelaCondominio& p);
     double convertido(double x) const;

@@ -14,7 +14,12 @@ const QString MascaraLinha = QStringLiteral("##,###,##0.00");
 
 QString pad(qsizetype n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
 
-QString coluna(const QString& s, const QString& v) { return s + pad(13 - v.size()) + v + QStringLiteral("  "); }
+// The symbol takes its place inside the column's 13 places, so the columns stay under their titles whether the
+// symbol is still empty or already set.
+QString coluna(const QString& s, const QString& v)
+{
+    return s + pad(13 - s.size() - v.size()) + v + QStringLiteral("  ");
+}
 
 } // namespace
 

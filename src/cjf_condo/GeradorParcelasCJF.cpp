@@ -4,6 +4,7 @@
 #include "core/Datas.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +70,23 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
     for (const LinhaIndice& l : salarioMinimo)
         porDia.insert(l.data, l.valor);
 
+    // Every month after the first takes its own wage: a month the table lacks would silently keep the previous
+    // month's wage, so the run names the missing months and writes nothing.
+    QStringList faltando;
+    for (QDate mes = F.day() == 1 ? F : ProximoVencimento(QDate(F.year(), F.month(), 1), 1); mes <= L;
+         mes = ProximoVencimento(mes, 1))
+        if (!porDia.contains(mes))
+            faltando << mes.toString(QStringLiteral("MM/yyyy"));
+    if (!faltando.isEmpty()) {
+        const int mostrados = 12;
+        QString lista = QStringList(faltando.mid(0, mostrados)).join(QStringLiteral(", "));
+        if (faltando.size() > mostrados)
+            lista += QStringLiteral(" e mais %1 meses").arg(faltando.size() - mostrados);
+        return falha(QStringLiteral("Faltam os valores de \"Salário Mínimo\" dos meses ") + lista
+                         + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi gravada !!"),
+                     kSair);
+    }
+
     ResultadoGeracaoCJF res;
     res.ok = true;
     const QString historico = e.historico.isEmpty() ? QStringLiteral(" ") : e.historico;
@@ -118,7 +136,7 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
             if (e.feriasMesInteiro)
                 parte = m == 12 ? 12 : m + 1;
             else
-                parte = s == 12 ? s : s + 1;
+                parte = m == 12 ? s : s + 1;   // a full year of months takes its summed fractions as they are
             res.parcelas.push_back({d, valorDoMes(W, Q) / 12.0 * parte, QStringLiteral("13 Salario"), true});
             ultimaGravada = d;
             m = 0;
@@ -130,6 +148,10 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
         ++m;
         s += FatorProRataDia(diaFator - 1, ultimaGravada);
     }
+    // In date order (the bonus among the months, each 13th row after its December row): the register and the
+    // calculation read the case's first and last instalments from the dates.
+    std::stable_sort(res.parcelas.begin(), res.parcelas.end(),
+                     [](const ParcelaGeradaCJF& a, const ParcelaGeradaCJF& b) { return a.data < b.data; });
     return res;
 }
 

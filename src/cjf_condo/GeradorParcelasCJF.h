@@ -37,7 +37,7 @@ struct ResultadoGeracaoCJF {
     bool ok = false;
     QString mensagem;      // the message that stopped the run
     QString foco;          // objectName of the control that takes the focus after it
-    std::vector<ParcelaGeradaCJF> parcelas;   // the bonus row first, then the months in order
+    std::vector<ParcelaGeradaCJF> parcelas;   // in date order; a 13th row after its December row
     int maximoProgresso = 0;
 };
 

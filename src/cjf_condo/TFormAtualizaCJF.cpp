@@ -76,10 +76,19 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
     caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    // Another case picked in the window brings its own dates (after the first activation has set the first ones).
+    if (m_processo)
+        connect(m_processo, &Dataset::recordChanged, this, [this] {
+            if (!primeiraAtivacao())
+                datasDoCaso();
+        });
     estadoAposCalculo(false);
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnNovoCalculo->setEnabled(false);
+    // The chosen case and table are inputs of the run too.
+    vigia([this] { return ProcessoAtual(); });
+    vigia([this] { return QString::number(TabelaAtual()); });
     KeyRules::instala(this);
 }
 
@@ -262,17 +271,7 @@ void TFormAtualizaCJF::carregaPreferencias()
     const QString hoje = textoData(QDate::currentDate());
     MaskEditUltima->setText(hoje);
     MaskEditJurosData->setText(hoje);
-    // The case's first and last instalments in the order of entry.
-    std::vector<ParcelaCJF> parcelas;
-    CarregaParcelasCJF(ProcessoAtual(), &parcelas);
-    if (!parcelas.empty()) {
-        const QString primeira = textoData(parcelas.front().dataInicial);
-        MaskEditInicioHonorarios->setText(primeira);
-        MaskEditJurosInicio->setText(primeira);
-        MaskEditCorrInicio->setText(primeira);
-        m_p0 = parcelas.front().dataInicial;
-        MaskEditFimHonorarios->setText(textoData(parcelas.back().dataInicial));
-    }
+    datasDoCaso();
     m_preferencia->first();
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
     if (!padrao.isNull())
@@ -284,6 +283,32 @@ void TFormAtualizaCJF::carregaPreferencias()
     carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
     carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
     carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+}
+
+void TFormAtualizaCJF::datasDoCaso()
+{
+    const QString id = ProcessoAtual();
+    if (m_datasDoCaso && *m_datasDoCaso == id)
+        return;
+    m_datasDoCaso = id;
+    // The chosen case's earliest and latest instalments by date: correction, interest and the fee window start at
+    // its first instalment and the fee window ends at its last. A case without instalments leaves them empty.
+    std::vector<ParcelaCJF> parcelas;
+    CarregaParcelasCJF(id, &parcelas);
+    QDate primeira, ultima;
+    for (const ParcelaCJF& p : parcelas) {
+        if (!p.dataInicial.isValid())
+            continue;
+        if (!primeira.isValid() || p.dataInicial < primeira)
+            primeira = p.dataInicial;
+        if (!ultima.isValid() || p.dataInicial > ultima)
+            ultima = p.dataInicial;
+    }
+    MaskEditInicioHonorarios->setText(textoData(primeira));
+    MaskEditJurosInicio->setText(textoData(primeira));
+    MaskEditCorrInicio->setText(textoData(primeira));
+    MaskEditFimHonorarios->setText(textoData(ultima));
+    m_p0 = primeira;
 }
 
 void TFormAtualizaCJF::guardaUltimo()
@@ -306,7 +331,10 @@ bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
 
 void TFormAtualizaCJF::BitBtnProcessarClick()
 {
-    // A box still being typed is taken as it reads.
+    // A box still being typed is taken as it reads; a box left with something that is no number stops the run
+    // (the run would otherwise go on with the older rate, which the box does not show).
+    if (!m_tabelasAbertas || !numerosValidos())
+        return;
     saiCaixaEmFoco(false);
 
     ParametrosCJF& p = CjfState::instance().parametros;
@@ -359,6 +387,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     m_resultado = std::move(r.linhas);
     m_totais = r.totais;
     estadoAposCalculo(true);
+    guardaExecucao();
 }
 
 void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
@@ -375,12 +404,18 @@ void TFormAtualizaCJF::BitBtnNovoCalculoClick()
     m_totais = TotaisCJF();
     m_resultado.clear();
     estadoAposCalculo(false);
+    descartaExecucao();
 }
 
 void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
     AppState::instance().ExportaPDF = pdf;
     TFormImprimeCJF::executa(this);
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

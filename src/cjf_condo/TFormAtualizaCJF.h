@@ -6,6 +6,7 @@
 #include "civil/JanelaCalculoBase.h"
 #include "cjf_condo/CalculoCJF.h"
 
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -84,6 +85,7 @@ private:
     bool abreTabelas();
     void estadoAposCalculo(bool calculado);
     void abreDemonstrativo(bool pdf);
+    void datasDoCaso();
 
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;
@@ -95,6 +97,7 @@ private:
     std::vector<LinhaResultadoCJF> m_resultado;
     TotaisCJF m_totais;
     QDate m_p0;
+    std::optional<QString> m_datasDoCaso;   // the case whose dates the boxes show
 };
 
 } // namespace quintara

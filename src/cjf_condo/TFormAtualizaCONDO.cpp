@@ -85,6 +85,10 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     BitBtnExportarPdf->setEnabled(false);
     BitBtnVisualizar->setEnabled(false);
     BitBtnNovoCalculo->setEnabled(false);
+    // The chosen units and table are inputs of the run too.
+    vigia([this] { return UnidadeAtual(); });
+    vigia([this] { return EscolhaAtual().identificacao; });
+    vigia([this] { return QString::number(TabelaAtual()); });
     KeyRules::instala(this);
 }
 
@@ -577,6 +581,7 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
     mostraResultado();
     TotalLabel->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
     estadoAposCalculo(true);
+    guardaExecucao();
 }
 
 void TFormAtualizaCONDO::mostraResultado()
@@ -616,16 +621,22 @@ void TFormAtualizaCONDO::BitBtnNovoCalculoClick()
     CondominioState::instance().parametros.ValorOutros1 = 0;
     CondominioState::instance().parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
+    descartaExecucao();
 }
 
 void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
     AppState::instance().ExportaPDF = pdf;
     auto* janela = new TFormImprimeCONDO(this);
     janela->show();
     janela->hide();
     QApplication::processEvents();
     delete janela;
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaCONDO::BitBtnVisualizarClick() { abreDemonstrativo(false); }

@@ -179,6 +179,26 @@ void TFormGeraParcelas::processa()
             w->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The generator only adds rows: over a case that already has instalments it would double the months.
+    int existentes = 0;
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELACJF WHERE Identificacao = ?"));
+        q.addBindValue(m_identificacao);
+        if (!q.exec() || !q.next()) {
+            Dialogs::instance().message(QStringLiteral("Não foi possível ler as parcelas do processo, nada foi gravado !!\n")
+                                            + q.lastError().text(),
+                                        MsgIcon::Error);
+            return;
+        }
+        existentes = q.value(0).toInt();
+    }
+    if (existentes > 0
+        && !Dialogs::instance().confirm(
+            (existentes == 1 ? QStringLiteral("O processo \"%1\" já tem 1 parcela.").arg(m_identificacao)
+                             : QStringLiteral("O processo \"%1\" já tem %2 parcelas.").arg(m_identificacao).arg(existentes))
+            + QStringLiteral(" As parcelas geradas serão acrescentadas às que existem.\rDeseja gerar assim mesmo ?")))
+        return;
     QString erro;
     bool ok;
     {

@@ -123,10 +123,11 @@ Relatorio LayoutDemonstrativoCJF()
     c.linha(26);
     const char* esquerda[] = {"qrprocesso", "qracao", "qrsecretaria"};
     const char* direitaNomes[] = {"qrrequerente", "QRadvrequerente", "QRrequerido", "QRadvrequerido"};
+    // Names of companies run to 40 capitals: smaller rather than cut.
     for (int i = 0; i < 3; ++i)
-        c.texto(QString::fromLatin1(esquerda[i]), {0, 27.5 + i * 4.0, 95, 0}, {}, verdana);
+        c.texto(QString::fromLatin1(esquerda[i]), {0, 27.5 + i * 4.0, 95, 0}, {}, verdana).reduz = true;
     for (int i = 0; i < 4; ++i)
-        c.texto(QString::fromLatin1(direitaNomes[i]), {97, 27.5 + i * 4.0, 0, 0}, {}, verdana);
+        c.texto(QString::fromLatin1(direitaNomes[i]), {97, 27.5 + i * 4.0, 0, 0}, {}, verdana).reduz = true;
     c.texto(QStringLiteral("QRLabel2"), {0, 44, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
     c.texto(QStringLiteral("QRLabel4"), {0, 48, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
     c.linha(53);

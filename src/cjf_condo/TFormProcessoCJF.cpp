@@ -131,6 +131,28 @@ void TFormProcessoCJF::excluirTodas()
     const QString id = identificacaoAtual();
     if (id.isEmpty() || m_parcela->isEditing())
         return;
+    // Nothing to lose on a case without rows: no question then.
+    int existentes = 0;
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELACJF WHERE Identificacao = ?"));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next()) {
+            Dialogs::instance().message(QStringLiteral("Não foi possível ler as parcelas: ") + q.lastError().text(),
+                                        MsgIcon::Error);
+            return;
+        }
+        existentes = q.value(0).toInt();
+    }
+    if (existentes == 0) {
+        m_parcela->refresh();
+        return;
+    }
+    const QString pergunta = existentes == 1
+        ? QStringLiteral("Confirma a exclusão da parcela do processo \"%1\" ?").arg(id)
+        : QStringLiteral("Confirma a exclusão das %1 parcelas do processo \"%2\" ?").arg(existentes).arg(id);
+    if (!Dialogs::instance().confirm(pergunta))
+        return;
     // All of the case's rows go together, or none.
     QString erro;
     bool ok;

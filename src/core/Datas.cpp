@@ -176,6 +176,22 @@ QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde)
                         DataMaximaSuportada.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+int MesesCalendario(const QDate& inicio, const QDate& fim)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim <= inicio)
+        return 0;
+    const int n = MesIndice(fim) - MesIndice(inicio) - (fim.day() < inicio.day() ? 1 : 0);
+    return std::max(n, 0);
+}
+
+int AnosCalendario(const QDate& inicio, const QDate& fim)
+{
+    if (!inicio.isValid() || !fim.isValid() || fim <= inicio)
+        return 0;
+    const bool antes = fim.month() < inicio.month() || (fim.month() == inicio.month() && fim.day() < inicio.day());
+    return std::max(fim.year() - inicio.year() - (antes ? 1 : 0), 0);
+}
+
 QDate DataDeTexto(const QString& texto)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})\\s*$"));
@@ -212,7 +228,8 @@ PoliticaKit PoliticaKit::RelatoriosRapidos()
 }
 PoliticaKit PoliticaKit::Condominio()
 {
-    return {RegraMeses::WholeMonthsBetween, RegraAnos::ContaAnos, FormaZeraTotais::Calculo};
+    // Whole calendar months and years: a fee a year overdue bears twelve months (or one year) of interest.
+    return {RegraMeses::MesesCalendario, RegraAnos::AnosCalendario, FormaZeraTotais::Calculo};
 }
 PoliticaKit PoliticaKit::Fgts() { return {RegraMeses::WholeMonthsBetween, RegraAnos::ContaAnos, FormaZeraTotais::Calculo}; }
 PoliticaKit PoliticaKit::Poupanca() { return {RegraMeses::ContaMeses, RegraAnos::ContaAnos, FormaZeraTotais::NoveTotais}; }
@@ -234,12 +251,22 @@ PoliticaKit PoliticaKit::Demonstrativos()
 
 int KitCalculo::mesesInteiros(const QDate& inicio, const QDate& fim) const
 {
-    return m_politica.meses == RegraMeses::ContaMeses ? ContaMeses(inicio, fim) : WholeMonthsBetween(inicio, fim);
+    switch (m_politica.meses) {
+    case RegraMeses::ContaMeses: return ContaMeses(inicio, fim);
+    case RegraMeses::MesesCalendario: return MesesCalendario(inicio, fim);
+    case RegraMeses::WholeMonthsBetween: break;
+    }
+    return WholeMonthsBetween(inicio, fim);
 }
 
 int KitCalculo::anosInteiros(const QDate& inicio, const QDate& fim) const
 {
-    return m_politica.anos == RegraAnos::ContaAnos ? ContaAnos(inicio, fim) : WholeYearsBetween(inicio, fim);
+    switch (m_politica.anos) {
+    case RegraAnos::ContaAnos: return ContaAnos(inicio, fim);
+    case RegraAnos::AnosCalendario: return AnosCalendario(inicio, fim);
+    case RegraAnos::WholeYearsBetween: break;
+    }
+    return WholeYearsBetween(inicio, fim);
 }
 
 double KitCalculo::MesesProRata(const QDate& inicio, const QDate& fim) const

@@ -52,10 +52,15 @@ int ContaAnos(const QDate& inicio, const QDate& fim);
 // The dates the program works with: the engines' tables (currency changes, indices, the case dates of the oldest
 // cases) lie inside them, and every date box and engine refuses a date outside them.
 inline const QDate DataMinimaSuportada{1900, 1, 1};
-inline const QDate DataMaximaSuportada{2099, 12, 31};
+inline const QDate DataMaximaSuportada{2100, 12, 31};
 inline bool DataSuportada(const QDate& d) { return d.isValid() && d >= DataMinimaSuportada && d <= DataMaximaSuportada; }
-// "A data 31/12/2100 (Data final) está fora do período aceito pelo programa (01/01/1900 a 31/12/2099) !!"
+// "A data 01/01/2101 (Data final) está fora do período aceito pelo programa (01/01/1900 a 31/12/2100) !!"
 QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde = {});
+// Whole calendar months and years from inicio to fim: a month is complete on the day of fim's month with the same
+// number as inicio's day, or on the next day when that month has no such day (31/01 completes a month on 01/03,
+// 10/02 on 10/03); a year likewise on the same day and month. 0 when fim is not after inicio.
+int MesesCalendario(const QDate& inicio, const QDate& fim);
+int AnosCalendario(const QDate& inicio, const QDate& fim);
 
 // A date typed in the short date format "dd/mm/yyyy" (day and month may have one digit, a two-digit year is taken
 // within 50 years of today). An invalid QDate when the text is not a date or lies outside the supported dates.
@@ -81,9 +86,9 @@ int DiasDoMesIndice(int mesIndice);
 // ---- The toolkit's policy -------------------------------------------------------------------------------------
 
 // How a unit counts whole months when its pro-rata box is clear.
-enum class RegraMeses { ContaMeses, WholeMonthsBetween };
+enum class RegraMeses { ContaMeses, WholeMonthsBetween, MesesCalendario };
 // How a unit counts whole years when its pro-rata box is clear, and the middle part of a pro-rata year count.
-enum class RegraAnos { ContaAnos, WholeYearsBetween };
+enum class RegraAnos { ContaAnos, WholeYearsBetween, AnosCalendario };
 // Which totals a reset clears: the eight totals, the counter and the kind flags (calculation units); the same with
 // the ninth total (savings and financing); the totals and the counter only, flags kept (report units).
 enum class FormaZeraTotais { Calculo, NoveTotais, Relatorio };

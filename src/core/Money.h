@@ -51,6 +51,14 @@ inline double Corta(double x)
     return static_cast<double>(detalhe::parteInteira(y) / 100.0L);
 }
 
+// An amount in whole cents, rounded half up once (2,675 gives 268): receipts and bank slips print the figures,
+// the words and the bar code from these cents, so the three always agree.
+inline long long Centavos(double x)
+{
+    const long double c = static_cast<long double>(Arredonda(x)) * 100.0L;
+    return static_cast<long long>(c < 0 ? c - 0.5L : c + 0.5L);
+}
+
 // base ^ exponent in 80-bit precision. An integral exponent of absolute value up to 2147483647 is computed by
 // repeated squaring (exponent 0 gives 1, a negative exponent the reciprocal); any other exponent as
 // 2 ^ (exponent * log2(base)); base 0 then gives 0.

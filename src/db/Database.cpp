@@ -2,21 +2,33 @@
 #include "Dataset.h"
 #include "ReferenceData.h"
 #include "Schema.h"
+#include "TrocaDados.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
 
 namespace quintara {
 
 namespace {
 const char* kConnection = "quintara";
 QString g_folder;
+std::unique_ptr<QLockFile> g_trava;
+QString g_pastaTravada;
+QString g_aviso;
 
 int collate(void*, int len1, const void* s1, int len2, const void* s2)
 {
@@ -25,6 +37,15 @@ int collate(void*, int len1, const void* s1, int len2, const void* s2)
     int c = Database::foldKey(a).compare(Database::foldKey(b));
     if (c == 0)
         c = a.compare(b);   // a total order, so equal folded keys still sort the same way every time
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The folded comparison alone: a typed key ("jose araujo") is equal to every text that folds to it, so a search
+// at or after it stops at the first of them instead of skipping those that the tie-break puts before it.
+int collateChave(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    const int c = Database::foldKey(QString::fromUtf8(static_cast<const char*>(s1), len1))
+                      .compare(Database::foldKey(QString::fromUtf8(static_cast<const char*>(s2), len2)));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -76,6 +97,49 @@ QString fail(QString* error, const QString& msg)
         *error = msg;
     return msg;
 }
+
+// A sound database that the program may not write is said to be so, naming the file or folder: the user can
+// fix that, whereas "damaged" would send them to a restore that cannot help.
+bool gravavel(const QString& folder, const QString& path, QString* error)
+{
+    {
+        QTemporaryFile teste(folder + QStringLiteral("/.gravacao-XXXXXX"));
+        if (!teste.open()) {
+            fail(error, QStringLiteral("A pasta de dados \"%1\" não pode ser gravada (está protegida contra gravação "
+                                       "ou o usuário não tem permissão). O Quintara precisa gravar nela; peça a quem "
+                                       "administra este computador que libere a gravação.").arg(folder));
+            return false;
+        }
+    }
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) {
+        const QString f = path + QLatin1String(s);
+        const QFileInfo info(f);
+        if (!info.exists())
+            continue;
+        QFile arq(f);
+        if (!info.isFile() || !arq.open(QIODevice::ReadWrite)) {
+            fail(error, QStringLiteral("O arquivo \"%1\" não pode ser gravado (está protegido contra gravação, o "
+                                       "usuário não tem permissão ou não é um arquivo). O Quintara precisa gravar "
+                                       "nele; peça a quem administra este computador que libere a gravação.").arg(f));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Puts a freshly built file in place only when no file has that name: never over another program's file.
+bool colocaSemSubstituir(const QString& de, const QString& para)
+{
+    const QByteArray a = QFile::encodeName(de), b = QFile::encodeName(para);
+    if (::link(a.constData(), b.constData()) == 0) {
+        ::unlink(a.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    // A file system without hard links.
+    return !QFileInfo::exists(para) && QFile::rename(de, para);
+}
 } // namespace
 
 QString Database::dataFolder()
@@ -111,22 +175,85 @@ bool Database::registerCollation(QSqlDatabase& db)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return false;
     sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
-    return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK;
+    return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK &&
+           sqlite3_create_collation(handle, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave) == SQLITE_OK;
 }
 
-bool Database::open(QString* error)
+bool Database::trava(QString* error)
 {
-    close();
-    const QString folder = dataFolder();
-    const QString path = filePath();
+    const QString folder = QDir(dataFolder()).absolutePath();
+    if (g_trava && g_pastaTravada == folder)
+        return true;
+    liberaTrava();
     if (!QDir().mkpath(folder)) {
         fail(error, QStringLiteral("Não foi possível criar a pasta de dados \"%1\".").arg(folder));
         return false;
     }
+    auto trava = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(NomeTrava));
+    // Held for as long as the program runs: only a lock whose program is gone is taken over, never by age.
+    trava->setStaleLockTime(0);
+    bool tomada = trava->tryLock(0);
+    if (!tomada && trava->error() == QLockFile::LockFailedError && !trava->getLockInfo(nullptr, nullptr, nullptr) &&
+        QFileInfo(trava->fileName()).lastModified().secsTo(QDateTime::currentDateTime()) > 10) {
+        // A lock without its owner's line: a program killed while taking it. It is removed only when no program
+        // holds it open (and only when old, so a program that is taking it right now is never disturbed).
+        if (trava->removeStaleLockFile())
+            tomada = trava->tryLock(0);
+    }
+    if (!tomada) {
+        if (trava->error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString maquina, programa;
+            const bool info = trava->getLockInfo(&pid, &maquina, &programa);
+            QString quem = QStringLiteral("outro Quintara");
+            if (info && !maquina.isEmpty() && maquina != QSysInfo::machineHostName())
+                quem += QStringLiteral(" no computador \"%1\"").arg(maquina);
+            fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por %2. Feche-o antes de abrir o "
+                                       "Quintara novamente.").arg(folder, quem));
+        } else {
+            fail(error, QStringLiteral("A pasta de dados \"%1\" não pode ser gravada (está protegida contra "
+                                       "gravação ou o usuário não tem permissão). O Quintara precisa gravar nela; "
+                                       "peça a quem administra este computador que libere a gravação.").arg(folder));
+        }
+        return false;
+    }
+    g_trava = std::move(trava);
+    g_pastaTravada = folder;
+    return true;
+}
+
+void Database::liberaTrava()
+{
+    g_trava.reset();
+    g_pastaTravada.clear();
+}
+
+QString Database::avisoAbertura() { return g_aviso; }
+
+bool Database::open(QString* error)
+{
+    close();
+    g_aviso.clear();
+    const QString folder = dataFolder();
+    const QString path = filePath();
+    if (!trava(error))
+        return false;
+    if (!TrocaDados::recupera(folder, &g_aviso, error))
+        return false;
+    if (!gravavel(folder, path, error))
+        return false;
     const bool fresh = !QFileInfo::exists(path);
-    const QString target = fresh ? path + QStringLiteral(".novo") : path;
-    if (fresh)
-        QFile::remove(target);
+    QString target = path;
+    if (fresh) {
+        // A name of its own, so nothing else ever writes into the database being built.
+        QTemporaryFile nova(folder + QStringLiteral("/.quintara-nova-XXXXXX.db"));
+        if (!nova.open()) {
+            fail(error, QStringLiteral("Não foi possível gravar na pasta de dados \"%1\": %2").arg(folder, nova.errorString()));
+            return false;
+        }
+        nova.setAutoRemove(false);
+        target = nova.fileName();
+    }
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
@@ -152,11 +279,21 @@ bool Database::open(QString* error)
             }
         } else {
             QSqlQuery check(db);
-            const bool readable = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next() &&
-                                  check.value(0).toString() == QLatin1String("ok");
+            const bool ran = check.exec(QStringLiteral("PRAGMA quick_check"));
+            const bool readable = ran && check.next() && check.value(0).toString() == QLatin1String("ok");
             const int appId = readable ? pragmaInt(db, "application_id") : -1;
             const int version = readable ? pragmaInt(db, "user_version") : -1;
-            if (!readable) {
+            // Only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
+            // failure (access, locking, input/output) is told as it is.
+            const int code = ran ? 0 : check.lastError().nativeErrorCode().toInt();
+            if (!readable && ran) {
+                ok = false;
+                fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
+                                           "Restaure uma cópia de segurança.").arg(path));
+            } else if (!readable && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
+                ok = false;
+                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2").arg(path, check.lastError().text()));
+            } else if (!readable) {
                 ok = false;
                 fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
                                            "Restaure uma cópia de segurança.").arg(path));
@@ -183,14 +320,16 @@ bool Database::open(QString* error)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
             if (fresh)
-                QFile::remove(target);
+                for (const char* s : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(target + QLatin1String(s));
             return false;
         }
         if (fresh) {
             // Built aside and moved into place, so a failed creation never leaves half a data folder.
             exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"), nullptr);
             db.close();
-            if (!QFile::rename(target, path)) {
+            if (!colocaSemSubstituir(target, path)) {
+                QFile::remove(target);
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(QLatin1String(kConnection));
                 fail(error, QStringLiteral("Não foi possível gravar \"%1\".").arg(path));

@@ -16,12 +16,23 @@ public:
     // Opens the database of the data folder, creating it with the reference rows when the folder holds none,
     // and bringing an older layout up to date. A file that is not ours, is damaged or is newer than the program
     // is never touched: false and a message in Portuguese in *error.
+    // The folder is locked first (one program per data folder; a second one gets a message and touches
+    // nothing), then what a killed program left in it is put right (see TrocaDados) before anything is opened.
     static bool open(QString* error = nullptr);
     static void close();
+    // What opening put right in the folder (an interrupted return finished or undone), to be shown to the user;
+    // empty when nothing.
+    static QString avisoAbertura();
+    // Takes the lock of the current data folder (kept until the program ends or opens another folder).
+    static bool trava(QString* error = nullptr);
+    static void liberaTrava();
+    static constexpr const char* NomeTrava = "quintara.lck";
     static bool isOpen();
     static QSqlDatabase connection();
 
-    // Registers the accent- and case-folding collation PTBR_CI on a connection.
+    // Registers the accent- and case-folding collations on a connection: PTBR_CI orders the case-insensitive
+    // indexes (equal folded texts by exact comparison, a total order); PTBR_CHAVE compares the folded texts only,
+    // for searching a typed key in such an order.
     static bool registerCollation(QSqlDatabase& db);
     // Folds a text the way the case-insensitive indexes compare it.
     static QString foldKey(const QString& s);

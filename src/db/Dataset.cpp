@@ -162,14 +162,16 @@ QStringList Dataset::indexFields() const
     return m_def->primaryKey;
 }
 
-QString Dataset::colExpr(const QString& field) const
+QString Dataset::colExpr(const QString& field, bool busca) const
 {
     bool ci = false;
     if (!m_index.isEmpty())
         if (const IndexDef* i = m_def->index(m_index))
             ci = i->caseInsensitive;
     const FieldDef* f = m_def->field(field);
-    return q(f ? f->name : field) + (ci && f && isText(*f) ? QStringLiteral(" COLLATE PTBR_CI") : QString());
+    if (!ci || !f || !isText(*f))
+        return q(f ? f->name : field);
+    return q(f->name) + (busca ? QStringLiteral(" COLLATE PTBR_CHAVE") : QStringLiteral(" COLLATE PTBR_CI"));
 }
 
 QString Dataset::orderBy() const
@@ -380,7 +382,8 @@ void Dataset::findNearest(const QVariantList& values)
     QString where = whereRange(&binds);
     QStringList left, right;
     for (int i = 0; i < values.size() && i < fields.size(); ++i) {
-        left << colExpr(fields[i]);
+        // Compared by the folded key alone: the order's exact tie-break would put "José" before "josé" and skip it.
+        left << colExpr(fields[i], true);
         right << QStringLiteral("?");
         binds << toStorage(*m_def->field(fields[i]), values[i]);
     }

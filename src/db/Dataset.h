@@ -140,7 +140,8 @@ private:
     QVector<QVariant> readRow(qint64 rowid) const;
     QString orderBy() const;
     QString whereRange(QVariantList* binds) const;
-    QString colExpr(const QString& field) const;
+    // The field as the current order compares it; `busca`: as a typed key is compared (folded only).
+    QString colExpr(const QString& field, bool busca = false) const;
     void setCurrent(int row);
     void masterChanged();
     bool validate();

@@ -8,7 +8,35 @@ namespace quintara {
 
 namespace {
 QString g_folder;
+std::function<void(const QString&)> g_reporter;
+bool g_ultimoAvisado = false;
+
+// Writes the file out and tells what was lost when it could not be written.
+bool grava(QSettings& s, const QString& perdido, bool* jaAvisado = nullptr)
+{
+    s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    if (g_reporter && !(jaAvisado && *jaAvisado)) {
+        g_reporter(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\" (%2). %3")
+                       .arg(s.fileName(),
+                            s.status() == QSettings::AccessError
+                                ? QStringLiteral("está protegido contra gravação, o usuário não tem permissão ou o "
+                                                 "caminho não é um arquivo")
+                                : QStringLiteral("o arquivo existente não pôde ser lido"),
+                            perdido));
+        if (jaAvisado)
+            *jaAvisado = true;
+    }
+    return false;
+}
 } // namespace
+
+void Settings::setErrorReporter(std::function<void(const QString&)> reporter)
+{
+    g_reporter = std::move(reporter);
+    g_ultimoAvisado = false;
+}
 
 QString Settings::filePath()
 {
@@ -29,11 +57,14 @@ QString Settings::ultimo(const QString& key)
     return s.value(QStringLiteral("Ultimo/") + key).toString();
 }
 
-void Settings::setUltimo(const QString& key, const QString& identificacao)
+bool Settings::setUltimo(const QString& key, const QString& identificacao)
 {
     QSettings s(filePath(), QSettings::IniFormat);
     s.setValue(QStringLiteral("Ultimo/") + key, identificacao);
-    s.sync();
+    // Written at every close and post: said once per run, not at each of them.
+    return grava(s, QStringLiteral("O último processo usado em cada janela não será lembrado na próxima vez que o "
+                                   "Quintara for aberto."),
+                 &g_ultimoAvisado);
 }
 
 DadosUsuario Settings::dadosUsuario()
@@ -51,7 +82,7 @@ DadosUsuario Settings::dadosUsuario()
     return d;
 }
 
-void Settings::setDadosUsuario(const DadosUsuario& d)
+bool Settings::setDadosUsuario(const DadosUsuario& d)
 {
     QSettings s(filePath(), QSettings::IniFormat);
     s.beginGroup(QStringLiteral("Usuario"));
@@ -63,7 +94,8 @@ void Settings::setDadosUsuario(const DadosUsuario& d)
     s.setValue(QStringLiteral("CEP"), d.cep);
     s.setValue(QStringLiteral("Email"), d.email);
     s.endGroup();
-    s.sync();
+    return grava(s, QStringLiteral("A identificação do usuário vale só até o Quintara ser fechado; na próxima vez "
+                                   "voltará a anterior."));
 }
 
 QVariant Settings::value(const QString& key, const QVariant& defaultValue)
@@ -72,11 +104,11 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue)
     return s.value(key, defaultValue);
 }
 
-void Settings::setValue(const QString& key, const QVariant& value)
+bool Settings::setValue(const QString& key, const QVariant& value)
 {
     QSettings s(filePath(), QSettings::IniFormat);
     s.setValue(key, value);
-    s.sync();
+    return grava(s, QStringLiteral("A configuração \"%1\" não foi guardada.").arg(key));
 }
 
 } // namespace quintara

@@ -2,6 +2,7 @@
 #include "core/DadosUsuario.h"
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace quintara {
 
@@ -21,15 +22,19 @@ inline const char* const ProcessoLEASING = "ProcessoLEASING";
 inline const char* const Processofin = "Processofin";
 inline const char* const Processopoup = "Processopoup";
 
+// The writers answer whether the file was written; when it was not, the reporter (set by the program) is told
+// in Portuguese what was not kept.
 QString ultimo(const QString& key);                       // empty when missing
-void setUltimo(const QString& key, const QString& identificacao);
+bool setUltimo(const QString& key, const QString& identificacao);
 
 DadosUsuario dadosUsuario();
-void setDadosUsuario(const DadosUsuario& d);
+bool setDadosUsuario(const DadosUsuario& d);
 
 // Any other value: "Secao/Chave".
 QVariant value(const QString& key, const QVariant& defaultValue = {});
-void setValue(const QString& key, const QVariant& value);
+bool setValue(const QString& key, const QVariant& value);
+
+void setErrorReporter(std::function<void(const QString&)> reporter);
 } // namespace Settings
 
 } // namespace quintara

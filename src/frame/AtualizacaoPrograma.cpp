@@ -1,4 +1,5 @@
 #include "AtualizacaoPrograma.h"
+#include "core/Diario.h"
 
 #include "ClienteHttp.h"
 #include "MenuRegistry.h"
@@ -15,10 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMdiArea>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -48,7 +53,121 @@ bool renomeia(const QString& de, const QString& para)
     // rename() puts the new file in place in one step, replacing the old one.
     return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
 }
+
+bool gravaDiario(const QString& pasta, const QString& versao, const QString& fase, const QStringList& arquivos,
+                 const QStringList& existiam, QString* erro)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("versao"), versao);
+    o.insert(QStringLiteral("fase"), fase);
+    o.insert(QStringLiteral("arquivos"), QJsonArray::fromStringList(arquivos));
+    o.insert(QStringLiteral("existiam"), QJsonArray::fromStringList(existiam));
+    return quintara::gravaDiario(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario), o, erro);
+}
+
+bool interrompida(QString* erro)
+{
+    *erro = QStringLiteral("A atualização foi interrompida.");
+    return false;
+}
 } // namespace
+
+std::function<bool(const QString&)>& AtualizacaoPrograma::pontoDeParada()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
+{
+    const QDir programa(pastaPrograma);
+    const QString diario = programa.absoluteFilePath(QLatin1String(Diario));
+    if (!QFileInfo::exists(diario)) {
+        // Work folders of an update killed before it changed anything (old ones only: another program may be
+        // downloading an update right now).
+        for (const QFileInfo& f : programa.entryInfoList({QStringLiteral(".atualizacao-??????")}, QDir::Dirs | QDir::Hidden))
+            if (f.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+                QDir(f.absoluteFilePath()).removeRecursively();
+        return true;
+    }
+    QFile f(diario);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *aviso = QStringLiteral("Uma atualização do Quintara foi interrompida, e o arquivo \"%1\" que a registra não "
+                                "pôde ser lido: %2").arg(diario, f.errorString());
+        return false;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    const QString versao = o.value(QStringLiteral("versao")).toString();
+    const QString fase = o.value(QStringLiteral("fase")).toString();
+    const QStringList arquivos = textosDoDiario(o.value(QStringLiteral("arquivos")));
+    const QStringList existiam = textosDoDiario(o.value(QStringLiteral("existiam")));
+    for (const QString& n : arquivos)
+        if (!ArquivoZip::nomeSeguro(n) || n.startsWith(QLatin1Char('.'))) {
+            *aviso = QStringLiteral("O arquivo \"%1\", que registra uma atualização interrompida, está danificado; "
+                                    "nada foi alterado.").arg(diario);
+            return false;
+        }
+    auto caminho = [&](const QString& n) { return programa.absoluteFilePath(n); };
+
+    bool concluida = false;
+    if (fase == QLatin1String("trocando")) {
+        // Every new file was written before this phase began: put the ones still waiting in their places.
+        concluida = true;
+        for (const QString& n : arquivos) {
+            const QString novo = caminho(n) + QStringLiteral(".novo");
+            if (QFileInfo::exists(novo) && !renomeia(novo, caminho(n)))
+                concluida = false;
+            else if (!QFileInfo::exists(novo) && !QFileInfo::exists(caminho(n)))
+                concluida = false;
+        }
+    }
+    if (!concluida) {
+        // Undo: the files replaced come back from their ".bak" (written before any replacement), the new ones go.
+        bool ok = true;
+        for (const QString& n : arquivos) {
+            const QString novo = caminho(n) + QStringLiteral(".novo");
+            QFile::remove(novo);
+            // Before "trocando" nothing was replaced yet.
+            if (fase != QLatin1String("preparando")) {
+                if (existiam.contains(n)) {
+                    const QString bak = caminho(n) + QStringLiteral(".bak");
+                    ok = QFile::copy(bak, novo) && renomeia(novo, caminho(n)) && ok;
+                } else {
+                    QFile::remove(caminho(n));
+                }
+            }
+            // Folders made for new files go when they are left empty.
+            const QString dir = QFileInfo(n).path();
+            if (!existiam.contains(n) && dir != QLatin1String("."))
+                programa.rmpath(dir);
+        }
+        if (!ok) {
+            *aviso = QStringLiteral("Uma atualização do Quintara para a versão %1 foi interrompida e não pôde ser "
+                                    "concluída nem desfeita. Instale o Quintara novamente.").arg(versao);
+            return false;
+        }
+        // The ".bak" written by this update are now copies of the files in place.
+        for (const QString& n : existiam) {
+                const QString bak = caminho(n) + QStringLiteral(".bak");
+            QFile a(bak), b(caminho(n));
+            if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll()) {
+                a.close();
+                QFile::remove(bak);
+            }
+        }
+        *aviso = QStringLiteral("Uma atualização do Quintara para a versão %1 foi interrompida e foi desfeita: os "
+                                "arquivos do programa voltaram a ser os da versão anterior.").arg(versao);
+    } else {
+        *aviso = QStringLiteral("Uma atualização do Quintara para a versão %1 foi interrompida e foi concluída agora. "
+                                "Feche o Quintara e abra-o novamente para usar a nova versão.").arg(versao);
+    }
+    QFile::remove(diario);
+    // The work folders of that update.
+    for (const QString& nome : programa.entryList({QStringLiteral(".atualizacao-??????")}, QDir::Dirs | QDir::Hidden))
+        QDir(programa.absoluteFilePath(nome)).removeRecursively();
+    return true;
+}
 
 const char* const AtualizacaoPrograma::ChavePublicaPadrao = "i7iKlVovTWaot4xFSyCnRJ6QOsqMXXLZaJguRi5H7ME=";
 
@@ -83,6 +202,12 @@ std::function<bool(const QString&, const QString&)>& AtualizacaoPrograma::reinic
     static std::function<bool(const QString&, const QString&)> f = [](const QString& exe, const QString& pasta) {
         return QProcess::startDetached(exe, {}, pasta);
     };
+    return f;
+}
+
+std::function<void(QProgressDialog&)>& AtualizacaoPrograma::progressoAberto()
+{
+    static std::function<void(QProgressDialog&)> f;
     return f;
 }
 
@@ -259,74 +384,82 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
         return false;
     }
 
-    struct Troca {
-        QString destino, novo, copia;
-        bool existia = false;
+    // The journal names every file before the first ".novo" is written; the next start reads it (recupera).
+    QStringList destinos, existiam;
+    for (const QString& n : nomes) {
+        const QFileInfo atual(programa.absoluteFilePath(n));
+        if (atual.exists() && !atual.isFile()) {
+            *erro = QStringLiteral("\"%1\" não é um arquivo e não pode ser substituído.").arg(atual.absoluteFilePath());
+            return false;
+        }
+        destinos << n;
+        if (atual.exists())
+            existiam << n;
+    }
+    if (!gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("preparando"), destinos, existiam, erro))
+        return false;
+    auto desfaz = [&] {
+        QString aviso;
+        recupera(m_op.pastaPrograma, &aviso);
     };
-    QList<Troca> trocas;
-    auto desfazNovos = [&] {
-        for (const Troca& t : trocas)
-            QFile::remove(t.novo);
-    };
+    auto segue = [](const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); };
 
     // 1. Every new file beside its target, with the permissions of the file it replaces.
     for (const QString& n : nomes) {
-        Troca t;
-        t.destino = programa.absoluteFilePath(n);
-        t.novo = t.destino + QStringLiteral(".novo");
-        t.copia = t.destino + QStringLiteral(".bak");
-        const QFileInfo atual(t.destino);
-        t.existia = atual.exists();
-        if (t.existia && !atual.isFile()) {
-            *erro = QStringLiteral("\"%1\" não é um arquivo e não pode ser substituído.").arg(t.destino);
-            desfazNovos();
-            return false;
-        }
+        const QString destino = programa.absoluteFilePath(n);
+        const QString novo = destino + QStringLiteral(".novo");
+        const QFileInfo atual(destino);
+        if (!segue(QStringLiteral("novo:") + n))
+            return interrompida(erro);
         QDir().mkpath(atual.absolutePath());
-        QFile::remove(t.novo);
-        trocas << t;
-        if (!renomeia(QDir(extraidos).absoluteFilePath(n), t.novo)) {
-            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(t.novo);
-            desfazNovos();
+        QFile::remove(novo);
+        if (!renomeia(QDir(extraidos).absoluteFilePath(n), novo)) {
+            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(novo);
+            desfaz();
             return false;
         }
-        QFileDevice::Permissions p = t.existia ? atual.permissions()
-                                               : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                                  QFileDevice::ReadOther);
+        QFileDevice::Permissions p = existiam.contains(n)
+                                         ? atual.permissions()
+                                         : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
         if (n == m_op.executavel)
             p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        QFile::setPermissions(t.novo, p);
+        QFile::setPermissions(novo, p);
     }
     // 2. The files being replaced are kept as "<name>.bak".
-    for (Troca& t : trocas) {
-        if (!t.existia)
-            continue;
-        QFile::remove(t.copia);
-        if (!QFile::copy(t.destino, t.copia)) {
-            *erro = QStringLiteral("Não foi possível guardar a cópia \"%1\".").arg(t.copia);
-            desfazNovos();
+    for (const QString& n : existiam) {
+        const QString destino = programa.absoluteFilePath(n);
+        const QString copia = destino + QStringLiteral(".bak");
+        if (!segue(QStringLiteral("bak:") + n))
+            return interrompida(erro);
+        QFile::remove(copia);
+        if (!QFile::copy(destino, copia)) {
+            *erro = QStringLiteral("Não foi possível guardar a cópia \"%1\".").arg(copia);
+            desfaz();
             return false;
         }
     }
-    // 3. Each new file takes its place in one step; on failure the previous files come back.
-    for (qsizetype i = 0; i < trocas.size(); ++i) {
-        Troca& t = trocas[i];
-        if (!renomeia(t.novo, t.destino)) {
-            *erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(t.destino);
-            for (qsizetype j = 0; j < i; ++j) {
-                const Troca& v = trocas[j];
-                if (v.existia) {
-                    QFile::remove(v.novo);
-                    if (QFile::copy(v.copia, v.novo))
-                        renomeia(v.novo, v.destino);
-                } else {
-                    QFile::remove(v.destino);
-                }
-            }
-            desfazNovos();
+    // 3. From here on every new file is in place beside its target: a start after a kill finishes the update.
+    if (!gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("trocando"), destinos, existiam, erro)) {
+        desfaz();
+        return false;
+    }
+    // 4. Each new file takes its place in one step.
+    for (const QString& n : nomes) {
+        const QString destino = programa.absoluteFilePath(n);
+        if (!segue(QStringLiteral("troca:") + n))
+            return interrompida(erro);
+        if (!renomeia(destino + QStringLiteral(".novo"), destino)) {
+            *erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(destino);
+            // Undone rather than finished: the failure would likely repeat.
+            gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("desfazendo"), destinos, existiam, nullptr);
+            desfaz();
             return false;
         }
     }
+    if (!segue(QStringLiteral("conclui")))
+        return interrompida(erro);
+    QFile::remove(programa.absoluteFilePath(QLatin1String(Diario)));
     return true;
 }
 
@@ -411,17 +544,27 @@ AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()
     {
         BusyGuard espera;
         // The download's progress, in kilobytes (a package may pass what an int counts in bytes).
-        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao), QString(), 0,
-                                  int(d->tamanho / 1024) + 1);
+        QProgressDialog progresso(QStringLiteral("Baixando a versão %1 do Quintara...").arg(d->versao),
+                                  QStringLiteral("Cancelar"), 0, int(d->tamanho / 1024) + 1);
         progresso.setWindowTitle(QStringLiteral("Atualizar Quintara"));
         progresso.setObjectName(QStringLiteral("ProgressoAtualizacao"));
         progresso.setWindowModality(Qt::ApplicationModal);
-        progresso.setCancelButton(nullptr);
         progresso.setMinimumDuration(500);
         progresso.setAutoClose(false);
+        progresso.setAutoReset(false);
+        QObject::connect(&progresso, &QProgressDialog::canceled, [&http] { http.cancela(); });
+        http.setCancelavel(true);
+        if (progressoAberto())
+            progressoAberto()(progresso);
         baixou = http.baixa(urlPacote, d->tamanho, &pacote, &erro, [&](qint64 recebidos, qint64) {
             progresso.setValue(int(std::min(recebidos, d->tamanho) / 1024));
         });
+        http.setCancelavel(false);
+    }
+    if (!baixou && http.cancelado()) {
+        registra(QStringLiteral("Download cancelado pelo usuário"));
+        dlg.message(QStringLiteral("A atualização do Quintara foi cancelada. %1").arg(NaoAlterado), MsgIcon::Information);
+        return Resultado::Cancelada;
     }
     if (!baixou) {
         falha(QStringLiteral("Não foi possível baixar a atualização do Quintara.\n%1\n%2").arg(erro, NaoAlterado), erro);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QProgressDialog;
+
 namespace quintara {
 
 // The program's self-update ("Atualizar Quintara").
@@ -32,7 +34,9 @@ namespace quintara {
 // program's executable and nothing under the data folder "dados". Nothing is installed before the signature, the
 // size and the SHA-256 all agree. The files are then written beside their targets ("<name>.novo"), the files they
 // replace are kept as "<name>.bak", and each new file takes its place by one rename; a failure part way puts the
-// previous files back. The steps are logged in "WUPDATE.LOG" in the program's folder.
+// previous files back. A journal written before the first file and again once every new file is in place lets the
+// next start finish or undo an update that was killed (recupera). The steps are logged in "WUPDATE.LOG" in the
+// program's folder.
 class AtualizacaoPrograma {
 public:
     struct Descricao {
@@ -49,7 +53,7 @@ public:
         QString versaoAtual;     // the running program's version
         QString servidor;        // the update folder's address
         QString chavePublica;    // base64 Ed25519 public key
-        int tempoLimiteMs = 60000;
+        int tempoLimiteMs = 60000;   // the longest silence of the server during a download
     };
 
     // The running program's values and the settings.
@@ -65,6 +69,8 @@ public:
     // (full path) in the folder and answers whether it started; encerra ends this instance.
     static std::function<bool(const QString& executavel, const QString& pasta)>& reinicia();
     static std::function<void()>& encerra();
+    // Tests only: called with the package's progress window (it has a "Cancelar" button) once it exists.
+    static std::function<void(QProgressDialog&)>& progressoAberto();
 
     // Pieces, public for the tests.
     static std::optional<Descricao> leDescricao(const QByteArray& texto, QString* erro);
@@ -75,6 +81,15 @@ public:
     static const char* const ChavePublicaPadrao;
     static constexpr qint64 TamanhoMaximoDescricao = 64 * 1024;
     static constexpr qint64 TamanhoMaximoPacote = 512LL * 1024 * 1024;
+
+    // The update's journal in the program's folder. An update killed part way is put right at the next start:
+    // finished when every new file was already written beside its target, undone otherwise. False when nothing
+    // could be done; *aviso then says so, and otherwise what was done (empty when there was nothing to do).
+    static constexpr const char* Diario = ".atualizacao-diario";
+    static bool recupera(const QString& pastaPrograma, QString* aviso);
+    // Tests only: called before each step ("novo:<file>", "bak:<file>", "troca:<file>", "conclui"); false stops
+    // the update right there, as if the program had been killed.
+    static std::function<bool(const QString& passo)>& pontoDeParada();
 
 private:
     void registra(const QString& linha) const;

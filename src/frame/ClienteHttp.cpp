@@ -34,9 +34,16 @@ ClienteHttp::Endereco ClienteHttp::verificaEndereco(const QString& texto, QUrl* 
     return Endereco::Valido;
 }
 
-ClienteHttp::ClienteHttp(QString nomeServidor, int tempoLimiteMs)
-    : m_nome(std::move(nomeServidor)), m_tempoLimite(tempoLimiteMs)
+ClienteHttp::ClienteHttp(QString nomeServidor, int inatividadeMs)
+    : m_nome(std::move(nomeServidor)), m_inatividade(inatividadeMs)
 {
+}
+
+void ClienteHttp::cancela()
+{
+    m_cancelado = true;
+    if (m_atual && !m_atual->isFinished())
+        m_atual->abort();
 }
 
 bool ClienteHttp::baixa(const QUrl& url, qint64 tamanhoMaximo, QByteArray* dados, QString* erro,
@@ -53,7 +60,6 @@ bool ClienteHttp::baixa(const QUrl& url, qint64 tamanhoMaximo, QByteArray* dados
     m_nam.setProxy(https ? QNetworkProxy(QNetworkProxy::DefaultProxy) : QNetworkProxy(QNetworkProxy::NoProxy));
 
     QNetworkRequest req(url);
-    req.setTransferTimeout(m_tempoLimite);
     // Redirects never leave https, and never leave this computer for the local test server.
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      https ? QNetworkRequest::NoLessSafeRedirectPolicy : QNetworkRequest::SameOriginRedirectPolicy);
@@ -64,36 +70,51 @@ bool ClienteHttp::baixa(const QUrl& url, qint64 tamanhoMaximo, QByteArray* dados
     }
 
     QNetworkReply* reply = m_nam.get(req);
+    m_atual = reply;
     bool esgotado = false, grandeDemais = false;
     QEventLoop loop;
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, reply, [&] {
+    // The limit is on silence, not on the whole transfer: every byte that arrives starts it again.
+    QTimer inatividade;
+    inatividade.setSingleShot(true);
+    QObject::connect(&inatividade, &QTimer::timeout, reply, [&] {
         esgotado = true;
         reply->abort();
     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &inatividade, [&] { inatividade.start(m_inatividade); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 recebidos, qint64 total) {
+        inatividade.start(m_inatividade);
         if (recebidos > tamanhoMaximo && !grandeDemais) {
             grandeDemais = true;
             reply->abort();
             return;
         }
-        if (progresso && !grandeDemais)
+        if (progresso && !grandeDemais && !m_cancelado)
             progresso(recebidos, total);
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        limite.start(m_tempoLimite);
-        // User input waits: the progress window is the only thing the user sees meanwhile.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished() && !m_cancelado) {
+        inatividade.start(m_inatividade);
+        // User input waits unless a modal progress window offers the cancel button; it is all the user sees then.
+        loop.exec(m_cancelavel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
-    limite.stop();
+    inatividade.stop();
+    if (m_cancelado && !reply->isFinished())
+        reply->abort();
+    m_atual = nullptr;
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString frase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
     bool ok = false;
-    if (esgotado)
-        *erro = QStringLiteral("Tempo esgotado ao baixar \"%1\" do %2.").arg(endereco, m_nome);
+    if (m_cancelado)
+        *erro = QStringLiteral("O download de \"%1\" do %2 foi cancelado.").arg(endereco, m_nome);
+    else if (esgotado)
+    {
+        const int segundos = qMax(1, (m_inatividade + 500) / 1000);
+        *erro = QStringLiteral("Tempo esgotado ao baixar \"%1\" do %2: nada chegou durante %3 %4.")
+                    .arg(endereco, m_nome)
+                    .arg(segundos)
+                    .arg(segundos == 1 ? QStringLiteral("segundo") : QStringLiteral("segundos"));
+    }
     else if (grandeDemais)
         *erro = QStringLiteral("O arquivo \"%1\" do %2 é grande demais.").arg(endereco, m_nome);
     else if (status != 0 && (status < 200 || status > 299))

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Schema.h"
+#include "db/TrocaDados.h"
 #include "office/ArquivoZip.h"
 
 #include <QDir>
@@ -11,7 +12,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,11 +31,6 @@ void falha(QString* erro, const QString& texto)
 }
 
 QString nomeDoBanco() { return QFileInfo(Database::filePath()).fileName(); }
-
-bool renomeia(const QString& de, const QString& para)
-{
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
-}
 
 // Copies the database page by page into a new file while the program may keep its own connection open.
 bool instantaneo(const QString& origem, const QString& destino, QString* erro)
@@ -102,13 +101,31 @@ bool efemero(const QString& nome)
            nome == banco + QStringLiteral("-journal");
 }
 
-// Files of the folder itself that a return exchanges: not hidden (our side folders are), not subfolders.
-QStringList arquivosSubstituiveis(const QString& pasta)
+} // namespace
+
+qint64& limiteRetorno()
 {
-    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+    // Far above any data folder of the program, far below what would fill a disk by surprise.
+    static qint64 limite = 4LL * 1024 * 1024 * 1024;
+    return limite;
 }
 
-} // namespace
+bool dentroDaPastaDeDados(const QString& arquivo)
+{
+    auto canonico = [](const QString& caminho) {
+        // The folder of a file that does not exist yet: its nearest existing parent, resolved.
+        QFileInfo f(caminho);
+        QString resto;
+        while (!f.exists() && !f.absolutePath().isEmpty() && f.absoluteFilePath() != f.absolutePath()) {
+            resto = QLatin1Char('/') + f.fileName() + resto;
+            f = QFileInfo(f.absolutePath());
+        }
+        return QDir::cleanPath((f.exists() ? f.canonicalFilePath() : f.absoluteFilePath()) + resto);
+    };
+    const QString pasta = canonico(Database::dataFolder());
+    const QString alvo = canonico(arquivo);
+    return alvo.startsWith(pasta + QLatin1Char('/'));
+}
 
 QString nomeDoArquivo(const QString& escolhido)
 {
@@ -141,23 +158,45 @@ bool efetua(const QString& arquivoZip, QString* erro)
 {
     const QString pasta = Database::dataFolder();
     const QString banco = nomeDoBanco();
-    QTemporaryDir lado;
-    if (!lado.isValid()) {
-        falha(erro, QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(lado.errorString()));
+    if (dentroDaPastaDeDados(arquivoZip)) {
+        falha(erro, QStringLiteral("A cópia de segurança não pode ser gravada dentro da pasta de dados \"%1\": um "
+                                   "retorno trocaria os arquivos dessa pasta. Escolha outra pasta, de preferência em "
+                                   "outro disco ou num pen drive.").arg(QDir::toNativeSeparators(pasta)));
         return false;
     }
+    // The snapshot is made in the data folder (hidden, never archived nor exchanged), where the next start
+    // removes it should this program be killed meanwhile; a note there names the archive being written, whose
+    // half-written file the next start removes as well.
+    QTemporaryFile lado(pasta + QStringLiteral("/.instantaneo-XXXXXX.db"));
+    if (!lado.open()) {
+        falha(erro, QStringLiteral("Não foi possível gravar na pasta de dados \"%1\": %2").arg(pasta, lado.errorString()));
+        return false;
+    }
+    lado.close();
+    const QString marca = pasta + QStringLiteral("/.copia-em-andamento");
+    {
+        QSaveFile f(marca);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QFileInfo(arquivoZip).absoluteFilePath().toUtf8()) < 0 || !f.commit()) {
+            falha(erro, QStringLiteral("Não foi possível gravar \"%1\": %2").arg(marca, f.errorString()));
+            return false;
+        }
+    }
     QList<ArquivoZip::Item> itens;
+    bool ok = true;
     for (const QString& nome : arquivosDaPasta(pasta)) {
         if (nome == banco) {
-            const QString copia = lado.filePath(banco);
-            if (!instantaneo(pasta + QLatin1Char('/') + banco, copia, erro))
-                return false;
-            itens.append({copia, nome});
+            if (!instantaneo(pasta + QLatin1Char('/') + banco, lado.fileName(), erro)) {
+                ok = false;
+                break;
+            }
+            itens.append({lado.fileName(), nome});
         } else {
             itens.append({pasta + QLatin1Char('/') + nome, nome});
         }
     }
-    return ArquivoZip::compacta(arquivoZip, itens, erro);
+    ok = ok && ArquivoZip::compacta(arquivoZip, itens, erro);
+    QFile::remove(marca);
+    return ok;
 }
 
 Retorno retorna(const QString& arquivoZip, QString* erro)
@@ -191,7 +230,7 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
         return Retorno::Falha;
     }
     QStringList lidos;
-    if (!ArquivoZip::extrai(arquivoZip, extraidos.path(), &lidos, erro)) {
+    if (!ArquivoZip::extrai(arquivoZip, extraidos.path(), &lidos, erro, limiteRetorno())) {
         if (erro)
             *erro += nadaAlterado;
         return Retorno::Falha;
@@ -202,43 +241,46 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
         return Retorno::Invalido;
     }
 
-    Database::close();
-    QStringList guardados;
-    QStringList colocados;
-    auto desfaz = [&] {
-        for (const QString& nome : colocados)
-            QFile::remove(pasta + QLatin1Char('/') + nome);
-        for (const QString& nome : guardados)
-            renomeia(anteriores.filePath(nome), pasta + QLatin1Char('/') + nome);
-    };
-    for (const QString& nome : arquivosSubstituiveis(pasta)) {
-        // A file that cannot be moved aside (in use) stays; the copy's file of the same name replaces it below.
-        if (renomeia(pasta + QLatin1Char('/') + nome, anteriores.filePath(nome)))
-            guardados << nome;
-    }
+    TrocaDados::Plano plano;
+    plano.pasta = pasta;
+    plano.pastaCopia = extraidos.path();
+    plano.pastaAnterior = anteriores.path();
+    plano.origem = QDir::toNativeSeparators(arquivoZip);
     for (const QString& nome : lidos) {
         // The shared-memory index belongs to a running database, never to a copy; a log that came with the
         // archive was folded into the database by the check above and is gone.
         if (nome == banco + QStringLiteral("-shm") || (efemero(nome) && !QFileInfo::exists(extraidos.filePath(nome))))
             continue;
-        const QString destino = pasta + QLatin1Char('/') + nome;
-        const bool ok = QDir().mkpath(QFileInfo(destino).absolutePath()) &&
-                        (!QFileInfo::exists(destino) || QFile::remove(destino)) &&
-                        renomeia(extraidos.filePath(nome), destino);
-        if (!ok) {
-            desfaz();
-            QString reaberto;
-            Database::open(&reaberto);
-            falha(erro, QStringLiteral("Não foi possível gravar \"%1\".").arg(destino) + nadaAlterado);
-            return Retorno::Falha;
-        }
-        colocados << nome;
+        // The lock and the hidden bookkeeping of the folder belong to the running program, never to a copy (a
+        // folder zipped by hand carries them).
+        if (nome == QLatin1String(Database::NomeTrava) || nome.startsWith(QLatin1Char('.')) ||
+            nome.contains(QStringLiteral("/.")))
+            continue;
+        plano.colocar << nome;
+    }
+
+    Database::close();
+    plano.guardar = TrocaDados::aGuardar(pasta, plano.colocar);
+    // From here the journal owns the side folders: should the program die, the next start needs them.
+    extraidos.setAutoRemove(false);
+    anteriores.setAutoRemove(false);
+    QString motivoTroca;
+    switch (TrocaDados::troca(plano, &motivoTroca)) {
+    case TrocaDados::Resultado::Feita:
+        break;
+    case TrocaDados::Resultado::Interrompida:
+        falha(erro, QStringLiteral("O retorno foi interrompido."));
+        return Retorno::Falha;
+    case TrocaDados::Resultado::Desfeita: {
+        QString reaberto;
+        Database::open(&reaberto);
+        falha(erro, motivoTroca + nadaAlterado);
+        return Retorno::Falha;
+    }
     }
     QString aberto;
     if (!Database::open(&aberto)) {
-        desfaz();
-        Database::open();
-        falha(erro, aberto + nadaAlterado);
+        falha(erro, aberto);
         return Retorno::Falha;
     }
     return Retorno::Sucesso;

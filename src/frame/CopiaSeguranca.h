@@ -22,17 +22,25 @@ bool formatoSuportado(const QString& nome);
 QStringList arquivosDaPasta(const QString& pasta);
 
 // Writes the data folder into a zip archive. The database goes in as one consistent snapshot taken through
-// SQLite's online backup, so it is sound while the program has it open.
+// SQLite's online backup, so it is sound while the program has it open. An archive inside the data folder is
+// refused: the folder's own files are what a return exchanges, and later copies would nest it.
 bool efetua(const QString& arquivoZip, QString* erro = nullptr);
+// Whether a file name lies inside the data folder.
+bool dentroDaPastaDeDados(const QString& arquivo);
 
 // What a return found when it stopped before touching the data folder.
 enum class Retorno { Sucesso, Vazio, Invalido, Falha };
 
 // Puts a backup back into the data folder. Everything is checked before anything is replaced: the archive
-// is read and extracted into a side folder, and it must hold a database of this program that opens; only
-// then is the database closed and the folder's files exchanged for the extracted ones. Should that exchange
-// fail, the previous files are put back. The database is opened again at the end.
+// is read and extracted into a side folder (refused when its items inflate past limiteRetorno()), and it must
+// hold a database of this program that opens; only then is the database closed and the copy's files exchanged
+// for those of the folder, under a journal (TrocaDados) so that a kill at any point is finished or undone at
+// the next start. Should the exchange fail, the previous files are put back. Files of the folder that are not
+// in the copy nor the database's are left where they are. The database is opened again at the end.
 Retorno retorna(const QString& arquivoZip, QString* erro = nullptr);
+
+// The most a returned copy may hold, in bytes, in all; a setting for the tests.
+qint64& limiteRetorno();
 
 } // namespace CopiaSeguranca
 } // namespace quintara

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -127,7 +128,9 @@ void TFormBackup::BitBtnBackupClick()
     Dialogs& dialogs = Dialogs::instance();
     m_origem->setText(m_pastaDados + QDir::separator());
     const QString escolhido =
-        dialogs.saveFileName(QStringLiteral("Cópia de Segurança"), QString(), QStringLiteral("arquivos compactados (*.zip)"));
+        dialogs.saveFileName(QStringLiteral("Cópia de Segurança"),
+                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                             QStringLiteral("arquivos compactados (*.zip)"));
     if (escolhido.isEmpty())
         return;
     const QString arquivo = CopiaSeguranca::nomeDoArquivo(escolhido);

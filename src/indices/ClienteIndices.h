@@ -8,7 +8,7 @@
 namespace quintara {
 
 // The index download's source: one GET per file under "<base>/quintaratabelas/" through the program's HTTP client
-// (ClienteHttp: time limit, any status other than 2xx a failure). The base address must be https:// (certificates
+// (ClienteHttp: limit on inactivity, any status other than 2xx a failure). The base address must be https:// (certificates
 // verified); plain http:// is accepted only for this computer's own addresses.
 class ClienteIndices : public DownloadIndices::Fonte {
 public:
@@ -20,6 +20,11 @@ public:
     QUrl urlArquivo(const QString& arquivo) const;
 
     bool baixa(const QString& arquivo, QByteArray* dados, QString* erro) override;
+    bool cancelado() const override { return m_http.cancelado(); }
+    // Stops the transfer under way and every later one.
+    void cancela() { m_http.cancela(); }
+    // The caller's window is modal and has a cancel button: user input is heard during the transfers.
+    void setCancelavel(bool c) { m_http.setCancelavel(c); }
 
     static constexpr qint64 TamanhoMaximo = 64LL * 1024 * 1024;   // no index file comes near this
 

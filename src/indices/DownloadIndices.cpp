@@ -274,6 +274,14 @@ std::optional<double> converteDupla(const QString& texto)
     return v;
 }
 
+namespace {
+QString recusaDoBanco(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return QStringLiteral("o banco de dados recusou a gravação: %1").arg(t.isEmpty() ? e.text().trimmed() : t);
+}
+} // namespace
+
 ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
 {
     ResultadoPasso r;
@@ -304,7 +312,7 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
                     continue;
                 const auto data = converteData(l.data);
                 if (!data)
-                    return falha(l, QStringLiteral("data inválida: \"%1\"").arg(l.data));
+                    return falha(l, QStringLiteral("data inválida"));
                 const QString chave = iso(*data);
                 if (existentes.contains(chave))
                     continue;
@@ -318,7 +326,7 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
                 ins.addBindValue(chave);
                 ins.addBindValue(*valor);
                 if (!ins.exec())
-                    return falha(l, ins.lastError().text());
+                    return falha(l, recusaDoBanco(ins.lastError()));
                 existentes.insert(chave);
                 ++r.inseridas;
             }
@@ -332,7 +340,7 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
                     continue;
                 const auto data = converteData(l.data);
                 if (!data)
-                    return falha(l, QStringLiteral("data inválida: \"%1\"").arg(l.data));
+                    return falha(l, QStringLiteral("data inválida"));
                 const QString chave = iso(*data);
                 if (!base.contains(chave))
                     continue;
@@ -343,7 +351,7 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
                 upd.addBindValue(passo.tabelaBase);
                 upd.addBindValue(chave);
                 if (!upd.exec())
-                    return falha(l, upd.lastError().text());
+                    return falha(l, recusaDoBanco(upd.lastError()));
                 ++r.ajustadas;
             }
             return true;
@@ -439,6 +447,13 @@ Resumo lertabelas(Fonte& fonte, const std::function<void(int, const Passo&)>& ao
         QByteArray dados;
         QString erro;
         if (!fonte.baixa(passo.nomeArquivo(), &dados, &erro)) {
+            if (fonte.cancelado()) {
+                resumo.cancelado = true;
+                dialogs.message(QStringLiteral("A atualização dos índices foi cancelada. As tabelas baixadas antes do "
+                                               "cancelamento foram gravadas; as demais ficaram como estavam."),
+                                MsgIcon::Information);
+                return resumo;
+            }
             dialogs.message(passo.falhaConexao ? textoFalhaConexao() : erro, MsgIcon::Error);
             return resumo;
         }
@@ -455,8 +470,10 @@ Resumo lertabelas(Fonte& fonte, const std::function<void(int, const Passo&)>& ao
         resumo.inseridas += r.inseridas;
         if (r.falha) {
             ++resumo.passosComFalha;
+            // The row's date as the file wrote it, and why it stopped the step.
             dialogs.message(passo.textoErro());
-            dialogs.message(r.falha->data);
+            dialogs.message(r.falha->data.isEmpty() ? r.falha->detalhe
+                                                    : QStringLiteral("%1: %2").arg(r.falha->data, r.falha->detalhe));
         }
     }
     QString erro;

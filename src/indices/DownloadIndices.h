@@ -95,6 +95,8 @@ public:
     virtual ~Fonte() = default;
     // The file's bytes, or false with a message in Portuguese.
     virtual bool baixa(const QString& arquivo, QByteArray* dados, QString* erro) = 0;
+    // Whether the user cancelled the download (a failed baixa is then no connection failure).
+    virtual bool cancelado() const { return false; }
 };
 
 struct Resumo {
@@ -102,12 +104,14 @@ struct Resumo {
     int passosExecutados = 0;     // steps whose file was read (merged or not)
     int passosComFalha = 0;       // steps whose merge failed
     int inseridas = 0;            // rows inserted by the steps
+    bool cancelado = false;       // the user stopped the run
     ResultadoTjPR tjpr;
 };
 
 // The whole run: the 48 steps in order, then TJPR. aoIniciarPasso is called before each step (progress).
 // A failed request or a file that is not a data packet ends the run with one error message; a failed merge shows
-// the step's error text and the row's "data" text and the run goes on.
+// the step's error text and the row's "data" text and the run goes on. A cancelled request ends the run saying so;
+// the steps already merged stay.
 Resumo lertabelas(Fonte& fonte, const std::function<void(int indice, const Passo& passo)>& aoIniciarPasso = {});
 
 } // namespace DownloadIndices

@@ -9,6 +9,7 @@
 #include "office/PlanilhaXlsx.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,6 +52,10 @@ public:
         const QString onde = enderecoCelula(linha, coluna);
         if (!ano) {
             const QString ondeAno = enderecoCelula(linhaAno, colunaAno);
+            // The year cell is the bad one: told once, not once per month of its year.
+            if (anosRuins.contains(ondeAno))
+                return;
+            anosRuins.insert(ondeAno);
             r.erros.append(celulaAno.vazia()
                                ? QStringLiteral("Célula %1: falta o ano (célula %2) do valor \"%3\".")
                                      .arg(onde, ondeAno, c.texto)
@@ -81,6 +86,7 @@ public:
     const FolhaPlanilha& folha;
     LeituraIndices r;
     QHash<QDate, QString> vistos;
+    QSet<QString> anosRuins;
 };
 
 } // namespace
@@ -90,26 +96,30 @@ LeituraIndices leIndicesDaFolha(const FolhaPlanilha& folha, ModeloImportacao mod
     Leitura l(folha);
     if (folha.vazia())
         return l.r;
-    // The heading is the first row of the used range; the records follow it.
+    // The heading is the first row of the used range; the records follow it. Only the cells the sheet stores are
+    // visited: one far cell must not make the import walk the whole rectangle up to it.
     const int cabecalho = folha.primeiraLinha();
-    const int ultimaLinha = folha.ultimaLinha();
     const int col0 = folha.primeiraColuna();
-    const int ultimaColuna = folha.ultimaColuna();
 
     if (modelo == ModeloImportacao::Modelo1) {
-        for (int linha = cabecalho + 1; linha <= ultimaLinha; ++linha) {
-            const CelulaPlanilha& celAno = folha.celula(linha, col0);
+        for (auto linha = folha.celulas.upperBound(cabecalho); linha != folha.celulas.cend(); ++linha) {
+            const CelulaPlanilha& celAno = folha.celula(linha.key(), col0);
             const std::optional<int> ano = anoDaCelula(celAno);
-            for (int k = 2; col0 + k - 1 <= ultimaColuna; ++k)
-                l.mes(linha, col0 + k - 1, k - 1, ano, celAno, linha, col0, false);
+            for (auto c = linha->upperBound(col0); c != linha->cend(); ++c)
+                l.mes(linha.key(), c.key(), c.key() - col0, ano, celAno, linha.key(), col0, false);
         }
     } else {
         const int linhaAnos = cabecalho + 1;
-        for (int coluna = col0 + 1; coluna <= ultimaColuna; ++coluna) {
-            const CelulaPlanilha& celAno = folha.celula(linhaAnos, coluna);
+        // Column by column, as the years run.
+        QMap<int, QList<int>> linhasPorColuna;
+        for (auto linha = folha.celulas.upperBound(linhaAnos); linha != folha.celulas.cend(); ++linha)
+            for (auto c = linha->upperBound(col0); c != linha->cend(); ++c)
+                linhasPorColuna[c.key()].append(linha.key());
+        for (auto coluna = linhasPorColuna.cbegin(); coluna != linhasPorColuna.cend(); ++coluna) {
+            const CelulaPlanilha& celAno = folha.celula(linhaAnos, coluna.key());
             const std::optional<int> ano = anoDaCelula(celAno);
-            for (int linha = linhaAnos + 1; linha <= ultimaLinha; ++linha)
-                l.mes(linha, coluna, linha - linhaAnos, ano, celAno, linhaAnos, coluna, true);
+            for (int linha : coluna.value())
+                l.mes(linha, coluna.key(), linha - linhaAnos, ano, celAno, linhaAnos, coluna.key(), true);
         }
     }
     return l.r;

@@ -10,6 +10,7 @@
 #include "ui/KeyRules.h"
 #include "ui/TableOps.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,10 +26,49 @@
 
 namespace quintara {
 
+namespace {
+bool dentroDe(const QWidget* w, const QWidget* pai)
+{
+    for (; w; w = w->parentWidget())
+        if (w == pai)
+            return true;
+    return false;
+}
+} // namespace
+
 JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     move(30, 7);   // the opener places it afterwards
+    connect(qApp, &QApplication::focusChanged, this, &JanelaIndiceBase::focoMudou);
+}
+
+JanelaIndiceBase::~JanelaIndiceBase()
+{
+    // The boxes are deleted after this object's members: a focus change while they go must not reach here.
+    disconnect(qApp, &QApplication::focusChanged, this, &JanelaIndiceBase::focoMudou);
+}
+
+QWidget* JanelaIndiceBase::criaPainel(QLayout* conteudo, const QString& nome, Dataset* tabela,
+                                      std::initializer_list<QWidget*> seResolvem)
+{
+    auto* painel = new QWidget;
+    painel->setObjectName(nome);
+    painel->setLayout(conteudo);
+    m_paineis.append({painel, tabela, QList<QWidget*>(seResolvem)});
+    return painel;
+}
+
+void JanelaIndiceBase::focoMudou(QWidget* antes, QWidget* agora)
+{
+    if (!m_abertas || !antes || !agora || !dentroDe(agora, this))
+        return;
+    for (const Painel& p : std::as_const(m_paineis)) {
+        if (!dentroDe(antes, p.painel) || dentroDe(agora, p.painel) || p.seResolvem.contains(antes))
+            continue;
+        if (p.tabela && p.tabela->isEditing())
+            ConfirmaGravacao(*p.tabela);
+    }
 }
 
 bool JanelaIndiceBase::event(QEvent* e)
@@ -144,6 +184,9 @@ void JanelaIndiceBase::criaCaixasCodigoNome()
     m_editCodigo->setObjectName(QStringLiteral("DBEditCodigo"));
     m_editCodigo->setDisplayFormatter(formataCodigo);
     m_editCodigo->setMaximumWidth(60);
+    // The whole code, shown and typed: imported tables are numbered from 200 up, and a box cut to two characters
+    // would show 205 as 20 and save it so. Five digits hold every code the catalogue can keep.
+    m_editCodigo->setMaxLength(5);
     m_editCodigo->installEventFilter(this);
     m_editNome = new DbLineEdit(m_tabela, QStringLiteral("Nome"));
     m_editNome->setObjectName(QStringLiteral("DBEditNome"));
@@ -159,7 +202,7 @@ QGridLayout* JanelaIndiceBase::dispoePaginaTabelas(QWidget* pagina)
 
     auto* lay = new QHBoxLayout(pagina);
     lay->addWidget(m_gridTabelas, 3);
-    lay->addLayout(form, 2);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelTabela"), m_tabela), 2);
     return form;
 }
 

@@ -8,6 +8,7 @@ class QCloseEvent;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QTabWidget;
 
@@ -26,6 +27,7 @@ class JanelaIndiceBase : public QWidget {
 public:
     // Deleted on closing; placed by the opener.
     explicit JanelaIndiceBase(QWidget* parent = nullptr);
+    ~JanelaIndiceBase() override;
 
     // What the activation handler does (also called by tests).
     virtual void formActivate() = 0;
@@ -68,13 +70,19 @@ protected:
     int paginaAtual() const { return m_paginaAtual; }
     // The window's layout: the toolbar, `cabecalho` when there is one, and the pages.
     void dispoeJanela(QWidget* cabecalho, const QSize& tamanho);
-    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys).
+    // The code and name boxes of the catalogue page (the window's event filter sees the code box's keys; the box
+    // holds the whole code, up to five digits).
     void criaCaixasCodigoNome();
     // The catalogue page: the grid of tables on the left, on the right the code and name boxes and below them
     // (from row 4 of the grid returned) the window's own boxes.
     QGridLayout* dispoePaginaTabelas(QWidget* pagina);
     // The value box of the values page (the window's event filter sees its keys and its leaving).
     void criaCaixaValor();
+    // A page's panel of boxes, which edit `tabela`: when the focus leaves it for another control of this window,
+    // the record being edited there is settled (ConfirmaGravacao), as the registers do. `seResolvem`: boxes that
+    // settle the record themselves on leaving (the value boxes), not asked about twice.
+    QWidget* criaPainel(QLayout* conteudo, const QString& nome, Dataset* tabela,
+                        std::initializer_list<QWidget*> seResolvem = {});
     // How the catalogue's code is shown ("##").
     static QString formataCodigo(const QVariant& v);
 
@@ -117,6 +125,14 @@ protected:
     static QString formataValor(const QVariant& v);
 
 private:
+    void focoMudou(QWidget* antes, QWidget* agora);
+
+    struct Painel {
+        QWidget* painel;
+        Dataset* tabela;
+        QList<QWidget*> seResolvem;
+    };
+    QList<Painel> m_paineis;
     bool m_primeiroShow = true;
     int m_proximoCodigo = 1;
     int m_paginaAtual = 0;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 namespace quintara {
@@ -46,6 +47,16 @@ TAtualizaQuintara::TAtualizaQuintara(QWidget* janelaPrincipal)
     m_gauge1->setRange(0, DownloadIndices::NumeroPassos - 1);
     m_gauge1->setValue(0);
 
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+    m_cancelar->setGeometry(303, 73, 58, 23);
+    m_cancelar->setEnabled(false);
+    connect(m_cancelar, &QPushButton::clicked, this, [this] {
+        if (m_cliente)
+            m_cliente->cancela();
+        m_cancelar->setEnabled(false);
+    });
+
     // Centred over the main window (or the screen when there is none).
     const QRect sobre = janelaPrincipal ? janelaPrincipal->window()->frameGeometry()
                                         : (screen() ? screen()->availableGeometry() : QRect(0, 0, 365, 109));
@@ -79,6 +90,10 @@ void TAtualizaQuintara::lertabelas()
         Dialogs::instance().message(erro, MsgIcon::Error);
         return;
     }
+    // The window is modal: while it waits for the server only its cancel button is heard.
+    cliente.setCancelavel(true);
+    m_cliente = &cliente;
+    m_cancelar->setEnabled(true);
     m_resumo = DownloadIndices::lertabelas(cliente, [this](int indice, const DownloadIndices::Passo& passo) {
         // The gauge's maximum is one less than the number of steps: it is full from the next-to-last step on.
         m_gauge1->setValue(qMin(indice + 1, m_gauge1->maximum()));
@@ -87,6 +102,8 @@ void TAtualizaQuintara::lertabelas()
         m_gauge1->repaint();
         Q_EMIT passoMostrado(indice);
     });
+    m_cliente = nullptr;
+    m_cancelar->setEnabled(false);
 }
 
 DownloadIndices::Resumo AtualizaIndices(QWidget* janelaPrincipal)

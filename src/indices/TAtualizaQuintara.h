@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace quintara {
 
@@ -26,6 +27,8 @@ public:
     QLabel* label1() const { return m_label1; }
     QLabel* label2() const { return m_label2; }
     QProgressBar* gauge1() const { return m_gauge1; }
+    // Stops the download after the transfer under way; enabled while the download runs.
+    QPushButton* botaoCancelar() const { return m_cancelar; }
 
 Q_SIGNALS:
     // After the window shows a step's text and progress (tests watch the window through it).
@@ -40,6 +43,8 @@ private:
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
     QProgressBar* m_gauge1 = nullptr;
+    QPushButton* m_cancelar = nullptr;
+    class ClienteIndices* m_cliente = nullptr;
 };
 
 // The "Atualiza Índices" launcher after the connection test: creates the window, shows it, lets the download run

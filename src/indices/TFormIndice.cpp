@@ -285,7 +285,7 @@ QWidget* TFormIndice::montaPaginaIndices()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridIndices, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor, m_editVariacao}), 1);
     return page;
 }
 
@@ -327,7 +327,7 @@ QWidget* TFormIndice::montaPaginaMoedas()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridMoedas, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelMoedas"), m_moeda), 1);
     return page;
 }
 
@@ -621,7 +621,7 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
         if (alvo == m_editAno || alvo == m_editDivisor)
             return !digito;
         if (alvo == m_editCodigo)
-            return !digito || m_editCodigo->text().size() >= 2;
+            return !digito;
         if (alvo == m_editValor || alvo == m_editVariacao)
             return c == u'-' && tipoAtual() != QLatin1String("P");
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
@@ -706,14 +706,49 @@ void TFormIndice::atualizaGrafico()
         maximo = std::max(maximo, l.variacao);
     }
     m_serie->replace(pontos);
+    // A line needs two points: a lone month is drawn as its point.
+    m_serie->setPointsVisible(pontos.size() == 1);
     if (pontos.isEmpty())
         return;
+
+    // Dates: a lone month sits in the middle of a two-month window; otherwise the axis spans the data. As many
+    // ticks as there are distinct labels to give (never the same date twice), days shown only over short spans.
     const QDate primeiro = m_linhasVariacao.first().dataTabela;
     const QDate ultimo = m_linhasVariacao.last().dataTabela;
-    m_eixoX->setFormat(primeiro.daysTo(ultimo) < 62 ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/yyyy"));
-    m_eixoX->setRange(primeiro.startOfDay(), ultimo == primeiro ? ultimo.addDays(1).startOfDay() : ultimo.startOfDay());
-    const double folga = maximo > minimo ? (maximo - minimo) * 0.05 : std::max(std::abs(maximo) * 0.01, 0.0001);
-    m_eixoY->setRange(minimo - folga, maximo + folga);
+    QDate de = primeiro, ate = ultimo;
+    if (primeiro == ultimo) {
+        de = primeiro.addDays(-30);
+        ate = primeiro.addDays(30);
+    }
+    const qint64 dias = de.daysTo(ate);
+    int marcas = 2;
+    if (dias < 62) {
+        m_eixoX->setFormat(QStringLiteral("dd/MM/yyyy"));
+        marcas = primeiro == ultimo ? 3 : int(std::clamp<qint64>(dias + 1, 2, 5));
+    } else if (dias < 6 * 366) {
+        m_eixoX->setFormat(QStringLiteral("MM/yyyy"));
+        marcas = int(std::clamp<qint64>(dias / 31 + 1, 2, 6));
+    } else {
+        m_eixoX->setFormat(QStringLiteral("yyyy"));
+        marcas = int(std::clamp<qint64>(dias / 366 + 1, 2, 6));
+    }
+    m_eixoX->setTickCount(marcas);
+    m_eixoX->setRange(de.startOfDay(), ate.startOfDay());
+
+    // Values: a margin around the data, never below zero for factors that are all positive, round bounds, and
+    // as many decimals as the step between ticks needs (none on millions, four on factors near 1).
+    double folga = maximo > minimo ? (maximo - minimo) * 0.05 : std::max(std::abs(maximo) * 0.01, 0.0001);
+    double baixo = minimo - folga, alto = maximo + folga;
+    if (minimo >= 0 && baixo < 0)
+        baixo = 0;
+    m_eixoY->setTickCount(5);
+    m_eixoY->setRange(baixo, alto);
+    m_eixoY->applyNiceNumbers();
+    if (minimo >= 0 && m_eixoY->min() < 0)
+        m_eixoY->setMin(0);
+    const double passo = (m_eixoY->max() - m_eixoY->min()) / std::max(1, m_eixoY->tickCount() - 1);
+    const int casas = passo > 0 ? std::clamp(int(std::ceil(-std::log10(passo))), 0, 6) : 4;
+    m_eixoY->setLabelFormat(QStringLiteral("%.%1f").arg(casas));
 }
 
 // ---- listing ---------------------------------------------------------------------------------------------------

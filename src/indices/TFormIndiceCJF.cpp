@@ -99,7 +99,6 @@ QWidget* TFormIndiceCJF::montaPaginaTabela()
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
 
     criaCaixasCodigoNome();
-    m_editCodigo->setMaxLength(2);
 
     m_importacao = new CaixaImportacaoExcel(QStringLiteral("Importar Indices Justiça Federal"),
                                             DestinoImportacao::indicesCJF(), m_tabela);
@@ -188,7 +187,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
 
     auto* lay = new QHBoxLayout(page);
     lay->addWidget(m_gridIndices, 3);
-    lay->addLayout(form, 1);
+    lay->addWidget(criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor}), 1);
     return page;
 }
 

@@ -24,7 +24,8 @@ namespace {
 struct LinhaIndice {
     int tabela = 0;
     QDate data;
-    QVariant percentual;   // text with four decimals, or null
+    QVariant percentual;                    // text with four decimals, or null
+    std::optional<long long> dezMilesimos;  // the same in ten-thousandths, when it is a number the copy can count
 };
 
 // A float value taken to four decimals as a currency amount, written out exactly ("-12.3456").
@@ -54,8 +55,12 @@ bool leIndicesLocais(QVector<LinhaIndice>* linhas, QString* erro)
         LinhaIndice l;
         l.tabela = q.value(0).toInt();
         l.data = QDate::fromString(q.value(1).toString(), Qt::ISODate);
-        if (!q.value(2).isNull())
-            l.percentual = quatroDecimais(q.value(2).toDouble());
+        if (!q.value(2).isNull()) {
+            const double v = q.value(2).toDouble();
+            l.percentual = quatroDecimais(v);
+            if (std::isfinite(v) && std::fabs(v) < 9.0e14)
+                l.dezMilesimos = std::llround(static_cast<long double>(v) * 10000.0L);
+        }
         linhas->append(l);
     }
     return true;
@@ -91,6 +96,96 @@ public:
 private:
     QString m_nome;
 };
+
+QString descreveLinha(const LinhaIndice& l)
+{
+    return QStringLiteral("o índice da tabela %1 de %2")
+        .arg(l.tabela)
+        .arg(l.data.isValid() ? DateToStr(l.data) : QStringLiteral("(sem data)"));
+}
+
+// A server table that cannot undo a copy (MyISAM and the like) would keep the rows written before a failure.
+// Empty when the table of the copy is transactional, otherwise why not.
+QString recusaMecanismo(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT t.ENGINE, e.TRANSACTIONS FROM information_schema.TABLES t "
+                               "LEFT JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE "
+                               "WHERE t.TABLE_SCHEMA = DATABASE() AND LOWER(t.TABLE_NAME) = 'indice'")))
+        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(textoErro(q.lastError()));
+    if (!q.next())
+        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL.");
+    const QString mecanismo = q.value(0).toString();
+    if (q.value(1).toString().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QStringLiteral("A tabela \"indice\" do servidor MySQL usa o mecanismo %1, que não desfaz uma cópia "
+                          "interrompida: uma falha deixaria parte dos índices no servidor. Converta-a para InnoDB "
+                          "(ALTER TABLE indice ENGINE=InnoDB) e copie novamente.")
+        .arg(mecanismo.isEmpty() ? QStringLiteral("desconhecido") : mecanismo);
+}
+
+// The server's PERCENTUAL column must hold the four decimals of every value: a column with fewer would round them
+// without an error. Empty when it does, otherwise why not.
+QString recusaEscala(const QSqlDatabase& db, const QVector<LinhaIndice>& linhas)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT LOWER(DATA_TYPE), NUMERIC_SCALE, COLUMN_TYPE FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) = 'indice' "
+                               "AND UPPER(COLUMN_NAME) = 'PERCENTUAL'")))
+        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(textoErro(q.lastError()));
+    if (!q.next())
+        return QStringLiteral("A tabela \"indice\" do servidor MySQL não tem a coluna PERCENTUAL.");
+    const QString tipo = q.value(0).toString();
+    const QString declarado = q.value(2).toString();
+    if (tipo == QLatin1String("float"))
+        return QStringLiteral("A coluna PERCENTUAL da tabela \"indice\" do servidor MySQL (%1) guarda números aproximados, "
+                              "que alterariam os índices. Altere-a para decimal(15,4) e copie novamente.")
+            .arg(declarado);
+    static const QStringList inteiros{QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"),
+                                      QStringLiteral("int"), QStringLiteral("integer"), QStringLiteral("bigint")};
+    int casas = 4;
+    if (tipo == QLatin1String("decimal") || tipo == QLatin1String("numeric"))
+        casas = q.value(1).toInt();
+    else if (inteiros.contains(tipo))
+        casas = 0;
+    if (casas >= 4)
+        return {};
+    long long passo = 1;
+    for (int i = casas; i < 4; ++i)
+        passo *= 10;
+    int arredondados = 0;
+    const LinhaIndice* primeiro = nullptr;
+    for (const LinhaIndice& l : linhas) {
+        if (l.dezMilesimos && *l.dezMilesimos % passo != 0) {
+            ++arredondados;
+            if (!primeiro)
+                primeiro = &l;
+        }
+    }
+    if (!primeiro)
+        return {};
+    return QStringLiteral("A coluna PERCENTUAL da tabela \"indice\" do servidor MySQL (%1) guarda %2 casa(s) decimal(is): "
+                          "%3 índice(s) seriam arredondados, o primeiro %4 (%5). Altere a coluna para quatro casas "
+                          "decimais (por exemplo decimal(15,4)) e copie novamente.")
+        .arg(declarado)
+        .arg(casas)
+        .arg(arredondados)
+        .arg(descreveLinha(*primeiro), FormatFloat(QStringLiteral("0.0000"), double(*primeiro->dezMilesimos) / 10000.0));
+}
+
+// What the server said about the last statement (SHOW WARNINGS): a value it changed to fit, a date it zeroed.
+QStringList avisosDoServidor(const QSqlDatabase& db, bool* consultado)
+{
+    QStringList avisos;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    *consultado = q.exec(QStringLiteral("SHOW WARNINGS"));
+    while (*consultado && q.next())
+        avisos << QStringLiteral("%1 %2: %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    return avisos;
+}
 
 bool temTabela(const QSqlDatabase& db, const QString& nome)
 {
@@ -158,11 +253,19 @@ ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha
         }
     }
 
+    const QString desfeita = QStringLiteral("\nNenhum registro foi copiado.");
+    // Checked before anything is written: a copy that could not be undone or that would round values never starts.
+    for (const QString& recusa : {recusaMecanismo(db), recusaEscala(db, linhas)}) {
+        if (!recusa.isEmpty()) {
+            r.erro = recusa + desfeita;
+            return r;
+        }
+    }
+
     if (!db.transaction()) {
         r.erro = QStringLiteral("O servidor MySQL não iniciou a cópia: %1").arg(textoErro(db.lastError()));
         return r;
     }
-    const QString desfeita = QStringLiteral("\nNenhum registro foi copiado.");
     {
         QSqlQuery insere(db);
         if (!insere.prepare(QStringLiteral("INSERT INTO indice (TABELA, DATATABELA, PERCENTUAL) VALUES (?, ?, ?)"))) {
@@ -180,6 +283,17 @@ ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha
                 r.erro = QStringLiteral("O servidor MySQL recusou o índice da tabela %1 de %2: %3")
                              .arg(l.tabela)
                              .arg(l.data.isValid() ? DateToStr(l.data) : QStringLiteral("(sem data)"), textoErro(insere.lastError())) +
+                         desfeita;
+                insere.finish();
+                db.rollback();
+                return r;
+            }
+            // A server that is not strict stores a value it had to change and only warns: that is a failure too.
+            bool consultado = false;
+            const QStringList avisos = avisosDoServidor(db, &consultado);
+            if (!consultado || !avisos.isEmpty()) {
+                r.erro = (consultado ? QStringLiteral("O servidor MySQL alterou %1 ao gravá-lo: %2").arg(descreveLinha(l), avisos.join(QStringLiteral("; ")))
+                                     : QStringLiteral("Não foi possível ler os avisos do servidor MySQL sobre %1.").arg(descreveLinha(l))) +
                          desfeita;
                 insere.finish();
                 db.rollback();

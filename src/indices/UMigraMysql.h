@@ -26,8 +26,10 @@ struct ResultadoMigracao {
 };
 
 // Copies every row of the local INDICE, in key order, into the server's table "indice" (TABELA, DATATABELA,
-// PERCENTUAL with four decimals). The copy is one transaction: a row the server refuses undoes the whole copy,
-// so a failed run never leaves half a table behind. Every value travels as a bound parameter.
+// PERCENTUAL with four decimals). The copy is one transaction: a row the server refuses, or one it stores changed
+// (any warning it gives), undoes the whole copy, so a failed run never leaves half a table behind. Refused before
+// anything is written: a server table that cannot undo (MyISAM and the like) and a PERCENTUAL column that would
+// round the values (fewer than four decimals, float). Every value travels as a bound parameter.
 ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha);
 
 // Name of the environment variable that may hold the server password (it is asked for otherwise).

@@ -22,19 +22,81 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write.
-bool copia(QIODevice& de, QIODevice& para)
+// Copies one device into another in blocks; false on a short read or write, past `limite` bytes of this item
+// (*excedeu), or when *restante (bytes still allowed for the whole archive, when given) runs out.
+bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr)
 {
     QByteArray bloco;
+    qint64 total = 0;
     while (true) {
         bloco = de.read(kBloco);
         if (bloco.isEmpty())
             return de.atEnd();
+        total += bloco.size();
+        if (limite >= 0 && total > limite) {
+            if (excedeu)
+                *excedeu = true;
+            return false;
+        }
+        if (restante) {
+            *restante -= bloco.size();
+            if (*restante < 0)
+                return false;
+        }
         if (para.write(bloco) != bloco.size())
             return false;
     }
 }
+
+QString megabytes(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
+
+QString excedeu(const QString& arquivoZip, qint64 limite)
+{
+    return QStringLiteral("O arquivo compactado \"%1\" se expande para mais de %2 MB, mais do que uma cópia dos "
+                          "dados pode ter; ele não foi extraído.")
+        .arg(arquivoZip)
+        .arg(limite / (1024 * 1024));
+}
 } // namespace
+
+LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo)
+{
+    conteudo->clear();
+    QuaZipFileInfo64 info;
+    const bool temInfo = zip.getCurrentFileInfo(&info);
+    if (temInfo && info.uncompressedSize > quint64(limite))
+        return LeituraItem::GrandeDemais;
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::ReadOnly))
+        return LeituraItem::Ilegivel;
+    if (temInfo && info.uncompressedSize > 0)
+        conteudo->reserve(qsizetype(info.uncompressedSize));
+    while (true) {
+        const QByteArray bloco = f.read(kBloco);
+        if (bloco.isEmpty())
+            break;
+        if (conteudo->size() + bloco.size() > limite) {
+            f.close();
+            *conteudo = QByteArray();
+            return LeituraItem::GrandeDemais;
+        }
+        conteudo->append(bloco);
+    }
+    const bool inteiro = f.atEnd() && f.getZipError() == UNZ_OK;
+    // Closing checks the item's CRC.
+    f.close();
+    if (!inteiro || f.getZipError() != UNZ_OK) {
+        *conteudo = QByteArray();
+        return LeituraItem::Ilegivel;
+    }
+    return LeituraItem::Lido;
+}
+
+QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite)
+{
+    return QStringLiteral("O item \"%1\" do arquivo \"%2\" passa de %3 MB quando descompactado; o arquivo não foi lido.")
+        .arg(item, arquivo, megabytes(limite));
+}
 
 bool nomeSeguro(const QString& nome)
 {
@@ -124,13 +186,29 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
     return nomes;
 }
 
-bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro)
+bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro, qint64 limiteBytes)
 {
     const QString lido = QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip);
     QuaZip zip(arquivoZip);
     if (!zip.open(QuaZip::mdUnzip)) {
         falha(erro, lido);
         return false;
+    }
+    qint64 restante = limiteBytes;
+    if (limiteBytes >= 0) {
+        qint64 declarado = 0;
+        const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+        if (zip.getZipError() != UNZ_OK) {
+            falha(erro, lido);
+            return false;
+        }
+        for (const QuaZipFileInfo64& i : infos) {
+            declarado += qint64(i.uncompressedSize);
+            if (qint64(i.uncompressedSize) < 0 || declarado > limiteBytes) {
+                falha(erro, excedeu(arquivoZip, limiteBytes));
+                return false;
+            }
+        }
     }
     const QDir raiz(pasta);
     for (bool mais = zip.goToFirstFile(); mais; mais = zip.goToNextFile()) {
@@ -151,6 +229,11 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QFileInfo(caminho).absolutePath()));
             return false;
         }
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(LimiteItemExtraido)) {
+            falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));
+            return false;
+        }
         QuaZipFile entrada(&zip);
         if (!entrada.open(QIODevice::ReadOnly)) {
             falha(erro, lido);
@@ -161,10 +244,21 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
             falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
             return false;
         }
-        const bool ok = copia(entrada, saida);
+        bool itemGrande = false;
+        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr);
         entrada.close();
         const bool gravado = saida.flush() && ok;
         saida.close();
+        if (itemGrande) {
+            QFile::remove(caminho);
+            falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));
+            return false;
+        }
+        if (limiteBytes >= 0 && restante < 0) {
+            QFile::remove(caminho);
+            falha(erro, excedeu(arquivoZip, limiteBytes));
+            return false;
+        }
         // Closing the item checks its CRC: a damaged archive stops here.
         if (!gravado || entrada.getZipError() != UNZ_OK) {
             falha(erro, lido);

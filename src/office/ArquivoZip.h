@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class QuaZip;
+
 namespace quintara {
 
 // Zip archives of whole files: written aside and moved into place, read back with every item's checksum
@@ -24,12 +26,29 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro = null
 
 // Extracts every item into a folder, keeping the item's path below it. Names that would land outside the
 // folder (absolute, "..") are refused. False on any read, checksum or write error; *extraidos receives the
-// relative paths of the files written so far.
+// relative paths of the files written so far. With limiteBytes >= 0 an archive whose items declare more bytes
+// than that in all is refused before anything is written, and the bytes written are counted as well, so an
+// item that inflates past what it declares stops there.
 bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos = nullptr,
-            QString* erro = nullptr);
+            QString* erro = nullptr, qint64 limiteBytes = -1);
 
 // True when an item name stays inside the folder it is extracted to.
 bool nomeSeguro(const QString& nome);
+
+// Largest item read into memory (a part of a workbook or of a document template): a few kilobytes may inflate to
+// gigabytes, and no index table, statement or template comes near this.
+inline constexpr qint64 LimiteItemEmMemoria = 100LL * 1024 * 1024;
+// Largest item extracted to disk (a backup holds the whole database).
+inline constexpr qint64 LimiteItemExtraido = 8LL * 1024 * 1024 * 1024;
+
+enum class LeituraItem { Lido, Ilegivel, GrandeDemais };
+
+// Reads the current item of an open archive into memory. An item larger than `limite` once inflated is refused
+// before inflating when the archive declares its size, and while inflating otherwise (a declared size can lie),
+// so memory never grows past the limit.
+LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo);
+// "O item ... passa de ... MB descompactado ...": the message for an item over the limit.
+QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite);
 
 } // namespace ArquivoZip
 } // namespace quintara

@@ -1,5 +1,7 @@
 #include "LeitorPlanilha.h"
 
+#include "ArquivoZip.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -140,18 +142,24 @@ QString naoEhXlsx(const QString& arquivo, const QString& detalhe)
     return QStringLiteral("A planilha \"%1\" está danificada ou não é do Excel: %2.").arg(arquivo, detalhe);
 }
 
-// "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/worksheets/sheet1.xml".
-QString resolveAlvo(const QString& alvo)
+// "worksheets/sheet1.xml" beside xl/workbook.xml, or an absolute "/xl/worksheets/sheet1.xml". nullopt for a path
+// that climbs above the package's root or names no part.
+std::optional<QString> resolveAlvo(const QString& alvo)
 {
-    if (alvo.startsWith(QLatin1Char('/')))
-        return alvo.mid(1);
-    QStringList partes = QStringLiteral("xl").split(QLatin1Char('/'));
+    QStringList partes;
+    if (!alvo.startsWith(QLatin1Char('/')))
+        partes << QStringLiteral("xl");
     for (const QString& p : alvo.split(QLatin1Char('/'))) {
-        if (p == QLatin1String(".."))
+        if (p == QLatin1String("..")) {
+            if (partes.isEmpty())
+                return std::nullopt;
             partes.removeLast();
-        else if (p != QLatin1String(".") && !p.isEmpty())
+        } else if (p != QLatin1String(".") && !p.isEmpty()) {
             partes.append(p);
+        }
     }
+    if (partes.isEmpty())
+        return std::nullopt;
     return partes.join(QLatin1Char('/'));
 }
 
@@ -179,42 +187,6 @@ bool leReferencia(QStringView ref, int* linha, int* coluna)
     *linha = l - 1;
     *coluna = c - 1;
     return true;
-}
-
-// Does a number format show a date? Built-in formats by number; custom ones by their day, month or year codes
-// outside quotes, brackets and escapes (a lone "m" next to hours or seconds is minutes).
-bool formatoDeData(int id, const QString& codigo)
-{
-    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return true;
-    if (codigo.isEmpty())
-        return false;
-    QString limpo;
-    bool aspas = false, colchete = false;
-    for (int i = 0; i < codigo.size(); ++i) {
-        const QChar ch = codigo[i];
-        if (aspas) {
-            aspas = ch != u'"';
-            continue;
-        }
-        if (colchete) {
-            colchete = ch != u']';
-            continue;
-        }
-        if (ch == u'"')
-            aspas = true;
-        else if (ch == u'[')
-            colchete = true;
-        else if (ch == u'\\' || ch == u'_' || ch == u'*')
-            ++i;
-        else if (ch == u';')
-            break;   // the first section decides
-        else
-            limpo.append(ch.toLower());
-    }
-    if (limpo.contains(u'd') || limpo.contains(u'y'))
-        return true;
-    return limpo.contains(u'm') && !limpo.contains(u'h') && !limpo.contains(u's');
 }
 
 // All text of a string item (<si> or <is>): its <t> and the <t> of its runs, but not the phonetic guides.
@@ -257,21 +229,17 @@ bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* 
             *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
         return false;
     }
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::ReadOnly)) {
+    switch (ArquivoZip::leItemAtual(zip, ArquivoZip::LimiteItemEmMemoria, conteudo)) {
+    case ArquivoZip::LeituraItem::Lido: return true;
+    case ArquivoZip::LeituraItem::GrandeDemais:
         if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" não pode ser lida").arg(caminho));
+            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
         return false;
+    case ArquivoZip::LeituraItem::Ilegivel: break;
     }
-    *conteudo = f.readAll();
-    const bool ok = f.getZipError() == UNZ_OK;
-    f.close();
-    if (!ok || f.getZipError() != UNZ_OK) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
-        return false;
-    }
-    return true;
+    if (erro)
+        *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
+    return false;
 }
 
 bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
@@ -314,8 +282,16 @@ bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
             const QString alvo = alvos.value(id);
             if (alvo.isEmpty())
                 continue;   // a chart sheet or a broken link: not a worksheet we can read
-            m_nomes.append(x.attributes().value(QLatin1String("name")).toString());
-            m_partes.append(resolveAlvo(alvo));
+            const QString nome = x.attributes().value(QLatin1String("name")).toString();
+            const std::optional<QString> parte = resolveAlvo(alvo);
+            if (!parte) {
+                if (erro)
+                    *erro = naoEhXlsx(arquivo, QStringLiteral("a folha \"%1\" aponta para \"%2\", fora do arquivo")
+                                                   .arg(nome, alvo));
+                return false;
+            }
+            m_nomes.append(nome);
+            m_partes.append(*parte);
         }
     }
     if (x.hasError()) {
@@ -520,6 +496,48 @@ QString motivoFreexl(int codigo)
 }
 } // namespace
 
+namespace {
+// A formula cell as the result Excel stored with it; false when there is none.
+bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPlanilha* cel)
+{
+    switch (f.tipo) {
+    case ResultadoFormulaXls::Tipo::Numero:
+        if (!std::isfinite(f.numero))
+            return false;
+        if (f.formatoData) {
+            const QDate d = dataDoNumeroExcel(f.numero, sistema1904);
+            if (d.isValid()) {
+                cel->tipo = CelulaPlanilha::Tipo::Data;
+                cel->numero = f.numero;
+                cel->data = d;
+                cel->texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+                return true;
+            }
+        }
+        // As Excel shows it: fifteen significant digits (=0.2+0.4 is kept as 0.6000000000000001).
+        cel->tipo = CelulaPlanilha::Tipo::Numero;
+        cel->texto = QString::number(f.numero, 'g', 15);
+        cel->numero = cel->texto.toDouble();
+        return true;
+    case ResultadoFormulaXls::Tipo::Texto:
+        cel->tipo = CelulaPlanilha::Tipo::Texto;
+        cel->texto = f.texto;
+        return true;
+    case ResultadoFormulaXls::Tipo::Logico:
+        cel->tipo = CelulaPlanilha::Tipo::Logico;
+        cel->numero = f.numero;
+        cel->texto = f.numero ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        return true;
+    case ResultadoFormulaXls::Tipo::Erro:
+        cel->tipo = CelulaPlanilha::Tipo::Erro;
+        cel->texto = f.texto;
+        return true;
+    case ResultadoFormulaXls::Tipo::SemResultado: break;
+    }
+    return false;
+}
+} // namespace
+
 LeitorXls::~LeitorXls()
 {
     if (m_handle)
@@ -551,6 +569,23 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
             return falha(QStringLiteral("nome da folha %1 ilegível").arg(i + 1));
         m_nomes.append(QString::fromUtf8(nome ? nome : ""));
     }
+    QString motivo;
+    std::optional<FormulasXls> formulas = leFormulasXls(arquivo, &motivo);
+    if (!formulas)
+        return falha(motivo);
+    m_formulas = std::move(*formulas);
+    // Matched by name, in order, should the library list the sheets otherwise; by position when a name reads
+    // differently (an old code page).
+    m_folhaDasFormulas.clear();
+    int proxima = 0;
+    for (int i = 0; i < m_nomes.size(); ++i) {
+        const int j = m_formulas.nomes.indexOf(m_nomes[i], proxima);
+        if (j >= 0)
+            proxima = j + 1;
+        m_folhaDasFormulas.append(j >= 0 ? j : (i < m_formulas.folhas.size() ? i : -1));
+    }
+    unsigned int modo = 0;
+    m_1904 = freexl_get_info(m_handle, FREEXL_BIFF_DATEMODE, &modo) == FREEXL_OK && modo == FREEXL_BIFF_DATEMODE_1904;
     return true;
 }
 
@@ -616,6 +651,16 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
             case FREEXL_CELL_TIME:
                 cel.tipo = CelulaPlanilha::Tipo::Texto;
                 cel.texto = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+                break;
+            case FREEXL_CELL_NULL:
+                if (const int fx = m_folhaDasFormulas.value(indice, -1); fx >= 0) {
+                    const auto f = m_formulas.folhas[fx].constFind(FormulasXls::chave(int(l), c));
+                    if (f != m_formulas.folhas[fx].cend() && !resultadoDaFormula(*f, m_1904, &cel))
+                        return falha(QStringLiteral("a célula %1 contém uma fórmula cujo resultado não está gravado "
+                                                    "no arquivo; abra a planilha no Excel e grave-a novamente, ou "
+                                                    "substitua a fórmula pelo seu valor")
+                                         .arg(enderecoCelula(int(l), c)));
+                }
                 break;
             default: break;
             }

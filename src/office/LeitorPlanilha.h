@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QMap>
 #include <QString>
+#include "FormulasXls.h"
+
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -96,6 +98,10 @@ public:
 private:
     const void* m_handle = nullptr;
     QStringList m_nomes;
+    // Per sheet, the formula cells and their stored results (the library reads them as empty).
+    FormulasXls m_formulas;
+    QVector<int> m_folhaDasFormulas;   // per sheet of the library, its sheet in m_formulas (-1: none)
+    bool m_1904 = false;
 };
 
 } // namespace quintara

@@ -1,5 +1,7 @@
 #include "ModeloDocumento.h"
 
+#include "ArquivoZip.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -45,13 +47,16 @@ bool leZip(const QString& arquivo, QList<Entrada>* entradas, QString* erro)
     if (!zip.open(QuaZip::mdUnzip))
         return falha(erro, QStringLiteral("O modelo \"%1\" não é um documento válido.").arg(arquivo));
     for (bool ok = zip.goToFirstFile(); ok; ok = zip.goToNextFile()) {
-        QuaZipFile item(&zip);
-        if (!item.open(QIODevice::ReadOnly))
+        const QString nome = zip.getCurrentFileName();
+        QByteArray dados;
+        switch (ArquivoZip::leItemAtual(zip, ArquivoZip::LimiteItemEmMemoria, &dados)) {
+        case ArquivoZip::LeituraItem::Lido: break;
+        case ArquivoZip::LeituraItem::GrandeDemais:
+            return falha(erro, ArquivoZip::textoItemGrande(nome, arquivo, ArquivoZip::LimiteItemEmMemoria));
+        case ArquivoZip::LeituraItem::Ilegivel:
             return falha(erro, QStringLiteral("O modelo \"%1\" está danificado.").arg(arquivo));
-        entradas->append({zip.getCurrentFileName(), item.readAll()});
-        item.close();
-        if (item.getZipError() != UNZ_OK)
-            return falha(erro, QStringLiteral("O modelo \"%1\" está danificado.").arg(arquivo));
+        }
+        entradas->append({nome, dados});
     }
     zip.close();
     if (entradas->isEmpty())
@@ -130,7 +135,8 @@ bool preencheXml(const QByteArray& xml, const QHash<QString, QString>& valores, 
 
 } // namespace
 
-bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro)
+bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro,
+                               const QStringList& opcionais)
 {
     QList<Entrada> entradas;
     if (!leZip(modelo, &entradas, erro))
@@ -153,7 +159,7 @@ bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, co
     if (!temConteudo)
         return falha(erro, QStringLiteral("O modelo \"%1\" não é um documento de texto.").arg(modelo));
     for (const auto& c : campos)
-        if (!declarados.contains(c.first))
+        if (!declarados.contains(c.first) && !opcionais.contains(c.first))
             return falha(erro, QStringLiteral("O modelo \"%1\" não tem o campo \"%2\".").arg(modelo, c.first));
 
     // Written beside the destination first, so an existing file is replaced only by a complete document.

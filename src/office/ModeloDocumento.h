@@ -18,9 +18,11 @@ namespace ModeloDocumento {
 using Campos = QList<QPair<QString, QString>>;   // field name, text; names compared exactly
 
 // Reads `modelo` (a file or a Qt resource) and writes `destino` with the fields filled. Every field must be declared
-// in the template: otherwise, or when a file cannot be read or written, nothing is written and `erro` says why in
-// Portuguese. An existing `destino` is replaced only by a complete document.
-bool preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro = nullptr);
+// in the template, except those named in `opcionais`, which are filled where declared: otherwise, or when a file
+// cannot be read or written, nothing is written and `erro` says why in Portuguese. An existing `destino` is
+// replaced only by a complete document.
+bool preenche(const QString& modelo, const QString& destino, const Campos& campos, QString* erro = nullptr,
+              const QStringList& opcionais = {});
 
 // Names of the fields declared in a document, in order (empty when it cannot be read).
 QStringList camposDeclarados(const QString& documento);

@@ -55,6 +55,8 @@ struct Elemento {
     Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop;
     // The object grows downwards with its text, wrapping words; objects of the band below it move down with it.
     bool estica = false;
+    // A one-line text wider than its box is printed in a smaller size of its font, so nothing of it is cut.
+    bool reduz = false;
     // Kept and fillable, but not printed.
     bool visivel = true;
     // Thickness of lines and frames, in millimetres.

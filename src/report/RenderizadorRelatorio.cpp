@@ -235,6 +235,13 @@ private:
             it.texto = e.texto;
             it.campo = e.campo;
             it.fonte = fonteDe(e);
+            if (e.reduz && !e.estica) {
+                const double largura = m_metrica.largura(it.fonte, e.texto);
+                if (largura > c.width() && largura > 0 && it.fonte.pointSizeF() > 0) {
+                    // A little under the exact ratio: glyph hinting does not scale exactly.
+                    it.fonte.setPointSizeF(qMax(4.0, it.fonte.pointSizeF() * c.width() / largura * 0.97));
+                }
+            }
             it.flags = int(e.alinhamento) | (e.estica ? int(Qt::TextWordWrap) : 0);
             break;
         case Elemento::Tipo::Linha:

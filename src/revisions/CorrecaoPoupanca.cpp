@@ -32,6 +32,17 @@ QString SimboloEmVigor(const std::vector<MudancaMoeda>& moedas, const QDate& dat
 
 QDate InicioCorrecaoPoupanca(const QDate& dataInicial) { return SomaUmMes(dataInicial); }
 
+QString MoedaDoPlanoPoupanca(const QString& tipoPlano)
+{
+    if (tipoPlano == QLatin1String("A"))
+        return QStringLiteral("Cz$");
+    if (tipoPlano == QLatin1String("B") || tipoPlano == QLatin1String("C"))
+        return QStringLiteral("NCz$");
+    if (tipoPlano == QLatin1String("D") || tipoPlano == QLatin1String("E") || tipoPlano == QLatin1String("F"))
+        return QStringLiteral("Cr$");
+    return {};
+}
+
 CorrecaoPoupanca::CorrecaoPoupanca(const EntradaPoupanca& entrada, const DadosPoupanca& dados)
     : m_e(entrada), m_d(dados), m_kit(entrada.politica, entrada.proRata)
 {
@@ -106,6 +117,11 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         r.dataInicioCorrecao = InicioCorrecaoPoupanca(s.dataInicial);
         r.simboloInicial = SimboloEmVigor(m_d.moedas, s.dataInicial);
         r.simboloCorrecao = SimboloEmVigor(m_d.moedas, r.dataInicioCorrecao);
+        // The register asks each plan's balance in the plan's currency: the Verão balance, dated days before the
+        // cruzado novo came in, is typed in NCz$. When the correction starts in that currency the balance is in it.
+        if (const QString moedaPlano = MoedaDoPlanoPoupanca(s.tipoPlano);
+            !moedaPlano.isEmpty() && moedaPlano == r.simboloCorrecao)
+            r.simboloInicial = moedaPlano;
         r.simboloAtual = r.simboloCorrecao;
         r.valorInicial = s.baseCalc;
         r.noPrazo = r.dataInicioCorrecao < T;

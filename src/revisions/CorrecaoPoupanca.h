@@ -130,6 +130,10 @@ struct ResultadoPoupanca {
 // The symbol in force at a date: the last change dated before it ("$$$" when none).
 QString SimboloEmVigor(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
+// The currency in which the register asks a plan's balance ("A" Cz$, "B" and "C" NCz$, "D" to "F" Cr$; empty for
+// any other letter).
+QString MoedaDoPlanoPoupanca(const QString& tipoPlano);
+
 // The day the correction of a plan row starts: the same day one month later.
 QDate InicioCorrecaoPoupanca(const QDate& dataInicial);
 

@@ -52,9 +52,16 @@ QString TextoCarencia(TipoCarencia c)
     return QString();
 }
 
+QString MensagemSemDataFinanciamento()
+{
+    return QStringLiteral("Informe a Data Financiamento do contrato !!");
+}
+
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
 {
-    const long double r = static_cast<long double>(R2Par(static_cast<long double>(taxaPercent))) / 100.0L;
+    // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
+    // overpaid) when the rate has more decimals.
+    const long double r = static_cast<long double>(taxaPercent) / 100.0L;
     long double F = 1, T = 1;
     for (int k = 0; k < n; ++k) {
         F = F * (1 + r);
@@ -138,7 +145,8 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
     }
     std::optional<double> pmt;
     const double VF = p.ValorFinanciado;
-    return percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
+    int mesUltimoPagamento = -1;
+    ResultadoFin r = percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
         if (carencia) {
             l.Juros = J;
             l.Amortizacao = 0;
@@ -164,8 +172,19 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
         l.Juros = J;
         l.Amortizacao = *pmt - J;
         S = S - l.Amortizacao;
+        mesUltimoPagamento = l.mes;
         return true;
     });
+    // The instalment and the balances are kept to four decimals, which leaves a residue of cents after the last
+    // instalment; the last instalment takes it, so the loan closes at zero as a court expert's schedule does.
+    if (r.erro.isEmpty() && r.linhas.size() >= 2 && r.linhas.last().mes == mesUltimoPagamento) {
+        LinhaFin& ultima = r.linhas.last();
+        const double saldoAnterior = r.linhas[r.linhas.size() - 2].SaldoDevedor;
+        ultima.Amortizacao = saldoAnterior;
+        ultima.Prestacao = saldoAnterior + ultima.Juros;
+        ultima.SaldoDevedor = 0;
+    }
+    return r;
 }
 
 ResultadoFin CalculaSAC(const ParametrosFin& p)
@@ -262,6 +281,10 @@ QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
     ResultadoFin r;
+    if (p.sistema != SistemaFin::Nenhum && !p.DataInicial.isValid()) {
+        r.erro = MensagemSemDataFinanciamento();
+        return r;
+    }
     if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
         r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
         return r;
@@ -321,13 +344,29 @@ int DiasDoPeriodo(const QString& periodo)
     return 30;
 }
 
+bool QuantidadeParcelasValida(int qtd) { return qtd >= MinParcelasLeasing && qtd <= MaxParcelasLeasing; }
+
+QString MensagemQuantidadeParcelas()
+{
+    return QStringLiteral("Informe a Quantidade de Parcelas (de %1 a %2) !!").arg(MinParcelasLeasing).arg(MaxParcelasLeasing);
+}
+
+namespace {
+
+// The largest amount a currency field holds (ten-thousandths in 64 bits), with room to spare.
+constexpr long double kMaiorValor = 1e14L;
+
+bool cabeNoCampo(long double v) { return std::isfinite(v) && fabsl(v) < kMaiorValor; }
+
+} // namespace
+
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 {
     ResultadoLeasing r;
     const int N = c.QtdParcelas;
-    if (N <= 0) {
-        // Nothing is deleted or written: a contract without instalments keeps the schedule it has.
-        r.erro = QStringLiteral("Informe a Quantidade de Parcelas (de 1 a 100) !!");
+    if (!QuantidadeParcelasValida(N)) {
+        // Nothing is deleted or written: the contract keeps the schedule it has.
+        r.erro = MensagemQuantidadeParcelas();
         return r;
     }
     if (!c.DataContrato.isValid()) {
@@ -336,6 +375,16 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     if (!DataSuportada(c.DataContrato)) {
         r.erro = MensagemDataForaDaFaixa(c.DataContrato, QStringLiteral("Data do Contrato"));
+        return r;
+    }
+    // The annuity and the compounding need 1 + rate > 0.
+    if (!(c.JurosParcela > -100.0)) {
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
+                                "maior que -100 !!");
+        return r;
+    }
+    if (!(c.JurosApropriar > -100.0)) {
+        r.erro = QStringLiteral("\"Juros a Apropriar\" deve ser maior que -100 !!");
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
@@ -380,7 +429,14 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
 
     const int meses = dias / 30;
     const int dia = c.DataContrato.day();
-    const double P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    double P;
+    try {
+        P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    } catch (const std::invalid_argument&) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        return r;
+    }
     for (int i = 1; i <= N; ++i) {
         const LinhaLeasing& anterior = r.linhas.last();
         // The contract's day, `meses` months after the previous row's month; a day the due month lacks is
@@ -405,25 +461,24 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         if (i < N)
             r.linhas.append(fimDeMes(D, l.Saldo));
     }
-    // Nothing that is not a finite number, nor a date beyond the supported ones, reaches the table.
-    for (const LinhaLeasing& l : std::as_const(r.linhas)) {
-        QString m;
-        if (!std::isfinite(l.Valor) || !std::isfinite(l.JurosApropriar) || !std::isfinite(l.Saldo))
-            m = MensagemResultadoInvalido();
-        else if (!DataSuportada(l.DataInicial))
-            m = MensagemDataForaDaFaixa(l.DataInicial, QStringLiteral("vencimento de uma parcela"));
-        if (!m.isEmpty()) {
+    // Extreme rates or amounts overflow: refused rather than stored as garbage.
+    bool cabe = cabeNoCampo(r.ValorFinanciado) && cabeNoCampo(r.VRGMensal) && cabeNoCampo(r.ContraPrestacaoMensal) &&
+                cabeNoCampo(r.ValorParcelaMensal);
+    for (const LinhaLeasing& l : r.linhas)
+        cabe = cabe && cabeNoCampo(l.Valor) && cabeNoCampo(l.JurosApropriar) && cabeNoCampo(l.Saldo);
+    if (!cabe) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
+                                "valores do contrato !!");
+        return r;
+    }
+    // No instalment falls after the supported dates.
+    for (const LinhaLeasing& l : std::as_const(r.linhas))
+        if (!DataSuportada(l.DataInicial)) {
             ResultadoLeasing parado;
-            parado.erro = m;
+            parado.erro = MensagemDataForaDaFaixa(l.DataInicial, QStringLiteral("vencimento de uma parcela"));
             return parado;
         }
-    }
-    if (!std::isfinite(r.ValorFinanciado) || !std::isfinite(r.VRGMensal) || !std::isfinite(r.ContraPrestacaoMensal) ||
-        !std::isfinite(r.ValorParcelaMensal)) {
-        ResultadoLeasing parado;
-        parado.erro = MensagemResultadoInvalido();
-        return parado;
-    }
     return r;
 }
 

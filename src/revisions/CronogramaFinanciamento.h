@@ -55,14 +55,17 @@ struct ResultadoFin {
     QString erro;
 };
 
-// The Price instalment of an amount over n periods at `taxaPercent` (rounded to 0.01 % for it); nullopt when the
-// sum of the factors is zero (n <= 0).
+// The message for a financing contract without its date ("Data Financiamento"), which dates the schedule.
+QString MensagemSemDataFinanciamento();
+
+// The Price instalment of an amount over n periods at `taxaPercent` (the same rate, four decimals, as the interest
+// of the rows); nullopt when the sum of the factors is zero (n <= 0).
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
 
 ResultadoFin CalculaPrice(const ParametrosFin& p);
 ResultadoFin CalculaSAC(const ParametrosFin& p);
 ResultadoFin CalculaGAUSS(const ParametrosFin& p);
-// By the chosen system.
+// By the chosen system; a contract without its date is refused.
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p);
 
 // ---- leasing -----------------------------------------------------------------------------------------------
@@ -112,7 +115,14 @@ struct ResultadoLeasing {
 // The message of a run whose values overflowed (NaN or infinity): nothing of it is shown or written.
 QString MensagemResultadoInvalido();
 
-// CalculaValores followed by GeraParcelas.
+// The one rule for "Quantidade de Parcelas", typed or stored: 1 to 100.
+constexpr int MinParcelasLeasing = 1;
+constexpr int MaxParcelasLeasing = 100;
+bool QuantidadeParcelasValida(int qtd);
+QString MensagemQuantidadeParcelas();   // "Informe a Quantidade de Parcelas (de 1 a 100) !!"
+
+// CalculaValores followed by GeraParcelas. Refused with `erro` and no rows (so nothing may be written): no
+// contract date, a quantity outside 1..100, a rate of -100 % or less, a result too large to store.
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c);
 
 } // namespace quintara

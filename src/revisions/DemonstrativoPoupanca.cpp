@@ -1,4 +1,5 @@
 #include "DemonstrativoPoupanca.h"
+#include "civil/TextoRelatorioCivil.h"
 
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -160,14 +161,15 @@ Relatorio MoldeDemonstrativoPoupanca()
     r.cabecalho.texto(QStringLiteral("QRadvrequerente"), {95, 6, 0, 0}, {}, a10);
     r.cabecalho.texto(QStringLiteral("QRrequerido"), {95, 11, 0, 0}, {}, a10);
     r.cabecalho.texto(QStringLiteral("QRadvrequerido"), {95, 16, 0, 0}, {}, a10);
+    // Names of companies run to 40 capitals: smaller rather than cut.
+    for (Elemento& e : r.cabecalho.elementos)
+        if (e.nome.startsWith(QLatin1String("qr"), Qt::CaseInsensitive))
+            e.reduz = true;
     r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 22, 0, 0}, {}, a10, Qt::AlignHCenter);
     r.cabecalho.campo(Campo::Pagina, {160, 22, 0, 0}, QStringLiteral("Pág:."), a10, Qt::AlignRight);
     r.cabecalho.linha(27.5);
-    const QFont v8 = Fontes::verdana(8);
-    r.cabecalho.texto({}, {12, 29, 20, 0}, QStringLiteral("Data"), v8);
-    r.cabecalho.texto({}, {45, 29, 30, 0}, QStringLiteral("Historico"), v8);
-    r.cabecalho.texto({}, {105, 29, 25, 0}, QStringLiteral("Valor"), v8);
-    r.cabecalho.texto({}, {140, 29, 40, 0}, QStringLiteral("Valor Acumulado"), v8);
+    // The column titles in the body's font and pitch, each over its column of the month lines.
+    r.cabecalho.texto({}, {0, 29, 0, 0}, CabecalhoColunasDemonstrativo(), Fontes::courierNew(8));
     r.cabecalho.linha(34);
 
     r.adicionaTexto(QStringLiteral("QRRichText2"), Fontes::courierNew(8));

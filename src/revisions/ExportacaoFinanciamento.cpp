@@ -59,6 +59,14 @@ QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCiv
     if (nome.size() > largura)
         return QStringLiteral("O nome do processo pode ter no máximo %1 caracteres !!").arg(largura);
 
+    auto paga = [](const LinhaFin& l) { return l.PagoSN == QLatin1String("Sim"); };
+    auto naoPaga = [](const LinhaFin& l) { return l.PagoSN == QStringLiteral("Não"); };
+    auto escolhida = [&](const LinhaFin& l) { return (op.pagas && paga(l)) || (op.naoPagas && naoPaga(l)); };
+    // A civil entry needs its date: a row without one stops the export before anything is written.
+    for (const LinhaFin& l : linhas)
+        if (escolhida(l) && !l.data.isValid())
+            return QStringLiteral("A parcela de Nro %1 não tem data: nada foi exportado !!").arg(l.mes);
+
     QString erro;
     bool jaExiste = false;
     const bool ok = inTransaction(
@@ -90,11 +98,9 @@ QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCiv
                                        "DataJuros, Correcao, Historico, TaxaSelic, NomeJuro) "
                                        "VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, '', '')"));
             for (const LinhaFin& l : linhas) {
-                const bool paga = l.PagoSN == QLatin1String("Sim");
-                const bool naoPaga = l.PagoSN == QStringLiteral("Não");
-                if (!((op.pagas && paga) || (op.naoPagas && naoPaga)))
+                if (!escolhida(l))
                     continue;
-                const QString tipo = op.comoDeducao && op.pagas && paga ? QStringLiteral("3") : QStringLiteral("1");
+                const QString tipo = op.comoDeducao && op.pagas && paga(l) ? QStringLiteral("3") : QStringLiteral("1");
                 const QVariant data = paraTabela(QStringLiteral("PARCELA"), QStringLiteral("DataInicial"), l.data);
                 ins.addBindValue(nome);
                 ins.addBindValue(++numero);
@@ -135,8 +141,15 @@ bool ExportaFinanciamentoExcel(const QString& caminho, const QVector<LinhaFin>& 
     return p.fecha(erro);
 }
 
+QString MensagemSemParcelasLeasing() { return QStringLiteral("Não há parcelas a serem exportadas"); }
+
 bool ExportaLeasingExcel(const QString& caminho, const QVector<LinhaLeasing>& linhas, QString* erro)
 {
+    if (linhas.isEmpty()) {
+        if (erro)
+            *erro = MensagemSemParcelasLeasing();
+        return false;
+    }
     PlanilhaXlsx p(caminho);
     const QString mascara = QStringLiteral("#,###,##0.00");
     int r = 0;

@@ -29,7 +29,9 @@ double ValorExportado(const LinhaFin& l, bool valorPrestacao);
 // (mes, date, balance, instalment, amortisation, interest, paid), written as the texts the grid shows.
 bool ExportaFinanciamentoExcel(const QString& caminho, const QVector<LinhaFin>& linhas, QString* erro = nullptr);
 
-// Workbook of a leasing schedule: columns A to E (history, date, value, interest to appropriate, balance).
+// Workbook of a leasing schedule: columns A to E (history, date, value, interest to appropriate, balance). No rows:
+// refused with MensagemSemParcelasLeasing(), and no file is touched.
+QString MensagemSemParcelasLeasing();   // "Não há parcelas a serem exportadas"
 bool ExportaLeasingExcel(const QString& caminho, const QVector<LinhaLeasing>& linhas, QString* erro = nullptr);
 
 // The computed contract fields and the rows of a generation, replacing the contract's schedule, in one transaction.

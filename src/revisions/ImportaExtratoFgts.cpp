@@ -4,6 +4,8 @@
 #include "core/Texto.h"
 #include "db/Database.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -29,12 +31,97 @@ QString ImportaExtratoFgts::textoCelula(const CelulaPlanilha& c)
     }
 }
 
+namespace {
+
+// Ten-thousandths, as the currency field stores an amount.
+qint64 dezMilesimos(double v) { return std::llround(static_cast<long double>(v) * 10000.0L); }
+
+// Largest amount a currency field holds with its four decimals, with room to spare.
+constexpr long double kMaiorValor = 1e14L;
+
+} // namespace
+
+// A statement's text amount is read by this rule, the same for every text cell:
+// - The Brazilian writing comes first, through the program's one number reader: "1.234,56", "1234,56",
+//   "R$ -1.234,56", "1.234" (one thousand two hundred and thirty-four: a "." followed by three digits is a
+//   thousands mark, as a Brazilian statement writes it).
+// - Only when that reading refuses the text, a decimal point is accepted, as programs and English-language
+//   exports write it: exactly one ".", digits after it, and before it plain digits or digits grouped by "," in
+//   threes ("1234.56", "1,234.56", "10.5", "R$ 1234.56"). The number is read exactly as written.
+// - Anything else is refused and named, never guessed: "1.234.56", "1,23.45", "12a", "".
+// - The accounting ways of writing a withdrawal only mark it: "(50,00)", "25,00-", "-25,00". The sign is dropped,
+//   since the kind of the line decides it.
+// - More than four decimals cannot be stored exactly, and are refused.
+std::optional<long double> ImportaExtratoFgts::valorTexto(const QString& bruto, QString* motivo)
+{
+    auto falha = [motivo](const QString& m) -> std::optional<long double> {
+        if (motivo)
+            *motivo = m;
+        return std::nullopt;
+    };
+    QString t = bruto;
+    t.replace(QChar(0x00A0), u' ');
+    t = t.trimmed();
+    if (t.size() >= 2 && t.startsWith(u'(') && t.endsWith(u')'))
+        t = t.mid(1, t.size() - 2).trimmed();
+    else if (t.size() >= 2 && t.endsWith(u'-'))
+        t.chop(1);
+    t = t.trimmed();
+
+    QString motivoBR;
+    std::optional<long double> v = LeNumeroDigitado(t, &motivoBR);
+    QString canonico = v ? LimpaNumero(t) : QString();
+    if (!v) {
+        static const QRegularExpression ponto(
+            QStringLiteral("^(-\\s*)?(R\\$\\s*)?(-\\s*)?(\\d{1,3}(?:,\\d{3})+|\\d+)\\.(\\d+)$"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = ponto.match(t);
+        if (!m.hasMatch())
+            return falha(motivoBR);
+        canonico = m.captured(4).remove(u',') + u',' + m.captured(5);
+        v = LeNumeroDigitado(canonico, &motivoBR);
+        if (!v)
+            return falha(motivoBR);
+    }
+    const int virgula = canonico.indexOf(u',');
+    if (virgula >= 0 && canonico.size() - virgula - 1 > 4)
+        return falha(QStringLiteral("o valor tem mais de quatro casas decimais"));
+    const long double absoluto = *v < 0 ? -*v : *v;
+    if (absoluto >= kMaiorValor)
+        return falha(QStringLiteral("o valor é grande demais"));
+    return absoluto;
+}
+
+std::optional<long double> ImportaExtratoFgts::valorCelula(const CelulaPlanilha& c, QString* motivo)
+{
+    auto falha = [motivo](const QString& m) -> std::optional<long double> {
+        if (motivo)
+            *motivo = m;
+        return std::nullopt;
+    };
+    switch (c.tipo) {
+    case CelulaPlanilha::Tipo::Numero: {
+        if (!std::isfinite(c.numero))
+            return falha(QStringLiteral("não é um número"));
+        const long double absoluto = std::fabs(static_cast<long double>(c.numero));
+        if (absoluto >= kMaiorValor)
+            return falha(QStringLiteral("o valor é grande demais"));
+        return absoluto;
+    }
+    case CelulaPlanilha::Tipo::Texto: return valorTexto(c.texto, motivo);
+    case CelulaPlanilha::Tipo::Vazia: return falha(QStringLiteral("a célula do valor está vazia"));
+    case CelulaPlanilha::Tipo::Data: return falha(QStringLiteral("a célula do valor contém uma data"));
+    default: return falha(QStringLiteral("a célula do valor não contém um número"));
+    }
+}
+
 ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
 {
     ExtratoFgts r;
-    // The sheet's rows from 0: the statement starts at the fourth row and runs to the last one holding a cell.
-    const int ultima = folha.ultimaLinha();
-    for (int indice = 3; indice <= ultima; ++indice) {
+    // The sheet's rows from 0: the statement starts at the fourth row. Only rows holding a cell are visited (a
+    // row without any has no description to recognise), so one far cell costs nothing.
+    for (auto it = folha.celulas.lowerBound(3); it != folha.celulas.cend(); ++it) {
+        const int indice = it.key();
         const int linha = indice + 1;
         auto texto = [&](int coluna) { return textoCelula(folha.celula(indice, coluna - 1)); };
         const QString descricao = texto(2);
@@ -50,19 +137,53 @@ ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
                          .arg(textoData);
             return r;
         }
-        const QString textoValor = texto(3);
-        const auto valor = TextoParaNumero(LimpaNumero(textoValor, 2));
+        QString motivo;
+        const auto valor = valorCelula(folha.celula(indice, 2), &motivo);
         if (!valor) {
-            r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é um valor numérico válido. Nenhum lançamento foi importado.")
+            r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é um valor numérico válido: %3. "
+                                    "Nenhum lançamento foi importado.")
                          .arg(linha)
-                         .arg(textoValor);
+                         .arg(texto(3), motivo);
             return r;
         }
         const QString historico = descricao.left(80);
+        const double v = static_cast<double>(*valor);
+        // A line that is both (a deposit paid in and drawn on the same line, "DEP RECURSAL SAQUE") is recorded as
+        // both, with the same amount: the two entries cancel out and the balance is left as it was.
         if (credito)
-            r.linhas.append({linha, QStringLiteral("1"), *data, *valor, historico});
+            r.linhas.append({linha, QStringLiteral("1"), *data, v, historico});
         if (debito)
-            r.linhas.append({linha, QStringLiteral("2"), *data, -*valor, historico});
+            r.linhas.append({linha, QStringLiteral("2"), *data, v, historico});
+    }
+    r.ok = true;
+    return r;
+}
+
+ConferenciaExtratoFgts ImportaExtratoFgts::confere(const QString& identificacao, const QList<LinhaExtratoFgts>& linhas)
+{
+    ConferenciaExtratoFgts r;
+    auto chave = [](const QString& tipo, const QString& dataIso, const QString& historico, qint64 valor) {
+        return tipo + u'|' + dataIso + u'|' + historico.trimmed() + u'|' + QString::number(valor < 0 ? -valor : valor);
+    };
+    QHash<QString, int> existentes;
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("SELECT \"Tipo\", \"DataInicial\", \"Historico\", \"Valor\" FROM \"PARCELAFGTS\" "
+                             "WHERE \"Identificacao\" = ?"));
+    q.addBindValue(identificacao);
+    if (!q.exec()) {
+        r.erro = QStringLiteral("Não foi possível ler os lançamentos do cálculo: %1").arg(q.lastError().text());
+        return r;
+    }
+    while (q.next())
+        ++existentes[chave(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong())];
+    for (const LinhaExtratoFgts& l : linhas) {
+        int& n = existentes[chave(l.tipo, l.data.toString(Qt::ISODate), l.historico, dezMilesimos(l.valor))];
+        if (n > 0) {
+            --n;
+            r.repetidas.append(l);
+        } else {
+            r.novas.append(l);
+        }
     }
     r.ok = true;
     return r;
@@ -109,7 +230,7 @@ bool ImportaExtratoFgts::grava(const QString& identificacao, const QList<LinhaEx
                 ins.addBindValue(++numero);
                 ins.addBindValue(l.tipo);
                 ins.addBindValue(l.data.toString(Qt::ISODate));
-                ins.addBindValue(static_cast<qint64>(std::llround(static_cast<long double>(l.valor) * 10000.0L)));
+                ins.addBindValue(dezMilesimos(l.valor));
                 ins.addBindValue(juros);
                 ins.addBindValue(dataJuros.isEmpty() ? QVariant() : QVariant(dataJuros));
                 ins.addBindValue(correcao);

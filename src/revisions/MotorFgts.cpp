@@ -125,19 +125,22 @@ private:
 void Execucao::lancamento(const LancamentoFgts& e)
 {
     LinhaFgts& l = novaLinha(e.data, e.historico, LinhaFgts::Tipo::Lancamento);
+    // The kind gives the sign: a credit always adds and a debit always subtracts its amount, also when the amount
+    // was stored with a minus (as older imports left some debits).
+    const double valor = std::fabs(e.valor);
     if (e.tipo == QLatin1String("1")) {
-        l.VlrCredito = l.VlrCreditoCEF = e.valor;
-        R = Arredonda(R + e.valor);
-        CR += e.valor;
-        C = Arredonda(C + e.valor);
-        CC += e.valor;
+        l.VlrCredito = l.VlrCreditoCEF = valor;
+        R = Arredonda(R + valor);
+        CR += valor;
+        C = Arredonda(C + valor);
+        CC += valor;
     } else if (e.tipo == QLatin1String("2")) {
-        l.VlrDebito = l.VlrDebitoCEF = e.valor;
+        l.VlrDebito = l.VlrDebitoCEF = valor;
         // A withdrawal never takes a balance below zero.
-        R = std::max(0.0, Arredonda(R - e.valor));
-        DR += e.valor;
-        C = std::max(0.0, Arredonda(C - e.valor));
-        DC += e.valor;
+        R = std::max(0.0, Arredonda(R - valor));
+        DR += valor;
+        C = std::max(0.0, Arredonda(C - valor));
+        DC += valor;
     }
     l.Saldo = R;
     l.SaldoCEF = C;
@@ -164,7 +167,7 @@ void Execucao::jam(int mes)
 {
     const QDate primeiro = PrimeiroDiaDoMesIndice(mes);
     const QDate anterior = PrimeiroDiaDoMesIndice(mes - 1);
-    // A month the table does not hold earns no correction: the run warned that the table stops before the date.
+    // A month the table does not hold would earn no correction: MesesSemIndice lets no run reach here without it.
     const double P = m_indices.value(anterior.toJulianDay(), 0.0);
     const double taxa = P + w;
 
@@ -359,6 +362,71 @@ ResultadoFgts CalculaContaFgts(const ContaFgts& conta, const ParametrosFgts& p)
 {
     Execucao e(conta, p);
     return e.roda();
+}
+
+MesesSemIndiceFgts MesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, bool comFatoresCEF)
+{
+    MesesSemIndiceFgts m;
+    // A JAM row exists only for "S" or "N", in every month after the first entry's and before the final date's.
+    if (conta.Registrodia10 != QLatin1String("S") && conta.Registrodia10 != QLatin1String("N"))
+        return m;
+    std::optional<int> primeiroMes;
+    for (const LancamentoFgts& e : conta.lancamentos)
+        if (e.data.isValid() && (!primeiroMes || MesIndice(e.data) < *primeiroMes))
+            primeiroMes = MesIndice(e.data);
+    if (!primeiroMes || !p.dataFinal.isValid())
+        return m;
+    const QHash<qint64, double> indices = porDia(p.indices);
+    const QHash<qint64, double> fatores = porDia(p.fatoresCEF);
+    for (int mes = *primeiroMes + 1; mes < MesIndice(p.dataFinal); ++mes) {
+        if (!indices.contains(PrimeiroDiaDoMesIndice(mes - 1).toJulianDay()))
+            m.tabela.append(mes - 1);
+        if (comFatoresCEF && !fatores.contains(PrimeiroDiaDoMesIndice(mes).toJulianDay()))
+            m.fatoresCEF.append(mes);
+    }
+    return m;
+}
+
+namespace {
+// "01/2010 a 03/2010, 06/2010": runs of consecutive months written as ranges.
+QString descreveMeses(const QList<int>& meses)
+{
+    auto mes = [](int m) { return FormatDateTime(QStringLiteral("mm/yyyy"), PrimeiroDiaDoMesIndice(m)); };
+    QStringList partes;
+    for (int i = 0; i < meses.size();) {
+        int j = i;
+        while (j + 1 < meses.size() && meses[j + 1] == meses[j] + 1)
+            ++j;
+        partes << (j == i ? mes(meses[i]) : mes(meses[i]) + QStringLiteral(" a ") + mes(meses[j]));
+        i = j + 1;
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+QString faltas(int codigo, const QString& nome, const QList<int>& meses, bool tabelaVazia)
+{
+    QString t = QStringLiteral("Tabela %1").arg(codigo);
+    if (!nome.trimmed().isEmpty())
+        t += QStringLiteral(" (%1)").arg(nome.trimmed());
+    t += tabelaVazia ? QStringLiteral(": não há nenhum índice cadastrado; ") : QStringLiteral(": ");
+    t += (meses.size() == 1 ? QStringLiteral("falta o mês ") : QStringLiteral("faltam os meses ")) + descreveMeses(meses) + u'.';
+    return t;
+}
+} // namespace
+
+QString MensagemMesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, const MesesSemIndiceFgts& m)
+{
+    QStringList l;
+    l << QStringLiteral("O cálculo \"%1\" não foi feito: faltam índices nos meses que ele usa, e esses meses ficariam "
+                        "sem correção.")
+             .arg(conta.Identificacao);
+    if (!m.tabela.isEmpty())
+        l << faltas(p.codigoTabela, p.nomeTabela, m.tabela, p.indices.isEmpty());
+    if (!m.fatoresCEF.isEmpty())
+        l << faltas(111, p.nomeTabelaCEF.isEmpty() ? QStringLiteral("fatores de JAM da CEF") : p.nomeTabelaCEF,
+                    m.fatoresCEF, p.fatoresCEF.isEmpty());
+    l << QStringLiteral("Cadastre ou importe esses meses na janela de índices, ou escolha uma data de cálculo anterior.");
+    return l.join(u'\n');
 }
 
 LinhaResumoFgts LinhaResumo(const ContaFgts& conta, const ResultadoFgts& r)

@@ -18,7 +18,7 @@ struct LancamentoFgts {
     int numero = 0;
     QString tipo;        // "1" credit, "2" debit; anything else carries no amount
     QDate data;
-    double valor = 0;
+    double valor = 0;    // the amount; the kind gives its sign (a minus stored with it is not read)
     QString historico;
 };
 
@@ -56,6 +56,8 @@ struct ParametrosFgts {
     IncidenciaHonorarios incidencia = IncidenciaHonorarios::Sem;
 
     QString nomeTabela;              // TABELA.Nome of the chosen table
+    int codigoTabela = 0;            // TABELA.Codigo of the chosen table
+    QString nomeTabelaCEF;           // TABELA.Nome of table 111
     QList<ValorIndice> indices;      // the chosen table's rows (monthly percentages)
     QList<ValorIndice> fatoresCEF;   // table 111: the bank's monthly JAM factors (fractions)
 
@@ -111,6 +113,20 @@ struct ResultadoFgts {
 
 // The whole run of one account.
 ResultadoFgts CalculaContaFgts(const ContaFgts& conta, const ParametrosFgts& p);
+
+// The months a run of the account needs and its tables do not hold: each JAM month M reads the chosen table's row
+// of the month before M and table 111's row of M itself. A missing row would credit nothing on its side without a
+// word, so the window refuses to run and names them. Months as MesIndice, in order.
+struct MesesSemIndiceFgts {
+    QList<int> tabela;
+    QList<int> fatoresCEF;
+    bool vazio() const { return tabela.isEmpty() && fatoresCEF.isEmpty(); }
+};
+// `comFatoresCEF`: whether the run shows the bank's side (a comparison, or any account of a summary); a simple
+// revision of one account prints the revision side alone and does not need table 111.
+MesesSemIndiceFgts MesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, bool comFatoresCEF);
+// The message that stops such a run, naming the account, the tables and their months ("02/2010 a 05/2010, 09/2010").
+QString MensagemMesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, const MesesSemIndiceFgts& m);
 
 // One line of the multi-account summary (AuxMemDataResumo).
 struct LinhaResumoFgts {

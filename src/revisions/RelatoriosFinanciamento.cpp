@@ -16,9 +16,10 @@ const QString kRs = QStringLiteral("R$ ");
 
 std::optional<double> numeroDaCaixa(const QString& texto, QString* erro)
 {
-    if (auto n = LeNumeroBR(texto))
-        return n;
-    *erro = QStringLiteral("'%1' não é um valor numérico válido").arg(texto);
+    QString motivo;
+    if (auto n = LeNumeroDigitado(texto, &motivo))
+        return static_cast<double>(*n);
+    *erro = MensagemNumeroInvalido(QString(), texto, motivo);
     return std::nullopt;
 }
 
@@ -119,6 +120,10 @@ Relatorio RelatorioDemonstrativoFinanciamento(const DadosDemonstrativoFin& d, co
     c.texto(QStringLiteral("QRLabelRequerido"), {95, 37, 0, 0}, QStringLiteral("Requerido....: ") + p.Requerido, caso);
     c.texto(QStringLiteral("QRLabelAdvRequerido"), {95, 41, 0, 0}, QStringLiteral("Adv.do Reqdo.: ") + p.AdvRequerido,
             caso);
+    // Names of companies run to 40 capitals: smaller rather than cut.
+    for (Elemento& e : c.elementos)
+        if (e.caixa.top() >= 29 && e.caixa.top() <= 41 && e.nome.startsWith(QLatin1String("QRLabel")))
+            e.reduz = true;
     c.texto(QStringLiteral("QRLabelSistema2"), {0, 47, 0, 0}, QStringLiteral("Quintara - Correcao e Atualizacao Monetaria"),
             verdana, Qt::AlignHCenter | Qt::AlignTop);
     c.linha(53);

@@ -428,6 +428,13 @@ ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T) const
     p.SaldoFinalCEF = j.SaldoFinalCEF;
     p.incidencia = static_cast<IncidenciaHonorarios>(std::max(0, IncidenciaHonAdvocacitosComboBox->currentIndex()));
     p.nomeTabela = m_tabela->asString(QStringLiteral("Nome"));
+    p.codigoTabela = m_tabela->asInt(QStringLiteral("Codigo"));
+    {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT \"Nome\" FROM \"TABELA\" WHERE \"Codigo\" = 111"));
+        if (q.exec() && q.next())
+            p.nomeTabelaCEF = q.value(0).toString();
+    }
     p.indices = valoresDaTabela(m_tabela->asInt(QStringLiteral("Codigo")));
     p.fatoresCEF = valoresDaTabela(111);
     p.textoJuros = EditJuros->text();
@@ -526,6 +533,12 @@ void TFormAtualizaFGTS::roda()
             ContaFgts conta;
             if (!carregaConta(item->text(), &conta))
                 continue;
+            // The summary prints both balances of every account: both tables must hold its months.
+            const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, true);
+            if (!faltam.vazio()) {
+                d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
+                return;
+            }
             m_resultado = CalculaContaFgts(conta, p);
             if (!m_resultado.ok) {
                 d.message(m_resultado.mensagem);
@@ -543,6 +556,11 @@ void TFormAtualizaFGTS::roda()
         const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
         if (id.isEmpty() || !carregaConta(id, &conta)) {
             d.message(QStringLiteral("Processo inexistente !!"));
+            return;
+        }
+        const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, conta.comparativo());
+        if (!faltam.vazio()) {
+            d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
             return;
         }
         m_resultado = CalculaContaFgts(conta, p);

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace quintara {
 
@@ -192,6 +193,8 @@ TFormAtualizaFin::TFormAtualizaFin(QWidget* parent) : QWidget(parent)
             }
     }
     estadoAntesDoCalculo();
+    // The export panel only chooses what to export. The contract the run stayed on is kept with the run.
+    m_execucao.naoVigia(PanelExportar);
     KeyRules::instala(this);
 }
 
@@ -262,16 +265,19 @@ void TFormAtualizaFin::montaTela()
     };
     gpar->addWidget(new QLabel(QStringLiteral("Períodos"), this), 0, 1);
     EditPeriodos = caixaNumero("EditPeriodos", SinalNegativo::Recusa, 0);
+    DefineNomeCaixa(EditPeriodos, QStringLiteral("\"Períodos\""));
     gpar->addWidget(EditPeriodos, 1, 1);
     gpar->addWidget(new QLabel(QStringLiteral("Valor da Taxa de Juros ao mês"), this), 0, 2);
     auto* hj = new QHBoxLayout;
     EditJuros = caixaNumero("EditJuros");
+    DefineNomeCaixa(EditJuros, QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
     hj->addWidget(EditJuros);
     hj->addWidget(new QLabel(QStringLiteral("%"), this));
     gpar->addLayout(hj, 1, 2);
     LabelInflacao = new QLabel(QStringLiteral("Taxa de inflação estimada"), this);
     gpar->addWidget(LabelInflacao, 0, 3);
     EditInflacao = caixaNumero("EditInflacao");
+    DefineNomeCaixa(EditInflacao, QStringLiteral("\"Taxa de inflação estimada\""));
     gpar->addWidget(EditInflacao, 1, 3);
     parametros->addLayout(gpar);
 
@@ -280,6 +286,7 @@ void TFormAtualizaFin::montaTela()
     auto* gc = new QGridLayout(GroupBoxCarencia);
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
     EditMeses = caixaNumero("EditMeses", SinalNegativo::Recusa, 0);
+    DefineNomeCaixa(EditMeses, QStringLiteral("\"Meses\""));
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
     gc->addWidget(EditMeses, 1, 0);
@@ -554,6 +561,19 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         meses = *g;
     }
 
+    // Every contract of the set needs its date before any is computed: the schedule is dated from it.
+    for (m_parcela->first(); !m_parcela->eof(); m_parcela->next()) {
+        if (!m_parcela->asDate(QStringLiteral("DataInicial")).isValid()) {
+            d.message(QStringLiteral("O contrato nº %1 não tem Data Financiamento. ")
+                              .arg(m_parcela->asInt(QStringLiteral("Numero"))) +
+                          MensagemSemDataFinanciamento(),
+                      MsgIcon::Error);
+            return;
+        }
+        if (m_parcela->recNo() >= m_parcela->recordCount() - 1)
+            break;
+    }
+
     QString erro;
     {
         BusyGuard ampulheta(this);
@@ -587,12 +607,16 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         return;
     }
     estadoAposCalculo();
+    m_demonstrativo = std::make_unique<DadosDemonstrativoFin>(dadosDemonstrativo());
+    m_execucao.guarda();
     imprimeDemonstrativo(false);
 }
 
 void TFormAtualizaFin::BitBtnNovaClick()
 {
     m_modelo->limpa();
+    m_execucao.descarta();
+    m_demonstrativo.reset();
     estadoAntesDoCalculo();
 }
 
@@ -622,8 +646,13 @@ DadosDemonstrativoFin TFormAtualizaFin::dadosDemonstrativo() const
 
 void TFormAtualizaFin::imprimeDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit: the run's contract and parameters, the schedule on screen.
+    if (!m_demonstrativo || !m_execucao.vigente())
+        return;
+    DadosDemonstrativoFin d = *m_demonstrativo;
+    d.linhas = m_modelo->linhas();
     AppState::instance().ExportaPDF = pdf;
-    auto* janela = new TFormImprimeDemonstrativoFinanciamento(dadosDemonstrativo(), this);
+    auto* janela = new TFormImprimeDemonstrativoFinanciamento(d, this);
     janela->show();
     janela->hide();
     delete janela;
@@ -634,6 +663,8 @@ void TFormAtualizaFin::BitBtnexportarClick() { imprimeDemonstrativo(true); }
 
 void TFormAtualizaFin::BitBtnExportarCorrecaoClick()
 {
+    if (!m_execucao.vigente())
+        return;
     EditNomeProcesso->clear();
     PanelExportar->show();
     EditNomeProcesso->setFocus();
@@ -643,6 +674,8 @@ void TFormAtualizaFin::Button4Click() { PanelExportar->hide(); }
 
 void TFormAtualizaFin::Button3Click()
 {
+    if (!m_execucao.vigente())
+        return;
     OpcoesExportaCivil op;
     op.nome = EditNomeProcesso->text();
     op.pagas = CheckBoxExpPagas->isChecked();
@@ -666,6 +699,8 @@ void TFormAtualizaFin::Button3Click()
 
 void TFormAtualizaFin::BitBtnExpExcelClick()
 {
+    if (!m_execucao.vigente())
+        return;
     const QString nome = Dialogs::instance().saveFileName(QStringLiteral("Selecione um nome para o arquivo a ser salvo"),
                                                           QStringLiteral("CalculoFinanciamento.xlsx"),
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));

@@ -1,9 +1,11 @@
 #pragma once
 #include "CronogramaFinanciamento.h"
+#include "civil/ExecucaoGuardada.h"
 
 #include <QAbstractTableModel>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -63,6 +65,9 @@ public:
     bool tabelasAbertas() const { return m_tabelasAbertas; }
     // The statement's data as the window stands.
     DadosDemonstrativoFin dadosDemonstrativo() const;
+    // The last run's statement data (its contract, system and parameters) with the schedule on screen; nullptr
+    // before a run.
+    const DadosDemonstrativoFin* DemonstrativoDoCalculo() const { return m_demonstrativo.get(); }
 
     void formActivate();
     void BitBtnProcessarClick();
@@ -132,6 +137,9 @@ private:
     bool m_tabelasAbertas = false;
     bool m_primeiraAtivacao = true;
     bool m_fechado = false;
+    // The run the statement and the exports state.
+    ExecucaoGuardada m_execucao{this};
+    std::unique_ptr<DadosDemonstrativoFin> m_demonstrativo;
 };
 
 } // namespace quintara

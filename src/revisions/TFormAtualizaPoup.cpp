@@ -121,6 +121,8 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent
     caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
     caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
     estadoAposCalculo(false);
+    // The chosen account is an input of the run too.
+    vigia([this] { return ProcessoAtual(); });
     KeyRules::instala(this);
 }
 
@@ -528,7 +530,9 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
+    m_dados = std::make_shared<const DadosPoupanca>(std::move(dados));
     estadoAposCalculo(true);
+    guardaExecucao();
     abreDemonstrativo(false);
 }
 
@@ -576,6 +580,8 @@ void TFormAtualizaPoup::BitBtnNovoCalculoClick()
     EstadoPoupanca::instance().parametros.ValorOutros1 = 0;
     EstadoPoupanca::instance().parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
+    descartaExecucao();
+    m_dados.reset();
     delete m_parccalc;
 }
 
@@ -587,12 +593,17 @@ void TFormAtualizaPoup::BitBtnParcelasClick()
 
 void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
 {
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
     AppState::instance().ExportaPDF = pdf;
     auto* d = new TFormImprimeDemonstrativoPoupanca(this);
     d->show();
     d->hide();
     QApplication::processEvents();
     delete d;
+    // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
+    AppState::instance().ExportaPDF = false;
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

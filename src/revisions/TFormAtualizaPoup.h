@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <array>
+#include <memory>
 
 #include "civil/JanelaCalculoBase.h"
 #include "revisions/CorrecaoPoupanca.h"
@@ -53,6 +54,8 @@ public:
 
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TablePReferencia() const { return m_preferencia; }
+    // The balances, index and currencies the last run read (nullptr before a run): its statement prints from them.
+    const DadosPoupanca* DadosDoCalculo() const { return m_dados.get(); }
     TFormParccalcPoup* FormParccalcPoup() const;
 
 public Q_SLOTS:
@@ -122,6 +125,7 @@ private:
     QLabel* LabelCaptionOutros2 = nullptr;
 
     QPointer<TFormParccalcPoup> m_parccalc;
+    std::shared_ptr<const DadosPoupanca> m_dados;
 };
 
 } // namespace quintara

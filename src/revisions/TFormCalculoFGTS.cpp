@@ -16,7 +16,9 @@
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -278,8 +280,9 @@ double TFormCalculoFGTS::totalLancado() const
     if (id.isEmpty())
         return 0;
     QSqlQuery q(Database::connection());
-    q.prepare(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Tipo\" = '1' THEN \"Valor\" END), 0), "
-                             "COALESCE(SUM(CASE WHEN \"Tipo\" = '2' THEN \"Valor\" END), 0) "
+    // The kind gives the sign: an amount stored with a minus (as older imports left some debits) counts as its size.
+    q.prepare(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Tipo\" = '1' THEN ABS(\"Valor\") END), 0), "
+                             "COALESCE(SUM(CASE WHEN \"Tipo\" = '2' THEN ABS(\"Valor\") END), 0) "
                              "FROM \"PARCELAFGTS\" WHERE \"Identificacao\" = ?"));
     q.addBindValue(id);
     if (!q.exec() || !q.next())
@@ -318,42 +321,113 @@ void TFormCalculoFGTS::BtnGerarParcelasClick()
     IMPORTAEXCEL(arquivo.trimmed(), PlanilhaComboBox->currentIndex() + 1);
 }
 
+namespace {
+// "1 lançamento", "8 lançamentos".
+QString lancamentos(int n)
+{
+    return n == 1 ? QStringLiteral("1 lançamento") : QStringLiteral("%1 lançamentos").arg(n);
+}
+} // namespace
+
 void TFormCalculoFGTS::IMPORTAEXCEL(const QString& caminho, int SheetIndex)
 {
-    // The work under the hourglass; its message (an error, or empty when all went well) shown after it.
+    Dialogs& d = Dialogs::instance();
+    const QString id = identificacaoAtual();
+    std::optional<ExtratoFgts> extrato;
+    // Reading and checking under the hourglass; the questions and messages after it.
     const QString erro = [&]() -> QString {
         BusyGuard ampulheta;
         QString motivo;
         std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(caminho, &motivo);
         if (!leitor)
             return motivo;
-        std::optional<FolhaPlanilha> folha;
-        if (SheetIndex >= 1 && SheetIndex <= leitor->nomesFolhas().size())
-            folha = leitor->leFolha(SheetIndex - 1, &motivo);
-        if (!folha)
+        if (SheetIndex < 1 || SheetIndex > leitor->nomesFolhas().size())
             return QStringLiteral("Não foi localizada a ") + PlanilhaComboBox->currentText() +
                    QStringLiteral(" cadastrada por favor, verifique o arquivo excel !!");
-        const ExtratoFgts extrato = ImportaExtratoFgts::le(*folha);
-        if (!extrato.ok)
-            return extrato.erro;
-        if (m_parcela->isEditing() && !m_parcela->post())
-            return QStringLiteral("O lançamento em edição não pôde ser gravado; nada foi importado.");
-        if (!ImportaExtratoFgts::grava(identificacaoAtual(), extrato.linhas, &motivo))
+        // A sheet that is there but cannot be read says why (a formula without its result, a damaged part).
+        const std::optional<FolhaPlanilha> folha = leitor->leFolha(SheetIndex - 1, &motivo);
+        if (!folha)
             return motivo;
+        extrato = ImportaExtratoFgts::le(*folha);
+        return extrato->ok ? QString() : extrato->erro;
+    }();
+    if (!erro.isEmpty()) {
+        d.message(erro, MsgIcon::Error);
+        return;
+    }
+    if (extrato->linhas.isEmpty()) {
+        d.message(QStringLiteral("Nenhum lançamento foi importado: a %1 não tem, da linha 4 em diante, linhas de "
+                                 "depósito ou saque (coluna 1: data; coluna 2: histórico com DEP, SAQUE, "
+                                 "JAM RECOLHIDO EMPRESA ou AC AUT JAM RECOLHIMENTO; coluna 3: valor). "
+                                 "Verifique a planilha escolhida e a ordem das colunas.")
+                      .arg(PlanilhaComboBox->currentText()),
+                  MsgIcon::Warning);
+        return;
+    }
+    // A statement imported before is recognised: nothing already in the account is added again.
+    const ConferenciaExtratoFgts conferencia = ImportaExtratoFgts::confere(id, extrato->linhas);
+    if (!conferencia.ok) {
+        d.message(conferencia.erro, MsgIcon::Error);
+        return;
+    }
+    const int repetidas = conferencia.repetidas.size();
+    const int total = extrato->linhas.size();
+    if (conferencia.novas.isEmpty()) {
+        const QString quais = total == 1 ? QStringLiteral("O lançamento deste extrato já consta")
+                                         : QStringLiteral("Todos os %1 deste extrato já constam").arg(lancamentos(total));
+        d.message(quais + QStringLiteral(" do cálculo \"%1\" (mesma data, histórico e valor). "
+                                         "Nenhum lançamento foi importado.")
+                              .arg(id),
+                  MsgIcon::Warning);
+        return;
+    }
+    const int novas = conferencia.novas.size();
+    if (repetidas > 0 &&
+        !d.confirm(QStringLiteral("%1 dos %2 deste extrato %3 do cálculo \"%4\" (mesma data, histórico e valor) e "
+                                  "não %5 importado%6 de novo.\nImportar somente %7?")
+                       .arg(QString::number(repetidas), lancamentos(total),
+                            repetidas == 1 ? QStringLiteral("já consta") : QStringLiteral("já constam"), id,
+                            repetidas == 1 ? QStringLiteral("será") : QStringLiteral("serão"),
+                            repetidas == 1 ? QString() : QStringLiteral("s"),
+                            novas == 1 ? QStringLiteral("o lançamento novo")
+                                       : QStringLiteral("os %1 novos").arg(lancamentos(novas))))) {
+        d.message(QStringLiteral("Nenhum lançamento foi importado."));
+        return;
+    }
+    {
+        BusyGuard ampulheta;
+        if (m_parcela->isEditing() && !m_parcela->post()) {
+            d.message(QStringLiteral("O lançamento em edição não pôde ser gravado; nada foi importado."), MsgIcon::Error);
+            return;
+        }
+        QString motivo;
+        if (!ImportaExtratoFgts::grava(id, conferencia.novas, &motivo)) {
+            d.message(motivo, MsgIcon::Error);
+            return;
+        }
         m_parcela->refresh();
         atualizaTotais();
-        return {};
-    }();
-    if (!erro.isEmpty())
-        Dialogs::instance().message(erro, MsgIcon::Error);
-    else
-        Dialogs::instance().message(QStringLiteral("Arquivos Importados com sucesso!!!"));
+    }
+    QString texto = QStringLiteral("Arquivos Importados com sucesso!!!\n%1 %2 para o cálculo \"%3\".")
+                        .arg(lancamentos(novas), novas == 1 ? QStringLiteral("importado") : QStringLiteral("importados"), id);
+    if (repetidas == 1)
+        texto += QStringLiteral(" 1 lançamento já constava do cálculo e não foi importado de novo.");
+    else if (repetidas > 1)
+        texto += QStringLiteral(" %1 já constavam do cálculo e não foram importados de novo.").arg(lancamentos(repetidas));
+    d.message(texto);
 }
 
 void TFormCalculoFGTS::BtnExemploExtratoClick()
 {
-    // No complaint when the sample or a program for it is missing.
-    Dialogs::instance().openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("extratofgts.xls"))));
+    // The sample ships beside the program, whatever folder the program was started from.
+    const QString arquivo = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("extratofgts.xls"));
+    if (!QFileInfo::exists(arquivo)) {
+        Dialogs::instance().message(QStringLiteral("O extrato de exemplo não foi encontrado: %1").arg(QDir::toNativeSeparators(arquivo)),
+                                    MsgIcon::Warning);
+        return;
+    }
+    // No complaint when no program opens it.
+    Dialogs::instance().openUrl(QUrl::fromLocalFile(arquivo));
 }
 
 void registraFgts()

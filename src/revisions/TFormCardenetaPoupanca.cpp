@@ -331,12 +331,21 @@ void TFormCardenetaPoupanca::acaoNovo(int pagina)
     int dia = 0;
     for (;;) {
         const std::optional<QString> resposta = Dialogs::instance().inputText(plano.titulo, plano.pergunta(), QString());
+        if (!resposta) {
+            // The question was cancelled: so is the new row, which has no date yet.
+            m_parcela->cancel();
+            return;
+        }
         bool ok = false;
-        dia = resposta ? resposta->trimmed().toInt(&ok) : 0;
+        dia = resposta->trimmed().toInt(&ok);
         if (!ok) {
-            // The row stays with its defaults until it is completed or cancelled.
+            // No row is left with the placeholder date: the user starts again with "&Novo".
+            m_parcela->cancel();
             Dialogs::instance().message(
-                QStringLiteral("'%1' não é um valor inteiro válido").arg(resposta.value_or(QString())), MsgIcon::Error);
+                resposta->trimmed().isEmpty()
+                    ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                    : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta),
+                MsgIcon::Error);
             return;
         }
         if (dia >= plano.diaMinimo && dia <= plano.diaMaximo)

@@ -80,8 +80,12 @@ TFormFinanciamento::TFormFinanciamento(QWidget* parent) : RegistroBase(configura
     adicionaPagina(m_sistemas[1].grade->parentWidget(), QStringLiteral("SAC"), m_parcela);
     adicionaPagina(m_sistemas[2].grade->parentWidget(), QStringLiteral("GAUSS"), m_parcela);
 
-    // A contract belongs to the system of the page it is saved on.
+    // A contract belongs to the system of the page it is saved on, and needs its date: the schedule is dated from it.
     m_parcela->beforePost = [this] {
+        if (m_parcela->isNull(QStringLiteral("DataInicial"))) {
+            Dialogs::instance().message(MensagemSemDataFinanciamento(), MsgIcon::Error);
+            return false;
+        }
         const QString tipo = tipoDaPagina(m_paginaCorrente);
         if (!tipo.isEmpty() && m_parcela->asString(QStringLiteral("TipoSistema")) != tipo)
             m_parcela->setValue(QStringLiteral("TipoSistema"), tipo);
@@ -149,9 +153,16 @@ TFormFinanciamento::PaginaSistema TFormFinanciamento::montaPagina(const QString&
 
 void TFormFinanciamento::paginaMudou(int pagina)
 {
-    // A contract being edited is settled on the page it was typed on, so it keeps that page's system.
-    if (m_parcela->isOpen() && m_parcela->isEditing())
-        ConfirmaGravacao(*m_parcela);
+    if (m_voltandoPagina)
+        return;
+    // A contract being edited is settled on the page it was typed on, so it keeps that page's system. One that
+    // cannot be saved (no date, say) keeps its page, still being edited, so the user can complete it.
+    if (m_parcela->isOpen() && m_parcela->isEditing() && !ConfirmaGravacao(*m_parcela)) {
+        m_voltandoPagina = true;
+        paginas()->setCurrentIndex(m_paginaCorrente);
+        m_voltandoPagina = false;
+        return;
+    }
     m_paginaCorrente = pagina;
     // Each system page lists only its own contracts; the other pages list them all.
     const QString tipo = tipoDaPagina(pagina);

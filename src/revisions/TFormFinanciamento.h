@@ -55,6 +55,7 @@ private:
     Dataset* m_parcela = nullptr;
     QList<PaginaSistema> m_sistemas;
     int m_paginaCorrente = PaginaDados;
+    bool m_voltandoPagina = false;
 };
 
 } // namespace quintara

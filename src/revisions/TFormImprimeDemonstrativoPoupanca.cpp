@@ -38,7 +38,10 @@ void TFormImprimeDemonstrativoPoupanca::FormCreate(TFormAtualizaPoup* calculo)
     DadosPoupanca dados;
     QString erro;
     ResultadoPoupanca r;
-    if (CarregaDadosPoupanca(id, calculo->PlanoAtual(), &dados, &erro)) {
+    // The rows the run read, not the register as it stands now.
+    if (const DadosPoupanca* doCalculo = calculo->DadosDoCalculo()) {
+        r = CorrecaoPoupanca(e, *doCalculo).Executa();
+    } else if (CarregaDadosPoupanca(id, calculo->PlanoAtual(), &dados, &erro)) {
         r = CorrecaoPoupanca(e, dados).Executa();
     } else {
         Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro),

@@ -4,6 +4,7 @@
 #include "RelatoriosFinanciamento.h"
 #include "civil/PaginasRegistro.h"
 #include "core/Formato.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "report/SaidaRelatorio.h"
@@ -17,6 +18,8 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +64,15 @@ TFormProcessoLEASING::TFormProcessoLEASING(QWidget* parent) : RegistroBase(confi
     m_parcela->setObjectName(QStringLiteral("TableParcela"));
     adicionaMostraTipo(m_parcela, true);
     montaPaginaDados();
+    // The quantity typed follows the rule the generation applies ("101" passes the box while it is typed).
+    Dataset* c = caso();
+    c->beforePost = [this, c, base = c->beforePost] {
+        if (!c->isNull(QStringLiteral("QtdParcelas")) && !QuantidadeParcelasValida(c->asInt(QStringLiteral("QtdParcelas")))) {
+            Dialogs::instance().message(MensagemQuantidadeParcelas(), MsgIcon::Error);
+            return false;
+        }
+        return base ? base() : true;
+    };
 
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("parcelas"));
@@ -131,9 +143,14 @@ void TFormProcessoLEASING::montaPaginaDados()
     texto(QStringLiteral("Tarifa Financiada"), QStringLiteral("TarifaFinanciada"), emReais);
     texto(QStringLiteral("Vida Util do bem"), QStringLiteral("VidaUtilBem"))->setValidator(new QIntValidator(0, 100, p));
     texto(QStringLiteral("Quantidade de Parcelas"), QStringLiteral("QtdParcelas"))
-        ->setValidator(new QIntValidator(0, 100, p));
-    texto(QStringLiteral("Juros a Apropriar"), QStringLiteral("JurosApropriar"), taxa);
-    texto(QStringLiteral("Juros da Parcela"), QStringLiteral("JurosParcela"), taxa);
+        ->setValidator(new QIntValidator(MinParcelasLeasing, MaxParcelasLeasing, p));
+    // The rates are kept to four decimals: edited with all of them, so an edit never cuts a stored rate.
+    for (const auto& [rotulo, campo] : {std::pair{QStringLiteral("Juros a Apropriar"), QStringLiteral("JurosApropriar")},
+                                        std::pair{QStringLiteral("Juros da Parcela"), QStringLiteral("JurosParcela")}}) {
+        DbLineEdit* e = texto(rotulo, campo, taxa);
+        e->setDecimals(-1);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}(,[0-9]{0,4})?")), p));
+    }
     texto(QStringLiteral("VRG Mensal"), QStringLiteral("VRGMensal"), emReais, true);
     texto(QStringLiteral("Contra Prestação Mensal"), QStringLiteral("ContraPrestacaoMensal"), emReais, true);
     texto(QStringLiteral("Valor da Parcela Mensal"), QStringLiteral("ValorParcelaMensal"), emReais, true);
@@ -204,7 +221,8 @@ void TFormProcessoLEASING::BtnGerarParcelasClick()
         const ResultadoLeasing r = GeraParcelasLeasing(k);
         erro = GravaParcelasLeasing(id, r);
         c->refresh();
-        c->findKey({id});
+        // By the key, whatever the order shown: the next action must act on this contract.
+        vaiParaContrato(id);
         m_parcela->refresh();
     }
     if (!erro.isEmpty()) {
@@ -212,6 +230,14 @@ void TFormProcessoLEASING::BtnGerarParcelasClick()
         return;
     }
     d.message(QStringLiteral("parcelas geradas com sucesso!!!"));
+}
+
+bool TFormProcessoLEASING::vaiParaContrato(const QString& identificacao)
+{
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("SELECT rowid FROM PROCESSOLEASING WHERE Identificacao = ?"));
+    q.addBindValue(identificacao);
+    return q.exec() && q.next() && caso()->locateRowId(q.value(0).toLongLong());
 }
 
 ContratoLeasingRelatorio TFormProcessoLEASING::contratoAtual() const
@@ -254,6 +280,12 @@ void TFormProcessoLEASING::imprime()
 
 void TFormProcessoLEASING::exportaExcel()
 {
+    const QString id = identificacaoAtual();
+    const QVector<LinhaLeasing> linhas = id.isEmpty() ? QVector<LinhaLeasing>() : LeParcelasLeasing(id);
+    if (linhas.isEmpty()) {
+        Dialogs::instance().message(MensagemSemParcelasLeasing(), MsgIcon::Error);
+        return;
+    }
     const QString nome = Dialogs::instance().saveFileName(QStringLiteral("Salvar como"), QString(),
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));
     if (nome.isEmpty())
@@ -262,7 +294,7 @@ void TFormProcessoLEASING::exportaExcel()
     bool ok;
     {
         BusyGuard ampulheta;
-        ok = ExportaLeasingExcel(ComExtensao(nome, QStringLiteral(".xlsx")), LeParcelasLeasing(identificacaoAtual()), &erro);
+        ok = ExportaLeasingExcel(ComExtensao(nome, QStringLiteral(".xlsx")), linhas, &erro);
     }
     if (ok)
         Dialogs::instance().message(QStringLiteral("Indices exportados com sucesso!!!"));

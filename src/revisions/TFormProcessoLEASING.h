@@ -42,6 +42,8 @@ private:
     void montaPaginaDados();
     void imprime();
     void exportaExcel();
+    // Makes the contract with this key current, whatever the order shown.
+    bool vaiParaContrato(const QString& identificacao);
 
     Dataset* m_parcela = nullptr;
     EditorParcela* m_editor = nullptr;

@@ -1,6 +1,7 @@
 #include "TableOps.h"
 #include "Dialogs.h"
 #include "db/Dataset.h"
+#include "db/Settings.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -38,6 +39,7 @@ bool ConfirmaGravacao(Dataset& table)
 void installDatasetErrorReporter()
 {
     Dataset::setErrorReporter([](const QString& m) { Dialogs::instance().message(m, MsgIcon::Error); });
+    Settings::setErrorReporter([](const QString& m) { Dialogs::instance().message(m, MsgIcon::Warning); });
 }
 
 } // namespace quintara

@@ -12,6 +12,7 @@ bool AbreTabela(Dataset& table);
 // Returns false only when the post was asked for and failed (the record stays in edit).
 bool ConfirmaGravacao(Dataset& table);
 
-// Routes the data errors of every Dataset to the dialogs service (done once at start-up and by tests).
+// Routes the data errors of every Dataset, and the settings file's write failures, to the dialogs service (done
+// once at start-up and by tests).
 void installDatasetErrorReporter();
 } // namespace quintara

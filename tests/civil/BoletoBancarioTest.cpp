@@ -1,5 +1,9 @@
 #include "civil/BoletoBancario.h"
 #include "civil/LayoutBoleto.h"
+#include "TestSupport.h"
+#include "report/SaidaRelatorio.h"
+
+#include <QRegularExpression>
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -289,4 +293,37 @@ TEST(BoletoBancario, ImagemDoCodigoDeBarrasLeDeVolta)
     ASSERT_FALSE(img.isNull()) << so(erro);
     EXPECT_GT(img.height(), 10);
     EXPECT_EQ(decodificaI25(img), codigo);
+}
+
+TEST(LayoutBoleto, NomeDoBancoSemLogoInteiroNaSuaCaixa)
+{
+    // Without a logo the bank's name stands in its place: a long name is printed whole, left of the code's rule.
+    DadosBoleto d;
+    d.banco = 756;
+    d.nomeBanco = QStringLiteral("BANCO COOPERATIVO DO BRASIL SA");
+    d.numeros.bancoComDigito = QStringLiteral("756-0");
+    d.vencimento = QDate(2026, 12, 30);
+    d.centavos = 268;
+    const QString pdf = testsupport::newFolder(QStringLiteral("boletonome")) + QStringLiteral("/b.pdf");
+    ASSERT_TRUE(SaidaRelatorio::gravaPdf(LayoutBoleto::monta(d, QImage()), pdf));
+    const QString html = testsupport::run(QStringLiteral("pdftotext"),
+                                          {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    double fimNome = -1, inicioCodigo = -1;
+    QStringList palavras;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        palavras << m.captured(3);
+        if (m.captured(3) == QStringLiteral("SA") && fimNome < 0)
+            fimNome = m.captured(2).toDouble();
+        if (m.captured(3) == QStringLiteral("756-0") && inicioCodigo < 0)
+            inicioCodigo = m.captured(1).toDouble();
+    }
+    for (const QString& p : d.nomeBanco.split(QLatin1Char(' ')))
+        EXPECT_TRUE(palavras.contains(p)) << p.toStdString();
+    ASSERT_GT(fimNome, 0) << html.toStdString();
+    ASSERT_GT(inicioCodigo, 0);
+    // The name ends before the rule at 49 mm from the margin (10 mm): 59 mm = 167 points.
+    EXPECT_LT(fimNome, 59.0 / 25.4 * 72.0);
 }

@@ -425,3 +425,19 @@ TEST(Boleto, ItemDoMenuAbreAJanelaModal)
     MenuRegistry::modal("Boleto")();
     EXPECT_TRUE(viu);
 }
+
+TEST(Boleto, ValorEmCentavosUmaVezNoDocumentoENoCodigoDeBarras)
+{
+    // "2,675" is 2,68 from the moment it is saved: the slip's figures and its bar code carry 268 cents.
+    testsupport::freshDatabase();
+    preferenciasBradesco();
+    usuario();
+    JanelaBoleto j;
+    preencheBoleto(j, "2,675", 321, {"", "", "", ""});
+    EXPECT_DOUBLE_EQ(j.w->TableBoleto()->asFloat("Valor"), 2.68);
+    DadosBoleto d;
+    QString erro;
+    ASSERT_TRUE(TFormImpBoleto::dadosDoBoleto(*j.w->TableBoleto(), &d, &erro)) << erro.toStdString();
+    EXPECT_EQ(d.centavos, 268);
+    EXPECT_EQ(d.numeros.codigoBarras.mid(9, 10), "0000000268");
+}

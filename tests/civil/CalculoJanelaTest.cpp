@@ -511,9 +511,10 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
 
-    // A target date after the supported ones (31/12/2100 used to end the program) is refused like any other.
+    // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused like any
+    // other.
     defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
-    for (const char* alvo : {"01/01/2100", "31/12/2100", "31/12/9999"}) {
+    for (const char* alvo : {"01/01/2101", "31/12/2101", "31/12/9999"}) {
         SCOPED_TRACE(alvo);
         dialogs->clear();
         defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));

@@ -971,7 +971,7 @@ TEST(Multa, FloorForPresentKindsOnly)
 
 namespace {
 
-// The walk's tables cover 01/01/1900 to 31/12/2099: a target or entry date outside them stops the run with a
+// The walk's tables cover 01/01/1900 to 31/12/2100: a target or entry date outside them stops the run with a
 // message (a target after 2100 used to walk past the last currency change).
 TEST(Datas, OutsideTheSupportedDatesTheRunStops)
 {
@@ -979,7 +979,7 @@ TEST(Datas, OutsideTheSupportedDatesTheRunStops)
     dados.tabela = tabela('P', {{"01/06/1994", 40.0}, {"01/07/1994", 10.0}});
     dados.moedas = moedasDoBrasil();
     dados.parcelas.push_back(parcela({.data = "01/07/1994", .valor = 27500.0}));
-    for (const QDate& alvo : {QDate(2100, 1, 1), QDate(2101, 1, 1), QDate(9999, 12, 31), QDate(1899, 12, 31)}) {
+    for (const QDate& alvo : {QDate(2101, 1, 1), QDate(2101, 6, 30), QDate(9999, 12, 31), QDate(1899, 12, 31)}) {
         SCOPED_TRACE(alvo.toString(Qt::ISODate).toStdString());
         EntradaCalculoCivil e = entrada("02/07/1994");
         e.dataFinal = alvo;
@@ -989,7 +989,7 @@ TEST(Datas, OutsideTheSupportedDatesTheRunStops)
         EXPECT_EQ(r.mensagens.front().texto, MensagemDataForaDaFaixa(alvo, QStringLiteral("Data final")));
     }
     EntradaCalculoCivil e = entrada("02/07/1994");
-    e.dataFinal = QDate(2099, 12, 31);
+    e.dataFinal = QDate(2100, 12, 31);   // the last day taken: past the last currency change, walked safely
     EXPECT_TRUE(executa(e, dados).concluido());
     dados.parcelas.front().dataInicial = QDate(1899, 6, 1);
     EXPECT_FALSE(executa(e, dados).concluido());

@@ -150,6 +150,11 @@ TEST_F(GeradorParcelasFixasTest, ChecksAndTheAmountBeforeAnythingIsWritten)
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("10.50"),
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        // A negative instalment (typed or pasted) would write negative principal entries.
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("-100"),
+         QStringLiteral("Valor da Parcela não pode ser negativo !!"), QStringLiteral("EdtValorParcela")},
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("-1.234,56"),
+         QStringLiteral("Valor da Parcela não pode ser negativo !!"), QStringLiteral("EdtValorParcela")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());

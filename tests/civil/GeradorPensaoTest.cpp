@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -160,45 +161,23 @@ TEST_F(GeradorPensaoTest, SeriesFromTheShippedTable)
         bool anterior;
         const char* quantidade;
         std::vector<Esperada> esperadas;
-        QStringList avisos;
     };
     const std::vector<Caso> casos = {
         {"bonus dated in January with the due month", "10/01/1995", "10/03/1995", false, "1",
-         {{"10/01/1995", 15.00, "Abono salarial"}, {"10/01/1995", 70.00}, {"10/02/1995", 70.00}, {"10/03/1995", 70.00}},
-         {}},
-        {"1994 to 1995 with the previous month", "10/01/1994", "10/06/1995", true, "1",
-         {{"10/01/1994", 18760.00}, {"10/02/1994", 32882.00}, {"10/03/1994", 42829.00}, {"10/04/1994", 64.79},
-          {"10/05/1994", 64.79}, {"10/06/1994", 64.79}, {"10/07/1994", 64.79}, {"10/08/1994", 64.79},
-          {"10/09/1994", 64.79}, {"10/10/1994", 70.00}, {"10/11/1994", 70.00}, {"10/12/1994", 70.00},
-          {"10/01/1995", 70.00}, {"10/02/1995", 15.00, "Abono salarial"}, {"10/02/1995", 70.00},
-          {"10/03/1995", 70.00}, {"10/04/1995", 70.00}, {"10/05/1995", 70.00}, {"10/06/1995", 100.00}},
-         {QStringLiteral("URV não cadastrada para a data 10/04/1994"),
-          QStringLiteral("URV não cadastrada para a data 10/05/1994"),
-          QStringLiteral("URV não cadastrada para a data 10/06/1994")}},
-        {"URV of the due day, previous month", "01/04/1994", "01/08/1994", true, "1",
-         {{"01/04/1994", 60322.7295}, {"01/05/1994", 64.79}, {"01/06/1994", 64.79}, {"01/07/1994", 64.79},
-          {"01/08/1994", 64.79}},
-         {QStringLiteral("URV não cadastrada para a data 01/05/1994"),
-          QStringLiteral("URV não cadastrada para a data 01/06/1994")}},
-        {"URV of the due day, due month", "30/03/1994", "30/06/1994", false, "1",
-         {{"30/03/1994", 59185.665}, {"30/04/1994", 64.79}, {"30/05/1994", 64.79}, {"30/06/1994", 178172.50}},
-         {QStringLiteral("URV não cadastrada para a data 30/04/1994"),
-          QStringLiteral("URV não cadastrada para a data 30/05/1994")}},
+         {{"10/01/1995", 15.00, "Abono salarial"}, {"10/01/1995", 70.00}, {"10/02/1995", 70.00}, {"10/03/1995", 70.00}}},
         {"Cruzeiro Real change divides the July 1993 wage", "10/07/1993", "10/09/1993", true, "1",
-         {{"10/07/1993", 3303300.00}, {"10/08/1993", 4639.80}, {"10/09/1993", 5534.00}}, {}},
+         {{"10/07/1993", 3303300.00}, {"10/08/1993", 4639.80}, {"10/09/1993", 5534.00}}},
         {"Real change: July 1994 is already in reais", "10/07/1994", "10/10/1994", true, "1",
-         {{"10/07/1994", 64.79}, {"10/08/1994", 64.79}, {"10/09/1994", 64.79}, {"10/10/1994", 70.00}}, {}},
+         {{"10/07/1994", 64.79}, {"10/08/1994", 64.79}, {"10/09/1994", 64.79}, {"10/10/1994", 70.00}}},
         {"quantity 1,5 rounds to cents", "10/09/1994", "10/10/1994", true, "1,5",
-         {{"10/09/1994", 97.19}, {"10/10/1994", 105.00}}, {}},
+         {{"10/09/1994", 97.19}, {"10/10/1994", 105.00}}},
         {"quantity 1,5 of 100,00", "10/06/1995", "10/07/1995", true, "1,5",
-         {{"10/06/1995", 150.00}, {"10/07/1995", 150.00}}, {}},
+         {{"10/06/1995", 150.00}, {"10/07/1995", 150.00}}},
         {"31st with the due month", "31/01/1995", "31/05/1995", false, "1",
          {{"31/01/1995", 15.00, "Abono salarial"}, {"31/01/1995", 70.00}, {"28/02/1995", 70.00},
-          {"31/03/1995", 70.00}, {"30/04/1995", 70.00}, {"31/05/1995", 100.00}},
-         {}},
+          {"31/03/1995", 70.00}, {"30/04/1995", 70.00}, {"31/05/1995", 100.00}}},
         {"31st with the previous month: bonus on 28/02", "31/01/1995", "31/03/1995", true, "1",
-         {{"31/01/1995", 70.00}, {"28/02/1995", 15.00, "Abono salarial"}, {"28/02/1995", 70.00}, {"31/03/1995", 70.00}},
-         {}},
+         {{"31/01/1995", 70.00}, {"28/02/1995", 15.00, "Abono salarial"}, {"28/02/1995", 70.00}, {"31/03/1995", 70.00}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -208,7 +187,94 @@ TEST_F(GeradorPensaoTest, SeriesFromTheShippedTable)
         auto f = roda(QString::fromLatin1(c.primeiro), QString::fromLatin1(c.ultimo), c.anterior,
                       QString::fromLatin1(c.quantidade));
         confere(c.esperadas);
-        EXPECT_EQ(dialogos->messages(), c.avisos + QStringList{QStringLiteral("Fim de processamento !!")});
+        EXPECT_EQ(dialogos->messages(), QStringList{QStringLiteral("Fim de processamento !!")});
+    }
+}
+
+namespace {
+// The series over the months paid in URV (March to June 1994), with the URV days the shipped table lacks.
+struct SerieUrv {
+    const char* nome;
+    const char* primeiro;
+    const char* ultimo;
+    bool anterior;
+    QString diasAusentes;                    // as the message names them
+    std::vector<std::pair<const char*, double>> urv;   // the days the user types
+    std::vector<Esperada> esperadas;         // with those days
+};
+
+std::vector<SerieUrv> seriesUrv()
+{
+    return {
+        {"1994 to 1995 with the previous month", "10/01/1994", "10/06/1995", true,
+         QStringLiteral("as datas 10/04/1994, 10/05/1994 e 10/06/1994"),
+         {{"10/04/1994", 1077.73}, {"10/05/1994", 1481.47}, {"10/06/1994", 2036.48}},
+         {{"10/01/1994", 18760.00}, {"10/02/1994", 32882.00}, {"10/03/1994", 42829.00}, {"10/04/1994", 69826.1267},
+          {"10/05/1994", 95984.4413}, {"10/06/1994", 131943.5392}, {"10/07/1994", 64.79}, {"10/08/1994", 64.79},
+          {"10/09/1994", 64.79}, {"10/10/1994", 70.00}, {"10/11/1994", 70.00}, {"10/12/1994", 70.00},
+          {"10/01/1995", 70.00}, {"10/02/1995", 15.00, "Abono salarial"}, {"10/02/1995", 70.00},
+          {"10/03/1995", 70.00}, {"10/04/1995", 70.00}, {"10/05/1995", 70.00}, {"10/06/1995", 100.00}}},
+        {"URV of the due day, previous month", "01/04/1994", "01/08/1994", true,
+         QStringLiteral("as datas 01/05/1994 e 01/06/1994"),
+         {{"01/05/1994", 1323.92}, {"01/06/1994", 1862.03}},
+         {{"01/04/1994", 60322.7295}, {"01/05/1994", 85776.7768}, {"01/06/1994", 120640.9237}, {"01/07/1994", 64.79},
+          {"01/08/1994", 64.79}}},
+        {"URV of the due day, due month", "30/03/1994", "30/06/1994", false,
+         QStringLiteral("as datas 30/04/1994 e 30/05/1994"),
+         {{"30/04/1994", 1323.92}, {"30/05/1994", 1862.03}},
+         {{"30/03/1994", 59185.665}, {"30/04/1994", 85776.7768}, {"30/05/1994", 120640.9237}, {"30/06/1994", 178172.50}}},
+        {"one day missing", "01/04/1994", "01/05/1994", true, QStringLiteral("a data 01/05/1994"),
+         {{"01/05/1994", 1323.92}},
+         {{"01/04/1994", 60322.7295}, {"01/05/1994", 85776.7768}}},
+    };
+}
+} // namespace
+
+TEST_F(GeradorPensaoTest, MissingUrvDaysWriteNothingAndAreNamedInOneMessage)
+{
+    for (const SerieUrv& c : seriesUrv()) {
+        SCOPED_TRACE(c.nome);
+        testsupport::freshDatabase();
+        gerteste::criaProcesso({kCaso, {}, {}, {}, {}, {}, {}});
+        gerteste::insereParcela(kCaso, {QStringLiteral("2"), d("05/05/2005"), 123.45});
+        dialogos->clear();
+        atualizacoes = 0;
+        auto f = roda(QString::fromLatin1(c.primeiro), QString::fromLatin1(c.ultimo), c.anterior);
+        ASSERT_EQ(dialogos->messages().size(), 1);
+        const QString msg = dialogos->messages()[0];
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("URV não cadastrada para ") + c.diasAusentes + QStringLiteral(" !!\n")))
+            << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("tabela URV"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("nenhuma parcela foi gravada"))) << msg.toStdString();
+        // Nothing asked, nothing deleted, nothing written; the window waits.
+        EXPECT_TRUE(dialogos->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+        const auto linhas = gerteste::leParcelas(kCaso);
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas[0].valor, 123.45);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->isEnabled());
+        EXPECT_EQ(f->focusWidget(), f->BitBtnSair);
+        EXPECT_EQ(atualizacoes, 0);
+    }
+}
+
+TEST_F(GeradorPensaoTest, WithTheUrvDaysTypedTheAmountsAreConverted)
+{
+    for (const SerieUrv& c : seriesUrv()) {
+        SCOPED_TRACE(c.nome);
+        testsupport::freshDatabase();
+        gerteste::criaProcesso({kCaso, {}, {}, {}, {}, {}, {}});
+        for (const auto& [dia, valor] : c.urv) {
+            QSqlQuery q(Database::connection());
+            q.prepare(QStringLiteral("INSERT INTO URV (Data, Valor) VALUES (?, ?)"));
+            q.addBindValue(d(dia).toString(Qt::ISODate));
+            q.addBindValue(qint64(std::llround(valor * 10000)));
+            ASSERT_TRUE(q.exec());
+        }
+        dialogos->clear();
+        auto f = roda(QString::fromLatin1(c.primeiro), QString::fromLatin1(c.ultimo), c.anterior);
+        confere(c.esperadas);
+        EXPECT_EQ(dialogos->messages(), QStringList{QStringLiteral("Fim de processamento !!")});
     }
 }
 
@@ -243,13 +309,16 @@ TEST_F(GeradorPensaoTest, ChecksInOrderWithTheirFocus)
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral(","),
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
-        // Pasted past the key filter: a negative quantity, a dot that is no thousands mark, two commas.
-        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("-1"),
-         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        // Pasted past the key filter: a dot that is no thousands mark, two commas.
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1.5"),
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1,2,3"),
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        // Pasted past the key filter, a sign would make every entry negative.
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("-1"),
+         QStringLiteral("Quantidade de Salários Mínimos não pode ser negativa !!"), QStringLiteral("EditQuantidade")},
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("-0,5"),
+         QStringLiteral("Quantidade de Salários Mínimos não pode ser negativa !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1980"), QStringLiteral("10/03/1980"), QStringLiteral("1"),
          QStringLiteral("Não existe índices de \"Salário Mínimo\"\npara a data inicial ou anterior !!"),
          QStringLiteral("BitBtnSair")},

@@ -308,3 +308,31 @@ TEST_F(ListagemProcessoTest, EscapeWhilePrintingOnlyAsksToCancel)
 }
 
 } // namespace
+
+TEST_F(ListagemProcessoTest, LongHistoryWrapsUnderItsColumn)
+{
+    const QString historico = QStringLiteral("Aluguel do imóvel comercial da Rua das Palmeiras, 1234, sala 56, mês de "
+                                             "março/2015");
+    ASSERT_GE(historico.size(), 80);
+    const QStringList linhas = TFormImprimeProcesso::linhasParcela(
+        QStringLiteral("1"), d("10/03/2015"), 1234.5, QStringLiteral("S"), d("01/04/2015"), QStringLiteral("N"), historico);
+    ASSERT_GE(linhas.size(), 2);
+    const QString curta = TFormImprimeProcesso::linhaParcela(QStringLiteral("1"), d("10/03/2015"), 1234.5,
+                                                             QStringLiteral("S"), d("01/04/2015"), QStringLiteral("N"),
+                                                             QStringLiteral("Aluguel"));
+    const int coluna = int(curta.size()) - 40;
+    EXPECT_EQ(linhas[0].left(coluna), curta.left(coluna));
+    QStringList partes;
+    for (const QString& l : linhas) {
+        // Every line as wide as a line with a short history: none runs off the page.
+        EXPECT_EQ(l.size(), curta.size()) << l.toStdString();
+        if (&l != &linhas.first())
+            EXPECT_TRUE(l.left(coluna).trimmed().isEmpty()) << l.toStdString();
+        partes << l.mid(coluna).trimmed();
+    }
+    EXPECT_EQ(partes.join(QLatin1Char(' ')), historico);
+    // A history that fits stays on one line.
+    EXPECT_EQ(TFormImprimeProcesso::linhasParcela(QStringLiteral("1"), d("10/03/2015"), 1234.5, QStringLiteral("S"),
+                                                  d("01/04/2015"), QStringLiteral("N"), QStringLiteral("Aluguel")),
+              QStringList{curta});
+}

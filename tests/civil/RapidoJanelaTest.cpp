@@ -583,3 +583,63 @@ TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
     EXPECT_FALSE(flagRef(JanelaFlag::Calculo));
     EXPECT_TRUE(EstadoRapido::instance().PrimeiraAtivacao);
 }
+
+TEST_F(RapidoJanela, RelatoriosImprimemAsParcelasDaTela)
+{
+    // "&Calcular" stored five entries; the rows were then changed on screen to one of 777,00: both reports print
+    // that row, not the stored ones, and the stored rows stay as "&Calcular" left them.
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza2* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaLinhas(w, kCinco, 5);
+    filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
+    ASSERT_EQ(linhasRapidas().size(), 5);
+    filho<QLineEdit>(w, QStringLiteral("valorparc1"))->setText(QStringLiteral("777"));
+    for (int i = 2; i <= 5; ++i)
+        filho<QLineEdit>(w, QStringLiteral("valorparc") + QString::number(i))->clear();
+    digita(filho<QLineEdit>(w, QStringLiteral("MaskEditUltima")), QStringLiteral("15/10/2024"));
+    dialogs->clear();
+
+    Execucao x;
+    ParcelaCivil p;
+    p.dataInicial = dt(kCinco[0].inicio);
+    p.valor = 777;
+    p.juros = true;
+    p.dataJuros = dt(kCinco[0].juros);
+    x.dados.parcelas.push_back(p);
+    ASSERT_TRUE(CarregaTabelaCivil(60, &x.dados.tabela));
+    ASSERT_TRUE(CarregaMoedasCivil(&x.dados.moedas));
+    x.entrada.modo = ModoCalculo::Relatorio;
+    x.entrada.jurosRapidos = true;
+    x.entrada.dataFinal = dt("15/10/2024");
+    x.entrada.honorariosComMulta = true;
+    x.entrada.parametros.TaxaJuros1 = 1;
+    x.entrada.parametros.TaxaJuros2 = 0.5;
+    x.entrada.parametros.TaxaJuros3 = 0.5;
+    x.entrada.parametros.PercMulta = 10;
+    x.entrada.parametros.PercHonorarios = 20;
+    x.r = CivilEngine(x.entrada, x.dados).Executa();
+    ASSERT_TRUE(x.r.concluido());
+
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard g([&](const Relatorio& r) { vistos << r; });
+        filho<QPushButton>(w, QStringLiteral("BitBtnResumo"))->click();
+        filho<QPushButton>(w, QStringLiteral("BitBtnDetalhado"))->click();
+    }
+    ASSERT_EQ(vistos.size(), 2);
+    const QString total = QStringLiteral("TOTAL GERAL .............: ") + x.r.simboloAtual
+                          + relciviltest::pad(valor(x.r.resultados.TotalGeral), 17) + QStringLiteral(" (=)")
+                          + Replica(19, QLatin1Char(' ')) + QStringLiteral("Responsável");
+    for (Relatorio& r : vistos) {
+        SCOPED_TRACE(r.nome.toStdString());
+        const QString texto = r.corpoTexto(QStringLiteral("QRRichText2"))->linhas.join(QLatin1Char('\n'));
+        EXPECT_TRUE(texto.contains(total)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("1.500,50")));
+        EXPECT_FALSE(texto.contains(QStringLiteral("4.000,00")));
+    }
+    EXPECT_TRUE(vistos[1].corpoTexto(QStringLiteral("QRRichText2"))->linhas.join(QLatin1Char('\n')).contains(
+        QStringLiteral("777,00")));
+    EXPECT_EQ(linhasRapidas().size(), 5);
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(QStringLiteral(" | ")).toStdString();
+}

@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
+#include "office/ModeloDocumento.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/RecordToolbar.h"
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace quintara;
 using namespace recibotest;
@@ -367,4 +370,113 @@ TEST(Recibo, ValorColadoLidoOuRecusado)
         }
     }
     j.w->TableRecibo()->cancel();
+}
+
+TEST(Recibo, ValorArredondadoAosCentavosUmaVezNosAlgarismosENoExtenso)
+{
+    // The amount is rounded to cents once, when saved: figures and words say the same.
+    struct Caso {
+        const char* digitado;
+        double guardado;
+        const char* valor;
+        const char* extenso;
+    };
+    for (const Caso& c : {Caso{"2,675", 2.68, "R$ 2,68", "dois reais e sessenta e oito centavos"},
+                          Caso{"1,005", 1.01, "R$ 1,01", "um real e um centavo"},
+                          Caso{"10,994", 10.99, "R$ 10,99", "dez reais e noventa e nove centavos"}}) {
+        SCOPED_TRACE(c.digitado);
+        testsupport::freshDatabase();
+        JanelaRecibo j;
+        j.novoRecibo(QString::fromLatin1(c.digitado), "José", 0);
+        EXPECT_DOUBLE_EQ(j.w->TableRecibo()->asFloat("Valor"), c.guardado);
+        j.clica("BotaoImprimir");
+        ASSERT_EQ(j.dialogs->openedUrls.size(), 1) << j.dialogs->lastMessage().toStdString();
+        const auto campos = camposDoDocumento(j.dialogs->openedUrls[0].toLocalFile());
+        EXPECT_EQ(campos.value("Valor"), QString::fromLatin1(c.valor));
+        EXPECT_EQ(campos.value("Extenso"), QString::fromUtf8(c.extenso));
+    }
+}
+
+TEST(Recibo, ModeloComOsSeteCamposSemADataServe)
+{
+    testsupport::freshDatabase();
+    const QString pasta = testsupport::newFolder("modelo7");
+    const QString modelo = pasta + "/RECIBO.odt";
+    int rc = -1;
+    const QString saida = testsupport::run(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys,re,zipfile\n"
+         "src=zipfile.ZipFile(sys.argv[1])\n"
+         "dst=zipfile.ZipFile(sys.argv[2],'w')\n"
+         "for i in src.infolist():\n"
+         "    d=src.read(i.filename)\n"
+         "    if i.filename=='content.xml':\n"
+         "        t=d.decode('utf-8')\n"
+         "        t=re.sub(r'<text:user-field-decl[^>]*text:name=\"Data\"/>','',t)\n"
+         "        t=re.sub(r'<text:user-field-get text:name=\"Data\">[^<]*</text:user-field-get>','',t)\n"
+         "        d=t.encode('utf-8')\n"
+         "    dst.writestr(i,d)\n"
+         "dst.close()\n",
+         QStringLiteral(QUINTARA_SOURCE_DIR "/data/templates/RECIBO.odt"), modelo},
+        &rc);
+    ASSERT_EQ(rc, 0) << saida.toStdString();
+    const QStringList declarados = ModeloDocumento::camposDeclarados(modelo);
+    EXPECT_EQ(declarados.size(), 7) << declarados.join(',').toStdString();
+    EXPECT_FALSE(declarados.contains("Data"));
+    TFormImpRecibo::defineModeloRecibo(modelo);
+    JanelaRecibo j;
+    j.novoRecibo("100", "Ana", 0);
+    j.clica("BotaoImprimir");
+    TFormImpRecibo::defineModeloRecibo({});
+    ASSERT_EQ(j.dialogs->openedUrls.size(), 1) << j.dialogs->lastMessage().toStdString();
+    const auto campos = camposDoDocumento(j.dialogs->openedUrls[0].toLocalFile());
+    EXPECT_EQ(campos.value("Valor"), "R$ 100,00");
+    EXPECT_FALSE(campos.contains("Data"));
+}
+
+TEST(Recibo, PastaPrivadaDoUsuarioSemSeguirLigacoes)
+{
+    testsupport::freshDatabase();
+    const QString base = testsupport::newFolder("privada");
+    const QString alvo = testsupport::newFolder("alvo");
+    auto modo = [](const QString& caminho) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(caminho).constData(), &st), 0) << caminho.toStdString();
+        return st.st_mode & 07777;
+    };
+
+    // A missing folder is created closed to everyone else; the receipt is readable by the user alone.
+    {
+        JanelaRecibo j;
+        const QString pasta = base + "/nova";
+        TFormImpRecibo::definePastaRecibos(pasta);
+        j.novoRecibo("10", "Ana", 0);
+        j.clica("BotaoImprimir");
+        ASSERT_EQ(j.dialogs->openedUrls.size(), 1) << j.dialogs->lastMessage().toStdString();
+        EXPECT_EQ(modo(pasta), 0700u);
+        EXPECT_EQ(modo(j.dialogs->openedUrls[0].toLocalFile()), 0600u);
+
+        // A link planted under the next receipt's name is not followed: its target stays untouched.
+        const QString planta = alvo + "/vitima.odt";
+        QFile::remove(pasta + "/Recibo 1.odt");
+        ASSERT_TRUE(QFile::link(planta, pasta + "/Recibo 1.odt"));
+        j.clica("BotaoImprimir");
+        ASSERT_EQ(j.dialogs->openedUrls.size(), 2);
+        EXPECT_EQ(QFileInfo(j.dialogs->openedUrls[1].toLocalFile()).fileName(), "Recibo 1 (2).odt");
+        EXPECT_FALSE(QFileInfo::exists(planta));
+        EXPECT_TRUE(QFileInfo(pasta + "/Recibo 1.odt").isSymLink());
+    }
+    // A folder link planted as the receipts folder is refused: nothing is written at its target.
+    {
+        JanelaRecibo j;
+        const QString ligacao = base + "/ligada";
+        ASSERT_TRUE(QFile::link(alvo, ligacao));
+        TFormImpRecibo::definePastaRecibos(ligacao);
+        j.novoRecibo("10", "Ana", 0);
+        j.clica("BotaoImprimir");
+        EXPECT_TRUE(j.dialogs->openedUrls.isEmpty());
+        EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("A pasta dos recibos"))) << j.dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(QDir(alvo).entryList(QDir::Files | QDir::System).isEmpty());
+    }
 }

@@ -1,6 +1,7 @@
 // The civil summary and statement reports: the text the engine's trace turns into, the page frame, the PDF file
 // read back with poppler, and the report windows' run.
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -662,4 +663,103 @@ TEST(RelatorioCivilTexto, DiarioJurosAntesETresTaxas)
     EXPECT_EQ(s[5], esp(10) + QStringLiteral("Tipo de Juros: Simples"));
     EXPECT_EQ(s[6], esp(10) + QStringLiteral("Juros calculados antes da correção ser aplicada "));
     EXPECT_TRUE(LinhasResumoGeral(f).contains(u(49) + esp(6) + QStringLiteral("Recife, 10 de setembro de 2020")));
+}
+
+// ---- Real texts: long names and histories keep every amount in its column and on the page ----------------------
+
+namespace {
+
+struct Palavra {
+    QString texto;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of the first page with their boxes in points (pdftotext -bbox).
+QList<Palavra> palavras(const QString& pdf)
+{
+    const QString html = testsupport::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                                        QStringLiteral("1"), QStringLiteral("-l"),
+                                                                        QStringLiteral("1"), pdf, QStringLiteral("-")});
+    QList<Palavra> out;
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RelatorioCivilTest, TextosReaisFicamNaPaginaENasColunas)
+{
+    insereTabela(190, QStringLiteral("TABELA P"), QLatin1Char('P'), meses("01/01/2020", "01/12/2020", 1.0));
+    const QString nome = QStringLiteral("COMPANHIA BRASILEIRA DE DISTRIBUIÇÃO S.A");
+    ASSERT_EQ(nome.size(), 40);
+    insereProcesso(QStringLiteral("0001/2020"), nome);
+    const QString longo = QStringLiteral("Aluguel do imóvel comercial da Rua das Palmeiras, 1234, sala 56, mês de março");
+    ASSERT_GT(longo.size(), 57);
+    Parcela a;
+    a.data = d("15/03/2020");
+    a.valor = 1000;
+    a.juros = true;
+    a.dataJuros = d("15/03/2020");
+    a.historico = longo;
+    insereParcela(QStringLiteral("0001/2020"), a);
+    Parcela b;
+    b.data = d("15/04/2020");
+    b.valor = 2500.5;
+    b.juros = true;
+    b.dataJuros = d("15/08/2020");   // after the target date
+    b.historico = QStringLiteral("Curta");
+    insereParcela(QStringLiteral("0001/2020"), b);
+
+    const PedidoRelatorioCivil p = pedido(QStringLiteral("0001/2020"), 190, "10/06/2020");
+    QStringList resumo;
+    const QString pdfResumo = gera(TipoRelatorioCivil::Resumo, p, nullptr, &resumo);
+    ASSERT_FALSE(pdfResumo.isEmpty());
+
+    // The fixed-width text: every "Inicial" amount ends in the same column, no line is wider than the page's 112
+    // places, and no interest line counts negative days.
+    QList<int> fins;
+    for (const QString& l : resumo) {
+        EXPECT_LE(l.size(), 112) << l.toStdString();
+        EXPECT_FALSE(l.contains(QRegularExpression(QStringLiteral("-\\d+ dias")))) << l.toStdString();
+        if (l.contains(QStringLiteral("1.000,00  R$")) || l.contains(QStringLiteral("2.500,50  R$")))
+            fins << int(l.indexOf(QStringLiteral("  R$")));
+    }
+    ASSERT_EQ(fins.size(), 2) << resumo.join('\n').toStdString();
+    EXPECT_EQ(fins[0], fins[1]);
+    EXPECT_TRUE(resumo.contains(esp(10) + QStringLiteral("Inicial ........... (") + longo));
+
+    // On the page: the whole party name is there and no word passes the right margin (A4, 10 mm margins).
+    const double margemDireita = 595.28 - 28.35 + 0.5;
+    for (const QString& pdf : {pdfResumo, gera(TipoRelatorioCivil::Detalhado, p)}) {
+        SCOPED_TRACE(pdf.toStdString());
+        const QList<Palavra> ps = palavras(pdf);
+        ASSERT_FALSE(ps.isEmpty());
+        QStringList textos;
+        for (const Palavra& w : ps) {
+            textos << w.texto;
+            EXPECT_LE(w.xMax, margemDireita) << w.texto.toStdString();
+        }
+        for (const QString& parte : nome.split(QLatin1Char(' ')))
+            EXPECT_TRUE(textos.contains(parte.toHtmlEscaped())) << parte.toStdString();
+    }
+
+    // The statement's column titles stand over their columns: "Acumulado" ends where the running amounts end.
+    const QList<Palavra> ps = palavras(gera(TipoRelatorioCivil::Detalhado, p));
+    double fimTitulo = -1;
+    QList<double> fimValores;
+    for (const Palavra& w : ps) {
+        if (w.texto == QStringLiteral("Acumulado"))
+            fimTitulo = w.xMax;
+        if (w.texto == QStringLiteral("1.005,48") || w.texto == QStringLiteral("1.015,53"))
+            fimValores << w.xMax;
+    }
+    ASSERT_GT(fimTitulo, 0);
+    ASSERT_FALSE(fimValores.isEmpty());
+    EXPECT_NEAR(fimTitulo, fimValores.last(), 1.0);
 }

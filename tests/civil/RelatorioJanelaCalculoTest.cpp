@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "civil/CivilState.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormParccalc.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -162,11 +164,84 @@ TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
     defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
-    // The box changed after the run: the report reads it as it stands.
+    // The box changed after the run: the run no longer stands, nothing is printed.
     defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
     int vistos = 0;
     VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
     filho<QPushButton>(w, "BitBtnResumo")->click();
     EXPECT_EQ(vistos, 0);
-    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Data final inválida !!")});
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+}
+
+TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    CivilState::instance().parametros.TaxaJuros1 = 1;
+    CivilState::instance().parametros.TaxaJuros2 = 1;
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const double total = CivilState::instance().resultados.TotalGeral;
+    ASSERT_GT(total, 0);
+
+    // Each input edited after the run (the target date, the fine, the table choice) makes every report button ask
+    // for a new run, and prints nothing.
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    struct Edicao {
+        const char* caixa;
+        const char* novo;
+        const char* antigo;
+    };
+    for (const Edicao& e : {Edicao{"MaskEditUltima", "15/05/2010", "15/10/2024"}, Edicao{"EditMulta", "2,00", ""}}) {
+        SCOPED_TRACE(e.caixa);
+        QLineEdit* caixa = filho<QLineEdit>(w, e.caixa);
+        const QString antes = caixa->text();
+        defineTexto(caixa, QString::fromLatin1(e.novo));
+        int vistos = 0;
+        {
+            VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
+            for (const char* botao : {"BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf"}) {
+                dialogs->clear();
+                filho<QPushButton>(w, botao)->click();
+                EXPECT_EQ(dialogs->messages(), QStringList{alterado}) << botao;
+            }
+        }
+        EXPECT_EQ(vistos, 0);
+        EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
+        EXPECT_FALSE(AppState::instance().ExportaPDF);
+        defineTexto(caixa, antes);
+    }
+
+    // Rows added to the case after the run are no part of it: with the inputs as they were, the PDF states the run.
+    relciviltest::Parcela nova;
+    nova.data = dt("01/01/2022");
+    nova.valor = 99999;
+    nova.historico = QStringLiteral("Lançada depois do cálculo");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), nova);
+    dialogs->clear();
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfexec"))).filePath(QStringLiteral("r.pdf"));
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QString tudo = relciviltest::textoFixo(arquivo).join(QLatin1Char('\n'));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("TOTAL GERAL .............: R$") + relciviltest::pad(valor(total), 17)))
+        << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("15/10/2024"))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Lançada depois")));
+    // The export's print mode does not outlive it: the results grid's "Imprimir" previews.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    ASSERT_NE(w->FormParccalc(), nullptr);
+    int previstas = 0;
+    {
+        VisualizadorGuard g([&](const Relatorio&) { ++previstas; });
+        filho<QPushButton>(w->FormParccalc(), "BitBtnImprimir")->click();
+    }
+    EXPECT_EQ(previstas, 1);
 }

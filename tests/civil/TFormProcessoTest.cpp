@@ -532,6 +532,65 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
     EXPECT_EQ(conta("SELECT Valor FROM PARCELA"), 23456700);
 }
 
+TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
+{
+    Registro r(true, [] {
+        gravaCaso("P-6", "Ana", "Beto");
+        gravaParcela("P-6", 1, "1", QDate(2010, 1, 1), -50000, "S", QDate(2010, 1, 1), "antiga");
+    });
+    r.pagina(2);
+    auto* valor = r.x<QLineEdit>("EditValor");
+    auto cola = [&](const QString& texto) {
+        r.foco(valor);
+        valor->selectAll();
+        valor->insert(texto);   // as Ctrl+V does: no key filter sees it
+    };
+
+    // Left after the paste: a message, and the value it had.
+    r.clica("BotaoNovo");
+    r.digita("EditValor", "100");
+    r.sai();
+    cola("-250,00");
+    r.sai();
+    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor não pode ser negativo !!"}));
+    EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 100.0);
+
+    // Saved with the focus still in the box: the post is refused and the row stays to be corrected.
+    r.dialogs->clear();
+    cola("-250,00");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor não pode ser negativo !!"}));
+    EXPECT_EQ(r.parcela()->state(), Dataset::Insert);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 1);
+    r.dialogs->clear();
+    r.digita("EditValor", "250,00");
+    r.clica("BotaoSalvar");
+    EXPECT_TRUE(r.dialogs->messages().isEmpty());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Valor = 2500000"), 1);
+
+    // The purge box the same.
+    r.pagina(3);
+    r.clica("BotaoNovo");
+    auto* expurgo = r.x<QLineEdit>("EditValorExpourgos");
+    r.foco(expurgo);
+    expurgo->selectAll();
+    expurgo->insert("-26,06");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS"), 0);
+    r.clica("BotaoCancelar");
+
+    // An entry stored negative before may still have its history changed.
+    r.pagina(2);
+    r.clica("BotaoPrimeiro");
+    ASSERT_EQ(r.parcela()->asString("Historico"), "antiga");
+    r.dialogs->clear();
+    r.digita("EditHistorico", "corrigida");
+    r.clica("BotaoSalvar");
+    EXPECT_TRUE(r.dialogs->messages().isEmpty());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Historico = 'corrigida' AND Valor = -50000"), 1);
+}
+
 TEST(TFormProcesso, SelicNoticeAndFreeInterestName)
 {
     Registro r(true, [] { gravaCaso("P-7", "Ana", "Beto"); });
@@ -660,8 +719,21 @@ TEST(TFormProcesso, DeletingACaseDeletesItsEntriesAndPurgesTogether)
     r.pagina(2);
     EXPECT_EQ(r.parcela()->recordCount(), 3);
     r.pagina(1);
+
+    // The question names the case and what goes with it; No keeps everything.
+    r.dialogs->answers.enqueue(false);
     r.clica("BotaoExcluir");
-    EXPECT_TRUE(r.dialogs->log.isEmpty());   // no question asked
+    EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Confirma a exclusão de \"DEL-1\" com 3 parcelas e 2 expurgos ?"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 3);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 2);
+    EXPECT_EQ(r.caso()->asString("Identificacao"), "DEL-1");
+    EXPECT_EQ(r.parcela()->recordCount(), 3);
+
+    r.dialogs->clear();
+    r.clica("BotaoExcluir");   // Yes
+    EXPECT_EQ(r.dialogs->texts(Kind::Confirm).size(), 1);
+    EXPECT_TRUE(r.dialogs->messages().isEmpty());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 0);
@@ -676,6 +748,50 @@ TEST(TFormProcesso, DeletingACaseDeletesItsEntriesAndPurgesTogether)
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.parcela()->recordCount(), 0);
     EXPECT_EQ(r.w->TableExpurgos()->recordCount(), 0);
+}
+
+TEST(TFormProcesso, AWholeNameTypedInLowerCaseFindsThatCaseAndDeletingItNamesIt)
+{
+    Registro r(true, [] {
+        gravaCaso("0007/2019", "José Araújo", "Banco Ômega");
+        gravaCaso("0008/2019", "Zélia Prado", "José Araújo");
+        gravaCaso("0009/2019", "Ana Lima", "Zélia Prado");
+        gravaParcela("0007/2019", 1, "1", QDate(2019, 1, 10), 10000, "S", QDate(2019, 1, 10), "x");
+        gravaParcela("0008/2019", 2, "1", QDate(2019, 1, 10), 10000, "S", QDate(2019, 1, 10), "y");
+        gravaParcela("0008/2019", 3, "1", QDate(2019, 2, 10), 10000, "S", QDate(2019, 2, 10), "y");
+    });
+    r.pagina(0);
+    auto* procura = r.x<QLineEdit>("EditProcura");
+    auto procurar = [&](const char* botao, const QString& t) {
+        r.x<QPushButton>(botao)->click();
+        r.foco(procura);
+        teclas(procura, t);
+        return r.caso()->asString("Identificacao");
+    };
+    const struct {
+        const char* botao;
+        const char* texto;
+        const char* caso;
+    } casos[] = {
+        {"BotaoBuscaRequerente", "josé araújo", "0007/2019"}, {"BotaoBuscaRequerente", "jose araujo", "0007/2019"},
+        {"BotaoBuscaRequerente", "JOSÉ ARAÚJO", "0007/2019"}, {"BotaoBuscaRequerente", "zelia prado", "0008/2019"},
+        {"BotaoBuscaRequerido", "josé araújo", "0008/2019"},  {"BotaoBuscaRequerido", "jose araujo", "0008/2019"},
+        {"BotaoBuscaRequerido", "banco omega", "0007/2019"},  {"BotaoBuscaRequerido", "zélia prado", "0009/2019"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + " " + c.texto);
+        EXPECT_EQ(procurar(c.botao, QString::fromUtf8(c.texto)), QString::fromLatin1(c.caso));
+        EXPECT_EQ(r.x<DbGrid>("GridProcessos")->currentIndex().row(), r.caso()->recNo());
+    }
+
+    // The case found is the one the deletion names; No leaves it with its entries.
+    procurar("BotaoBuscaRequerente", "jose araujo");
+    r.pagina(1);
+    r.dialogs->answers.enqueue(false);
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Confirma a exclusão de \"0007/2019\" com 1 parcela e 0 expurgos ?"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO"), 3);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 3);
 }
 
 TEST(TFormProcesso, CaseDeletionIsAllOrNothing)
@@ -824,6 +940,34 @@ TEST(TFormProcesso, WindowsOfOtherUnitsPlugInWithTheirChecks)
 
         r.clica("BotaoDuplicar");
         EXPECT_EQ(abertas[2], 1);
+
+        // An entry just started is settled as on leaving it: No drops it, Yes saves it, then the window opens.
+        r.pagina(TFormProcesso::PaginaParcelas);
+        for (bool grava : {false, true}) {
+            SCOPED_TRACE(grava);
+            r.dialogs->clear();
+            r.clica("BotaoNovo");
+            r.digita("EditValor", "12,34");
+            r.dialogs->answers.enqueue(grava);
+            r.clica("BotaoDuplicar");
+            EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+            EXPECT_EQ(r.parcela()->state(), Dataset::Browse);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'X-1'"), grava ? 1 : 0);
+            EXPECT_EQ(abertas[2], grava ? 3 : 2);
+        }
+        QSqlQuery(Database::connection()).exec("DELETE FROM PARCELA");
+        r.parcela()->refresh();
+
+        // A case typed and dropped: nothing opens for the case left on screen.
+        r.pagina(1);
+        r.clica("BotaoNovo");
+        r.digita("EditIdentificacao", "X-2");
+        r.dialogs->clear();
+        r.dialogs->answers.enqueue(false);
+        r.clica("BotaoDuplicar");
+        EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+        EXPECT_EQ(abertas[2], 3);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO"), 1);
 
         auto* gerar = r.x<QPushButton>("BtnGerarParcelas");
         EXPECT_TRUE(gerar->isEnabled());

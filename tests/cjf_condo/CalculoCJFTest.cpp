@@ -7,8 +7,10 @@
 #include "cjf_condo/CalculoCJF.h"
 #include "core/Datas.h"
 #include "cjf_condo/CarregaDadosCJF.h"
+#include "core/Datas.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 using namespace quintara;
@@ -132,6 +134,21 @@ const Caso kCasos[] = {
     // A lowered day stays lowered: 31/01, 28/02, 28/03, 28/04 are all on or before 29/04.
     {"dia rebaixado", {{"31/01/2010", 100.00}}, kMeses2010, "29/04/2010", "01/01/2030", "31/01/2010", "31/01/2010",
      1.0, 1.0, {{1.40, 4.0}}, 5.0},
+    // A month of interest per calendar month: the 1995 bonus beside February's instalment bears February's
+    // percentage and adds no month to the instalments before it.
+    {"abono no mes de fevereiro",
+     {{"01/01/1995", 70.00}, {"01/02/1995", 70.00}, {"10/02/1995", 15.00}, {"01/03/1995", 70.00}},
+     {{"01/01/1995", 1.3}, {"01/02/1995", 1.2}, {"01/03/1995", 1.1}}, "31/03/1995", "01/01/2030", "01/01/1995",
+     "01/01/1995", 1.0, 1.0, {{1.3, 3.0}, {1.2, 2.0}, {1.2, 2.0}, {1.1, 1.0}}, 4.0},
+    // A gap of months: January bears April's percentage plus February, March and its own month.
+    {"meses sem parcela", {{"01/01/2010", 100.00}, {"01/04/2010", 100.00}}, kMeses2010, "30/04/2010", "01/01/2030",
+     "01/01/2010", "01/01/2010", 1.0, 1.0, {{1.40, 4.0}, {1.20, 1.0}}, 5.0},
+    // The generator's last December: the 13th row dated 01/12 before the month's row dated 31/12; both bear
+    // December's percentage and November one month more.
+    {"decimo terceiro antes da ultima parcela",
+     {{"01/11/2011", 545.00}, {"01/12/2011", 545.00, true}, {"31/12/2011", 545.00}},
+     {{"01/11/2011", 1.05}, {"01/12/2011", 1.04}}, "31/12/2011", "01/01/2030", "01/11/2011", "01/11/2011", 1.0, 1.0,
+     {{1.05, 2.0}, {1.04, 1.0}, {1.04, 1.0}}, 3.0},
     // Each step of A is rounded to four decimals: 0.1235, 0.2470, 0.3705.
     {"arredondamento de A", {{"01/03/2010", 333.33}}, {{"01/03/2010", 1.23456789}}, "31/05/2010", "01/01/2030",
      "01/03/2010", "01/03/2010", 0.123456, 0.123456, {{1.23456789, 0.3705}}, 0.4940},
@@ -195,7 +212,7 @@ TEST(CalculoCJF, ExemploDoCalculoComValoresRedondos)
 TEST(CalculoCJF, TotaisArredondadosAQuatroCasas)
 {
     // 333.33 x 1.23456789 = 411.5184... is summed as a four-decimal value.
-    const Caso& c = kCasos[11];
+    const Caso& c = kCasos[14];
     const auto r = CalculaCJF(entrada(c, c.parcelas), parcelasDe(c.parcelas), indicesDe(c.indices));
     const double corrigido = 333.33 * 1.23456789;
     EXPECT_NE(corrigido, r4(corrigido));
@@ -218,6 +235,73 @@ TEST(CalculoCJF, DatasInvalidasTodasAvisadas)
     EXPECT_EQ(r.mensagens[2].texto, QStringLiteral("Data correcao  inválida !!"));
     EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
     EXPECT_TRUE(r.linhas.empty());
+}
+
+TEST(CalculoCJF, OrdemDeDigitacaoNaoMudaOResultado)
+{
+    // Fifteen months from January 2009 to March 2010 and April 2010 typed first: April bears its own month (1 %),
+    // not the seventeen months it got when the run took the rows as typed.
+    std::vector<ParcelaCJF> ordenadas;
+    for (QDate m = d("01/01/2009"); m <= d("01/04/2010"); m = SomaUmMes(m)) {
+        ParcelaCJF x;
+        x.numero = int(ordenadas.size()) + 1;
+        x.dataInicial = m;
+        x.dataJuros = m;
+        x.valor = 100.00 + double(ordenadas.size());
+        ordenadas.push_back(x);
+    }
+    std::vector<ParcelaCJF> digitadas = ordenadas;
+    std::rotate(digitadas.begin(), digitadas.end() - 1, digitadas.end());   // April first
+    std::vector<ParcelaCJF> invertidas(ordenadas.rbegin(), ordenadas.rend());
+    EntradaCalculoCJF e;
+    e.dataFinal = d("30/04/2010");
+    e.inicioHonorarios = d("01/01/2009");
+    e.fimHonorarios = d("01/04/2010");
+    e.dataJuros = d("01/01/2030");
+    e.jurosInicio = d("01/01/2009");
+    e.correcaoInicio = d("01/01/2009");
+    e.primeiraParcela = d("01/01/2009");
+    e.TaxaJuros1 = e.TaxaJuros2 = 1.0;
+    const auto indices = indicesDe({{"01/01/2009", 1.5}, {"01/06/2009", 1.3}, {"01/04/2010", 1.0}});
+    const auto base = CalculaCJF(e, ordenadas, indices);
+    ASSERT_TRUE(base.concluido);
+    ASSERT_EQ(base.linhas.size(), 16u);
+    EXPECT_EQ(base.linhas.back().parcela.dataInicial, d("01/04/2010"));
+    EXPECT_DOUBLE_EQ(base.linhas.back().PercJuros, 1.0);
+    EXPECT_DOUBLE_EQ(base.linhas.front().PercJuros, 16.0);
+    for (const auto* ordem : {&digitadas, &invertidas}) {
+        const auto r = CalculaCJF(e, *ordem, indices);
+        ASSERT_EQ(r.linhas.size(), base.linhas.size());
+        for (size_t i = 0; i < r.linhas.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(r.linhas[i].parcela.dataInicial, base.linhas[i].parcela.dataInicial);
+            EXPECT_EQ(r.linhas[i].Multiplicador, base.linhas[i].Multiplicador);
+            EXPECT_EQ(r.linhas[i].PercJuros, base.linhas[i].PercJuros);
+            EXPECT_EQ(r.linhas[i].Total, base.linhas[i].Total);
+        }
+        EXPECT_EQ(r.totais.TotalTotal, base.totais.TotalTotal);
+        EXPECT_EQ(r.totais.UltimaParcela, d("01/04/2010"));
+    }
+}
+
+TEST(CalculoCJF, DataFinalForaDoPeriodoAceito)
+{
+    const Caso& c = kCasos[0];
+    for (const char* f : {"01/01/2101", "31/12/9999", "31/12/1899"}) {
+        SCOPED_TRACE(f);
+        auto e = entrada(c, c.parcelas);
+        e.dataFinal = d(f);
+        const auto r = CalculaCJF(e, parcelasDe(c.parcelas), indicesDe(c.indices));
+        EXPECT_FALSE(r.concluido);
+        ASSERT_EQ(r.mensagens.size(), 1);
+        EXPECT_EQ(r.mensagens[0].texto,
+                  QStringLiteral("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!"));
+        EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
+        EXPECT_TRUE(r.linhas.empty());
+    }
+    auto e = entrada(c, c.parcelas);
+    e.dataFinal = d("31/12/2100");
+    EXPECT_TRUE(CalculaCJF(e, parcelasDe(c.parcelas), indicesDe(c.indices)).concluido);
 }
 
 TEST(CalculoCJF, TabelaSemIndices)
@@ -247,12 +331,12 @@ TEST(CalculoCJF, ArredondaMilesimo)
     EXPECT_DOUBLE_EQ(ArredondaMilesimo(411.51849), 411.5185);
 }
 
-TEST(CarregaDadosCJF, OrdemDeEntradaETabelaEscolhida)
+TEST(CarregaDadosCJF, OrdemDeDataETabelaEscolhida)
 {
     testsupport::freshDatabase();
     cjfteste::criaCaso(QStringLiteral("B-1"));
     cjfteste::criaCaso(QStringLiteral("B-2"));
-    // Entered out of date order: the run takes them as entered.
+    // Entered out of date order: the run takes them by date.
     cjfteste::criaParcela(QStringLiteral("B-1"), d("01/04/2010"), 510.00);
     cjfteste::criaParcela(QStringLiteral("B-2"), d("01/01/2010"), 1.00);
     cjfteste::criaParcela(QStringLiteral("B-1"), d("01/03/2010"), 255.1234, true);
@@ -265,12 +349,12 @@ TEST(CarregaDadosCJF, OrdemDeEntradaETabelaEscolhida)
     std::vector<ParcelaCJF> p;
     ASSERT_TRUE(CarregaParcelasCJF(QStringLiteral("B-1"), &p));
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0].dataInicial, d("01/04/2010"));
-    EXPECT_DOUBLE_EQ(p[0].valor, 510.00);
-    EXPECT_FALSE(p[0].decimoTerceiro);
-    EXPECT_EQ(p[1].dataInicial, d("01/03/2010"));
-    EXPECT_DOUBLE_EQ(p[1].valor, 255.1234);
-    EXPECT_TRUE(p[1].decimoTerceiro);
+    EXPECT_EQ(p[1].dataInicial, d("01/04/2010"));
+    EXPECT_DOUBLE_EQ(p[1].valor, 510.00);
+    EXPECT_FALSE(p[1].decimoTerceiro);
+    EXPECT_EQ(p[0].dataInicial, d("01/03/2010"));
+    EXPECT_DOUBLE_EQ(p[0].valor, 255.1234);
+    EXPECT_TRUE(p[0].decimoTerceiro);
 
     std::vector<IndiceCJF> i;
     ASSERT_TRUE(CarregaIndicesCJF(1, &i));
@@ -289,11 +373,13 @@ TEST(CalculoCJF, DatesOutsideTheSupportedOnesStopTheRun)
 {
     const Caso& c = kCasos[0];
     EntradaCalculoCJF e = entrada(c, c.parcelas);
-    e.dataFinal = QDate(2100, 12, 31);
+    e.dataFinal = QDate(2101, 1, 1);
+    e.jurosInicio = QDate(9999, 12, 31);
     auto r = CalculaCJF(e, parcelasDe(c.parcelas), indicesDe(c.indices));
     EXPECT_FALSE(r.concluido);
-    ASSERT_EQ(r.mensagens.size(), 1);
-    EXPECT_EQ(r.mensagens[0].texto, MensagemDataForaDaFaixa(QDate(2100, 12, 31)));
+    ASSERT_EQ(r.mensagens.size(), 2);
+    EXPECT_TRUE(r.mensagens[0].texto.startsWith(QString::fromUtf8("Data final fora do período aceito")));
+    EXPECT_EQ(r.mensagens[1].texto, MensagemDataForaDaFaixa(QDate(9999, 12, 31)));
     EXPECT_TRUE(r.linhas.empty());
     e = entrada(c, c.parcelas);
     auto parcelas = parcelasDe(c.parcelas);

@@ -92,8 +92,15 @@ TEST_F(CondoDemonstrativo, AFeeNotYetDueAddsItsInitialValueAndZeroSummaryAndSets
     EXPECT_TRUE(t.linhasParcelas.last().startsWith(QStringLiteral("R$       Totais  R$")));
     // The symbol outlives the statement.
     EXPECT_EQ(SimboloDemonstrativoCondominio(), "R$");
+    // Once set, the symbol takes its place inside each column: the columns stay where they were without it.
+    const QString semSimbolo = t.linhasParcelas[2];
     e.linhas = {linha("101", "10/01/2023", 500, "2,00", 10, 528.82, 3.69, 41.37)};
-    EXPECT_TRUE(MontaDemonstrativoCondominio(e).linhasParcelas[2].contains(QStringLiteral("10/01/2023R$       500,00")));
+    const QString comSimbolo = MontaDemonstrativoCondominio(e).linhasParcelas[2];
+    EXPECT_TRUE(comSimbolo.contains(QStringLiteral("10/01/2023R$     500,00"))) << comSimbolo.toStdString();
+    EXPECT_EQ(comSimbolo.size(), semSimbolo.size());
+    EXPECT_EQ(comSimbolo.indexOf(QStringLiteral("500,00")), semSimbolo.indexOf(QStringLiteral("500,00")));
+    const QString cab = CabecalhoColunasCondominio();
+    EXPECT_EQ(comSimbolo.indexOf(QStringLiteral("500,00")) + 6, cab.indexOf(QStringLiteral("Vlr. Ori.")) + 9);
 }
 
 TEST_F(CondoDemonstrativo, AnEmptyResultSetPrintsTheHeadingLinesAndZeroTotals)

@@ -68,8 +68,11 @@ ResultadoCalculoCondominio executa(const EntradaCalculoCondominio& e, const Dado
 
 } // namespace
 
-TEST(CondoEngine, PercentageTableCompoundsTheValueAndSumsThePercentagesForTheFine)
+TEST(CondoEngine, PercentageTableCompoundsTheValueAndTheFine)
 {
+    // The value with fine grows by the same compounded months as the interest base: 101.85 for the value and
+    // 2.00 x 101.85 / 100 = 2.04 for the fine (not 102.00 x 3 % = 105.06 by the plain sum of the months, which
+    // counted March and May whole although the walk ran only part of them).
     const auto t = tabela('P', {{"01/03/2012", 1}, {"01/04/2012", 1}, {"01/05/2012", 1}});
     const auto r = executa(entrada("10/05/2012", 2), umaParcela(t, "15/03/2012", 100));
     ASSERT_TRUE(r.concluido());
@@ -78,21 +81,37 @@ TEST(CondoEngine, PercentageTableCompoundsTheValueAndSumsThePercentagesForTheFin
     EXPECT_DOUBLE_EQ(l.ValorMulta, 2.0);
     EXPECT_DOUBLE_EQ(l.ValorOriMulta, 102.0);
     EXPECT_DOUBLE_EQ(l.valorCorrecao, 1.85);   // 0.55, 1.56, then 9/31 of May
-    EXPECT_DOUBLE_EQ(l.Correcao, 3.0);
-    EXPECT_DOUBLE_EQ(l.ValorcMulta, 105.06);
-    EXPECT_DOUBLE_EQ(l.Total, 105.06);
-    EXPECT_DOUBLE_EQ(r.TotalDevido, 105.06);
-    EXPECT_DOUBLE_EQ(r.TotalCorrigidoMulta, 105.06);
+    EXPECT_DOUBLE_EQ(l.Correcao, 1.85);
+    EXPECT_DOUBLE_EQ(l.ValorcMulta, 103.89);
+    EXPECT_DOUBLE_EQ(l.Total, 103.89);
+    EXPECT_DOUBLE_EQ(r.TotalDevido, 103.89);
+    EXPECT_DOUBLE_EQ(r.TotalCorrigidoMulta, 103.89);
 }
 
-TEST(CondoEngine, IndexTableAddsTheRoundedCorrectionToTheValueWithFine)
+TEST(CondoEngine, IndexTableCorrectsTheValueAndTheFineByTheRatio)
 {
     const auto t = tabela('V', {{"01/03/2012", 1000}, {"01/04/2012", 1013.3}, {"01/05/2012", 1021.7}});
     const auto r = executa(entrada("10/05/2012", 2), umaParcela(t, "15/03/2012", 100));
     ASSERT_TRUE(r.concluido());
-    // 100 / 1000 * 1021.7 = 102.17
-    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 102.0 + 102.17 - 100.0);
+    // 100 / 1000 * 1021.7 = 102.17, and the fine 2.00 x 1.0217 = 2.04
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 102.17 + 2.04);
     EXPECT_FALSE(r.linhas[0].temCorrecao);
+}
+
+TEST(CondoEngine, TheSameSeriesAsPercentagesOrAsIndicesGivesTheSameValueWithFine)
+{
+    // 1 % in March and 1 % in April 2012, kept as monthly percentages or as index numbers 100, 101, 102.01.
+    const auto p = tabela('P', {{"01/03/2012", 1}, {"01/04/2012", 1}, {"01/05/2012", 0}});
+    const auto v = tabela('V', {{"01/03/2012", 100}, {"01/04/2012", 101}, {"01/05/2012", 102.01}});
+    for (const auto* t : {&p, &v}) {
+        SCOPED_TRACE(t->tipo.toLatin1());
+        const auto r = executa(entrada("01/05/2012", 2, 1, 1), umaParcela(*t, "01/03/2012", 100, true));
+        ASSERT_TRUE(r.concluido());
+        const LinhaCondominio& l = r.linhas[0];
+        EXPECT_DOUBLE_EQ(l.valorConvertido + l.valorCorrecao, 102.01);   // the interest base
+        EXPECT_DOUBLE_EQ(l.ValorcMulta, 102.01 + 2.04);
+        EXPECT_DOUBLE_EQ(l.Juros, 2.04);   // two months at 1 % of 102.01
+    }
 }
 
 TEST(CondoEngine, DailyTableTakesTheRowInForceOnEachDate)
@@ -133,18 +152,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // one year at 1 % and one at 0.5 %, per year
         CasoJuros{"ao ano simples", 1, 0.5, true, false, "01/01/2002", "01/01/2004", 15.00},
-        // equal rates: one segment; 730 days / 30.4375 = 23 whole months
-        CasoJuros{"iguais ao mes", 1, 1, false, false, "01/01/2002", "01/01/2004", 230.00},
-        // each year of 365 days is 11 whole months: 11 at 1 % and 11 at 0.5 %
-        CasoJuros{"ao mes simples", 1, 0.5, false, false, "01/01/2002", "01/01/2004", 110.0 + 55.0},
+        // equal rates: one segment of 24 calendar months
+        CasoJuros{"iguais ao mes", 1, 1, false, false, "01/01/2002", "01/01/2004", 240.00},
+        // each year is 12 whole months: 12 at 1 % and 12 at 0.5 %
+        CasoJuros{"ao mes simples", 1, 0.5, false, false, "01/01/2002", "01/01/2004", 120.0 + 60.0},
         // compound per year: 1000 * (1.01 - 1) + 1000 * (1.005 - 1)
         CasoJuros{"ao ano compostos", 1, 0.5, true, true, "01/01/2002", "01/01/2004", 15.00},
-        // start after the split: the second rate only; 730 days are 23 whole months
-        CasoJuros{"depois do corte", 1, 0.5, false, false, "01/01/2010", "01/01/2012", 115.00},
-        // final date before the split: the first rate only; 11 whole months
-        CasoJuros{"antes do corte", 1, 0.5, false, false, "01/01/2001", "01/01/2002", 110.00},
-        // compound per month on equal rates: 1000 * (1.01^23 - 1)
-        CasoJuros{"compostos ao mes", 1, 1, false, true, "01/01/2002", "01/01/2004", 257.16}));
+        // start after the split: the second rate only, 24 months
+        CasoJuros{"depois do corte", 1, 0.5, false, false, "01/01/2010", "01/01/2012", 120.00},
+        // final date before the split: the first rate only; 12 whole months
+        CasoJuros{"antes do corte", 1, 0.5, false, false, "01/01/2001", "01/01/2002", 120.00},
+        // compound per month on equal rates: 1000 * (1.01^24 - 1)
+        CasoJuros{"compostos ao mes", 1, 1, false, true, "01/01/2002", "01/01/2004", 269.73},
+        // a fee a year overdue at 1 % a month bears 12 % (365 days / 30.4375 made it 11 %)
+        CasoJuros{"um ano ao mes", 1, 1, false, false, "10/06/2005", "10/06/2006", 120.00},
+        // a day short of the year: 11 months
+        CasoJuros{"um dia antes do ano", 1, 1, false, false, "10/06/2005", "09/06/2006", 110.00},
+        // one February month (28 days) is one month (it made none)
+        CasoJuros{"um mes de fevereiro", 1, 1, false, false, "10/02/2011", "10/03/2011", 10.00},
+        // a due date on the 31st completes its month on the 1st of the month after a short one
+        CasoJuros{"dia 31", 1, 1, false, false, "31/01/2011", "28/02/2011", 0.00},
+        CasoJuros{"dia 31 no dia 1", 1, 1, false, false, "31/01/2011", "01/03/2011", 10.00},
+        // a year overdue at 12 % a year bears one year (it made none)
+        CasoJuros{"um ano ao ano", 12, 12, true, false, "10/06/2005", "10/06/2006", 120.00}));
 
 TEST(CondoEngine, FeesOnOrAfterTheFinalDateCountAtTheirValueWithFineAndBearNoInterest)
 {
@@ -186,9 +216,10 @@ TEST(CondoEngine, CurrencyChangesCutTheValueAndTheCorrection)
     ASSERT_TRUE(r.concluido());
     EXPECT_DOUBLE_EQ(r.linhas[0].valorConvertido, 10.0);
     EXPECT_DOUBLE_EQ(r.linhas[0].valorCorrecao, Corta(5775.0 / 2750));   // 2750 + 3025 cruzeiros reais
-    // The value with fine, corrected by the 20 % of the months, reaches the final date in reais as well.
-    EXPECT_DOUBLE_EQ(r.linhas[0].Correcao, 20.0);
-    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 12.0);   // 33,000.00 CR$ / 2750
+    // The value with fine, corrected by the two months of 10 % compounded (21 %), reaches the final date in reais
+    // as well: 27,500 x 1.1 x 1.1 = 33,275.00 CR$ = 12.10.
+    EXPECT_DOUBLE_EQ(r.linhas[0].Correcao, 21.0);
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 12.10);
     // The same fee not corrected counts at its converted value.
     auto dados = umaParcela(t, "01/05/1994", 27500);
     dados.unidades[0].parcelas[0].correcao = false;
@@ -203,8 +234,8 @@ TEST(CondoEngine, AnIndexTableBringsTheValueWithFineToTheFinalCurrency)
     const auto t = tabela('V', {{"01/05/1994", 2750.0}, {"01/09/1994", 1.1}});
     const auto r = executa(entrada("01/09/1994", 2), umaParcela(t, "01/05/1994", 27500));
     ASSERT_TRUE(r.concluido());
-    // R = 27,500 / 2750 * 1.1 = 11.00 in reais; V = 10.00; fine 550 CR$ = 0.20.
-    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 10.20 + 1.00);
+    // R = 27,500 / 2750 * 1.1 = 11.00 in reais; V = 10.00; fine 550 CR$ = 0.20, corrected by 1.1 to 0.22.
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 11.00 + 0.22);
 }
 
 TEST(CondoEngine, FailuresStopTheRun)
@@ -214,9 +245,56 @@ TEST(CondoEngine, FailuresStopTheRun)
     const auto r = executa(entrada("01/01/2013"), umaParcela(t, "01/01/2012", 1));
     EXPECT_EQ(r.situacao, SituacaoCondominio::TabelaSemIndices);
     EXPECT_EQ(r.mensagem, QStringLiteral("Tabela sem índices cadastrados !"));
-    const auto v = tabela('V', {{"01/01/2012", 0}, {"01/02/2012", 1}});
-    EXPECT_EQ(executa(entrada("01/03/2012"), umaParcela(v, "01/01/2012", 1)).situacao,
-              SituacaoCondominio::Interrompido);
+    // A zero index at the due date or at the final date: reported, nothing computed with it.
+    const struct {
+        std::initializer_list<std::pair<const char*, double>> linhas;
+        const char* mensagem;
+    } zeros[] = {
+        {{{"01/01/2012", 0}, {"01/02/2012", 1}},
+         "O índice da tabela TESTE em 01/01/2012 é zero: não é possível corrigir a parcela de 01/01/2012. Corrija o "
+         "índice da tabela !!"},
+        {{{"01/01/2012", 1}, {"01/02/2012", 0}},
+         "O índice da tabela TESTE em 01/03/2012 é zero: não é possível corrigir a parcela de 01/01/2012 até a data "
+         "final. Corrija o índice da tabela !!"},
+    };
+    for (const auto& z : zeros) {
+        SCOPED_TRACE(z.mensagem);
+        const auto v = tabela('V', z.linhas);
+        const auto r = executa(entrada("01/03/2012", 2), umaParcela(v, "01/01/2012", 100));
+        EXPECT_EQ(r.situacao, SituacaoCondominio::Interrompido);
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(z.mensagem));
+        EXPECT_TRUE(r.linhas.empty());
+    }
+}
+
+TEST(CondoEngine, FinalDateOutsideTheAcceptedPeriodIsRefused)
+{
+    // Past the last currency change and the end of 2100: a message, never a read past the currency list.
+    const auto p = tabela('P', {{"01/01/2012", 1}});
+    const auto v = tabela('V', {{"01/01/2012", 1}, {"01/02/2012", 2}});
+    for (const char* F : {"01/01/2101", "31/12/9999", "31/12/1899"})
+        for (const auto* t : {&p, &v}) {
+            SCOPED_TRACE(F);
+            const auto r = executa(entrada(F, 2, 1, 1), umaParcela(*t, "01/01/2012", 100, true));
+            EXPECT_EQ(r.situacao, SituacaoCondominio::DataInvalida);
+            EXPECT_EQ(r.mensagem,
+                      QStringLiteral("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!"));
+            EXPECT_TRUE(r.linhas.empty());
+        }
+    const auto r = executa(entrada("31/12/2100", 2, 1, 1), umaParcela(p, "01/01/2012", 100, true));
+    ASSERT_TRUE(r.concluido());
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 103.02);   // 101.00 after January's 1 %, and the fine 2.02
+}
+
+TEST(CondoEngine, FeeDatedOutsideTheAcceptedPeriodStopsTheRun)
+{
+    const auto t = tabela('P', {{"01/01/2012", 1}});
+    auto dados = umaParcela(t, "01/01/2012", 100);
+    dados.unidades.front().parcelas.front().dataInicial = QDate(1850, 1, 1);
+    const auto r = executa(entrada("10/05/2012"), dados);
+    EXPECT_FALSE(r.concluido());
+    EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(QDate(1850, 1, 1), QStringLiteral("data inicial de uma parcela")));
+    EXPECT_TRUE(r.linhas.empty());
 }
 
 TEST(CondoEngine, StaleIndexGivesTheNoticeAndTheRunGoesOn)
@@ -327,10 +405,14 @@ TEST_P(CondoSerie, MatchesTheMonthByMonthWalkInCents)
     }
     const LinhaCondominio& l = r.linhas[0];
     EXPECT_NEAR(l.valorCorrecao, c2 / 100.0, 1e-9) << c.arquivo << " " << c.vencimento;
-    const long double comMulta = c.valor * (1 + c.multa / 100);
-    EXPECT_NEAR(l.ValorcMulta, static_cast<double>(comMulta + comMulta * somaPct / 100), 0.0001);
-    // Simple interest per month: whole months of 30.4375 days.
-    const long long meses = static_cast<long long>(std::abs(venc.daysTo(F)) / 30.4375);
+    // The value with fine: the interest base plus the fine grown by the same factor, in cents.
+    const long double multa = static_cast<long double>(c.valor) * c.multa / 100;
+    const long long multaCorrigida = centavos(multa * 100 * (v + c2) / v);
+    EXPECT_NEAR(l.ValorcMulta, (v + c2 + multaCorrigida) / 100.0, 1e-9);
+    EXPECT_NEAR(l.Correcao, std::llround(c2 * 1000000.0L / v) / 10000.0, 1e-9);   // four decimals, as stored
+    (void)somaPct;
+    // Simple interest per month: whole calendar months, day of the month against day of the month.
+    const long long meses = (F.year() - venc.year()) * 12LL + F.month() - venc.month() - (F.day() < venc.day() ? 1 : 0);
     const long long juros = centavos((v + c2) * static_cast<long double>(c.taxa) / 100 * meses);
     EXPECT_NEAR(l.Juros, juros / 100.0, 1e-9);
     EXPECT_NEAR(l.Total, l.ValorcMulta + l.Juros, 0.00005);
@@ -342,23 +424,27 @@ INSTANTIATE_TEST_SUITE_P(Series, CondoSerie,
                                            CasoSerie{"ipca.json", "28/02/2021", "31/12/2024", 499.99, 0, 0.5},
                                            CasoSerie{"igp-m.json", "05/07/2010", "20/11/2016", 620.00, 2, 1},
                                            CasoSerie{"igp-m.json", "31/01/2020", "29/02/2024", 1500.00, 10, 1},
-                                           CasoSerie{"igp-m.json", "15/12/1999", "15/12/2002", 300.00, 2, 0.5}));
+                                           CasoSerie{"igp-m.json", "15/12/1999", "15/12/2002", 300.00, 2, 0.5},
+                                           CasoSerie{"igp-m.json", "10/06/2001", "10/10/2025", 500.00, 2, 1}));
 
-namespace {
-
-// A final date after the supported dates used to read past the currency list: refused with a message.
-TEST(CondoEngine, DatesOutsideTheSupportedOnesStopTheRun)
+TEST(CondoEngine, ValueWithFineAgreesWithTheInterestBaseOverTwentyFourYears)
 {
-    const auto t = tabela('P', {{"01/03/2012", 1}, {"01/04/2012", 1}});
-    for (const QDate& f : {QDate(2100, 1, 1), QDate(2101, 6, 30), QDate(9999, 12, 31)}) {
-        EntradaCalculoCondominio e = entrada("10/05/2012");
-        e.dataFinal = f;
-        const auto r = executa(e, umaParcela(t, "15/03/2012", 100));
-        EXPECT_FALSE(r.concluido());
-        EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(f, QStringLiteral("Data final")));
-        EXPECT_TRUE(r.linhas.empty());
-    }
-    EXPECT_TRUE(executa(entrada("31/12/2099"), umaParcela(t, "15/03/2012", 100)).concluido());
+    // A fee of 500.00 due 10/06/2001 brought to 10/10/2025 by the IGP-M with a 2 % fine: the value with fine is
+    // the interest base (value and its compounded correction) with the fine grown by the same factor.
+    const std::map<QDate, double> s = serie("igp-m.json");
+    TabelaIndiceCivil t;
+    t.nome = QStringLiteral("IGP-M");
+    t.tipo = QLatin1Char('P');
+    for (const auto& [data, valor] : s)
+        t.linhas.push_back({data, valor});
+    const auto r = executa(entrada("10/10/2025", 2, 1, 1), umaParcela(t, "10/06/2001", 500.00, true));
+    ASSERT_TRUE(r.concluido());
+    const LinhaCondominio& l = r.linhas[0];
+    const double base = l.valorConvertido + l.valorCorrecao;
+    EXPECT_GT(base, 1000.0);
+    EXPECT_DOUBLE_EQ(l.ValorcMulta, CampoMoeda(base + Arredonda(10.0 * base / 500.0)));
+    EXPECT_NEAR(l.ValorcMulta / l.ValorOriMulta, base / 500.0, 0.00005);
+    EXPECT_NEAR(l.Correcao, (base / 500.0 - 1) * 100, 0.005);
+    // 292 whole months of interest at 1 % on the base.
+    EXPECT_DOUBLE_EQ(l.Juros, Arredonda(base * 2.92));
 }
-
-} // namespace

@@ -255,6 +255,11 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     // Deleting the unit takes its fees.
     pag->setCurrentIndex(1);
     QApplication::processEvents();
+    dialogs->answers.enqueue(false);   // No keeps the unit and its fees
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"Apto 12\" com 1 parcela ?"));
+    EXPECT_EQ(reg->TableParcela()->recordCount(), 1);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCELACONDO"));
     ASSERT_TRUE(todas.open());
@@ -469,6 +474,15 @@ TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Data final inválida !!"));
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(w->parcelasMemData().empty());
+    // A date past the accepted period: refused with a message, nothing computed.
+    dialogs->clear();
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("01/01/2101");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!")});
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(w, "MaskEditUltima"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(w->parcelasMemData().empty());
 
     // A table without rows.
     dialogs->clear();
@@ -506,7 +520,8 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     const QString pasta = testsupport::newFolder("pdf");
     dialogs->fileNames.enqueue(pasta + "/condominio");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
     const QStringList titulos = [&] {
         QStringList r;
@@ -562,6 +577,44 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     }
     EXPECT_TRUE(visto);
     EXPECT_FALSE(AppState::instance().ExportaPDF);
+}
+
+TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_FALSE(w->parcelasMemData().empty());
+    const QString pasta = testsupport::newFolder("pdfalterado");
+    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    for (const char* caixa : {"MaskEditUltima", "EditMulta"}) {
+        SCOPED_TRACE(caixa);
+        QLineEdit* e = filho<QLineEdit>(w, caixa);
+        const QString antes = e->text();
+        e->setText("01/01/2020");
+        dialogs->clear();
+        dialogs->fileNames.enqueue(pasta + "/alterado");
+        filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+        bool visto = false;
+        {
+            VisualizadorGuard v([&](const Relatorio&) { visto = true; });
+            filho<QPushButton>(w, "BitBtnVisualizar")->click();
+        }
+        EXPECT_FALSE(visto);
+        EXPECT_EQ(dialogs->messages(), QStringList(2, alterado));
+        EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+        dialogs->fileNames.clear();
+        e->setText(antes);
+    }
+    dialogs->clear();
+    dialogs->fileNames.enqueue(pasta + "/condominio");
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf")) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_TRUE(testsupport::pdfText(pasta + "/condominio.pdf").contains(QString::fromUtf8("atualizado até 10/10/2023")));
 }
 
 TEST_F(CondoJanelas, NoMatchingUnitLeavesTheResultEmptyAndTheTotalDueAtZero)

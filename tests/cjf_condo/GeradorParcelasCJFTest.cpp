@@ -8,6 +8,8 @@
 #include "cjf_condo/GeradorParcelasCJF.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 
 using namespace quintara;
 using cjfteste::d;
@@ -118,12 +120,13 @@ TEST_F(GeradorCJF, QuantidadeArredondadaAoCentavo)
 
 TEST_F(GeradorCJF, AbonoDe1995)
 {
+    // In date order: the bonus among the months, so the case's first instalment is its first month.
     confere(GeraParcelasCJF(entrada("10/11/1994", "10/03/1995"), salario()),
-            {{"10/02/1995", 15.00, "Abono salarial"},
-             {"10/11/1994", 70 - 70.0 / 30 * 9},
+            {{"10/11/1994", 70 - 70.0 / 30 * 9},
              {"01/12/1994", 70},
              {"01/01/1995", 70},
              {"01/02/1995", 70},
+             {"10/02/1995", 15.00, "Abono salarial"},
              {"10/03/1995", 70.0 / 31 * 9}});
 }
 
@@ -144,13 +147,19 @@ TEST_F(GeradorCJF, DecimoTerceiroPorMesesInteiros)
     EXPECT_EQ(decimos[0]->historico, QStringLiteral("13 Salario"));
     EXPECT_EQ(decimos[1]->data, d("01/12/2011"));
     EXPECT_NEAR(decimos[1]->valor, 545.0, 1e-9);
-    // 22 months, two 13th rows; the last monthly row is the whole of December 2011, dated 31/12.
+    // 22 months, two 13th rows; the last monthly row is the whole of December 2011, dated 31/12, and comes after
+    // the 13th row of 01/12 in date order.
     EXPECT_EQ(r.parcelas.size(), 24u);
-    EXPECT_EQ(r.parcelas[r.parcelas.size() - 2].data, d("31/12/2011"));
-    EXPECT_NEAR(r.parcelas[r.parcelas.size() - 2].valor, 545.0, 1e-9);
-    // The 13th row follows its December row.
-    EXPECT_FALSE(r.parcelas[r.parcelas.size() - 2].decimoTerceiro);
-    EXPECT_TRUE(r.parcelas.back().decimoTerceiro);
+    EXPECT_EQ(r.parcelas.back().data, d("31/12/2011"));
+    EXPECT_NEAR(r.parcelas.back().valor, 545.0, 1e-9);
+    EXPECT_FALSE(r.parcelas.back().decimoTerceiro);
+    EXPECT_TRUE(r.parcelas[r.parcelas.size() - 2].decimoTerceiro);
+    // The 13th row of 2010 follows its December row (both dated 01/12/2010).
+    for (size_t i = 1; i < r.parcelas.size(); ++i) {
+        EXPECT_LE(r.parcelas[i - 1].data, r.parcelas[i].data);
+        if (r.parcelas[i].decimoTerceiro && r.parcelas[i].data == d("01/12/2010"))
+            EXPECT_EQ(r.parcelas[i - 1].data, d("01/12/2010"));
+    }
 }
 
 TEST_F(GeradorCJF, DecimoTerceiroPorFracoesDeMes)
@@ -159,11 +168,79 @@ TEST_F(GeradorCJF, DecimoTerceiroPorFracoesDeMes)
     e.gerar13 = true;
     const auto r = GeraParcelasCJF(e, salario());
     ASSERT_TRUE(r.ok);
-    ASSERT_TRUE(r.parcelas.back().decimoTerceiro);
+    const auto decimo = std::find_if(r.parcelas.begin(), r.parcelas.end(),
+                                     [](const ParcelaGeradaCJF& p) { return p.decimoTerceiro; });
+    ASSERT_NE(decimo, r.parcelas.end());
+    EXPECT_EQ(decimo->data, d("01/12/2010"));
     // The first month adds |1 - (15 x 100 / 14) / 100| (the day before the first due date as the month's
     // length), April to November one each: s = 8 + 1/14, and December counts one more.
     const double s = 8.0 + (15.0 / 14.0 - 1.0);
-    EXPECT_NEAR(r.parcelas.back().valor, 510.0 / 12 * (s + 1), 1e-9);
+    EXPECT_NEAR(decimo->valor, 510.0 / 12 * (s + 1), 1e-9);
+}
+
+TEST_F(GeradorCJF, DecimoTerceiroDeUmAnoInteiroDeMeses)
+{
+    // First due date 15/12/2009, last 31/12/2010: twelve months since the first (m = 12), so the 13th takes the
+    // summed fractions as they are, s = 11 + 1/14, and stays below the month's 510,00: 510 / 12 x s = 470,54.
+    struct {
+        bool mesInteiro;
+        double esperado;
+    } casos[] = {{false, 510.0 / 12 * (11.0 + (15.0 / 14.0 - 1.0))}, {true, 510.0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mesInteiro);
+        auto e = entrada("15/12/2009", "31/12/2010");
+        e.gerar13 = true;
+        e.feriasMesInteiro = c.mesInteiro;
+        const auto r = GeraParcelasCJF(e, salario());
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        std::vector<ParcelaGeradaCJF> decimos;
+        std::copy_if(r.parcelas.begin(), r.parcelas.end(), std::back_inserter(decimos),
+                     [](const ParcelaGeradaCJF& p) { return p.decimoTerceiro; });
+        ASSERT_EQ(decimos.size(), 1u);   // none in December 2009, the first month
+        EXPECT_EQ(decimos[0].data, d("01/12/2010"));
+        EXPECT_NEAR(decimos[0].valor, c.esperado, 1e-9);
+        EXPECT_LE(decimos[0].valor, 510.0);
+    }
+    auto e = entrada("15/12/2009", "31/12/2010");
+    e.gerar13 = true;
+    const auto r = GeraParcelasCJF(e, salario());
+    const auto decimo = std::find_if(r.parcelas.begin(), r.parcelas.end(),
+                                     [](const ParcelaGeradaCJF& p) { return p.decimoTerceiro; });
+    ASSERT_NE(decimo, r.parcelas.end());
+    EXPECT_EQ(QString::number(decimo->valor, 'f', 2), QStringLiteral("470.54"));
+}
+
+TEST_F(GeradorCJF, MesesSemSalarioMinimoNomeadosAntesDeGravar)
+{
+    // May to July 2005 missing: the run used to write July at April's 260,00 instead of its own 300,00.
+    std::vector<LinhaIndice> falhando;
+    for (const LinhaIndice& l : salario())
+        if (l.data < d("01/05/2005") || l.data > d("01/07/2005"))
+            falhando.push_back(l);
+    const struct {
+        const char* primeiro;
+        const char* ultimo;
+        const char* meses;
+    } casos[] = {
+        {"15/01/2005", "20/12/2005", "05/2005, 06/2005, 07/2005"},
+        {"01/06/2005", "20/12/2005", "06/2005, 07/2005"},
+        {"15/07/2005", "20/12/2005", nullptr},   // the first month takes the reference month's wage
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.primeiro);
+        const auto r = GeraParcelasCJF(entrada(c.primeiro, c.ultimo), falhando);
+        if (!c.meses) {
+            EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.parcelas.empty());
+        EXPECT_EQ(r.mensagem, QStringLiteral("Faltam os valores de \"Salário Mínimo\" dos meses ")
+                                  + QString::fromLatin1(c.meses)
+                                  + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi "
+                                                   "gravada !!"));
+        EXPECT_EQ(r.foco, QStringLiteral("BitBtnSair"));
+    }
 }
 
 struct Falha {
@@ -197,8 +274,11 @@ TEST_F(GeradorCJF, Verificacoes)
         EXPECT_EQ(r.foco, QString::fromLatin1(f.foco));
         EXPECT_TRUE(r.parcelas.empty());
     }
-    // Today itself is accepted.
-    EXPECT_TRUE(GeraParcelasCJF(entrada("15/11/2026", "12/12/2026"), salario()).ok);
+    // Today itself is accepted (with the wages of its months).
+    std::vector<LinhaIndice> ate2026 = salario();
+    for (QDate m = SomaUmMes(ate2026.back().data); m <= d("01/12/2026"); m = SomaUmMes(m))
+        ate2026.push_back({m, 1518.00});
+    EXPECT_TRUE(GeraParcelasCJF(entrada("15/11/2026", "12/12/2026"), ate2026).ok);
     const auto vazio = GeraParcelasCJF(entrada("15/03/2010", "20/06/2010"), {});
     EXPECT_EQ(vazio.mensagem, QStringLiteral("Índices de \"Salário Mínimo\" vazio !!"));
 }

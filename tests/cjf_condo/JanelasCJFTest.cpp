@@ -10,6 +10,7 @@
 #include "cjf_condo/TFormImprimeCJF.h"
 #include "cjf_condo/TFormProcessoCJF.h"
 #include "civil/PaginasRegistro.h"
+#include "civil/ProcessoOps.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
 
 using namespace quintara;
 using cjfteste::d;
@@ -173,15 +176,50 @@ TEST(TFormProcessoCJF, ExcluirTodas)
     ASSERT_EQ(r.w->identificacaoAtual(), kCaso);
     r.w->paginas()->setCurrentIndex(TFormProcessoCJF::PaginaParcelas);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 2);
+    const QString pergunta = QStringLiteral("Confirma a exclusão das 2 parcelas do processo \"BEN-0001\" ?");
+    // Answered No: nothing is deleted.
+    r.dialogs->answers.enqueue(false);
     r.w->BtnExcluirTodas()->click();
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 2);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 2);
+    // Answered Yes: the case's rows go, the case and the other case's rows stay.
+    r.dialogs->clear();
+    r.dialogs->answers.enqueue(true);
+    r.w->BtnExcluirTodas()->click();
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 0);
     EXPECT_EQ(cjfteste::contaParcelas(QStringLiteral("OUTRO")), 1);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), 1);
     // Again, on a case without rows: nothing changes, nothing is asked.
+    r.dialogs->clear();
     r.w->BtnExcluirTodas()->click();
     EXPECT_EQ(cjfteste::contaParcelas(QStringLiteral("OUTRO")), 1);
     EXPECT_TRUE(r.dialogs->log.isEmpty());
+}
+
+TEST(TFormProcessoCJF, ExcluirProcessoComParcelasPerguntaAntes)
+{
+    Registro r([] {
+        cjfteste::criaCaso(kCaso);
+        cjfteste::criaParcela(kCaso, d("01/03/2010"), 510);
+        cjfteste::criaParcela(kCaso, d("01/04/2010"), 510);
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), kCaso);
+    });
+    ASSERT_EQ(r.w->identificacaoAtual(), kCaso);
+    r.w->paginas()->setCurrentIndex(1);
+    // No keeps the case and its instalments; Yes deletes both.
+    for (const bool resposta : {false, true}) {
+        SCOPED_TRACE(resposta);
+        r.dialogs->clear();
+        r.dialogs->answers.enqueue(resposta);
+        r.botao("BotaoExcluir")->click();
+        ASSERT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 1);
+        EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm)[0].contains(QStringLiteral("2 parcelas")));
+        EXPECT_EQ(cjfteste::contaParcelas(kCaso), resposta ? 0 : 2);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), resposta ? 0 : 1);
+    }
 }
 
 TEST(TFormProcessoCJF, BarraSegueATabelaDaPagina)
@@ -232,6 +270,13 @@ TEST(TFormProcessoCJF, ExcluirCasoLevaAsParcelas)
     });
     r.w->paginas()->setCurrentIndex(1);
     QApplication::processEvents();
+    // Asked first; No keeps the case and its entries.
+    r.dialogs->answers.enqueue(false);
+    r.botao("BotaoExcluir")->click();
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QStringLiteral("Confirma a exclusão de \"BEN-0001\" com 1 parcela ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 1);
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 1);
     r.botao("BotaoExcluir")->click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 0);
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
@@ -333,11 +378,22 @@ TEST(TFormProcessoCJF, MenuRegistrado)
 
 // ---- Generator window ----
 
-TEST(TFormGeraParcelas, GeraEDuplicaAoRodarDuasVezes)
+TEST(TFormGeraParcelas, SegundaGeracaoPerguntaAntes)
 {
     Base b;
     cjfteste::criaCaso(kCaso);
-    for (int vez = 1; vez <= 2; ++vez) {
+    const QString pergunta = QStringLiteral(
+        "O processo \"BEN-0001\" já tem 4 parcelas. As parcelas geradas serão acrescentadas às que existem.\r"
+        "Deseja gerar assim mesmo ?");
+    // The first run asks nothing; over the rows it wrote, No writes nothing and leaves the window open, Yes adds.
+    const struct {
+        std::optional<bool> resposta;
+        int parcelas;
+    } vezes[] = {{std::nullopt, 4}, {false, 4}, {true, 8}};
+    for (const auto& v : vezes) {
+        b.dialogs->clear();
+        if (v.resposta)
+            b.dialogs->answers.enqueue(*v.resposta);
         int atualizou = 0;
         TFormGeraParcelas g(kCaso, [&] { ++atualizou; });
         g.show();
@@ -348,8 +404,13 @@ TEST(TFormGeraParcelas, GeraEDuplicaAoRodarDuasVezes)
         g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
         g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
         g.BitBtnProcessar->click();
-        EXPECT_EQ(atualizou, 1);
-        EXPECT_EQ(cjfteste::contaParcelas(kCaso), 4 * vez);
+        EXPECT_EQ(b.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+                  v.resposta ? QStringList{pergunta} : QStringList{});
+        const bool gravou = v.resposta.value_or(true);
+        EXPECT_EQ(atualizou, gravou ? 1 : 0);
+        EXPECT_EQ(g.isVisible(), !gravou);
+        EXPECT_EQ(b.dialogs->messages(), gravou ? QStringList{QStringLiteral("Fim de processamento !!")} : QStringList{});
+        EXPECT_EQ(cjfteste::contaParcelas(kCaso), v.parcelas);
     }
     // The stored values keep four decimals of the pro-rata months.
     EXPECT_EQ(valor("SELECT Valor FROM PARCELACJF WHERE DataInicial = '2010-03-15' LIMIT 1").toLongLong(),
@@ -499,6 +560,126 @@ TEST(TFormAtualizaCJF, FecharGuardaOProcesso)
     EXPECT_TRUE(CjfState::instance().PrimeiraAtivacao);
 }
 
+TEST(TFormAtualizaCJF, CasoDe1994CorrigidoDesdeMaio)
+{
+    // A case generated from 15/05/1994 to 10/03/1995: the 1995 bonus is written among the months, so the window
+    // takes 15/05/1994 as the start of correction, interest and the fee window, the May 1994 instalment its own
+    // multiplier, and the statement's "Inicio Beneficio" is 15/05/1994.
+    Calculo c([] {
+        cjfteste::criaCaso(kCaso);
+        cjfteste::criaTabela(3, QStringLiteral("Benefícios Previdenciários"));
+        double fator = 3.0;
+        for (QDate m = d("01/04/1994"); m <= d("01/03/1995"); m = m.addMonths(1), fator -= 0.1)
+            cjfteste::criaIndice(3, m, fator);
+        EntradaGeracaoCJF e;
+        e.primeiroVencimento = d("15/05/1994");
+        e.ultimoVencimento = d("10/03/1995");
+        e.quantidade = 1;
+        e.historico = QStringLiteral("Parcela CJF");
+        e.agora = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
+        const auto r = GeraParcelasCJF(e, CarregaTabelasGerador().dados.salarioMinimo);
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        ASSERT_TRUE(TFormGeraParcelas::GravaParcelasCJF(kCaso, r.parcelas));
+        QSqlQuery q(Database::connection());
+        q.exec("UPDATE PREFER SET TabelaDefault = 3, Juros = 1, Juros2 = 1, Honorarios = 10");
+    });
+    TFormAtualizaCJF* w = c.w;
+    EXPECT_EQ(w->MaskEditCorrInicio->text(), "15/05/1994");
+    EXPECT_EQ(w->MaskEditJurosInicio->text(), "15/05/1994");
+    EXPECT_EQ(w->MaskEditInicioHonorarios->text(), "15/05/1994");
+    EXPECT_EQ(w->MaskEditFimHonorarios->text(), "10/03/1995");
+    EXPECT_EQ(w->PrimeiraParcelaAtivacao(), d("15/05/1994"));
+    digita(w->MaskEditUltima, "31031995");
+    digita(w->MaskEditJurosData, "01012030");
+    w->BitBtnProcessar->click();
+    ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
+    const auto& rs = w->ParcelaMemData();
+    ASSERT_EQ(rs.size(), 12u);   // May 1994 to March 1995 and the bonus
+    EXPECT_EQ(rs.front().parcela.dataInicial, d("15/05/1994"));
+    EXPECT_DOUBLE_EQ(rs.front().Multiplicador, 2.9);   // May 1994, not February 1995
+    EXPECT_DOUBLE_EQ(rs.front().PercJuros, 11.0);      // May 1994 to March 1995
+    // The bonus bears February's percentage and adds no month.
+    const auto abono = std::find_if(rs.begin(), rs.end(), [](const LinhaResultadoCJF& l) {
+        return l.parcela.historico == QStringLiteral("Abono salarial");
+    });
+    ASSERT_NE(abono, rs.end());
+    EXPECT_EQ(abono->parcela.dataInicial, d("15/02/1995"));
+    EXPECT_DOUBLE_EQ(abono->PercJuros, 2.0);
+    EXPECT_DOUBLE_EQ(std::prev(abono)->PercJuros, 2.0);
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdf1994"));
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
+    w->BitBtnExportarPdf->click();
+    const QString t = testsupport::pdfText(pasta + QStringLiteral("/calc.pdf"))
+                          .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    EXPECT_TRUE(t.contains(QStringLiteral("Inicio Beneficio ........: 15/05/1994"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Honorarios Calculados de 15/05/1994 ate 10/03/1995"))) << t.toStdString();
+}
+
+TEST(TFormAtualizaCJF, OutroProcessoEscolhidoTrazSuasDatas)
+{
+    // BEN-0002 is older than the case shown first: picked in the window it brings its own dates, so its
+    // instalments take their own multipliers and its fee window holds them.
+    Calculo c([] {
+        casoPadrao();
+        cjfteste::criaCaso(QStringLiteral("BEN-0002"));
+        cjfteste::criaIndice(3, d("01/01/2009"), 2.0);
+        cjfteste::criaIndice(3, d("01/02/2009"), 1.9);
+        cjfteste::criaParcela(QStringLiteral("BEN-0002"), d("01/02/2009"), 200.00);
+        cjfteste::criaParcela(QStringLiteral("BEN-0002"), d("01/01/2009"), 100.00);   // typed after February
+        cjfteste::criaCaso(QStringLiteral("BEN-0003"));
+    });
+    TFormAtualizaCJF* w = c.w;
+    EXPECT_EQ(w->MaskEditCorrInicio->text(), "01/03/2010");
+    ASSERT_TRUE(w->TableProcesso()->findKey({QStringLiteral("BEN-0002")}));
+    QApplication::processEvents();
+    EXPECT_EQ(w->MaskEditCorrInicio->text(), "01/01/2009");
+    EXPECT_EQ(w->MaskEditJurosInicio->text(), "01/01/2009");
+    EXPECT_EQ(w->MaskEditInicioHonorarios->text(), "01/01/2009");
+    EXPECT_EQ(w->MaskEditFimHonorarios->text(), "01/02/2009");
+    EXPECT_EQ(w->PrimeiraParcelaAtivacao(), d("01/01/2009"));
+    digita(w->MaskEditUltima, "28022009");
+    digita(w->MaskEditJurosData, "01012030");
+    w->BitBtnProcessar->click();
+    ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
+    const auto& rs = w->ParcelaMemData();
+    ASSERT_EQ(rs.size(), 2u);
+    EXPECT_EQ(rs[0].parcela.dataInicial, d("01/01/2009"));
+    EXPECT_DOUBLE_EQ(rs[0].Multiplicador, 2.0);
+    EXPECT_DOUBLE_EQ(rs[0].PercJuros, 2.0);
+    EXPECT_DOUBLE_EQ(rs[1].Multiplicador, 1.9);
+    EXPECT_DOUBLE_EQ(rs[1].PercJuros, 1.0);
+    EXPECT_EQ(w->InicioHonorarios(), d("01/01/2009"));
+    EXPECT_EQ(w->FimHonorarios(), d("01/02/2009"));
+    // A case without instalments leaves the dates empty; back to the first case, its dates return.
+    w->BitBtnNovoCalculo->click();
+    ASSERT_TRUE(w->TableProcesso()->findKey({QStringLiteral("BEN-0003")}));
+    EXPECT_EQ(w->InicioHonorarios(), QDate());
+    ASSERT_TRUE(w->TableProcesso()->findKey({kCaso}));
+    EXPECT_EQ(w->MaskEditCorrInicio->text(), "01/03/2010");
+    EXPECT_EQ(w->MaskEditFimHonorarios->text(), "01/04/2010");
+}
+
+TEST(TFormAtualizaCJF, TaxaQueNaoENumeroParaOCalculo)
+{
+    for (const char* texto : {"-", ","}) {
+        SCOPED_TRACE(texto);
+        Calculo c(casoPadrao);
+        TFormAtualizaCJF* w = c.w;
+        digita(w->MaskEditUltima, "30042010");
+        digita(w->EditJuros, QString::fromLatin1(texto));
+        EXPECT_EQ(w->EditJuros->text(), QString::fromLatin1(texto));
+        foco(w->MaskEditUltima);   // leaving the box reports it
+        c.dialogs->clear();
+        w->BitBtnProcessar->click();
+        ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(c.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")));
+        EXPECT_EQ(QApplication::focusWidget(), w->EditJuros);
+        EXPECT_TRUE(w->ParcelaMemData().empty());
+        EXPECT_TRUE(w->BitBtnProcessar->isEnabled());
+        EXPECT_FALSE(w->BitBtnImprimir->isEnabled());
+    }
+}
+
 TEST(TFormGeraParcelas, QuantidadeInvalida)
 {
     Base b;
@@ -535,7 +716,8 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     const QString pasta = testsupport::newFolder(QStringLiteral("pdf"));
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
     w->BitBtnExportarPdf->click();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf")));
     // Columns are compared with their blanks folded: the text extraction may shift a blank here and there.
     auto dobra = [](QString x) { return x.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); };
@@ -573,6 +755,43 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     tem(QStringLiteral("Inicio Pagamento ........: 01/05/2010 Responsável"));
     tem(QStringLiteral("Rodapé do relatório"));
     EXPECT_EQ(CjfState::instance().SimboloDemonstrativo, QStringLiteral("R$"));
+}
+
+TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
+{
+    // Run at 1 % to 30/04/2010; the final date and the rate typed afterwards never reach the statement.
+    Calculo c([] { casoPadrao(); });
+    TFormAtualizaCJF* w = c.w;
+    digita(w->MaskEditUltima, "30042010");
+    digita(w->MaskEditJurosData, "01012030");
+    digita(w->MaskEditFimHonorarios, "01042010");
+    w->BitBtnProcessar->click();
+    ASSERT_FALSE(w->ParcelaMemData().empty());
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdfalterado"));
+    const QString data = w->MaskEditUltima->text();
+    const QString taxa = w->EditJuros->text();
+    digita(w->MaskEditUltima, "15052010");
+    digita(w->EditJuros, "2");
+    c.dialogs->clear();
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/alterado"));
+    w->BitBtnExportarPdf->click();
+    w->BitBtnImprimir->click();
+    EXPECT_EQ(c.dialogs->messages(),
+              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")));
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+
+    // The boxes as they were at the run: the statement states the run.
+    w->MaskEditUltima->setText(data);
+    w->EditJuros->setText(taxa);
+    c.dialogs->clear();
+    c.dialogs->fileNames.clear();
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
+    w->BitBtnExportarPdf->click();
+    ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf"))) << c.dialogs->messages().join(" | ").toStdString();
+    const QString t =
+        testsupport::pdfText(pasta + QStringLiteral("/calc.pdf")).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    EXPECT_TRUE(t.contains(QStringLiteral("Juros de mora de 1,00 % antes de 01/01/2030"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Cálculo atualizado até 30/04/2010"))) << t.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "db/Database.h"
 #include "db/Settings.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -65,4 +67,16 @@ QString pdfText(const QString& pdfPath)
 {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
 }
+QString geraPlanilhaTeste(const QStringList& argumentos, const QString& nome)
+{
+    const QString arquivo = newFolder(QStringLiteral("planilhas")) + QLatin1Char('/') + nome;
+    int rc = -1;
+    QStringList args{sourceDir() + QStringLiteral("/tests/data/planilhas/planilhas_teste.py"), argumentos.first(),
+                     arquivo};
+    args << argumentos.mid(1);
+    const QString saida = run(QStringLiteral("/usr/bin/python3"), args, &rc);
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    return arquivo;
+}
+
 } // namespace testsupport

@@ -16,4 +16,8 @@ void freshDatabase();
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 // Text of a PDF file through pdftotext -layout.
 QString pdfText(const QString& pdfPath);
+// A workbook made by tests/data/planilhas/planilhas_teste.py: the first argument names the kind of workbook,
+// the rest go to the script after the output file. Returns the new file's path (a test failure when the
+// script fails).
+QString geraPlanilhaTeste(const QStringList& argumentos, const QString& nome);
 } // namespace testsupport

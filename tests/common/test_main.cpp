@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "db/Database.h"
 #include "db/Settings.h"
 #include "ui/AplicacaoProtegida.h"
 #include "ui/TraducoesQt.h"
@@ -16,5 +17,9 @@ int main(int argc, char** argv)
     // Never touch the user's own settings file.
     quintara::Settings::setFolder(testsupport::newFolder(QStringLiteral("config")));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int r = RUN_ALL_TESTS();
+    // The data folder's lock goes before the temporary folders that hold it.
+    quintara::Database::close();
+    quintara::Database::liberaTrava();
+    return r;
 }

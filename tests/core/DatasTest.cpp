@@ -231,7 +231,7 @@ TEST(KitCalculo, MesesProRataBoxClearFollowsTheUnitRule)
     // 15/03 to 10/06: two month starts counted by ContaMeses; 87 days make 2 months of 30.4375 days.
     EXPECT_EQ(KitCalculo(PoliticaKit::Civil()).MesesProRata(d("15/03/2010"), d("10/06/2010")), 2.0);
     EXPECT_EQ(KitCalculo(PoliticaKit::Condominio()).MesesProRata(d("15/03/2010"), d("10/06/2010")), 2.0);
-    // 01/03 to 02/06: ContaMeses gives 4, the day count 93 / 30.4375 gives 3.
+    // 01/03 to 02/06: ContaMeses gives 4; the day count 93 / 30.4375 and the calendar months give 3.
     EXPECT_EQ(KitCalculo(PoliticaKit::Civil()).MesesProRata(d("01/03/2010"), d("02/06/2010")), 4.0);
     EXPECT_EQ(KitCalculo(PoliticaKit::Condominio()).MesesProRata(d("01/03/2010"), d("02/06/2010")), 3.0);
     EXPECT_EQ(KitCalculo(PoliticaKit::Fgts()).MesesProRata(d("01/03/2010"), d("02/06/2010")), 3.0);
@@ -254,6 +254,39 @@ TEST(KitCalculo, AnosProRata)
     EXPECT_EQ(KitCalculo(PoliticaKit::Civil()).AnosProRata(d("15/06/2010"), d("14/06/2011")), 0.0);
 }
 
+TEST(Datas, MesesEAnosCalendario)
+{
+    // Day of the month against day of the month; a day the end month lacks completes on the next day.
+    const struct {
+        const char* inicio;
+        const char* fim;
+        int meses;
+        int anos;
+    } casos[] = {
+        {"10/06/2001", "10/06/2002", 12, 1},   // a year overdue: twelve months, not 365 / 30.4375 = 11
+        {"09/06/2001", "08/06/2002", 11, 0},
+        {"10/02/2011", "10/03/2011", 1, 0},    // one February month: 28 days
+        {"10/02/2011", "09/03/2011", 0, 0},
+        {"31/01/2011", "28/02/2011", 0, 0},
+        {"31/01/2011", "01/03/2011", 1, 0},
+        {"30/04/2011", "30/05/2011", 1, 0},
+        {"29/02/2012", "28/02/2013", 11, 0},
+        {"29/02/2012", "01/03/2013", 12, 1},
+        {"10/06/2001", "10/10/2025", 292, 24},
+        {"15/03/2010", "10/06/2010", 2, 0},
+        {"01/03/2010", "02/06/2010", 3, 0},
+        {"10/06/2002", "10/06/2001", 0, 0},    // end before start
+        {"10/06/2001", "10/06/2001", 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.inicio) + " " + c.fim);
+        EXPECT_EQ(MesesCalendario(d(c.inicio), d(c.fim)), c.meses);
+        EXPECT_EQ(AnosCalendario(d(c.inicio), d(c.fim)), c.anos);
+        EXPECT_EQ(KitCalculo(PoliticaKit::Condominio()).MesesProRata(d(c.inicio), d(c.fim)), double(c.meses));
+        EXPECT_EQ(KitCalculo(PoliticaKit::Condominio()).AnosProRata(d(c.inicio), d(c.fim)), double(c.anos));
+    }
+}
+
 TEST(KitCalculo, TableOfVariants)
 {
     struct Linha {
@@ -267,7 +300,7 @@ TEST(KitCalculo, TableOfVariants)
         {PoliticaKit::RelatoriosCivis(), RegraMeses::ContaMeses, RegraAnos::ContaAnos, FormaZeraTotais::Relatorio},
         {PoliticaKit::RelatoriosRapidos(), RegraMeses::WholeMonthsBetween, RegraAnos::WholeYearsBetween,
          FormaZeraTotais::Relatorio},
-        {PoliticaKit::Condominio(), RegraMeses::WholeMonthsBetween, RegraAnos::ContaAnos, FormaZeraTotais::Calculo},
+        {PoliticaKit::Condominio(), RegraMeses::MesesCalendario, RegraAnos::AnosCalendario, FormaZeraTotais::Calculo},
         {PoliticaKit::Fgts(), RegraMeses::WholeMonthsBetween, RegraAnos::ContaAnos, FormaZeraTotais::Calculo},
         {PoliticaKit::Poupanca(), RegraMeses::ContaMeses, RegraAnos::ContaAnos, FormaZeraTotais::NoveTotais},
         {PoliticaKit::DemonstrativoPoupanca(), RegraMeses::ContaMeses, RegraAnos::ContaAnos,
@@ -336,12 +369,12 @@ namespace {
 TEST(DataDeTexto, OnlyWithinTheSupportedDates)
 {
     EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("01/01/1900")), QDate(1900, 1, 1));
-    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("31/12/2099")), QDate(2099, 12, 31));
-    for (const char* t : {"31/12/1899", "01/01/2100", "31/12/2100", "31/12/9999", "01/01/0001"})
+    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("31/12/2100")), QDate(2100, 12, 31));
+    for (const char* t : {"31/12/1899", "01/01/2101", "31/12/2101", "31/12/9999", "01/01/0001"})
         EXPECT_FALSE(quintara::DataDeTexto(QString::fromLatin1(t)).isValid()) << t;
-    EXPECT_EQ(quintara::MensagemDataForaDaFaixa(QDate(2100, 12, 31), QStringLiteral("Data final")),
-              QString::fromUtf8("A data 31/12/2100 (Data final) está fora do período aceito pelo programa "
-                                "(01/01/1900 a 31/12/2099) !!"));
+    EXPECT_EQ(quintara::MensagemDataForaDaFaixa(QDate(2101, 1, 1), QStringLiteral("Data final")),
+              QString::fromUtf8("A data 01/01/2101 (Data final) está fora do período aceito pelo programa "
+                                "(01/01/1900 a 31/12/2100) !!"));
 }
 
 } // namespace

@@ -117,6 +117,42 @@ TEST(Dataset, OrdersNavigationAndNearestSearchFoldAccents)
     EXPECT_EQ(p.asString("Identificacao"), "002");
 }
 
+TEST(Dataset, NearestSearchOnAFoldedOrderLandsOnTheWholeNameTypedInAnyCase)
+{
+    testsupport::freshDatabase();
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    addCase(p, "001", "José Araújo");
+    addCase(p, "002", "Zélia Prado");
+    addCase(p, "003", "Ana Lima");
+    addCase(p, "004", "JOSÉ ARAÚJO FILHO");
+    p.setIndexName("ChaveRequerente");
+
+    // The whole name, however it is typed, finds it (the exact comparison that orders equal folded names must
+    // not make the search skip it); prefixes and names between two cases keep working.
+    const std::vector<std::pair<QString, QString>> casos = {
+        {"José Araújo", "José Araújo"},      {"josé araújo", "José Araújo"},
+        {"jose araujo", "José Araújo"},      {"JOSE ARAUJO", "José Araújo"},
+        {"jOsÉ aRaÚjO", "José Araújo"},      {"jos", "José Araújo"},
+        {"jose araujo f", "JOSÉ ARAÚJO FILHO"}, {"jose araujo filho", "JOSÉ ARAÚJO FILHO"},
+        {"josf", "Zélia Prado"},             {"zelia prado", "Zélia Prado"},
+        {"ana lima", "Ana Lima"},            {"b", "José Araújo"},
+    };
+    for (const auto& [digitado, esperado] : casos) {
+        p.findNearest({digitado});
+        EXPECT_EQ(p.asString("Requerente").toStdString(), esperado.toStdString()) << digitado.toStdString();
+    }
+
+    // The order itself is unchanged: equal folded names stay apart, in a fixed order.
+    addCase(p, "005", "josé araújo");
+    QStringList ordem;
+    for (int i = 0; i < p.recordCount(); ++i)
+        ordem << p.valueAt(i, "Requerente").toString();
+    EXPECT_EQ(ordem, QStringList({"Ana Lima", "José Araújo", "josé araújo", "JOSÉ ARAÚJO FILHO", "Zélia Prado"}));
+    p.findNearest({"JOSE ARAUJO"});
+    EXPECT_EQ(p.asString("Identificacao"), "001");
+}
+
 TEST(Dataset, MasterDetailRangesAutoincAndCurrency)
 {
     testsupport::freshDatabase();

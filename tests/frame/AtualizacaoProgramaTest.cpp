@@ -15,6 +15,8 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <sodium.h>
@@ -469,4 +471,79 @@ TEST_F(Atualizacao, PackageSignedWithOpenSslIsAccepted)
     ScriptedDialogsGuard dialogs;
     EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Atualizada) << dialogs->lastMessage().toStdString();
     EXPECT_EQ(le(programa + "/quintara"), "programa 1.1");
+}
+
+// An update killed at each step of its exchange: the next start finishes it or undoes it, says which, and the program
+// folder holds one whole version, with no ".novo", work folder or journal left.
+TEST_F(Atualizacao, AnUpdateKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
+{
+    const QByteArray pacote = pacoteNovo();
+    publica("1.1", pacote);
+    const QMap<QString, QByteArray> antigo = conteudo(programa);
+    QStringList passos;
+    {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        AtualizacaoPrograma::pontoDeParada() = [&](const QString& p) {
+            passos << p;
+            return true;
+        };
+        EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Atualizada);
+        AtualizacaoPrograma::pontoDeParada() = {};
+    }
+    const QMap<QString, QByteArray> novo = conteudo(programa);
+    ASSERT_EQ(passos.size(), 3 + 2 + 3 + 1) << passos.join(' ').toStdString();
+
+    for (const QString& parada : passos) {
+        programa = testsupport::newFolder("programa");
+        downloadtest::grava(programa + "/quintara", "programa 1.0");
+        downloadtest::grava(programa + "/LEIAME.txt", "leia-me 1.0");
+        QDir().mkpath(programa + "/dados");
+        downloadtest::grava(programa + "/dados/quintara.db", "dados do usuário");
+        ASSERT_EQ(conteudo(programa), antigo);
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        AtualizacaoPrograma::pontoDeParada() = [&](const QString& p) { return p != parada; };
+        EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Falhou) << parada.toStdString();
+        AtualizacaoPrograma::pontoDeParada() = {};
+        ASSERT_TRUE(QFileInfo::exists(programa + "/" + AtualizacaoPrograma::Diario)) << parada.toStdString();
+
+        QString aviso;
+        EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso)) << aviso.toStdString();
+        const bool concluida = aviso.contains("foi concluída agora");
+        EXPECT_TRUE(concluida || aviso.contains("foi desfeita")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains("versão 1.1")) << aviso.toStdString();
+        EXPECT_EQ(conteudo(programa), concluida ? novo : antigo) << parada.toStdString();
+        // Once every new file stands beside its target the update is finished, never undone.
+        EXPECT_EQ(concluida, parada.startsWith("troca:") || parada == "conclui") << parada.toStdString();
+        // A second start finds nothing to do.
+        aviso.clear();
+        EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso));
+        EXPECT_TRUE(aviso.isEmpty());
+    }
+}
+
+// The package's progress window has a "Cancelar" button: pressing it stops the download, says the update was
+// cancelled and changes nothing.
+TEST_F(Atualizacao, CancellingThePackageDownloadChangesNothing)
+{
+    publica("1.1", pacoteNovo());
+    const QMap<QString, QByteArray> antes = conteudo(programa);
+    ScriptedDialogsGuard dialogs;
+    dialogs->answers.enqueue(true);
+    QString botao;
+    AtualizacaoPrograma::progressoAberto() = [&](QProgressDialog& p) {
+        if (auto* b = p.findChild<QPushButton*>()) {
+            botao = b->text();
+            b->click();
+        }
+    };
+    EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Cancelada);
+    AtualizacaoPrograma::progressoAberto() = {};
+    EXPECT_EQ(botao, "Cancelar");
+    EXPECT_EQ(dialogs->messages(), QStringList{"A atualização do Quintara foi cancelada. Os arquivos do programa não foram "
+                                               "alterados."});
+    EXPECT_EQ(conteudo(programa), antes);
+    EXPECT_EQ(encerrado, 0);
+    EXPECT_TRUE(log().contains("Download cancelado pelo usuário"));
 }

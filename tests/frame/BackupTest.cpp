@@ -6,6 +6,7 @@
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormMenu.h"
+#include "db/TrocaDados.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -295,7 +298,8 @@ TEST(Backup, ReturnBringsBackTheSavedRows)
     QFile f(pasta + "/anotacoes.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "da cópia");
-    EXPECT_FALSE(QFileInfo::exists(pasta + "/depois.txt"));
+    // A file that is neither the copy's nor the database's is not the return's to delete.
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/depois.txt"));
     // Subfolders are not touched, and no side folder is left behind.
     EXPECT_TRUE(QFileInfo::exists(pasta + "/modelos/recibo.txt"));
     EXPECT_EQ(QDir(pasta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"modelos"});
@@ -315,12 +319,20 @@ TEST(Backup, AFolderZippedByHandWithItsLogIsReturnedWhole)
                                                 "z.close()", zip, pasta}, &rc);
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(unzipLista(zip).contains("quintara.db-wal"));
+    // It also carries this program's lock file: that one is not the copy's to replace.
+    ASSERT_TRUE(unzipLista(zip).contains(QString(Database::NomeTrava)));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(pasta + "/" + Database::NomeTrava).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const auto inodeAntes = inode();
     executaSql("DELETE FROM PROCESSO");
 
     Janela j(2);
     j.retorna(zip);
     EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
     EXPECT_EQ(processos(), QStringList{"NO LOG"});
+    EXPECT_EQ(inode(), inodeAntes);
 }
 
 TEST(Backup, AnExchangeThatFailsHalfwayPutsThePreviousFilesBack)
@@ -538,4 +550,188 @@ TEST(Backup, TheRealEndLeavesTheProgramsEventLoop)
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(fechou);
     EXPECT_EQ(dialogs->lastMessage(), "É necessário reiniciar o Quintara para que o backup seja concluído !!!");
+}
+
+namespace {
+// The hidden entries of a data folder besides the lock: what an exchange or a backup left behind.
+QStringList sobras(const QString& pasta)
+{
+    QStringList out;
+    for (const QString& n : QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (n.startsWith('.') && n != QLatin1String(Database::NomeTrava))
+            out << n;
+    return out;
+}
+} // namespace
+
+// A return killed at each step of the exchange: the next start finishes it or undoes it, says which, and the
+// folder holds either the previous data or the copy's, whole, with nothing left aside.
+TEST(Backup, AReturnKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
+{
+    auto prepara = [](QString* zip) {
+        testsupport::freshDatabase();
+        const QString pasta = Database::dataFolder();
+        executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+        escreve(pasta + "/anotacoes.txt", "da cópia");
+        *zip = fazCopia();
+        executaSql("DELETE FROM PROCESSO");
+        executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+        escreve(pasta + "/anotacoes.txt", "atual");
+        escreve(pasta + "/outro.txt", "nem da cópia nem do banco");
+        return pasta;
+    };
+    QStringList passos;
+    QString zip;
+    prepara(&zip);
+    TrocaDados::pontoDeParada() = [&](const QString& p) {
+        passos << p;
+        return true;
+    };
+    QString erro;
+    ASSERT_EQ(CopiaSeguranca::retorna(zip, &erro), CopiaSeguranca::Retorno::Sucesso) << erro.toStdString();
+    ASSERT_EQ(passos, (QStringList{"guarda:anotacoes.txt", "guarda:quintara.db", "coloca:anotacoes.txt",
+                                   "coloca:quintara.db", "conclui"}));
+
+    for (const QString& parada : passos) {
+        const QString pasta = prepara(&zip);
+        TrocaDados::pontoDeParada() = [&](const QString& p) { return p != parada; };
+        EXPECT_EQ(CopiaSeguranca::retorna(zip, &erro), CopiaSeguranca::Retorno::Falha) << parada.toStdString();
+        TrocaDados::pontoDeParada() = {};
+        EXPECT_FALSE(Database::isOpen());
+        EXPECT_TRUE(QFileInfo::exists(pasta + "/" + TrocaDados::Diario)) << parada.toStdString();
+
+        // Started again.
+        ASSERT_TRUE(Database::open(&erro)) << parada.toStdString() << ": " << erro.toStdString();
+        const QString aviso = Database::avisoAbertura();
+        const bool concluido = aviso.contains("foi concluído agora");
+        EXPECT_TRUE(concluido || aviso.contains("foi desfeito agora")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QDir::toNativeSeparators(zip))) << aviso.toStdString();
+        EXPECT_EQ(processos(), QStringList{concluido ? "DA COPIA" : "ATUAL"}) << parada.toStdString();
+        QFile f(pasta + "/anotacoes.txt");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), concluido ? QByteArray("da cópia") : QByteArray("atual")) << parada.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(pasta + "/outro.txt"));
+        EXPECT_EQ(sobras(pasta), QStringList{}) << parada.toStdString();
+        // The copy was checked before the first file moved: a return stopped once every file was aside is finished.
+        if (parada.startsWith("coloca:") || parada == "conclui")
+            EXPECT_TRUE(concluido) << parada.toStdString();
+    }
+}
+
+// Side folders of a return killed before its journal, or of a program that kept none: the previous files go back
+// to their empty places (never a fresh empty database beside them) and nothing is left behind.
+TEST(Backup, SideFoldersWithoutAJournalGiveTheDataBackBeforeAnythingIsCreated)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('GUARDADO')");
+    Database::close();
+    QDir().mkpath(pasta + "/.anterior-Ab12Cd");
+    ASSERT_TRUE(QFile::rename(pasta + "/quintara.db", pasta + "/.anterior-Ab12Cd/quintara.db"));
+    escreve(pasta + "/.retorno-Xy34Zw/quintara.db", "uma cópia que não chegou a entrar");
+    escreve(pasta + "/.instantaneo-Qw12Er.db", "instantâneo de uma cópia interrompida");
+    escreve(pasta + "/.quintara-nova-As12Df.db", "criação interrompida");
+    escreve(pasta + "/.troca-dados.Zx12Cv", "diário a meio gravar");
+    escreve(pasta + "/.meu-arquivo", "oculto, mas não do programa");
+
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_TRUE(Database::avisoAbertura().contains("os dados anteriores ao retorno foram recolocados"))
+        << Database::avisoAbertura().toStdString();
+    EXPECT_EQ(processos(), QStringList{"GUARDADO"});
+    EXPECT_EQ(sobras(pasta), QStringList{".meu-arquivo"});
+}
+
+// A backup killed while writing leaves its half-written archive beside the chosen name; the next start removes it
+// and nothing else of that folder.
+TEST(Backup, AHalfWrittenArchiveOfAKilledBackupIsRemovedAtTheNextStart)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    const QString destino = testsupport::newFolder("destino");
+    escreve(destino + "/.copia.zip.Gh56Jk", "meia cópia");
+    escreve(destino + "/.outra.zip.Gh56Jk", "de outro programa");
+    escreve(destino + "/copia.zip.txt", "do usuário");
+    escreve(pasta + "/.copia-em-andamento", (destino + "/copia.zip").toUtf8());
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), (QStringList{".outra.zip.Gh56Jk", "copia.zip.txt"}));
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    // A finished backup leaves no note nor snapshot behind.
+    fazCopia();
+    EXPECT_EQ(sobras(pasta), QStringList{});
+}
+
+TEST(Backup, ACopyInsideTheDataFolderIsRefused)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    QDir().mkpath(pasta + "/copias");
+    for (const QString& escolhido : {pasta + "/copia", pasta + "/copias/copia.zip", pasta + "/../" +
+                                                                                    QFileInfo(pasta).fileName() + "/c"}) {
+        Janela j(1);
+        j.copia(escolhido);
+        ASSERT_EQ(j.dialogs->messages().size(), 1);
+        EXPECT_TRUE(j.dialogs->lastMessage().startsWith("A cópia de segurança não pode ser gravada dentro da pasta de dados"))
+            << j.dialogs->lastMessage().toStdString();
+    }
+    EXPECT_EQ(QDir(pasta).entryList({"*.zip", "copia*", "c"}, QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(QDir(pasta + "/copias").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// An archive whose items inflate past the bound is refused before anything is extracted.
+TEST(Backup, AnArchiveThatInflatesPastTheBoundIsRefused)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('INTOCADO')");
+    const QString boa = fazCopia();
+    const QString fora = testsupport::newFolder("bomba");
+    testsupport::run("unzip", {"-q", boa, "quintara.db", "-d", fora});
+    const qint64 banco = QFileInfo(fora + "/quintara.db").size();
+    const QString zip = fora + "/bomba.zip";
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED);"
+                                                "z.write(sys.argv[2],'quintara.db'); z.writestr('enchimento.bin', b'\\0'*(8<<20));"
+                                                "z.close()", zip, fora + "/quintara.db"}, &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_LT(QFileInfo(zip).size(), banco + (1 << 20));
+    const qint64 antes = CopiaSeguranca::limiteRetorno();
+    CopiaSeguranca::limiteRetorno() = banco + (4 << 20);
+    const QMap<QString, QByteArray> retratoAntes = retrato(pasta);
+    Janela j(2);
+    j.retorna(zip);
+    CopiaSeguranca::limiteRetorno() = antes;
+    EXPECT_TRUE(QRegularExpression("^O arquivo compactado .* se expande para mais de \\d+ MB, .*ele não foi extraído\\. "
+                                   "Os dados não foram alterados\\.$")
+                    .match(j.dialogs->lastMessage())
+                    .hasMatch())
+        << j.dialogs->lastMessage().toStdString();
+    EXPECT_EQ(retrato(pasta), retratoAntes);
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    EXPECT_EQ(processos(), QStringList{"INTOCADO"});
+}
+
+// When the copy's files are no longer all there (a side folder emptied by hand), the interrupted return cannot be
+// finished: it is undone, and the previous data comes back whole.
+TEST(Backup, AnInterruptedReturnThatCannotBeFinishedIsUndone)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    const QString zip = fazCopia();
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    TrocaDados::pontoDeParada() = [](const QString& p) { return p != "coloca:quintara.db"; };
+    QString erro;
+    EXPECT_EQ(CopiaSeguranca::retorna(zip, &erro), CopiaSeguranca::Retorno::Falha);
+    TrocaDados::pontoDeParada() = {};
+    const QStringList copia = QDir(pasta).entryList({".retorno-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(copia.size(), 1);
+    ASSERT_TRUE(QFile::remove(pasta + "/" + copia.first() + "/quintara.db"));
+
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_TRUE(Database::avisoAbertura().contains("foi desfeito agora")) << Database::avisoAbertura().toStdString();
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
 }

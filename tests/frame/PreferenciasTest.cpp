@@ -14,10 +14,12 @@
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/RecordToolbar.h"
+#include "ui/TableOps.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -514,6 +516,25 @@ TEST_F(PreferenciasTest, UserIdentificationIsSavedWithTheRow)
     Preferencias outra;
     EXPECT_EQ(outra.achar("EditUsuarioNome")->text(), "Escritório Silva & Souza");
     EXPECT_EQ(outra.achar("EditUsuarioEmail")->text(), "contato@silvasouza.adv.br");
+}
+
+// The settings file cannot be written (a folder stands in its place, which stops root too): the save says the
+// identification will not be kept, instead of letting the old one come back silently at the next start.
+TEST_F(PreferenciasTest, UserIdentificationThatCannotBeWrittenIsSaidSo)
+{
+    const QString pasta = testsupport::newFolder("ini-protegido");
+    Settings::setFolder(pasta);
+    QDir().mkpath(pasta + "/QUINTARA.INI/x");
+    installDatasetErrorReporter();
+    Preferencias p;
+    p.digitaESai("EditUsuarioNome", "Escritório Novo");
+    p.botao("BotaoSalvar")->click();
+    EXPECT_EQ(p.tabela()->state(), Dataset::Browse);
+    ASSERT_EQ(p.dialogs->messages().size(), 1);
+    EXPECT_TRUE(p.dialogs->lastMessage().startsWith("Não foi possível gravar o arquivo de configuração \"" + pasta +
+                                                     "/QUINTARA.INI\""))
+        << p.dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(p.dialogs->lastMessage().contains("A identificação do usuário vale só até o Quintara ser fechado"));
 }
 
 TEST_F(PreferenciasTest, InvalidUserDataIsRefusedAndNothingIsLost)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -325,8 +326,8 @@ TEST_F(DownloadRun, BadRowEndsOnlyItsStepWithTheTwoMessages)
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
-              (QStringList{"Erro ao Acessar Indices do CDI", fixtures["CDI.xml"][5].first, "Erro ao Acessar Indices do UPC",
-                           "31/02/2019"}));
+              (QStringList{"Erro ao Acessar Indices do CDI", fixtures["CDI.xml"][5].first + ": valor inválido: \"1.234,5\"",
+                           "Erro ao Acessar Indices do UPC", "31/02/2019: data inválida"}));
     EXPECT_TRUE(r.completo);
     EXPECT_EQ(r.passosComFalha, 2);
     // A failed step leaves its table as it was; the run goes on with the next step.
@@ -521,6 +522,35 @@ TEST_F(DownloadRun, WindowShowsEachStepAndIsFreedAfterTheRun)
             EXPECT_EQ(qobject_cast<TAtualizaQuintara*>(w), nullptr);
 }
 
+// The window's "Cancelar" button stops the run: the steps merged so far stay, the rest is not asked for, and the
+// run says it was cancelled, never that it succeeded.
+TEST_F(DownloadRun, CancelButtonStopsTheRunAndSaysSo)
+{
+    ScriptedDialogsGuard dialogs;
+    TAtualizaQuintara janela;
+    auto* cancelar = janela.findChild<QPushButton*>("BitBtnCancelar");
+    ASSERT_EQ(cancelar, janela.botaoCancelar());
+    EXPECT_EQ(cancelar->text(), "Cancelar");
+    EXPECT_FALSE(cancelar->isEnabled());
+    QObject::connect(&janela, &TAtualizaQuintara::passoMostrado, [&](int indice) {
+        EXPECT_TRUE(cancelar->isEnabled());
+        if (indice == 3)
+            cancelar->click();
+    });
+    janela.show();
+    janela.formActivate();
+    const Resumo& r = janela.resumo();
+    EXPECT_TRUE(r.cancelado);
+    EXPECT_FALSE(r.completo);
+    EXPECT_EQ(r.passosExecutados, 3);
+    EXPECT_EQ(dialogs->messages(), QStringList{"A atualização dos índices foi cancelada. As tabelas baixadas antes do "
+                                               "cancelamento foram gravadas; as demais ficaram como estavam."});
+    EXPECT_FALSE(cancelar->isEnabled());
+    // The steps before the cancel were merged; the last step was never asked for.
+    EXPECT_GT(r.inseridas, 0);
+    EXPECT_TRUE(tabela(53).valor.isEmpty());
+}
+
 TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
 {
     QString programa = testsupport::newFolder("programa");
@@ -543,7 +573,8 @@ TEST_F(DownloadRun, FailedWriteEndsItsStepAndTjprMonthErrorsAreReportedAndPassed
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
-              (QStringList{"Erro ao Acessar Indices do FORUM DE MINAS ", "01/05/2019", "Erro TJPR"}));
+              (QStringList{"Erro ao Acessar Indices do FORUM DE MINAS ",
+                           "01/05/2019: o banco de dados recusou a gravação: recusado", "Erro TJPR"}));
     EXPECT_TRUE(r.completo);
     EXPECT_TRUE(tabela(4).valor.isEmpty());
     EXPECT_EQ(tabela(5).valor.size(), 24);

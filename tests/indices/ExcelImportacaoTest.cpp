@@ -12,6 +12,7 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -281,4 +282,85 @@ TEST_F(ImportacaoExcel, ANameTooLongForTheCatalogueIsRefused)
     EXPECT_EQ(gravaTabelaImportada(DestinoImportacao::indicesCJF(), "JUSTIÇA FEDERAL - CJF 12/2026",
                                    {{QDate(2015, 1, 1), 0.5, "B2"}}, &erro),
               200);
+}
+
+namespace {
+const QString kPlanilhas = QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas");
+} // namespace
+
+TEST_F(ImportacaoExcel, AnXlsMonthHeldAsAFormulaImportsItsStoredValue)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste(
+        {"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.1, '=0.2+0.4', 0.3]]", "{'C2': 0.2 + 0.4}"}, "formula.xls");
+    importa(arquivo, false);
+    ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(excel::valores("INDICE", 200), QStringList({"2015-01-01=0.1", "2015-02-01=0.6", "2015-03-01=0.3"}));
+}
+
+TEST_F(ImportacaoExcel, AnXlsFormulaWithoutItsValueIsRefusedNamingTheCell)
+{
+    const QString arquivo =
+        testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.1, '=0.2+0.4', 0.3]]", "{}"}, "formula.xls");
+    importa(arquivo, false);
+    ASSERT_EQ(dialogs->messages().size(), 2);
+    EXPECT_EQ(dialogs->messages()[0], "Unable to read data from Excel, make sure the query is meaningful!");
+    EXPECT_TRUE(dialogs->messages()[1].contains("a célula C2 contém uma fórmula cujo resultado não está gravado no arquivo"))
+        << dialogs->messages()[1].toStdString();
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, WorkbooksThatCannotBeTrustedEndInAMessageAndWriteNothing)
+{
+    struct Caso {
+        QString arquivo;
+        bool modelo2;
+        QString mensagem;   // part of the last message
+    };
+    const QString linhas = "[['Ano', 'Jan'], [2015, 0.5]]";
+    QList<Caso> casos{
+        {testsupport::geraPlanilhaTeste({"xlsx", "fora", linhas}, "fora.xlsx"), true, "aponta para \"../../worksheets/sheet1.xml\", fora do arquivo."},
+        {testsupport::geraPlanilhaTeste({"xlsx", "bomba", linhas}, "bomba.xlsx"), true, "passa de 100 MB quando descompactado; o arquivo não foi lido."},
+        {testsupport::geraPlanilhaTeste({"xlsx", "declarada", linhas}, "declarada.xlsx"), false, "passa de 100 MB quando descompactado"},
+    };
+    for (const QString& nome : QDir(kPlanilhas + "/xls-malformado").entryList({"*.xls"}, QDir::Files))
+        casos.append({kPlanilhas + "/xls-malformado/" + nome, false, "não pode ser lida"});
+    ASSERT_EQ(casos.size(), 6);
+    for (const Caso& c : casos) {
+        dialogs->clear();
+        importa(c.arquivo, c.modelo2);
+        ASSERT_EQ(dialogs->messages().size(), 2) << c.arquivo.toStdString();
+        EXPECT_TRUE(dialogs->lastMessage().contains(c.mensagem)) << dialogs->lastMessage().toStdString();
+        EXPECT_FALSE(dialogs->messages().contains("Importação Finalizada!!"));
+        nadaGravado();
+    }
+}
+
+TEST_F(ImportacaoExcel, AFarCellIsOneBadCellAndTheImportStopsAtOnce)
+{
+    // One cell at XFD1048576 besides the table: the import visits the cells stored, not the 17 billion between.
+    importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.6]]"}, "distante.xlsx"), false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_EQ(dialogs->lastMessage(), "A planilha não foi importada; nada foi gravado. Corrija as células abaixo e importe "
+                                      "novamente:\n\nCélula XFD1048576: falta o ano (célula A1048576) do valor \"1\".");
+    nadaGravado();
+    // Read with the second layout, it is still one cell.
+    dialogs->clear();
+    importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Mês', 'Ano'], [None, 2015], ['jan', 0.5]]"}, "distante2.xlsx"), true);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().endsWith("\n\nCélula XFD1048576: falta o ano (célula XFD2) do valor \"1\"."))
+        << dialogs->lastMessage().toStdString();
+    nadaGravado();
+}
+
+TEST_F(ImportacaoExcel, ABadYearIsReportedOnceNotOncePerMonth)
+{
+    importa(excel::escreveXlsx("anos.xlsx", "[['Ano'] + ['m'] * 12, ['dois mil'] + [0.5] * 12, [None] + [0.1] * 12,"
+                                            " [2016] + [0.2] * 12]"),
+            false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    const QString m = dialogs->lastMessage();
+    EXPECT_TRUE(m.endsWith("\n\nCélula A2: \"dois mil\" não é um ano válido.\n"
+                           "Célula B3: falta o ano (célula A3) do valor \"0.1\"."))
+        << m.toStdString();
+    nadaGravado();
 }

@@ -15,6 +15,7 @@
 #include "ui/RecordToolbar.h"
 #include "ui/TableOps.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -178,12 +179,15 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     clica("BotaoSalvar");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 2 AND Nome = 'PREVIDENCIARIAS' AND Tipo = 'V'"), 1);
 
-    // The code box takes two digits at most.
+    // The code box takes digits only, the whole code of a table (five at most).
     auto* codigo = ctl<QLineEdit>("DBEditCodigo");
     codigo->setFocus();
     codigo->selectAll();
     QTest::keyClicks(codigo, "a7x89");
-    EXPECT_EQ(codigo->text(), "78");
+    EXPECT_EQ(codigo->text(), "789");
+    codigo->selectAll();
+    QTest::keyClicks(codigo, "123456");
+    EXPECT_EQ(codigo->text(), "12345");
     clica("BotaoCancelar");
 
     // A value goes to the table chosen on the first page; "-" is accepted.
@@ -214,6 +218,32 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
     clica("BotaoCancelar");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 2);
+}
+
+TEST_F(JanelaIndiceCJF, LeavingAPanelOfBoxesAsksAboutItsRecord)
+{
+    executa("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
+    abre();
+    using Kind = ScriptedDialogs::Kind;
+    auto* nome = ctl<QLineEdit>("DBEditNome");
+    nome->setFocus();
+    QTest::keyClicks(nome, " GERAIS");
+    dialogs->answers.enqueue(true);
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Nome = 'CONDENATORIAS GERAIS'"), 1);
+
+    pagina(TFormIndiceCJF::PaginaIndices);
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012021");
+    dialogs->answers.enqueue(false);
+    ctl("DBGridIndices")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 0);
 }
 
 TEST_F(JanelaIndiceCJF, TheValuesPageListsEveryTableAndFollowsItsOwnTable)
@@ -301,6 +331,24 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo >= 200"), 0);   // the general catalogue is untouched
     EXPECT_EQ(w->tableTabela()->recordCount(), 6);
     EXPECT_EQ(w->tableIndice()->recordCount(), 3);
+
+    // The new table's three-digit code is shown whole, in the box and in the grid, and an edit of it keeps every
+    // digit typed.
+    ASSERT_TRUE(w->tableTabela()->findKey({204}));
+    auto* codigo = ctl<QLineEdit>("DBEditCodigo");
+    EXPECT_EQ(codigo->text(), "204");
+    ASSERT_TRUE(w->tableTabela()->findKey({205}));
+    EXPECT_EQ(codigo->text(), "205");
+    EXPECT_EQ(ctl<QAbstractItemView>("DBGridTabelas")->model()->data(
+                  ctl<QAbstractItemView>("DBGridTabelas")->model()->index(5, 0)).toString(),
+              "205");
+    ASSERT_TRUE(w->tableTabela()->findKey({204}));   // a table without values may be renumbered
+    codigo->setFocus();
+    codigo->selectAll();
+    QTest::keyClicks(codigo, "210");
+    clica("BotaoSalvar");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 210 AND Nome = 'T204'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 21"), 0);
 
     // A bad cell: nothing written.
     dialogs->clear();

@@ -88,7 +88,7 @@ bool ServidorMariaDb::inicia(QString* erro)
     m_processo->start(servidor, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
                                             QStringLiteral("--socket=") + m_socket,
                                             QStringLiteral("--port=%1").arg(m_porta),
-                                            QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-grant-tables"),
+                                            QStringLiteral("--bind-address=127.0.0.1"),
                                             QStringLiteral("--pid-file=") + m_pasta->path() + QStringLiteral("/m.pid")} +
                                     comoRoot());
     if (!m_processo->waitForStarted(10000)) {
@@ -111,6 +111,18 @@ bool ServidorMariaDb::inicia(QString* erro)
     const QString v = sql(QStringLiteral("SELECT 1"), &ok);
     if (!ok) {
         *erro = QStringLiteral("MariaDB does not answer through its socket: %1").arg(v);
+        para();
+        return false;
+    }
+    // The program's account: a password, and rights on its database only.
+    // Anonymous accounts, where the installer makes them, would be chosen before it for local connections.
+    QString contas = QStringLiteral("DELETE FROM mysql.global_priv WHERE User = ''; FLUSH PRIVILEGES;");
+    for (const char* maquina : {"localhost", "127.0.0.1", "%"})
+        contas += QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY '%3'; GRANT ALL ON quintaraweb.* TO '%1'@'%2';")
+                      .arg(usuario(), QLatin1String(maquina), senha());
+    const QString c = sql(contas, &ok);
+    if (!ok) {
+        *erro = QStringLiteral("MariaDB did not create the test account: %1").arg(c);
         para();
         return false;
     }

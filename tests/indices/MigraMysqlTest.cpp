@@ -55,7 +55,9 @@ void gravaIndices(const QList<std::tuple<int, QDate, QVariant>>& linhas)
 
 // The server's database as the copy expects it. ID records the order in which rows arrived; the copy never
 // names it. `chave`: whether a table and date may appear only once.
-void recriaBanco(bool chave = true)
+// `percentual` and `mecanismo`: the server column's type and the table's engine.
+void recriaBanco(bool chave = true, const QString& percentual = QStringLiteral("DECIMAL(11,4)"),
+                 const QString& mecanismo = QStringLiteral("InnoDB"))
 {
     bool ok = false;
     const QString saida = servidor->sql(
@@ -63,8 +65,8 @@ void recriaBanco(bool chave = true)
                        "CREATE TABLE tabela (CODIGO SMALLINT NOT NULL AUTO_INCREMENT PRIMARY KEY, NOME VARCHAR(32),"
                        " TIPO CHAR(1), COMPOSICAO TEXT) ENGINE=InnoDB;"
                        "CREATE TABLE indice (ID INT NOT NULL AUTO_INCREMENT PRIMARY KEY, TABELA SMALLINT NOT NULL,"
-                       " DATATABELA DATE, PERCENTUAL DECIMAL(11,4)%1) ENGINE=InnoDB;")
-            .arg(chave ? QStringLiteral(", UNIQUE KEY chave (TABELA, DATATABELA)") : QString()),
+                       " DATATABELA DATE, PERCENTUAL %2%1) ENGINE=%3;")
+            .arg(chave ? QStringLiteral(", UNIQUE KEY chave (TABELA, DATATABELA)") : QString(), percentual, mecanismo),
         &ok);
     ASSERT_TRUE(ok) << saida.toStdString();
 }
@@ -87,7 +89,7 @@ ConexaoMysql conexaoDoTeste()
     ConexaoMysql c;
     c.servidor = QStringLiteral("127.0.0.1");
     c.porta = servidor->porta();
-    c.usuario = QStringLiteral("root");
+    c.usuario = ServidorMariaDb::usuario();
     c.banco = kBanco;
     return c;
 }
@@ -167,7 +169,7 @@ protected:
 TEST_F(MigraMysqlTest, CopiesEveryIndexRowInKeyOrderWithFourDecimals)
 {
     gravaIndices(kIndices);
-    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), QStringLiteral("x"));
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.registros, 6);
     EXPECT_EQ(linhasNoServidor(), kEsperado);
@@ -188,7 +190,7 @@ TEST_F(MigraMysqlTest, TheShippedIndexTablesArriveWhole)
             soma += std::llround(static_cast<long double>(q.value(0).toDouble()) * 10000.0L);
     }
     ASSERT_GT(n, 100);
-    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), QString());
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(r.registros, n);
     const QStringList s = servidor->sql(QStringLiteral("SELECT COUNT(*), CAST(IFNULL(SUM(PERCENTUAL * 10000), 0) AS SIGNED)"
@@ -208,7 +210,7 @@ TEST_F(MigraMysqlTest, ARefusedRowUndoesTheWholeCopy)
     bool ok = false;
     servidor->sql(QStringLiteral("INSERT INTO indice (TABELA, DATATABELA, PERCENTUAL) VALUES (9, '2020-03-01', 5)"), &ok, kBanco);
     ASSERT_TRUE(ok);
-    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), QString());
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.registros, 0);
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("O servidor MySQL recusou o índice da tabela 9 de 01/03/2020: ")))
@@ -220,7 +222,7 @@ TEST_F(MigraMysqlTest, ARefusedRowUndoesTheWholeCopy)
     for (double enorme : {1.0e12, 1.0e16, 1.0e300}) {
         recriaBanco();
         gravaIndices({{1, QDate(2020, 1, 1), 1.0}, {1, QDate(2020, 2, 1), enorme}});
-        const ResultadoMigracao grande = MigraIndices(conexaoDoTeste(), QString());
+        const ResultadoMigracao grande = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
         EXPECT_FALSE(grande.ok) << enorme;
         EXPECT_TRUE(grande.erro.startsWith(QStringLiteral("O servidor MySQL recusou o índice da tabela 1 de 01/02/2020: ")))
             << grande.erro.toStdString();
@@ -231,8 +233,8 @@ TEST_F(MigraMysqlTest, ARefusedRowUndoesTheWholeCopy)
 TEST_F(MigraMysqlTest, RunningTwiceStopsAtTheKeyOrAddsEveryRowAgain)
 {
     gravaIndices(kIndices);
-    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), QString()).ok);
-    const ResultadoMigracao segunda = MigraIndices(conexaoDoTeste(), QString());
+    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha()).ok);
+    const ResultadoMigracao segunda = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
     EXPECT_FALSE(segunda.ok);
     EXPECT_TRUE(segunda.erro.startsWith(QStringLiteral("O servidor MySQL recusou o índice da tabela 1 de 01/07/1994: ")))
         << segunda.erro.toStdString();
@@ -240,8 +242,8 @@ TEST_F(MigraMysqlTest, RunningTwiceStopsAtTheKeyOrAddsEveryRowAgain)
 
     // Without a key on table and date the server takes every row again.
     recriaBanco(false);
-    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), QString()).ok);
-    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), QString()).ok);
+    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha()).ok);
+    ASSERT_TRUE(MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha()).ok);
     EXPECT_EQ(linhasNoServidor(), kEsperado + kEsperado);
 }
 
@@ -258,7 +260,7 @@ TEST_F(MigraMysqlTest, ServerTablesThatAreMissingAreNamed)
         bool ok = false;
         servidor->sql(c.remove, &ok, kBanco);
         ASSERT_TRUE(ok);
-        const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), QString());
+        const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.erro, c.mensagem);
     }
@@ -310,13 +312,13 @@ TEST_F(MigraMysqlTest, WindowAsksThePasswordOrTakesItFromTheEnvironment)
     // Cancelled question: nothing happens.
     dialogs->inputs.enqueue(std::nullopt);
     janela.botaoMigrar()->click();
-    EXPECT_EQ(dialogs->texts(Kind::Input), QStringList{"Senha do usuário root no servidor MySQL 127.0.0.1:"});
+    EXPECT_EQ(dialogs->texts(Kind::Input), QStringList{"Senha do usuário quintara no servidor MySQL 127.0.0.1:"});
     EXPECT_TRUE(dialogs->messages().isEmpty());
     EXPECT_TRUE(linhasNoServidor().isEmpty());
 
     // Answered: the copy runs and nothing is shown in a box at the end.
     dialogs->clear();
-    dialogs->inputs.enqueue(QStringLiteral("qualquer"));
+    dialogs->inputs.enqueue(ServidorMariaDb::senha());
     janela.botaoMigrar()->click();
     EXPECT_TRUE(janela.ultimoResultado().ok) << janela.ultimoResultado().erro.toStdString();
     EXPECT_TRUE(dialogs->messages().isEmpty());
@@ -324,7 +326,7 @@ TEST_F(MigraMysqlTest, WindowAsksThePasswordOrTakesItFromTheEnvironment)
     EXPECT_EQ(linhasNoServidor(), kEsperado);
 
     // A failure is shown in a message box; with the password in the environment nothing is asked.
-    qputenv(VariavelSenhaMysql, "do-ambiente");
+    qputenv(VariavelSenhaMysql, ServidorMariaDb::senha().toUtf8());
     dialogs->clear();
     janela.botaoMigrar()->click();
     EXPECT_TRUE(dialogs->texts(Kind::Input).isEmpty());
@@ -369,4 +371,88 @@ TEST_F(MigraMysqlTest, SettingsGiveTheServerAndTheHiddenButtonOpensTheTool)
     button1->click();
     EXPECT_EQ(chamadas, 1);
     MenuRegistry::registerModal(QStringLiteral("#MigraMysql"), original);
+}
+
+TEST_F(MigraMysqlTest, AColumnWithTwoDecimalsIsRefusedBeforeAnyRowIsCopied)
+{
+    // The column of the original server, decimal(11,2), against the shipped tables: values such as 0,0985 would
+    // arrive as 0,10 without an error.
+    recriaBanco(true, QStringLiteral("DECIMAL(11,2)"));
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.registros, 0);
+    EXPECT_TRUE(r.erro.startsWith("A coluna PERCENTUAL da tabela \"indice\" do servidor MySQL (decimal(11,2)) guarda 2 "
+                                  "casa(s) decimal(is): "))
+        << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(" índice(s) seriam arredondados, o primeiro o índice da tabela ")) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.endsWith("\nNenhum registro foi copiado.")) << r.erro.toStdString();
+    EXPECT_TRUE(linhasNoServidor().isEmpty());
+
+    // Named with the first value that would change and how many would.
+    gravaIndices(kIndices);
+    const ResultadoMigracao k = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+    EXPECT_TRUE(k.erro.contains("2 índice(s) seriam arredondados, o primeiro o índice da tabela 1 de 01/07/1994 (-1,2346)"))
+        << k.erro.toStdString();
+
+    // Values that fit in two decimals lose nothing and are copied; so is everything into an integer column of whole
+    // numbers.
+    gravaIndices({{24, QDate(2020, 1, 1), 0.17}, {24, QDate(2020, 2, 1), -12.5}, {9, QDate(2020, 1, 1), QVariant()}});
+    const ResultadoMigracao cabe = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+    ASSERT_TRUE(cabe.ok) << cabe.erro.toStdString();
+    EXPECT_EQ(linhasNoServidor(), QStringList({"9|2020-01-01|NULL", "24|2020-01-01|0.17", "24|2020-02-01|-12.50"}));
+
+    for (const char* tipo : {"FLOAT", "INT"}) {
+        recriaBanco(true, QString::fromLatin1(tipo));
+        gravaIndices(kIndices);
+        const ResultadoMigracao t = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+        EXPECT_FALSE(t.ok) << tipo;
+        EXPECT_TRUE(t.erro.startsWith("A coluna PERCENTUAL da tabela \"indice\" do servidor MySQL (")) << t.erro.toStdString();
+        EXPECT_TRUE(linhasNoServidor().isEmpty()) << tipo;
+    }
+}
+
+TEST_F(MigraMysqlTest, ATableThatCannotUndoACopyIsRefusedAndNothingIsCopied)
+{
+    // MyISAM keeps every row written before a failure: the copy does not start. The row the server already holds
+    // would make a copy fail halfway.
+    recriaBanco(true, QStringLiteral("DECIMAL(11,4)"), QStringLiteral("MyISAM"));
+    gravaIndices(kIndices);
+    bool ok = false;
+    servidor->sql(QStringLiteral("INSERT INTO indice (TABELA, DATATABELA, PERCENTUAL) VALUES (9, '2020-03-01', 5)"), &ok, kBanco);
+    ASSERT_TRUE(ok);
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.erro, "A tabela \"indice\" do servidor MySQL usa o mecanismo MyISAM, que não desfaz uma cópia "
+                      "interrompida: uma falha deixaria parte dos índices no servidor. Converta-a para InnoDB "
+                      "(ALTER TABLE indice ENGINE=InnoDB) e copie novamente.\nNenhum registro foi copiado.");
+    EXPECT_EQ(linhasNoServidor(), QStringList{"9|2020-03-01|5.0000"});
+}
+
+TEST_F(MigraMysqlTest, AValueTheServerChangesWithAWarningUndoesTheCopy)
+{
+    // A server that is not strict clips a value too large for its column and only warns.
+    bool ok = false;
+    const QString modo = servidor->sql(QStringLiteral("SELECT @@GLOBAL.sql_mode"), &ok).trimmed();
+    ASSERT_TRUE(ok);
+    servidor->sql(QStringLiteral("SET GLOBAL sql_mode = ''"), &ok);
+    ASSERT_TRUE(ok);
+    gravaIndices({{1, QDate(2020, 1, 1), 1.0}, {1, QDate(2020, 2, 1), 1.0e12}, {1, QDate(2020, 3, 1), 2.0}});
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
+    servidor->sql(QStringLiteral("SET GLOBAL sql_mode = '%1'").arg(modo), &ok);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.startsWith("O servidor MySQL alterou o índice da tabela 1 de 01/02/2020 ao gravá-lo: Warning 1264: "))
+        << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.endsWith("\nNenhum registro foi copiado."));
+    EXPECT_TRUE(linhasNoServidor().isEmpty());
+}
+
+TEST_F(MigraMysqlTest, AWrongPasswordIsRefusedByTheServer)
+{
+    gravaIndices(kIndices);
+    const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), QStringLiteral("errada"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.erro.startsWith("Não foi possível conectar ao banco \"quintaraweb\" do servidor MySQL 127.0.0.1:"))
+        << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains("Access denied")) << r.erro.toStdString();
+    EXPECT_TRUE(linhasNoServidor().isEmpty());
 }

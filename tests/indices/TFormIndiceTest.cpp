@@ -18,7 +18,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QValueAxis>
+#include <QSet>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -366,7 +369,7 @@ TEST_F(JanelaIndice, NewTableOnAnEmptyCatalogueIsCodeOne)
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 1 AND Nome = 'PRIMEIRA' AND Tipo = 'V'"), 1);
 }
 
-TEST_F(JanelaIndice, CodeBoxTakesTwoDigitsAtMost)
+TEST_F(JanelaIndice, CodeBoxTakesTheWholeCodeInDigits)
 {
     abre();
     clica("BotaoNovo");
@@ -375,10 +378,10 @@ TEST_F(JanelaIndice, CodeBoxTakesTwoDigitsAtMost)
     codigo->selectAll();
     QTest::keyClick(codigo, Qt::Key_Backspace);
     QTest::keyClicks(codigo, "5x73");
-    EXPECT_EQ(codigo->text(), "57");
-    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 57);
+    EXPECT_EQ(codigo->text(), "573");   // imported tables take codes from 200 up
+    EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 573);
     QTest::keyClick(codigo, Qt::Key_Backspace);
-    EXPECT_EQ(codigo->text(), "5");
+    EXPECT_EQ(codigo->text(), "57");
     clica("BotaoCancelar");
 }
 
@@ -542,6 +545,57 @@ TEST_F(JanelaIndice, LeavingAPageAsksAboutItsRecord)
     EXPECT_FALSE(botao("BotaoSalvar")->isEnabled());
 }
 
+TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
+{
+    abre();
+    using Kind = ScriptedDialogs::Kind;
+    // "Tabelas": from the name box to the grid of tables.
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    digita("DBEditNome", " NOVO");
+    ASSERT_EQ(w->tableTabela()->state(), Dataset::Edit);
+    dialogs->answers.enqueue(true);
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(w->tableTabela()->state(), Dataset::Browse);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVO'"), 1);
+    // Moving inside the panel asks nothing.
+    digita("DBEditNome", "X");
+    ctl("DBEditCodigo")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm).size(), 1);
+    dialogs->answers.enqueue(false);   // dropped
+    ctl("DBGridTabelas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm).size(), 2);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVOX'"), 0);
+
+    // "Indices": a new value typed and left for the grid.
+    pagina(TFormIndice::PaginaIndices);
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012031");
+    dialogs->answers.enqueue(true);
+    ctl("DBGridIndices")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01'"), 1);
+
+    // "Mudancas de Moeda": a symbol changed and left.
+    pagina(TFormIndice::PaginaMoedas);
+    dialogs->clear();
+    ASSERT_TRUE(w->tableMoeda()->findKey({QDate(1994, 7, 1)}) || w->tableMoeda()->recordCount() > 0);
+    w->tableMoeda()->last();
+    const QDate data = w->tableMoeda()->value("DataMoeda").toDate();
+    digita("DBEditSimbolo", "Z");
+    dialogs->answers.enqueue(false);
+    ctl("DBGridMoedas")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_EQ(w->tableMoeda()->state(), Dataset::Browse);
+    EXPECT_EQ(w->tableMoeda()->value("DataMoeda").toDate(), data);
+}
+
 TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
 {
     abre();
@@ -592,6 +646,93 @@ TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
     ctl<QPushButton>("Button1")->click();
     EXPECT_EQ(dialogs->lastMessage(), "Informe a data final ou data final invalida !!");
     EXPECT_EQ(w->linhasVariacao().size(), 3);
+}
+
+namespace {
+// The axes the variation chart draws on.
+std::pair<QDateTimeAxis*, QValueAxis*> eixosDoGrafico(QLineSeries* serie)
+{
+    QDateTimeAxis* x = nullptr;
+    QValueAxis* y = nullptr;
+    for (QAbstractAxis* a : serie->attachedAxes()) {
+        if (auto* d = qobject_cast<QDateTimeAxis*>(a))
+            x = d;
+        else if (auto* v = qobject_cast<QValueAxis*>(a))
+            y = v;
+    }
+    return {x, y};
+}
+
+// The texts under the date axis's ticks.
+QStringList rotulosDatas(const QDateTimeAxis* x)
+{
+    QStringList r;
+    const qint64 de = x->min().toMSecsSinceEpoch(), ate = x->max().toMSecsSinceEpoch();
+    for (int i = 0; i < x->tickCount(); ++i)
+        r << QDateTime::fromMSecsSinceEpoch(de + (ate - de) * i / (x->tickCount() - 1)).toString(x->format());
+    return r;
+}
+} // namespace
+
+TEST_F(JanelaIndice, TheChartFitsItsAxesToTheDataShown)
+{
+    abre();
+    const int codigo = criaTabelaPercentual("UM MES");
+    pagina(TFormIndice::PaginaVariacao);
+    // One month: its point is drawn, in the middle of a window of distinct dates.
+    digita("DateEditInicial", "01022010");
+    digita("DateEditFinal", "01032010");
+    ctl<QPushButton>("Button1")->click();
+    ASSERT_EQ(w->linhasVariacao().size(), 1);
+    auto [x, y] = eixosDoGrafico(w->serieVariacao());
+    ASSERT_TRUE(x && y);
+    EXPECT_TRUE(w->serieVariacao()->pointsVisible());
+    const QStringList datas = rotulosDatas(x);
+    EXPECT_EQ(datas, QStringList({"02/01/2010", "01/02/2010", "03/03/2010"}));
+    EXPECT_LE(y->min(), 1.01);
+    EXPECT_GE(y->max(), 1.01);
+    EXPECT_GT(y->max() - y->min(), 0);
+    EXPECT_EQ(w->serieVariacao()->points().size(), 1);
+    (void)codigo;
+
+    // The three months: no date said twice.
+    ctl<QLineEdit>("DateEditInicial")->clear();
+    ctl<QLineEdit>("DateEditFinal")->clear();
+    digita("DateEditInicial", "01012010");
+    digita("DateEditFinal", "01042010");
+    ctl<QPushButton>("Button1")->click();
+    EXPECT_FALSE(w->serieVariacao()->pointsVisible());
+    const QStringList tres = rotulosDatas(x);
+    EXPECT_EQ(QSet<QString>(tres.begin(), tres.end()).size(), tres.size()) << tres.join(' ').toStdString();
+
+    // The shipped percentage table that grows most over its whole life (the years of high inflation): the axis
+    // starts at zero at the lowest, and huge factors are shown without decimals.
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT Codigo FROM TABELA WHERE Tipo = 'P' ORDER BY Codigo"));
+    int maior = -1;
+    double fatorMaior = 0;
+    QList<int> codigos;
+    while (q.next())
+        codigos << q.value(0).toInt();
+    for (int c : codigos) {
+        pagina(TFormIndice::PaginaTabelas);
+        ASSERT_TRUE(w->tableTabela()->findKey({c}));
+        pagina(TFormIndice::PaginaVariacao);
+        if (!w->linhasVariacao().isEmpty() && w->linhasVariacao().last().variacao > fatorMaior) {
+            fatorMaior = w->linhasVariacao().last().variacao;
+            maior = c;
+        }
+    }
+    ASSERT_GT(fatorMaior, 1e6) << maior;
+    pagina(TFormIndice::PaginaTabelas);
+    ASSERT_TRUE(w->tableTabela()->findKey({maior}));
+    pagina(TFormIndice::PaginaVariacao);
+    EXPECT_GE(y->min(), 0);
+    EXPECT_GE(y->max(), fatorMaior);
+    EXPECT_EQ(y->labelFormat(), "%.0f");
+    EXPECT_EQ(x->format(), "yyyy");
+    const QStringList anos = rotulosDatas(x);
+    EXPECT_EQ(QSet<QString>(anos.begin(), anos.end()).size(), anos.size()) << anos.join(' ').toStdString();
 }
 
 TEST_F(JanelaIndice, VariationOfIndexLevelsIsTheRatioToTheFirstValue)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace quintara;
 
@@ -86,4 +87,60 @@ TEST(ArquivoZip, EmptyArchiveListsNoItemAndGarbageIsNotAZip)
     EXPECT_FALSE(ArquivoZip::lista(pasta + "/lixo.zip", &erro).has_value());
     EXPECT_TRUE(erro.startsWith("Não foi possível ler o arquivo compactado"));
     EXPECT_FALSE(ArquivoZip::lista(pasta + "/nao-existe.zip").has_value());
+}
+
+// A bound on what an archive may put on disk: refused before writing when the items declare more, and counted
+// while writing, so an item that lies about its size (declared 1000 bytes, really 4 MB) never gets past it.
+TEST(ArquivoZip, ExtractionStopsAtTheBoundWhateverTheItemsDeclare)
+{
+    const QString pasta = testsupport::newFolder("limite");
+    const QString zip = pasta + "/grande.zip";
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED);"
+                                                "z.writestr('pequeno.txt', b'x'*10); z.writestr('zeros.bin', b'\\0'*(4<<20));"
+                                                "z.close()", zip}, &rc);
+    ASSERT_EQ(rc, 0);
+    QString erro;
+    const QString destino = pasta + "/fora";
+    EXPECT_FALSE(ArquivoZip::extrai(zip, destino, nullptr, &erro, 1 << 20));
+    EXPECT_TRUE(erro.contains("se expande para mais de 1 MB")) << erro.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(destino + "/pequeno.txt"));
+    // Within the bound it extracts.
+    EXPECT_TRUE(ArquivoZip::extrai(zip, pasta + "/dentro", nullptr, &erro, 5 << 20)) << erro.toStdString();
+
+    // The same archive with the big item's declared size forged down to 1000 bytes, in its local header and in the
+    // central directory.
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    f.close();
+    auto le32 = [&](qsizetype at) {
+        return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 | quint32(uchar(b[at + 2])) << 16 |
+               quint32(uchar(b[at + 3])) << 24;
+    };
+    auto poe32 = [&](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    int forjados = 0;
+    for (qsizetype at = b.indexOf("PK\x03\x04"); at >= 0; at = b.indexOf("PK\x03\x04", at + 4))
+        if (le32(at + 22) == (4u << 20)) {
+            poe32(at + 22, 1000);
+            ++forjados;
+        }
+    for (qsizetype at = b.indexOf("PK\x01\x02"); at >= 0; at = b.indexOf("PK\x01\x02", at + 4))
+        if (le32(at + 24) == (4u << 20)) {
+            poe32(at + 24, 1000);
+            ++forjados;
+        }
+    ASSERT_EQ(forjados, 2);
+    const QString forjado = pasta + "/forjado.zip";
+    QFile g(forjado);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(b);
+    g.close();
+    const QString alvo = pasta + "/forjado";
+    EXPECT_FALSE(ArquivoZip::extrai(forjado, alvo, nullptr, &erro, 1 << 20));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_LE(QFileInfo(alvo + "/zeros.bin").size(), 1 << 20);
 }

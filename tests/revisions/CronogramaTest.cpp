@@ -26,10 +26,10 @@ ParametrosFin params(SistemaFin s, double vf, double taxa, int n, int g = 0,
     return p;
 }
 
-// The Price instalment by the closed formula PV * r / (1 - (1 + r)^-n), r taken to 0.01 %.
+// The Price instalment by the closed formula PV * r / (1 - (1 + r)^-n), at the rate of the interest column.
 double pmtFechado(double pv, double taxa, int n)
 {
-    const double r = std::round(taxa * 100.0) / 10000.0;
+    const double r = taxa / 100.0;
     if (r == 0)
         return pv / n;
     return pv * r / (1 - std::pow(1 + r, -n));
@@ -58,9 +58,11 @@ TEST(Price, ExemploDeMilReais)
     EXPECT_NEAR(l1.Amortizacao, 78.8488, 1e-9);
     EXPECT_DOUBLE_EQ(l1.SaldoDevedor, 921.1512);
     EXPECT_DOUBLE_EQ(l1.Prestacao, 88.8488);
-    // The rounded instalment leaves a few ten-thousandths.
-    EXPECT_NEAR(r.linhas[12].SaldoDevedor, 0.0, 0.001);
-    EXPECT_NE(r.linhas[12].SaldoDevedor, 0.0);
+    // The rounded instalment leaves a few ten-thousandths, which the last instalment takes: the loan closes at zero.
+    EXPECT_EQ(r.linhas[12].SaldoDevedor, 0.0);
+    EXPECT_DOUBLE_EQ(r.linhas[11].Prestacao, 88.8488);
+    EXPECT_NEAR(r.linhas[12].Prestacao, 88.8488, 0.001);
+    EXPECT_DOUBLE_EQ(r.linhas[12].Amortizacao, r.linhas[11].SaldoDevedor);
     // Row 0 and the dates, clamped once and kept clamped.
     EXPECT_EQ(r.linhas[0].mes, 0);
     EXPECT_DOUBLE_EQ(r.linhas[0].SaldoDevedor, 1000);
@@ -87,24 +89,29 @@ TEST_P(PriceTabela, IgualAoCalculoIndependente)
     ASSERT_EQ(r.linhas.size(), c.n + 1);
     const double pmt = pmtFechado(c.vf, c.taxa, c.n);
     EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
-    // The schedule by hand: interest on the balance at the full rate, balance kept to four decimals.
-    double totalJuros = 0, totalAmort = 0;
+    // The schedule by hand: interest on the balance at the full rate, balance kept to four decimals; the last
+    // instalment repays the balance left, so the schedule closes at zero.
+    double totalJuros = 0, totalAmort = 0, totalPrestacao = 0;
     for (int k = 1; k <= c.n; ++k) {
         const double s = r.linhas[k - 1].SaldoDevedor;
         const double j = s * c.taxa / 100;
-        const double a = r.linhas[k].Prestacao - j;
+        const double a = k < c.n ? r.linhas[k].Prestacao - j : s;
         EXPECT_NEAR(r.linhas[k].Juros, j, 1e-9) << k;
         EXPECT_NEAR(r.linhas[k].Amortizacao, a, 1e-9) << k;
         EXPECT_NEAR(r.linhas[k].SaldoDevedor, s - a, 0.00005 + 1e-9) << k;
-        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, r.linhas[1].Prestacao);
+        if (k < c.n)
+            EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, r.linhas[1].Prestacao);
         totalJuros += r.linhas[k].Juros;
         totalAmort += r.linhas[k].Amortizacao;
+        totalPrestacao += r.linhas[k].Prestacao;
     }
-    // To the cent, the instalments repay the amount and pay the interest; the last balance is within the
-    // instalment's rounding (n ten-thousandths grown by the interest) of zero.
-    EXPECT_NEAR(r.linhas[c.n].SaldoDevedor, 0.0, 0.0002 * c.n * std::pow(1 + c.taxa / 100, c.n));
-    EXPECT_NEAR(Arredonda(totalAmort), Arredonda(c.vf - r.linhas[c.n].SaldoDevedor), 0.011);
-    EXPECT_NEAR(Arredonda(totalJuros + totalAmort), Arredonda(r.linhas[1].Prestacao * c.n), 0.011);
+    EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
+    // The last instalment differs from the others by the instalment's rounding (n ten-thousandths grown by the
+    // interest) at most.
+    EXPECT_NEAR(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao, 0.00005 * c.n * std::pow(1 + c.taxa / 100, c.n));
+    // To the cent, the instalments repay the amount and pay the interest.
+    EXPECT_NEAR(Arredonda(totalAmort), Arredonda(c.vf), 0.011);
+    EXPECT_NEAR(Arredonda(totalJuros + totalAmort), Arredonda(totalPrestacao), 0.011);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PriceTabela,
@@ -112,13 +119,46 @@ INSTANTIATE_TEST_SUITE_P(Casos, PriceTabela,
                                            CasoPrice{250000, 0.75, 360}, CasoPrice{1234.56, 2.5, 7},
                                            CasoPrice{10, 10, 1}, CasoPrice{99999.99, 0.01, 24}));
 
-TEST(Price, TaxaComMaisDeDuasCasasUsaCentesimosNaPrestacao)
+struct CasoLongo {
+    double vf, taxa;
+    int n;
+};
+class PriceLongo : public ::testing::TestWithParam<CasoLongo> {};
+
+TEST_P(PriceLongo, TaxaDeQuatroCasasFechaEmZero)
 {
-    // 1,2345 % gives r = 0.0123 for the instalment, 1,2345 % for the interest column.
-    auto r = CalculaPrice(params(SistemaFin::Price, 1000, 1.2345, 12));
-    EXPECT_DOUBLE_EQ(r.linhas[1].Prestacao, *PrestacaoPrice(1000, 12, 1.23));
-    EXPECT_NEAR(r.linhas[1].Juros, 12.345, 1e-9);
-    EXPECT_GT(std::fabs(r.linhas[12].SaldoDevedor), 0.01);
+    // One rate, with its four decimals, for the instalment and the interest: a long loan is repaid to the cent.
+    // (An instalment at the rate cut to 0,01 % left R$ 85.716,13 of R$ 300.000,00 unpaid at 1,2345 %.)
+    const CasoLongo c = GetParam();
+    auto r = CalculaPrice(params(SistemaFin::Price, c.vf, c.taxa, c.n));
+    ASSERT_TRUE(r.erro.isEmpty());
+    ASSERT_EQ(r.linhas.size(), c.n + 1);
+    const double pmt = pmtFechado(c.vf, c.taxa, c.n);
+    EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
+    EXPECT_NEAR(r.linhas[1].Juros, c.vf * c.taxa / 100, 1e-6);
+    // Without the last instalment's adjustment the balance would be left within cents of zero.
+    const LinhaFin& penultima = r.linhas[c.n - 1];
+    EXPECT_NEAR(penultima.SaldoDevedor - (r.linhas[1].Prestacao - r.linhas[c.n].Juros), 0.0, 0.50);
+    EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
+    EXPECT_NEAR(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao, 0.50);
+    double totalAmort = 0;
+    for (const LinhaFin& l : r.linhas)
+        totalAmort += l.Amortizacao;
+    EXPECT_NEAR(Arredonda(totalAmort), c.vf, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PriceLongo,
+                         ::testing::Values(CasoLongo{300000, 1.2345, 360}, CasoLongo{300000, 0.6434, 360},
+                                           CasoLongo{200000, 0.7974, 240}));
+
+TEST(Price, UltimaParcelaComCarenciaFechaEmZero)
+{
+    for (TipoCarencia t : {TipoCarencia::ComPgtoJuros, TipoCarencia::ComCapitalizacao}) {
+        auto r = CalculaPrice(params(SistemaFin::Price, 300000, 1.2345, 360, 4, t));
+        ASSERT_EQ(r.linhas.size(), 364);
+        EXPECT_EQ(r.linhas.last().SaldoDevedor, 0.0);
+        EXPECT_NEAR(r.linhas.last().Prestacao, r.linhas[4].Prestacao, 0.50);
+    }
 }
 
 TEST(Price, CarenciaComPagamentoDeJuros)
@@ -131,8 +171,10 @@ TEST(Price, CarenciaComPagamentoDeJuros)
         EXPECT_EQ(r.linhas[k].Amortizacao, 0);
         EXPECT_DOUBLE_EQ(r.linhas[k].SaldoDevedor, 1000);
     }
-    for (int k = 3; k <= 14; ++k)
+    for (int k = 3; k <= 13; ++k)
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.8488) << k;
+    EXPECT_NEAR(r.linhas[14].Prestacao, 88.8488, 0.001);
+    EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
     EXPECT_DOUBLE_EQ(r.linhas[3].SaldoDevedor, 921.1512);
 }
 
@@ -145,9 +187,10 @@ TEST(Price, CarenciaComCapitalizacao)
     EXPECT_EQ(r.linhas[2].Prestacao, 0);
     const double pmt2 = *PrestacaoPrice(1020.1, 12, 1);
     EXPECT_NEAR(pmt2, pmtFechado(1020.1, 1, 12), 0.0001);
-    for (int k = 3; k <= 14; ++k)
+    for (int k = 3; k <= 13; ++k)
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, pmt2);
-    EXPECT_NEAR(r.linhas[14].SaldoDevedor, 0, 0.002);
+    EXPECT_NEAR(r.linhas[14].Prestacao, pmt2, 0.002);
+    EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
 }
 
 TEST(Price, CarenciaZeroOuNegativaEhSemCarencia)
@@ -418,7 +461,7 @@ TEST(Leasing, DiaQueOMesNaoTemEhBaixadoAoUltimoDia)
 
 TEST(Leasing, SemParcelasNadaEhGerado)
 {
-    for (int n : {0, -3}) {
+    for (int n : {0, -3, 101, 1000}) {
         ContratoLeasing c = contratoExemplo();
         c.QtdParcelas = n;
         auto r = GeraParcelasLeasing(c);
@@ -437,3 +480,47 @@ TEST(Leasing, TarifaEntraNoSaldoMasNaoNoFinanciado)
     const long double cc = powl(1.02L, 12);
     EXPECT_DOUBLE_EQ(r.linhas[2].Valor, R4(9500 * 0.02L * cc / (cc - 1)));
 }
+
+TEST(Leasing, QuantidadesDeUmACem)
+{
+    for (int n : {1, 100}) {
+        ContratoLeasing c = contratoExemplo();
+        c.QtdParcelas = n;
+        auto r = GeraParcelasLeasing(c);
+        EXPECT_TRUE(r.erro.isEmpty()) << n;
+        EXPECT_EQ(r.linhas.size(), 2 * n + 1) << n;
+    }
+    ContratoLeasing c = contratoExemplo();
+    c.QtdParcelas = 101;
+    EXPECT_EQ(GeraParcelasLeasing(c).erro, MensagemQuantidadeParcelas());
+}
+
+struct CasoTaxaLeasing {
+    double apropriar, parcela;
+    const char* campo;   // the box the message names; nullptr: generated
+};
+class LeasingTaxas : public ::testing::TestWithParam<CasoTaxaLeasing> {};
+
+TEST_P(LeasingTaxas, MenosCemOuMenosEhRecusadoSemExcecao)
+{
+    const CasoTaxaLeasing t = GetParam();
+    ContratoLeasing c = contratoExemplo();
+    c.JurosApropriar = t.apropriar;
+    c.JurosParcela = t.parcela;
+    ResultadoLeasing r;
+    ASSERT_NO_THROW(r = GeraParcelasLeasing(c));
+    if (!t.campo) {
+        EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+        EXPECT_EQ(r.linhas.size(), 25);
+        return;
+    }
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8(t.campo))) << r.erro.toStdString();
+    EXPECT_TRUE(r.linhas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
+                         ::testing::Values(CasoTaxaLeasing{2, -100, "Payment"}, CasoTaxaLeasing{2, -100, "Juros da Parcela"},
+                                           CasoTaxaLeasing{2, -150, "Juros da Parcela"},
+                                           CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
+                                           CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},
+                                           CasoTaxaLeasing{2, -99.9999, nullptr}, CasoTaxaLeasing{-50, 0, nullptr}));

@@ -11,6 +11,8 @@
 #include "revisions/ExportacaoFinanciamento.h"
 #include "revisions/RelatoriosFinanciamento.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 using namespace quintara;
@@ -154,6 +156,34 @@ TEST(ExportaCivil, NomeVazioExistenteEApostrofo)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {op.nome}), 0);
 }
 
+TEST(ExportaCivil, LinhaSemDataNadaEhGravado)
+{
+    testsupport::freshDatabase();
+    QVector<LinhaFin> linhas = priceExemplo();
+    linhas[5].data = QDate();
+    OpcoesExportaCivil op;
+    op.nome = QStringLiteral("SEM DATA");
+    EXPECT_EQ(ExportaParaCivil(linhas, op), QStringLiteral("A parcela de Nro 5 não tem data: nada foi exportado !!"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE DataInicial IS NULL OR DataInicial = ''"), 0);
+    // A row left out by the choices does not count.
+    linhas[5].PagoSN = QStringLiteral("Não");
+    op.naoPagas = false;
+    ASSERT_EQ(ExportaParaCivil(linhas, op), QString());
+    EXPECT_EQ(entradas("SEM DATA").size(), 12);
+
+    // The engine refuses a contract without its date.
+    ParametrosFin p;
+    p.sistema = SistemaFin::Price;
+    p.ValorFinanciado = 1000;
+    p.NumeroPeriodos = 12;
+    p.TaxaJuros1 = 1;
+    const ResultadoFin r = CalculaFinanciamento(p);
+    EXPECT_EQ(r.erro, MensagemSemDataFinanciamento());
+    EXPECT_TRUE(r.linhas.isEmpty());
+}
+
 TEST(ExportaCivil, OCalculoCivilCorrigeAsParcelasExportadas)
 {
     testsupport::freshDatabase();
@@ -216,7 +246,32 @@ TEST(ExportaExcel, FinanciamentoLidoPeloOpenpyxl)
 
 TEST(ExportaExcel, FalhaDeGravacaoNaoApagaNada)
 {
+    // A workbook already there, to protect.
+    const QString pasta = testsupport::newFolder("fxfalha");
+    const QString arquivo = pasta + "/CalculoFinanciamento.xlsx";
+    const QByteArray antigo("planilha anterior");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antigo);
+    }
+    auto intacto = [&] {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == antigo;
+    };
+    // The new workbook cannot be written (a folder stands where it is first written): the old file stays.
+    ASSERT_TRUE(QDir(pasta).mkpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
     QString erro;
+    EXPECT_FALSE(ExportaFinanciamentoExcel(arquivo, priceExemplo(), &erro));
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_TRUE(intacto());
+    // An empty leasing schedule is refused before anything is written.
+    ASSERT_TRUE(QDir(pasta).rmpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
+    erro.clear();
+    EXPECT_FALSE(ExportaLeasingExcel(arquivo, {}, &erro));
+    EXPECT_EQ(erro, MensagemSemParcelasLeasing());
+    EXPECT_TRUE(intacto());
+    // A folder that does not exist.
     EXPECT_FALSE(ExportaFinanciamentoExcel("/nao/existe/pasta/x.xlsx", priceExemplo(), &erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(ComExtensao("a/b", ".xlsx"), "a/b.xlsx");
@@ -311,7 +366,7 @@ TEST(Demonstrativo, TextoDoExemploPrice)
     EXPECT_EQ(resumo[8], QStringLiteral("Periodo de Carência ............: 0"));
     EXPECT_EQ(resumo[9], QStringLiteral("Tipo Cálculo de Carência .......: Sem Carência"));
     EXPECT_EQ(resumo[10], "Parcelas/Periodos ..............: R$             12,00 ");
-    EXPECT_NEAR(t.TotalPrestacao, 12 * 88.8488, 1e-9);
+    EXPECT_NEAR(t.TotalPrestacao, 11 * 88.8488 + d.linhas[12].Prestacao, 1e-9);
     EXPECT_NEAR(t.TotalAmortizacao + t.TotalJuros, t.TotalPrestacao, 1e-9);
     EXPECT_EQ(resumo.last(), "_________________________________________________        ____________________________________");
 

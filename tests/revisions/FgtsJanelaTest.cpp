@@ -243,6 +243,47 @@ TEST(FgtsJanela, SummaryOfTwoAccounts)
     EXPECT_EQ(t->linhas.size(), 2);
 }
 
+TEST(FgtsJanela, MissingMonthsStopTheRunAndAreNamed)
+{
+    Janela j("Conta C");   // the comparison account: both tables are read
+    j.data("15/04/2010");
+    // A month missing inside the chosen table.
+    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela = 300 AND DataTabela = '2010-02-01'"));
+    j.calcula();
+    EXPECT_TRUE(j.mostrados.isEmpty());
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("O cálculo \"Conta C\" não foi feito: faltam índices"))
+        << j.dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(j.dialogs->lastMessage().contains("Tabela 300 (TESTE FGTS): falta o mês 02/2010."));
+    EXPECT_FALSE(j.dialogs->lastMessage().contains("Tabela 111"));
+    EXPECT_TRUE(j.w->isEnabled());
+    EXPECT_TRUE(j.x<QPushButton>("BitBtnProcessar")->isEnabled());
+
+    // The bank's factors (table 111) not there at all.
+    ASSERT_TRUE(gravaIndice(300, QDate(2010, 2, 1), 0.6));
+    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela = 111"));
+    j.calcula();
+    EXPECT_TRUE(j.mostrados.isEmpty());
+    EXPECT_TRUE(j.dialogs->lastMessage().contains(
+        "Tabela 111 (FGTS JAM 3%): não há nenhum índice cadastrado; faltam os meses 02/2010 a 03/2010."))
+        << j.dialogs->lastMessage().toStdString();
+
+    // A simple revision prints the revision side alone and runs without table 111.
+    Dataset* processo = j.w->findChild<Dataset*>("TableProcesso");
+    ASSERT_TRUE(processo->findKey({QStringLiteral("Conta S")}));
+    j.calcula();
+    ASSERT_EQ(j.mostrados.size(), 1) << j.dialogs->lastMessage().toStdString();
+
+    // A summary prints both balances of every account: it stops, naming the first account without them.
+    j.x<QPushButton>("BitBtnNova")->click();
+    j.x<QCheckBox>("ChkResumo")->setChecked(true);
+    auto* lista = j.x<QListWidget>("ProcessosCheckListBox");
+    lista->item(1)->setCheckState(Qt::Checked);
+    j.calcula();
+    EXPECT_EQ(j.mostrados.size(), 1);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("O cálculo \"Conta S\" não foi feito: faltam índices"));
+    EXPECT_TRUE(j.dialogs->lastMessage().contains("Tabela 111"));
+}
+
 // ---- Reports read back from PDF files ----
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Datas.h"
 #include "revisions/MotorFgts.h"
 
 using namespace quintara;
@@ -319,14 +320,59 @@ TEST(FgtsMotor, SimpleClosingLinesWithoutFees)
     EXPECT_DOUBLE_EQ(r.fechamento[1].valor, 1005);
 }
 
-TEST(FgtsMotor, NegativeImportedDebitAddsToTheBalance)
+TEST(FgtsMotor, TheKindGivesTheSignWhateverTheStoredSign)
 {
-    // A withdrawal stored as a negative amount (the minus sign was not first in the statement) adds to both sides.
-    const ResultadoFgts r = CalculaContaFgts(
-        conta(0, "N", {L(1, "1", "07/01/2010", 1000), L(2, "2", "20/02/2010", -1234.56, "SAQUE")}),
-        parametros("15/03/2010", 0));
-    ASSERT_TRUE(r.ok);
-    EXPECT_DOUBLE_EQ(r.R, cents(1005 + 1234.56));
+    // A withdrawal always reduces both balances and a deposit always adds, also when the amount was stored with a
+    // minus (as older imports left some debits).
+    for (const double debito : {234.56, -234.56}) {
+        for (const double credito : {1000.0, -1000.0}) {
+            const ResultadoFgts r = CalculaContaFgts(
+                conta(1, "N", {L(1, "1", "07/01/2010", credito), L(2, "2", "20/02/2010", debito, "SAQUE")}),
+                parametros("15/03/2010", 0));
+            ASSERT_TRUE(r.ok);
+            EXPECT_DOUBLE_EQ(r.R, 1005 - 234.56) << debito << " " << credito;
+            EXPECT_DOUBLE_EQ(r.DR, 234.56);
+            EXPECT_DOUBLE_EQ(r.DC, 234.56);
+            EXPECT_DOUBLE_EQ(*r.linhas.last().VlrDebito, 234.56);
+            EXPECT_DOUBLE_EQ(*r.linhas.first().VlrCredito, 1000);
+        }
+    }
+}
+
+TEST(FgtsMotor, MissingMonthsOfEitherTableAreNamed)
+{
+    // JAM months February to May 2010: the chosen table is read at January to April, table 111 at February to May.
+    const ContaFgts c = conta(1, "N", {L(1, "1", "07/01/2010", 1000)});
+    ParametrosFgts p = parametros("15/06/2010");
+    p.codigoTabela = 300;
+    p.nomeTabelaCEF = QStringLiteral("FGTS JAM 3%");
+    MesesSemIndiceFgts m = MesesSemIndice(c, p, true);
+    EXPECT_EQ(m.tabela, QList<int>({MesIndice(2010, 4)}));
+    EXPECT_EQ(m.fatoresCEF, QList<int>({MesIndice(2010, 5)}));
+    EXPECT_EQ(MensagemMesesSemIndice(c, p, m),
+              QStringLiteral("O cálculo \"Conta A\" não foi feito: faltam índices nos meses que ele usa, e esses meses "
+                             "ficariam sem correção.\n"
+                             "Tabela 300 (INPC): falta o mês 04/2010.\n"
+                             "Tabela 111 (FGTS JAM 3%): falta o mês 05/2010.\n"
+                             "Cadastre ou importe esses meses na janela de índices, ou escolha uma data de cálculo "
+                             "anterior."));
+    // A gap inside the table, and table 111 with no row at all.
+    p.indices.removeAt(1);
+    p.fatoresCEF.clear();
+    m = MesesSemIndice(c, p, true);
+    EXPECT_EQ(m.tabela, QList<int>({MesIndice(2010, 2), MesIndice(2010, 4)}));
+    EXPECT_EQ(m.fatoresCEF.size(), 4);
+    EXPECT_TRUE(MensagemMesesSemIndice(c, p, m).contains(QStringLiteral("Tabela 300 (INPC): faltam os meses 02/2010, 04/2010.")));
+    EXPECT_TRUE(MensagemMesesSemIndice(c, p, m).contains(
+        QStringLiteral("Tabela 111 (FGTS JAM 3%): não há nenhum índice cadastrado; faltam os meses 02/2010 a 05/2010.")));
+    // Without the bank's side table 111 is not needed; with every month present nothing is missing.
+    EXPECT_TRUE(MesesSemIndice(c, p, false).fatoresCEF.isEmpty());
+    EXPECT_TRUE(MesesSemIndice(c, parametros("15/04/2010"), true).vazio());
+    // The first month has no JAM, and neither has an account whose JAM day is neither "S" nor "N".
+    EXPECT_TRUE(MesesSemIndice(c, parametros("15/02/2010"), true).vazio());
+    ContaFgts semJam = c;
+    semJam.Registrodia10 = QStringLiteral("X");
+    EXPECT_TRUE(MesesSemIndice(semJam, p, true).vazio());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,8 +166,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     r.digita("EditValorBemSAC", "1.234,56");
     r.digita("EditValorEntradaSAC", "234,56");
     r.digita("EditValorFinanciadoSAC", "-1000");   // the minus is refused
-    r.foco(r.x<QLineEdit>("EditDataInicialSAC"));
-    teclas(r.x<QLineEdit>("EditDataInicialSAC"), "10012020");
+    r.digita("EditDataInicialSAC", "10012020");
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
     r.clica("BotaoSalvar");
     ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
@@ -174,6 +174,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
     EXPECT_EQ(valor("SELECT TipoSistema FROM PARCELAFIN").toString(), "SAC");
     EXPECT_EQ(valor("SELECT Identificacao FROM PARCELAFIN").toString(), "FIN-1");
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 
     // Listed on "SAC" only, and on the non-system pages.
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
@@ -184,6 +185,32 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
+}
+
+TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
+{
+    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    r.clica("BotaoNovo");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    r.digita("EditValorFinanciadoPRICE", "1000");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.dialogs->lastMessage(), MensagemSemDataFinanciamento());
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // Leaving the page with the save confirmed: still refused, the contract stays on its page being edited.
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    EXPECT_EQ(r.w->paginas()->currentIndex(), int(TFormFinanciamento::PaginaPrice));
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // With the date it is saved, nothing typed lost.
+    r.digita("EditDataInicialPRICE", "10012020");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 }
 
 TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
@@ -198,6 +225,11 @@ TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 3);
+    r.dialogs->answers.enqueue(false);   // No keeps the contract and its rows
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 3);
     r.clica("BotaoExcluir");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN").toInt(), 0);
@@ -298,13 +330,42 @@ TEST(TFormAtualizaFin, VerificacoesAntesDoCalculo)
     j.clica("BitBtnProcessar");
     EXPECT_EQ(j.dialogs->lastMessage(), "Informe a inflacao !!!");
     EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
-    // Zero periods: the error, the window still usable.
+    // Boxes whose text is not a number (or not a whole one): a message naming the box, nothing computed.
     j.w->cbxPlano->setCurrentIndex(0);
+    for (const char* t : {"1,5", "1,,2", "-"}) {
+        j.digita("EditPeriodos", t);
+        j.clica("BitBtnProcessar");
+        EXPECT_TRUE(j.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
+            << j.dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    }
+    // Zero periods: the error, the window still usable.
     j.digita("EditPeriodos", "0");
     j.clica("BitBtnProcessar");
     EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QStringLiteral("Divisão por zero")));
     EXPECT_TRUE(j.w->isEnabled());
     EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, ContratoSemDataNaoEhCalculado)
+{
+    Janela<TFormAtualizaFin> j([] {
+        processoComContratos();
+        // A contract stored without its date (by an older version, say).
+        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema) "
+                "VALUES ('P1', 4, 10000000, 'PRICE')");
+    });
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(),
+              QStringLiteral("O contrato nº 4 não tem Data Financiamento. ") + MensagemSemDataFinanciamento());
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnExportarCorrecao->isEnabled());
 }
 
 TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
@@ -401,6 +462,43 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
     EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
     EXPECT_FALSE(j.w->BitBtnexportar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, DemonstrativoDaExecucaoENaoDoPlanoEscolhidoDepois)
+{
+    // A Price run; then "Plano" switched to Gauss and 24 typed in "Períodos": the statement and the exports ask for
+    // a new run. With the boxes as they were, the statement states the Price run.
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    ASSERT_EQ(vistos.size(), 1);
+    j.w->cbxPlano->setCurrentIndex(2);
+    j.digita("EditPeriodos", "24");
+    const QString pasta = testsupport::newFolder("finalterado");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    for (const char* botao : {"BitBtnexportar", "BitBtnExpExcel", "BitBtnExportarCorrecao"}) {
+        j.dialogs->clear();
+        j.dialogs->fileNames.enqueue(pasta + "/x");
+        j.clica(botao);
+        EXPECT_EQ(j.dialogs->messages(), QStringList{alterado}) << botao;
+        j.dialogs->fileNames.clear();
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.dialogs->clear();
+    j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
+    j.clica("BitBtnexportar");
+    ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf")) << j.dialogs->messages().join(" | ").toStdString();
+    const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
+    EXPECT_TRUE(pdf.contains("PRICE")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("GAUSS"));
+    EXPECT_TRUE(pdf.contains("921,15"));
 }
 
 TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
@@ -503,7 +601,11 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
     EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Informe a Quantidade de Parcelas"));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
 
-    // Deleting the contract takes its rows.
+    // Deleting the contract takes its rows, after the question (No keeps them).
+    r.dialogs->answers.enqueue(false);
+    r.clica("BotaoExcluir");
+    EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).last().endsWith(QString::fromUtf8(" com 25 parcelas ?")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
     r.clica("BotaoExcluir");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOLEASING").toInt(), 0);
@@ -579,4 +681,169 @@ TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
     QTest::mouseClick(botao, Qt::LeftButton);
     EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+}
+
+// ---- leasing: the contract on screen, the rule of the boxes, the refusals ----
+
+namespace {
+// L1 on screen; OUTRO is a contract whose number reads "L1" and that holds a schedule edited by hand.
+void doisContratosLeasing()
+{
+    contratoLeasing();
+    executa("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+            "QtdParcelas, JurosApropriar, JurosParcela) "
+            "VALUES ('OUTRO', 'L1', '2010-06-01', 50000000, 0, 3, 10000, 10000)");
+    executa("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
+            "Historico, JurosApropriar, Saldo) VALUES ('OUTRO', 900, '1', '2010-06-01', 12345, 'S', '2010-06-01', 'S', "
+            "'feito à mão', 0, 0)");
+}
+
+QString historicosDoOutro()
+{
+    return valor("SELECT group_concat(Historico, '|') FROM PARCELALEASING WHERE Identificacao = 'OUTRO'").toString();
+}
+} // namespace
+
+class LeasingOrdenado : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeasingOrdenado, GeraImprimeEExportaOContratoDaTela)
+{
+    Janela<TFormProcessoLEASING> r(doisContratosLeasing);
+    ASSERT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1");
+    r.w->paginas()->setCurrentIndex(RegistroBase::PaginaLocalizar);
+    r.clica(GetParam());
+    r.w->paginas()->setCurrentIndex(RegistroBase::PaginaDados);
+    ASSERT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1");
+
+    for (int vez = 0; vez < 2; ++vez) {
+        r.clica("BtnGerarParcelas");
+        EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+        EXPECT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1") << vez;
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
+    EXPECT_EQ(historicosDoOutro(), QStringLiteral("feito à mão"));
+    EXPECT_TRUE(valor("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'OUTRO'").isNull());
+
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard guarda([&](const Relatorio& rel) { vistos.append(rel); });
+        r.clica("BotaoImprimir");
+    }
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_EQ(vistos[0].texto("valor0"), "L1");
+
+    const QString pasta = testsupport::newFolder("leasord");
+    r.dialogs->fileNames.enqueue(pasta + "/l1.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c", "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\nprint(ws.max_row)\n"
+               "print(ws['B1'].value)\n",
+         pasta + "/l1.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(lido.trimmed().split('\n'), QStringList({"25", "15/01/2015"}));
+    EXPECT_EQ(historicosDoOutro(), QStringLiteral("feito à mão"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordens, LeasingOrdenado,
+                         ::testing::Values("BotaoBuscaChave", "BotaoBuscaRequerente", "BotaoBuscaRequerido"));
+
+TEST(TFormProcessoLEASING, TaxaDeQuatroCasasSobreviveAEdicao)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        contratoLeasing();
+        executa("UPDATE PROCESSOLEASING SET JurosParcela = 12346, JurosApropriar = 120005");   // 1,2346 and 12,0005
+    });
+    auto* juros = r.x<QLineEdit>("EditJurosParcela");
+    EXPECT_EQ(juros->text(), "1,2346");
+    EXPECT_EQ(r.x<QLineEdit>("EditJurosApropriar")->text(), "12,0005");
+    r.foco(juros);
+    EXPECT_EQ(juros->text(), "1,2346");
+    // One digit off and back: the rate is the same.
+    juros->end(false);
+    QTest::keyClick(juros, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(r.w->TableProcesso()->asFloat("JurosParcela"), 1.234);
+    teclas(juros, "6");
+    // A fifth decimal is not taken.
+    teclas(juros, "7");
+    EXPECT_EQ(juros->text(), "1,2346");
+    r.foco(r.x<QLineEdit>("EditContrato"));
+    EXPECT_EQ(juros->text(), "1,2346");
+    r.digita("EditContrato", "C-78");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(valor("SELECT JurosParcela FROM PROCESSOLEASING").toLongLong(), 12346);
+    EXPECT_EQ(valor("SELECT JurosApropriar FROM PROCESSOLEASING").toLongLong(), 120005);
+    EXPECT_EQ(valor("SELECT Contrato FROM PROCESSOLEASING").toString(), "C-78");
+}
+
+TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    r.clica("BtnGerarParcelas");
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    // Typed: 0 and 101 are refused on saving; 1000 does not go in.
+    for (const char* t : {"0", "101"}) {
+        r.digita("EditQtdParcelas", t);
+        r.clica("BotaoSalvar");
+        EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << t;
+        EXPECT_EQ(valor("SELECT QtdParcelas FROM PROCESSOLEASING").toInt(), 12) << t;
+        r.clica("BotaoCancelar");
+    }
+    r.digita("EditQtdParcelas", "1000");
+    EXPECT_EQ(r.x<QLineEdit>("EditQtdParcelas")->text(), "100");
+    r.clica("BotaoCancelar");
+    // Stored out of range (by an older version): generation refuses it and keeps the schedule.
+    for (int n : {101, 1000, 0, -3}) {
+        executa("UPDATE PROCESSOLEASING SET QtdParcelas = ?", {n});
+        r.w->TableProcesso()->refresh();
+        r.clica("BtnGerarParcelas");
+        EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << n;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << n;
+    }
+    EXPECT_TRUE(QuantidadeParcelasValida(1));
+    EXPECT_TRUE(QuantidadeParcelasValida(100));
+    EXPECT_FALSE(QuantidadeParcelasValida(101));
+}
+
+TEST(TFormProcessoLEASING, JurosDaParcelaDeMenosCemMostraOErroESegue)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    r.clica("BtnGerarParcelas");
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    for (const char* t : {"-100", "-250,5"}) {
+        r.digita("EditJurosParcela", t);
+        r.clica("BotaoSalvar");
+        r.clica("BtnGerarParcelas");
+        EXPECT_TRUE(r.dialogs->lastMessage().contains("Payment")) << r.dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros da Parcela"));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << t;
+        EXPECT_EQ(valor("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
+    }
+    // The same for the appropriation rate, whose compounding has no meaning there.
+    r.digita("EditJurosParcela", "2");
+    r.digita("EditJurosApropriar", "-100");
+    r.clica("BotaoSalvar");
+    r.clica("BtnGerarParcelas");
+    EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros a Apropriar"));
+    // The window goes on: a sound rate generates again.
+    r.digita("EditJurosApropriar", "2");
+    r.clica("BotaoSalvar");
+    r.clica("BtnGerarParcelas");
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_TRUE(r.w->isVisible());
+}
+
+TEST(TFormProcessoLEASING, ExpExcelSemParcelasRecusa)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    const QString pasta = testsupport::newFolder("leasvazio");
+    r.dialogs->fileNames.enqueue(pasta + "/vazio.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Não há parcelas a serem exportadas"));
+    EXPECT_FALSE(r.dialogs->messages().contains("Indices exportados com sucesso!!!"));
+    EXPECT_FALSE(QFile::exists(pasta + "/vazio.xlsx"));
+    EXPECT_EQ(r.dialogs->fileNames.size(), 1);   // no file was even asked for
 }

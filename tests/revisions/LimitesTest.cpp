@@ -38,9 +38,9 @@ TEST(Limites, FinanciamentoSemValoresInfinitosNemDatasForaDoPeriodo)
              return p;
          }()},
         {"GAUSS com taxa negativa", financiamento(SistemaFin::Gauss, -101, 3, 1)},   // 1 + i (n - 1) / 2 = 0
-        {"data inicial em 2100", [] {
+        {"data inicial em 2101", [] {
              auto p = financiamento(SistemaFin::SAC, 1, 12);
-             p.DataInicial = QDate(2100, 1, 1);
+             p.DataInicial = QDate(2101, 1, 1);
              return p;
          }()},
     };
@@ -59,7 +59,7 @@ TEST(Limites, FinanciamentoSemValoresInfinitosNemDatasForaDoPeriodo)
 TEST(Limites, LeasingComDataForaDoPeriodo)
 {
     ContratoLeasing c;
-    c.DataContrato = QDate(2100, 12, 31);
+    c.DataContrato = QDate(2101, 1, 1);
     c.ValordoBem = 10000;
     c.ValorVRGVista = 1000;
     c.QtdParcelas = 12;
@@ -69,8 +69,8 @@ TEST(Limites, LeasingComDataForaDoPeriodo)
     ResultadoLeasing r = GeraParcelasLeasing(c);
     EXPECT_EQ(r.erro, MensagemDataForaDaFaixa(c.DataContrato, QStringLiteral("Data do Contrato")));
     EXPECT_TRUE(r.linhas.isEmpty());
-    // Instalments that would fall after 2099.
-    c.DataContrato = QDate(2099, 6, 15);
+    // Instalments that would fall after 2100.
+    c.DataContrato = QDate(2100, 6, 15);
     r = GeraParcelasLeasing(c);
     EXPECT_FALSE(r.erro.isEmpty());
     EXPECT_TRUE(r.linhas.isEmpty());
@@ -105,7 +105,7 @@ TEST(Limites, PoupancaComDataForaDoPeriodo)
     dados.saldos.push_back(s);
     dados.indices.push_back({QDate(1987, 6, 1), 0.5, 0});
     EntradaPoupanca e;
-    e.dataFinal = QDate(2100, 1, 1);
+    e.dataFinal = QDate(2101, 1, 1);
     ResultadoPoupanca r = CorrecaoPoupanca(e, dados).Executa();
     EXPECT_FALSE(r.concluido());
     EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final")));

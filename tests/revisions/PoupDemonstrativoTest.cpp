@@ -145,3 +145,20 @@ TEST(PoupDemonstrativo, RowsWithoutCorrectionOrStartingAfterTheFinalDateAreOnlyC
     EXPECT_TRUE(l.filter(QString::fromUtf8("Mudança")).isEmpty());
     EXPECT_TRUE(l.contains(QString::fromUtf8("Resumo: Correção: Cr$ 0,00 / Juros: Cr$ 0,00")));
 }
+
+TEST(PoupDemonstrativo, VeraoBalanceIsInTheCurrencyTheRegisterAskedFor)
+{
+    // The Verão balance is dated days before the cruzado novo came in (16/01/1989) and typed in NCz$, as the
+    // register asks; its correction starts in NCz$ with nothing to convert.
+    testsupport::freshDatabase();
+    pouptest::caso(QStringLiteral("D"));
+    pouptest::saldo(QStringLiteral("D"), QStringLiteral("B"), QDate(1989, 1, 10), 1000, 20.4628, true, false);
+    pouptest::dias(pouptest::mensais(QDate(1989, 2, 10), {10}));
+    EntradaPoupanca e;
+    e.dataFinal = QDate(1989, 3, 10);
+    const QStringList l = texto(QStringLiteral("B"), e);
+    EXPECT_TRUE(l.contains("Principal ...............: NCz$" + QString("1.000,00").rightJustified(17) + "    "))
+        << l.join('\n').toStdString();
+    EXPECT_TRUE(l.filter(QString::fromUtf8("Mudança")).isEmpty());
+    EXPECT_EQ(l.filter("ValorBase ...............: NCz$").size(), 1) << l.join('\n').toStdString();
+}

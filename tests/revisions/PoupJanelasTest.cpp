@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
+#include <QSqlQuery>
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -212,14 +214,30 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     clica(reg, "BotaoSalvar");
     EXPECT_EQ(t->asString("TipoPlano"), "C");
 
-    // A cancelled question leaves the new row to be cancelled by the user.
+    // A cancelled or unreadable answer cancels the new row: no row with the placeholder date is left.
     paginas->setCurrentIndex(5);
     QApplication::processEvents();
-    dialogs->inputs.enqueue(std::nullopt);
-    clica(reg, "BotaoNovo");
-    EXPECT_EQ(t->state(), Dataset::Insert);
-    clica(reg, "BotaoCancelar");
-    EXPECT_EQ(t->recordCount(), 0);
+    for (const std::optional<QString>& resposta : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                   std::optional<QString>(QStringLiteral("10.5"))}) {
+        dialogs->clear();
+        dialogs->inputs.enqueue(resposta);
+        clica(reg, "BotaoNovo");
+        EXPECT_EQ(t->state(), Dataset::Browse) << resposta.value_or("(cancelada)").toStdString();
+        EXPECT_EQ(t->recordCount(), 0);
+        EXPECT_TRUE(reg->findChild<QToolButton*>("BotaoNovo")->isEnabled());
+        if (resposta)
+            EXPECT_EQ(dialogs->lastMessage(),
+                      resposta->isEmpty()
+                          ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                          : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta));
+        else
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+    }
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP WHERE DataInicial = '1901-01-01'") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
 
     // Each plan page shows its own row; the other pages every row of the case.
     paginas->setCurrentIndex(2);
@@ -230,7 +248,12 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     QApplication::processEvents();
     EXPECT_EQ(t->recordCount(), 2);
 
-    // The rows go with the case.
+    // The rows go with the case, after the question (No keeps them).
+    dialogs->answers.enqueue(false);
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"0001/2010\" com 2 parcelas ?"));
+    EXPECT_EQ(t->recordCount(), 2);
     clica(reg, "BotaoExcluir");
     Dataset todas(QStringLiteral("PARCPOUP"));
     ASSERT_TRUE(todas.open());
@@ -353,14 +376,30 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_TRUE(linhas.contains(QString::fromUtf8("Resumo: Correção: Cz$ 3.682,64 / Juros: Cz$ 176,43")));
     EXPECT_TRUE(linhas.contains(QString::fromUtf8("TOTAL GERAL .............: Cz$        13.521,09 (=)                   Responsável")));
 
-    // "&Exportar PDF" recomputes the statement from the window as it stands and writes the file.
+    // A final date changed after the run: the statement asks for a new run and writes nothing.
     const QString pdf = testsupport::newFolder("pdf") + "/demonstrativo.pdf";
+    data->setText("20/12/1987");
+    dialogs->fileNames.enqueue(pdf);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+    EXPECT_FALSE(QFile::exists(pdf));
+    dialogs->clear();
+    data->setText("20/10/1987");
+    // A balance changed in the register after the run is no part of it.
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("UPDATE PARCPOUP SET Valor = Valor * 2, BaseCalc = BaseCalc * 2"));
+    }
+
+    // "&Exportar PDF" with the window as the run left it writes the run's statement.
     dialogs->fileNames.enqueue(pdf);
     AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
     // pdftotext places the words by their position: runs of blanks are compared as one.
     const QString texto = testsupport::pdfText(pdf).simplified();
     EXPECT_TRUE(texto.contains("R E S U M O G E R A L"));
@@ -369,6 +408,23 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
         << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8("Índices (N/N) : Poupança")));
     EXPECT_TRUE(texto.contains("TOTAL GERAL .............: Cz$ 13.521,09 (=) Responsável"));
+    {
+        // The column titles stand over their columns: "Acumulado" ends where the running amounts end.
+        const QString html = testsupport::run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+        static const QRegularExpression re("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        double titulo = -1;
+        QList<double> valores;
+        for (auto it = re.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(3) == "Acumulado")
+                titulo = m.captured(2).toDouble();
+            if (m.captured(3) == "8.871,18")
+                valores << m.captured(2).toDouble();
+        }
+        ASSERT_GT(titulo, 0);
+        ASSERT_EQ(valores.size(), 2);
+        EXPECT_NEAR(titulo, valores[1], 1.0);
+    }
     const QString info = testsupport::run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Ana Perita")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Subject:\\s+Cálculo Elaborado por Ana Perita"))));

@@ -1,0 +1,267 @@
+#include "TrocaDados.h"
+#include "core/Diario.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace quintara::TrocaDados {
+
+namespace {
+
+const QString Banco = QStringLiteral("quintara.db");
+
+void falha(QString* erro, const QString& texto)
+{
+    if (erro)
+        *erro = texto;
+}
+
+bool existe(const QString& caminho) { return QFileInfo(caminho).exists() || QFileInfo(caminho).isSymLink(); }
+
+// One rename, creating the destination's folder; never replaces a file that is there.
+bool move(const QString& de, const QString& para)
+{
+    if (existe(para))
+        return false;
+    if (!QDir().mkpath(QFileInfo(para).absolutePath()))
+        return false;
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+}
+
+QString junta(const QString& pasta, const QString& nome) { return pasta + QLatin1Char('/') + nome; }
+
+bool gravaDiario(const Plano& p, QString* erro)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("versao"), 1);
+    o.insert(QStringLiteral("origem"), p.origem);
+    o.insert(QStringLiteral("copia"), QFileInfo(p.pastaCopia).fileName());
+    o.insert(QStringLiteral("anterior"), QFileInfo(p.pastaAnterior).fileName());
+    o.insert(QStringLiteral("colocar"), QJsonArray::fromStringList(p.colocar));
+    o.insert(QStringLiteral("guardar"), QJsonArray::fromStringList(p.guardar));
+    return quintara::gravaDiario(junta(p.pasta, QLatin1String(Diario)), o, erro);
+}
+
+// Side folders are ours only when named as we name them and placed directly in the data folder.
+bool nomeDeLado(const QString& nome)
+{
+    static const QRegularExpression forma(QStringLiteral("^\\.(retorno|anterior)-[A-Za-z0-9]{6}$"));
+    return forma.match(nome).hasMatch();
+}
+
+// Puts the previous files back: the copy's files placed so far return to their side folder, the files set aside
+// return to their places. Each file's state is known from where it is, so this works from any point.
+bool desfaz(const Plano& p)
+{
+    bool ok = true;
+    for (const QString& n : p.colocar) {
+        const QString aqui = junta(p.pasta, n);
+        const bool colocado = !existe(junta(p.pastaCopia, n)) && existe(aqui) &&
+                              (!p.guardar.contains(n) || existe(junta(p.pastaAnterior, n)));
+        if (colocado && !move(aqui, junta(p.pastaCopia, n)))
+            ok = false;
+    }
+    for (const QString& g : p.guardar)
+        if (existe(junta(p.pastaAnterior, g)) && !move(junta(p.pastaAnterior, g), junta(p.pasta, g)))
+            ok = false;
+    return ok;
+}
+
+// Finishes an exchange from wherever it stopped.
+bool completa(const Plano& p)
+{
+    for (const QString& n : p.colocar)
+        if (!existe(junta(p.pastaCopia, n)) && !existe(junta(p.pasta, n)))
+            return false;   // a file of the copy is missing: it cannot be finished
+    for (const QString& g : p.guardar) {
+        const QString aqui = junta(p.pasta, g);
+        const bool antigo = existe(aqui) && !existe(junta(p.pastaAnterior, g)) &&
+                            (!p.colocar.contains(g) || existe(junta(p.pastaCopia, g)));
+        if (antigo && !move(aqui, junta(p.pastaAnterior, g)))
+            return false;
+    }
+    for (const QString& n : p.colocar)
+        if (existe(junta(p.pastaCopia, n)) && !move(junta(p.pastaCopia, n), junta(p.pasta, n)))
+            return false;
+    return true;
+}
+
+void removeLados(const Plano& p)
+{
+    QDir(p.pastaCopia).removeRecursively();
+    QDir(p.pastaAnterior).removeRecursively();
+}
+
+} // namespace
+
+std::function<bool(const QString&)>& pontoDeParada()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+static bool segue(const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); }
+
+QStringList aGuardar(const QString& pasta, const QStringList& colocar)
+{
+    QStringList nomes = colocar;
+    for (const char* s : {"", "-wal", "-shm", "-journal"})
+        nomes << Banco + QLatin1String(s);
+    QStringList out;
+    for (const QString& n : nomes) {
+        const QFileInfo f(junta(pasta, n));
+        if (f.isFile() && !out.contains(n))
+            out << n;
+    }
+    return out;
+}
+
+Resultado troca(const Plano& p, QString* erro)
+{
+    if (!gravaDiario(p, erro))
+        return Resultado::Desfeita;
+    auto desiste = [&](const QString& texto) {
+        falha(erro, texto);
+        if (desfaz(p)) {
+            removeLados(p);
+            QFile::remove(junta(p.pasta, QLatin1String(Diario)));
+        }
+        // Otherwise the journal stays, and the next start puts things right.
+        return Resultado::Desfeita;
+    };
+    for (const QString& g : p.guardar) {
+        if (!segue(QStringLiteral("guarda:") + g))
+            return Resultado::Interrompida;
+        if (!move(junta(p.pasta, g), junta(p.pastaAnterior, g)))
+            return desiste(QStringLiteral("Não foi possível mover \"%1\".").arg(junta(p.pasta, g)));
+    }
+    for (const QString& n : p.colocar) {
+        if (!segue(QStringLiteral("coloca:") + n))
+            return Resultado::Interrompida;
+        if (!move(junta(p.pastaCopia, n), junta(p.pasta, n)))
+            return desiste(QStringLiteral("Não foi possível gravar \"%1\".").arg(junta(p.pasta, n)));
+    }
+    if (!segue(QStringLiteral("conclui")))
+        return Resultado::Interrompida;
+    removeLados(p);
+    QFile::remove(junta(p.pasta, QLatin1String(Diario)));
+    return Resultado::Feita;
+}
+
+bool recupera(const QString& pasta, QString* aviso, QString* erro)
+{
+    const QDir dir(pasta);
+    QStringList avisos;
+    const QString diario = junta(pasta, QLatin1String(Diario));
+    if (existe(diario)) {
+        QFile f(diario);
+        if (!f.open(QIODevice::ReadOnly)) {
+            falha(erro, QStringLiteral("Não foi possível ler \"%1\", que registra um retorno de cópia de segurança "
+                                       "interrompido: %2").arg(diario, f.errorString()));
+            return false;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        f.close();
+        Plano p;
+        p.pasta = pasta;
+        p.origem = o.value(QStringLiteral("origem")).toString();
+        const QString copia = o.value(QStringLiteral("copia")).toString();
+        const QString anterior = o.value(QStringLiteral("anterior")).toString();
+        p.colocar = textosDoDiario(o.value(QStringLiteral("colocar")));
+        p.guardar = textosDoDiario(o.value(QStringLiteral("guardar")));
+        if (!nomeDeLado(copia) || !nomeDeLado(anterior) || p.colocar.isEmpty()) {
+            falha(erro, QStringLiteral("O arquivo \"%1\", que registra um retorno de cópia de segurança interrompido, "
+                                       "está danificado. Nada foi alterado na pasta de dados; verifique as pastas "
+                                       "ocultas \".anterior-*\" e \".retorno-*\" dentro dela.").arg(diario));
+            return false;
+        }
+        p.pastaCopia = junta(pasta, copia);
+        p.pastaAnterior = junta(pasta, anterior);
+        if (completa(p)) {
+            avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
+                                     "concluído agora: a pasta de dados contém os dados dessa cópia.").arg(p.origem);
+        } else if (desfaz(p)) {
+            avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
+                                     "desfeito agora: a pasta de dados contém os dados anteriores ao retorno.")
+                          .arg(p.origem);
+        } else {
+            falha(erro, QStringLiteral("Um retorno de cópia de segurança interrompido não pôde ser concluído nem "
+                                       "desfeito na pasta de dados \"%1\". Nada foi apagado: os dados estão nas "
+                                       "pastas ocultas \"%2\" e \"%3\" dentro dela.").arg(pasta, anterior, copia));
+            return false;
+        }
+        removeLados(p);
+        QFile::remove(diario);
+    }
+
+    // Side folders without a journal: a copy's files never moved (removed), or the previous files of an exchange
+    // of a program that kept no journal (put back where their place is empty).
+    bool recolocados = false;
+    for (const QString& nome : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!nomeDeLado(nome))
+            continue;
+        const QString lado = junta(pasta, nome);
+        if (nome.startsWith(QLatin1String(".anterior-"))) {
+            QDirIterator it(lado, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            bool resta = false;
+            while (it.hasNext()) {
+                const QString arq = it.next();
+                const QString rel = QDir(lado).relativeFilePath(arq);
+                if (!existe(junta(pasta, rel)) && move(arq, junta(pasta, rel)))
+                    recolocados = true;
+                else if (!existe(junta(pasta, rel)))
+                    resta = true;
+            }
+            if (resta) {
+                falha(erro, QStringLiteral("Os arquivos da pasta oculta \"%1\" não puderam voltar à pasta de dados.")
+                                .arg(lado));
+                return false;
+            }
+        }
+        QDir(lado).removeRecursively();
+    }
+    if (recolocados)
+        avisos << QStringLiteral("Foram encontrados na pasta de dados arquivos de um retorno de cópia de segurança "
+                                 "interrompido; os dados anteriores ao retorno foram recolocados.");
+
+    // Half-made files of a killed program: journals being written, database snapshots of a backup, databases
+    // being created. Their names are ours and the folder is locked, so no other program is writing them.
+    static const QRegularExpression sobra(
+        QStringLiteral("^(\\.troca-dados\\.[A-Za-z0-9]{6}|\\.instantaneo-[A-Za-z0-9]{6}\\.db|\\.quintara-nova-[A-Za-z0-9]{6}\\.db"
+                       "(-wal|-shm|-journal)?)$"));
+    for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (sobra.match(nome).hasMatch())
+            QFile::remove(junta(pasta, nome));
+
+    // A backup killed while writing its archive: the half-written archive beside the chosen name.
+    const QString marca = junta(pasta, QStringLiteral(".copia-em-andamento"));
+    if (existe(marca)) {
+        QFile f(marca);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QFileInfo destino(QString::fromUtf8(f.readAll()).trimmed());
+            const QRegularExpression parcial(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$")
+                                                 .arg(QRegularExpression::escape(destino.fileName())));
+            if (!destino.fileName().isEmpty())
+                for (const QString& nome : destino.absoluteDir().entryList(QDir::Files | QDir::Hidden))
+                    if (parcial.match(nome).hasMatch())
+                        QFile::remove(destino.absoluteDir().filePath(nome));
+        }
+        f.close();
+        QFile::remove(marca);
+    }
+
+    if (aviso)
+        *aviso = avisos.join(QLatin1Char('\n'));
+    return true;
+}
+
+} // namespace quintara::TrocaDados

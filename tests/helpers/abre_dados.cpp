@@ -1,0 +1,51 @@
+// Test helper: opens a data folder the way the program starts, says what happened on its standard output
+// ("ABERTO", "AVISO <text>", "ERRO <text>") and, when opened, keeps the folder until its standard input closes.
+// With "--retorna <zip> <step>" it returns that backup instead and dies on the spot (no clean-up of any kind) when
+// the exchange reaches the step.
+#include "db/Database.h"
+#include "db/TrocaDados.h"
+#include "frame/CopiaSeguranca.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    quintara::Database::setDataFolder(QString::fromLocal8Bit(argv[1]));
+    QTextStream out(stdout);
+    QString erro;
+    if (!quintara::Database::open(&erro)) {
+        out << "ERRO " << erro << Qt::endl;
+        return 1;
+    }
+    if (!quintara::Database::avisoAbertura().isEmpty())
+        out << "AVISO " << quintara::Database::avisoAbertura().replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+    if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--retorna")) {
+        const QString passo = QString::fromLocal8Bit(argv[4]);
+        quintara::TrocaDados::pontoDeParada() = [passo](const QString& p) {
+            if (p == passo)
+                ::_exit(9);
+            return true;
+        };
+        QString erro;
+        const auto r = quintara::CopiaSeguranca::retorna(QString::fromLocal8Bit(argv[3]), &erro);
+        out << (r == quintara::CopiaSeguranca::Retorno::Sucesso ? QStringLiteral("RETORNADO") : QStringLiteral("ERRO ") + erro)
+            << Qt::endl;
+        return 3;
+    }
+    QSqlQuery q(quintara::Database::connection());
+    const bool tabelas = q.exec(QStringLiteral("SELECT COUNT(*) FROM TABELA")) && q.next() && q.value(0).toInt() > 0;
+    out << (tabelas ? "ABERTO" : "ERRO sem tabelas") << Qt::endl;
+    std::string linha;
+    std::getline(std::cin, linha);
+    return tabelas ? 0 : 1;
+}

@@ -1,0 +1,147 @@
+// What the workbook readers refuse or must not lose: .xls formula cells (their stored results, or a refusal naming
+// the cell), .xlsx sheets outside the package, parts that inflate beyond the limit, a far cell, and damaged .xls
+// files. The workbooks come from tests/data/planilhas.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "office/ArquivoZip.h"
+#include "office/LeitorPlanilha.h"
+
+#include <QDir>
+#include <quazip.h>
+#include <QFile>
+
+#include <sys/resource.h>
+
+using namespace quintara;
+using Tipo = CelulaPlanilha::Tipo;
+
+namespace {
+
+const QString kPasta = QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas");
+
+
+// Peak memory of this process, in megabytes.
+long picoMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+std::optional<FolhaPlanilha> le(const QString& arquivo, QString* erro)
+{
+    auto leitor = LeitorPlanilha::abre(arquivo, erro);
+    if (!leitor)
+        return std::nullopt;
+    return leitor->leFolha(0, erro);
+}
+
+} // namespace
+
+TEST(LeitorPlanilhaLimites, XlsFormulasGiveTheirStoredResults)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Dia'], [2015, '=0.2+0.4', '=1>0', 0.5, "
+                                                  "'=-3/4', ('=DATE(2015,3,1)', 'dd/mm/yyyy')]]",
+                                  "{'B2': 0.2 + 0.4, 'C2': True, 'E2': -0.75, 'F2': 42064}"},
+                                 "formulas.xls");
+    QString erro;
+    const auto f = le(arquivo, &erro);
+    ASSERT_TRUE(f) << erro.toStdString();
+    EXPECT_EQ(f->celula(1, 1).tipo, Tipo::Numero);
+    EXPECT_EQ(f->celula(1, 1).numero, 0.6);   // as Excel shows it, not 0.6000000000000001
+    EXPECT_EQ(f->celula(1, 1).texto, "0.6");
+    EXPECT_EQ(f->celula(1, 2).tipo, Tipo::Logico);
+    EXPECT_EQ(f->celula(1, 2).texto, "VERDADEIRO");
+    EXPECT_EQ(f->celula(1, 3).numero, 0.5);
+    EXPECT_EQ(f->celula(1, 4).numero, -0.75);
+    // A result in a date format is a date.
+    EXPECT_EQ(f->celula(1, 5).tipo, Tipo::Data);
+    EXPECT_EQ(f->celula(1, 5).data, QDate(2015, 3, 1));
+}
+
+TEST(LeitorPlanilhaLimites, AnXlsFormulaWithoutAStoredResultIsRefusedByName)
+{
+    // As a program that writes formulas without computing them leaves it: no result to read.
+    const QString arquivo =
+        testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.7], [2016, 0.1, '=0.2+0.4']]", "{}"}, "sem_resultado.xls");
+    QString erro;
+    EXPECT_FALSE(le(arquivo, &erro));
+    EXPECT_EQ(erro, "A folha \"Plan1\" não pode ser lida: a célula C3 contém uma fórmula cujo resultado não está gravado "
+                    "no arquivo; abra a planilha no Excel e grave-a novamente, ou substitua a fórmula pelo seu valor.");
+}
+
+TEST(LeitorPlanilhaLimites, DamagedXlsFilesEndInAMessage)
+{
+    const QStringList arquivos = QDir(kPasta + "/xls-malformado").entryList({"*.xls"}, QDir::Files);
+    ASSERT_EQ(arquivos.size(), 3);
+    for (const QString& nome : arquivos) {
+        QString erro;
+        EXPECT_FALSE(le(kPasta + "/xls-malformado/" + nome, &erro)) << nome.toStdString();
+        EXPECT_TRUE(erro.startsWith("A planilha \"")) << erro.toStdString();
+    }
+}
+
+TEST(LeitorPlanilhaLimites, AnXlsxSheetOutsideThePackageIsRefused)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", "fora", "[['Ano', 'Jan'], [2015, 0.5]]"}, "fora.xlsx");
+    QString erro;
+    EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
+    EXPECT_EQ(erro, QString("A planilha \"%1\" está danificada ou não é do Excel: a folha \"Plan1\" aponta para "
+                            "\"../../worksheets/sheet1.xml\", fora do arquivo.")
+                        .arg(arquivo));
+}
+
+TEST(LeitorPlanilhaLimites, PartsBeyondTheLimitAreRefusedWithoutInflatingThem)
+{
+    const QString texto = QString("passa de %1 MB quando descompactado; o arquivo não foi lido.")
+                              .arg(ArquivoZip::LimiteItemEmMemoria / (1024 * 1024));
+    // 400 kB that inflate to 400 MB, and a part that only says it would.
+    for (const char* tipo : {"bomba", "declarada"}) {
+        const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", tipo, "[['Ano', 'Jan'], [2015, 0.5]]"}, QString(tipo) + ".xlsx");
+        const long antes = picoMb();
+        QString erro;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+        ASSERT_TRUE(leitor) << erro.toStdString();
+        EXPECT_FALSE(leitor->leFolha(0, &erro)) << tipo;
+        EXPECT_EQ(erro, QString("O item \"xl/worksheets/sheet1.xml\" do arquivo \"%1\" ").arg(arquivo) + texto);
+        // Nothing near the inflated size was ever held.
+        EXPECT_LT(picoMb() - antes, 150) << tipo;
+    }
+}
+
+TEST(LeitorPlanilhaLimites, AFarCellIsOneStoredCell)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", "distante", "[['Ano', 'Jan'], [2015, 0.5]]"}, "distante.xlsx");
+    QString erro;
+    const auto f = le(arquivo, &erro);
+    ASSERT_TRUE(f) << erro.toStdString();
+    EXPECT_EQ(f->ultimaLinha(), 1048575);
+    EXPECT_EQ(f->ultimaColuna(), 16383);
+    EXPECT_EQ(f->celula(1048575, 16383).numero, 1);
+    int guardadas = 0;
+    for (const auto& linha : f->celulas)
+        guardadas += linha.size();
+    EXPECT_EQ(guardadas, 5);
+}
+
+TEST(LeitorPlanilhaLimites, ArchiveItemsAreReadUpToALimit)
+{
+    // The limit applies to what an item inflates to, whatever the archive's size.
+    const QString pasta = testsupport::newFolder("itens");
+    QFile grande(pasta + "/grande.txt");
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.write(QByteArray(3 << 20, 'a'));
+    grande.close();
+    const QString zip = pasta + "/itens.zip";
+    ASSERT_TRUE(ArquivoZip::compacta(zip, {{grande.fileName(), "grande.txt"}}));
+    QuaZip z(zip);
+    ASSERT_TRUE(z.open(QuaZip::mdUnzip));
+    ASSERT_TRUE(z.goToFirstFile());
+    QByteArray dados;
+    EXPECT_EQ(ArquivoZip::leItemAtual(z, 1 << 20, &dados), ArquivoZip::LeituraItem::GrandeDemais);
+    EXPECT_TRUE(dados.isEmpty());
+    EXPECT_EQ(ArquivoZip::leItemAtual(z, 3 << 20, &dados), ArquivoZip::LeituraItem::Lido);
+    EXPECT_EQ(dados, QByteArray(3 << 20, 'a'));
+}
