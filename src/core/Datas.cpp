@@ -210,7 +210,7 @@ QDate DataDeTexto(const QString& texto)
         else if (ano <= atual - 50)
             ano += 100;
     }
-    if (!QDate::isValid(ano, mes, dia) || !DataSuportada(QDate(ano, mes, dia)))
+    if (!QDate::isValid(ano, mes, dia))
         return {};
     return QDate(ano, mes, dia);
 }

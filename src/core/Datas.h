@@ -63,7 +63,8 @@ int MesesCalendario(const QDate& inicio, const QDate& fim);
 int AnosCalendario(const QDate& inicio, const QDate& fim);
 
 // A date typed in the short date format "dd/mm/yyyy" (day and month may have one digit, a two-digit year is taken
-// within 50 years of today). An invalid QDate when the text is not a date or lies outside the supported dates.
+// within 50 years of today). An invalid QDate when the text is not a date. A date outside the supported ones is read
+// as it is: the run it is given to refuses it, saying which period the program takes.
 QDate DataDeTexto(const QString& texto);
 
 // ---- Month indices for the engines' hot loops ------------------------------------------------------------------

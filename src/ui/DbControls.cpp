@@ -163,10 +163,12 @@ void DbLineEdit::typed(const QString& text)
         if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-")) {
             ok = m_ds->setValue(m_field, QVariant());
         } else {
-            // Only a text the box's rule accepts reaches the field; anything else (a half-typed "10.", a pasted
-            // "-250,00" where "-" is refused) leaves it with the value it had on entering the box, and leaving the
-            // box reports it.
-            if (const auto v = LeNumeroDaCaixa(text, RegraDaCaixa(this)))
+            // Only a number the box's reader takes reaches the field (a half-typed "10." leaves it with the value it
+            // had on entering the box); leaving the box reports what it refuses. A sign the box refuses is written
+            // as typed, so that the record is what the box shows until the exit rule or the post check refuses it.
+            RegraNumero regra = RegraDaCaixa(this);
+            regra.aceitaNegativo = true;
+            if (const auto v = LeNumeroDaCaixa(text, regra))
                 ok = m_ds->setValue(m_field, static_cast<double>(*v));
             else if (m_ds->state() == Dataset::Browse)
                 m_ds->edit();
@@ -195,8 +197,10 @@ void DbLineEdit::focusOutEvent(QFocusEvent* e)
     // A number box's exit rule: what it shows afterwards is what the field holds. A refused text is reported,
     // naming the box, and the field keeps the value it had on entering it.
     const QString t = text().trimmed();
-    if (m_ds && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field)) && !t.isEmpty() && t != QLatin1String("-") &&
-        text() != editText() && (!m_display || text() != m_display(m_ds->value(m_field)))) {
+    const bool mudou = m_ds && m_ds->isOpen() &&
+                       (m_ds->value(m_field) != m_valorAoEntrar ||
+                        (text() != editText() && (!m_display || text() != m_display(m_ds->value(m_field)))));
+    if (mudou && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field)) && !t.isEmpty() && t != QLatin1String("-")) {
         m_writing = true;
         if (const auto v = LeCaixaNumero(this))
             m_ds->setValue(m_field, *v);

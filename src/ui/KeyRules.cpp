@@ -211,8 +211,13 @@ protected:
 
 void instalaFiltroEntrada(QLineEdit* caixa)
 {
-    if (!caixa->findChild<FiltroEntrada*>(QString(), Qt::FindDirectChildrenOnly))
-        caixa->installEventFilter(new FiltroEntrada(caixa));
+    // Marked by a property: the filter has no meta-object of its own for findChild to tell it apart.
+    if (caixa->property("quintaraFiltroEntrada").toBool())
+        return;
+    caixa->setProperty("quintaraFiltroEntrada", true);
+    caixa->installEventFilter(new FiltroEntrada(caixa));
+    // A new text is a new question: its refusal is told again.
+    QObject::connect(caixa, &QLineEdit::textChanged, caixa, [caixa] { caixa->setProperty(kRecusada, QVariant()); });
 }
 
 } // namespace

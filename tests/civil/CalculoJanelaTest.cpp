@@ -511,15 +511,16 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
 
-    // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused like any
-    // other.
+    // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused, saying
+    // which period the program takes.
     defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
     for (const char* alvo : {"01/01/2101", "31/12/2101", "31/12/9999"}) {
         SCOPED_TRACE(alvo);
         dialogs->clear();
         defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));
         filho<QPushButton>(w, "BitBtnProcessar")->click();
-        EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data final inválida !!")});
+        EXPECT_EQ(dialogs->messages(),
+                  QStringList{MensagemDataForaDaFaixa(DataDeTexto(QString::fromLatin1(alvo)), QStringLiteral("Data final"))});
         EXPECT_EQ(w->FormParccalc(), nullptr);
         EXPECT_TRUE(w->isEnabled());
     }

@@ -666,9 +666,16 @@ TEST(TFormAtualizaCJF, TaxaQueNaoENumeroParaOCalculo)
         Calculo c(casoPadrao);
         TFormAtualizaCJF* w = c.w;
         digita(w->MaskEditUltima, "30042010");
+        const QString antes = w->EditJuros->text();
         digita(w->EditJuros, QString::fromLatin1(texto));
         EXPECT_EQ(w->EditJuros->text(), QString::fromLatin1(texto));
-        foco(w->MaskEditUltima);   // leaving the box reports it
+        c.dialogs->clear();
+        foco(w->MaskEditUltima);   // leaving the box reports it, naming the box, and shows the rate it keeps
+        ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(c.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em ")));
+        EXPECT_EQ(w->EditJuros->text(), antes);
+        // Pasted without leaving the box: the run stops at it, with the focus there.
+        w->EditJuros->setText(QString::fromLatin1(texto));
         c.dialogs->clear();
         w->BitBtnProcessar->click();
         ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();

@@ -365,13 +365,13 @@ TEST(ZeraTotalizadores, ThreeForms)
 
 namespace {
 
-// Typed dates are taken within the dates the engines support, and refused outside them.
-TEST(DataDeTexto, OnlyWithinTheSupportedDates)
+// The period every engine and date box takes.
+TEST(DataSuportada, From1900To2100)
 {
-    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("01/01/1900")), QDate(1900, 1, 1));
-    EXPECT_EQ(quintara::DataDeTexto(QStringLiteral("31/12/2100")), QDate(2100, 12, 31));
-    for (const char* t : {"31/12/1899", "01/01/2101", "31/12/2101", "31/12/9999", "01/01/0001"})
-        EXPECT_FALSE(quintara::DataDeTexto(QString::fromLatin1(t)).isValid()) << t;
+    EXPECT_TRUE(quintara::DataSuportada(QDate(1900, 1, 1)));
+    EXPECT_TRUE(quintara::DataSuportada(QDate(2100, 12, 31)));
+    for (const QDate& d : {QDate(1899, 12, 31), QDate(2101, 1, 1), QDate(9999, 12, 31), QDate(1, 1, 1), QDate()})
+        EXPECT_FALSE(quintara::DataSuportada(d)) << d.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(quintara::MensagemDataForaDaFaixa(QDate(2101, 1, 1), QStringLiteral("Data final")),
               QString::fromUtf8("A data 01/01/2101 (Data final) está fora do período aceito pelo programa "
                                 "(01/01/1900 a 31/12/2100) !!"));

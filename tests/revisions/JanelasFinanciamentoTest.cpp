@@ -330,11 +330,25 @@ TEST(TFormAtualizaFin, VerificacoesAntesDoCalculo)
     j.clica("BitBtnProcessar");
     EXPECT_EQ(j.dialogs->lastMessage(), "Informe a inflacao !!!");
     EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
-    // Boxes whose text is not a number (or not a whole one): a message naming the box, nothing computed.
+    // Boxes whose text is not a number (or not a whole one): a message naming the box when it is left (the box
+    // then shows what it had), nothing computed.
     j.w->cbxPlano->setCurrentIndex(0);
-    for (const char* t : {"1,5", "1,,2", "-"}) {
+    for (const char* t : {"1,5", "1,,2"}) {   // "-" is a key the box refuses
+        SCOPED_TRACE(t);
+        j.dialogs->clear();
         j.digita("EditPeriodos", t);
         j.clica("BitBtnProcessar");
+        ASSERT_FALSE(j.dialogs->messages().isEmpty());
+        EXPECT_TRUE(j.dialogs->messages().first().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
+            << j.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    }
+    // Pasted without leaving the box, the run stops at it.
+    for (const char* t : {"1,5", "-12"}) {
+        SCOPED_TRACE(t);
+        j.w->EditPeriodos->setText(QString::fromLatin1(t));
+        j.dialogs->clear();
+        j.w->BitBtnProcessar->click();
         EXPECT_TRUE(j.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
             << j.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
