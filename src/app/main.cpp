@@ -39,6 +39,6 @@ int main(int argc, char** argv)
     quintara::TFormMenu menu;
     if (!menu.criadoComSucesso())
         return 1;
-    menu.show();
+    menu.mostra();
     return app.exec();
 }

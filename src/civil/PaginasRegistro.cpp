@@ -53,7 +53,10 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
         QVariantList valores;
         for (const QString& v : opcoes.valoresTipo)
             valores << v;
-        RadioGroupTipo = new DbRadioGroup(opcoes.tituloTipo, parcelas, QStringLiteral("Tipo"), opcoes.itensTipo, valores, 2, this);
+        // Up to three kinds in one row: the height goes to the entries grid.
+        const int colunas = opcoes.itensTipo.size() <= 3 ? int(opcoes.itensTipo.size()) : 2;
+        RadioGroupTipo =
+            new DbRadioGroup(opcoes.tituloTipo, parcelas, QStringLiteral("Tipo"), opcoes.itensTipo, valores, colunas, this);
         RadioGroupTipo->setObjectName(QStringLiteral("RadioGroupTipo"));
         connect(RadioGroupTipo, &DbRadioGroup::itemClicked, this, &EditorParcela::tipoEscolhido);
         g->addWidget(RadioGroupTipo, 0, 0, 1, 2);
@@ -94,7 +97,10 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     CheckBoxCorrecao = new DbCheckBox(opcoes.rotuloCorrecao, parcelas, QStringLiteral("Correcao"), GroupBoxCondicoes);
     CheckBoxCorrecao->setObjectName(QStringLiteral("CheckBoxCorrecao"));
     gc->addWidget(CheckBoxCorrecao);
-    g->addWidget(GroupBoxCondicoes, 0, 2, 3, 1);
+    // The right-hand column stacks the conditions and the interest settings beside all the boxes on the left.
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(GroupBoxCondicoes);
+    g->addLayout(direita, 0, 2, 6, 1);
     GroupBoxCondicoes->setVisible(opcoes.mostraCondicoes);
 
     if (opcoes.grupoJuros) {
@@ -119,7 +125,11 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
         rotuloNome->setBuddy(ComboBoxNomeJuro);
         gj->addWidget(rotuloNome, 2, 0);
         gj->addWidget(ComboBoxNomeJuro, 2, 1);
-        g->addWidget(GroupBoxJuros, 3, 2, 3, 1);
+        direita->addWidget(GroupBoxJuros);
+        // Hidden for "Custas" or interest off, it keeps its room: the boxes beside it stay where the mouse expects.
+        QSizePolicy politica = GroupBoxJuros->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        GroupBoxJuros->setSizePolicy(politica);
         // Only a tick that the user gives while editing explains itself.
         connect(SelicCheckBox, &QCheckBox::clicked, this, [this](bool marcado) {
             if (marcado && m_ds->isEditing())
@@ -138,8 +148,10 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
         BtnGerarParcelas = new QPushButton(QStringLiteral("Gerar Parcelas"), this);
         BtnGerarParcelas->setObjectName(QStringLiteral("BtnGerarParcelas"));
         connect(BtnGerarParcelas, &QPushButton::clicked, this, &EditorParcela::gerarParcelas);
-        g->addWidget(BtnGerarParcelas, 5, 0);
+        g->addWidget(BtnGerarParcelas, 3, 1, Qt::AlignRight);
     }
+    direita->addStretch();
+    g->setRowStretch(5, 1);
     g->setColumnStretch(0, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 2);

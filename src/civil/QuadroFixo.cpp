@@ -1,4 +1,5 @@
 #include "QuadroFixo.h"
+#include "frame/AjusteJanela.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -13,9 +14,9 @@ void fixaQuadroDialogo(QWidget* janela)
     // Changing a shown frame's flags hides it: done after the showing, and shown again.
     const Qt::WindowFlags quadro = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (sub->windowFlags() != quadro)
-        QTimer::singleShot(0, sub, [sub, quadro] {
+        QTimer::singleShot(0, sub, [janela, sub, quadro] {
             sub->setWindowFlags(quadro);
-            sub->setFixedSize(sub->sizeHint());
+            ajustaAoConteudo(sub, janela, true);
             sub->show();
         });
 }

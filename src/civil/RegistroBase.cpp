@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,10 +22,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -52,13 +55,28 @@ protected:
         if (alvo != m_caixa || !m_ds)
             return false;
         if (e->type() == QEvent::FocusIn) {
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && m_dentro)
+                return false;   // back from a message box: still the same entry into the box
+            m_dentro = true;
             m_valorAoEntrar = m_ds->value(m_campo);
+            m_textoAoEntrar = m_caixa->text();
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor ") +
                                   (m_moeda ? SimboloMoeda(*m_moeda, m_ds->asDate(m_campoData)) : QStringLiteral("$$$")));
         } else if (e->type() == QEvent::FocusOut) {
+            // A message box or menu over the window is not leaving the box.
+            const Qt::FocusReason razao = static_cast<QFocusEvent*>(e)->reason();
+            if (razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+                return false;
+            m_dentro = false;
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor"));
+            // Nothing typed (or the box went away with a cancelled entry): nothing to check.
+            if (m_caixa->text() == m_textoAoEntrar || !m_caixa->isEnabled()) {
+                if (m_ds->isEditing() && m_caixa->isEnabled() && m_ds->value(m_campo) != m_valorAoEntrar)
+                    m_ds->setValue(m_campo, m_valorAoEntrar);
+                return false;
+            }
             if (m_ds->isEditing()) {
                 const QString texto = m_caixa->text();
                 // Read by the box's rule (decimals, digits), the sign apart: a pasted sign is refused here with its
@@ -94,6 +112,8 @@ private:
     QString m_campo, m_campoData;
     int m_decimais;
     QVariant m_valorAoEntrar;
+    QString m_textoAoEntrar;
+    bool m_dentro = false;
 };
 
 // Remembers both dates on entering the start-date box and carries the start date over on leaving it.
@@ -264,9 +284,21 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
 
     connect(qApp, &QApplication::focusChanged, this, &RegistroBase::focoMudou);
     KeyRules::instala(this);
+    // Escape gives up the entry being typed, as "Cancelar" does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (QToolButton* b = m_barra->button(QStringLiteral("BotaoCancelar")); b && b->isEnabled())
+            b->click();
+    });
 }
 
-RegistroBase::~RegistroBase() = default;
+RegistroBase::~RegistroBase()
+{
+    // The pages and boxes are deleted after this object's members, moving the focus as they go: a focus change
+    // then must not reach a window that is half gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &RegistroBase::focoMudou);
+}
 
 void RegistroBase::montaPaginaLocalizar()
 {
@@ -451,6 +483,14 @@ void RegistroBase::acaoNovo(int pagina)
 
 void RegistroBase::acaoSalvar(int pagina)
 {
+    // A date box showing a date that does not exist is not saved as the earlier date the record still holds.
+    if (QWidget* p = m_paginas->widget(pagina))
+        for (DbDateEdit* caixa : p->findChildren<DbDateEdit*>())
+            if (caixa->isVisible() && caixa->dataInvalida()) {
+                Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(caixa->text()), MsgIcon::Error);
+                caixa->setFocus(Qt::OtherFocusReason);
+                return;
+            }
     if (Dataset* ds = tabelaDaPagina(pagina))
         ds->post();
 }

@@ -9,6 +9,7 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "frame/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -782,6 +783,7 @@ void TFormAtualiza::BitBtnExportarPdfClick()
     if (!execucaoVigente())
         return;
     Panel7->setVisible(true);
+    mostraNaRolagem(Panel7);
     AppState::instance().ExportaPDF = true;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -186,7 +187,9 @@ void TFormParccalc::ExportarExcelClick()
         d.message(erro, MsgIcon::Error);
         return;
     }
-    d.message(QStringLiteral("Sucesso!!"), MsgIcon::Information);
+    // Saying where the file went: the user did not necessarily look at the folder the dialog opened in.
+    d.message(QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()),
+              MsgIcon::Information, QStringLiteral("Exportar para o Excel"));
 }
 
 } // namespace quintara

@@ -1,4 +1,5 @@
 #include "MenuRegistry.h"
+#include "AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 
@@ -89,6 +90,8 @@ QWidget* abreJanelaFilha(JanelaFlag flag, const MenuRegistry::Factory& create, i
     }
     placed->move(left, top);
     placed->show();
+    if (placed != w)
+        ajustaAoConteudo(static_cast<QMdiSubWindow*>(placed), w, false);
     return w;
 }
 

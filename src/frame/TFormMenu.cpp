@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QNetworkInformation>
 #include <QPushButton>
 #include <QSplitter>
@@ -96,6 +98,9 @@ TFormMenu::TFormMenu(const QString& programFolder, QWidget* parent)
     m_groupBar->setMaximumWidth(260);
     m_mdi = new QMdiArea(splitter);
     m_mdi->setObjectName(QStringLiteral("AreaMDI"));
+    // A child larger than the room left (a small screen) can still be scrolled to.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* picture = new QLabel(m_mdi);
     picture->setObjectName(QStringLiteral("Image1"));
     splitter->addWidget(m_groupBar);
@@ -135,6 +140,12 @@ TFormMenu::~TFormMenu()
 {
     if (mdiAreaSlot() == m_mdi)
         mdiAreaSlot() = nullptr;
+}
+
+void TFormMenu::mostra()
+{
+    // The windows of the modules need the whole screen of a small laptop.
+    showMaximized();
 }
 
 void TFormMenu::buildGroupBar()
@@ -208,6 +219,21 @@ bool TFormMenu::event(QEvent* e)
                 formActivate();
         });
     return QMainWindow::event(e);
+}
+
+void TFormMenu::closeEvent(QCloseEvent* e)
+{
+    // Every open window settles its pending edit first, as closing it alone does (the registers ask whether to
+    // save); a window that stays open (a save that failed) keeps the program open, so nothing typed is lost.
+    if (m_mdi) {
+        m_mdi->closeAllSubWindows();
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (sub->isVisible()) {
+                e->ignore();
+                return;
+            }
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void TFormMenu::formActivate()

@@ -25,6 +25,8 @@ public:
     QLabel* labelUsuario() const { return m_labelUsuario; }
     QLabel* panel3() const { return m_panel3; }
 
+    // Shows the window at the start of the program: maximised on the available screen.
+    void mostra();
     // What the activation handler does (also called by tests).
     void formActivate();
     // Runs a group-bar item as a click would.
@@ -34,6 +36,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

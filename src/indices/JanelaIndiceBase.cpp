@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QFocusEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -298,6 +299,14 @@ bool JanelaIndiceBase::codigoPodeMudar(Dataset& catalogo, const QString& tabelaV
         return false;
     }
     return true;
+}
+
+bool JanelaIndiceBase::saidaPassageira(const QEvent* e)
+{
+    if (e->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
 QString JanelaIndiceBase::formataValor(const QVariant& v)

@@ -121,6 +121,9 @@ protected:
     // goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. "Informe um valor válido"
     // when the text is not a number.
     static void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
+    // A focus lost to a message box or menu for a moment (the question that leaving the box asks, for one): the
+    // box has not been left, and must not ask again.
+    static bool saidaPassageira(const QEvent* e);
     // How the value boxes and grids show a value ("###,##0.00####").
     static QString formataValor(const QVariant& v);
 

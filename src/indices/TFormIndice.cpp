@@ -626,7 +626,8 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
             return c == u'-' && tipoAtual() != QLatin1String("P");
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
-    } else if (e->type() == QEvent::FocusOut && (alvo == m_editValor || alvo == m_editVariacao)) {
+    } else if (e->type() == QEvent::FocusOut && (alvo == m_editValor || alvo == m_editVariacao) &&
+               !saidaPassageira(e)) {
         // Runs before the box puts its stored value back on display.
         saiCaixaValor();
     }

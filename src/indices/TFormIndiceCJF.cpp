@@ -261,7 +261,7 @@ bool TFormIndiceCJF::eventFilter(QObject* alvo, QEvent* e)
         QChar c;
         if (caractereDigitado(static_cast<QKeyEvent*>(e), &c) && !c.isDigit())
             return true;
-    } else if (e->type() == QEvent::FocusOut && alvo == m_editValor) {
+    } else if (e->type() == QEvent::FocusOut && alvo == m_editValor && !saidaPassageira(e)) {
         // Runs before the box puts its stored value back on display.
         gravaValorDigitado(*m_indice, m_editValor, QStringLiteral("Percentual"));
     }

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFocusEvent>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -62,7 +63,11 @@ TFormIndicePoupanca::TFormIndicePoupanca(QWidget* parent) : QWidget(parent)
     KeyRules::instala(this);
 }
 
-TFormIndicePoupanca::~TFormIndicePoupanca() = default;
+TFormIndicePoupanca::~TFormIndicePoupanca()
+{
+    // The boxes are deleted after this object's members: a focus change while they go must not reach here.
+    disconnect(qApp, &QApplication::focusChanged, this, &TFormIndicePoupanca::focoMudou);
+}
 
 QWidget* TFormIndicePoupanca::abre()
 {
@@ -205,7 +210,10 @@ void TFormIndicePoupanca::saiCaixaValor()
 bool TFormIndicePoupanca::eventFilter(QObject* alvo, QEvent* e)
 {
     // Runs before the box puts the stored value back on display, so the typed text is what gets cleaned.
-    if (alvo == m_editValor && e->type() == QEvent::FocusOut)
+    // A message box taking the focus for a moment (the question itself) is not leaving the box.
+    if (alvo == m_editValor && e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
         saiCaixaValor();
     return QWidget::eventFilter(alvo, e);
 }

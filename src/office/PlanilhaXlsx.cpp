@@ -30,13 +30,32 @@ struct Xlsx {
     QString erro;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUINTARA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINTARA_ASAN 1
+#endif
+#endif
+
+void* carrega(const char* nome)
+{
+#ifdef QUINTARA_ASAN
+    // The address sanitizer refuses RTLD_DEEPBIND (its interceptors would be bypassed). A link namespace of
+    // its own isolates the writer and its minizip just as well; the writer is not instrumented either way.
+    return dlmopen(LM_ID_NEWLM, nome, RTLD_NOW | RTLD_LOCAL);
+#else
+    return dlopen(nome, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
+}
+
 const Xlsx& xlsx()
 {
     static const Xlsx x = [] {
         Xlsx t;
-        void* h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        void* h = carrega("libxlsxwriter.so.4");
         if (!h)
-            h = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+            h = carrega("libxlsxwriter.so");
         if (!h) {
             t.erro = QString::fromLocal8Bit(dlerror());
             return t;

@@ -1,4 +1,5 @@
 #include "TFormAtualizaPoup.h"
+#include "frame/AjusteJanela.h"
 
 #include "revisions/CarregaDadosPoupanca.h"
 #include "revisions/TFormImprimeDemonstrativoPoupanca.h"
@@ -296,7 +297,10 @@ void TFormAtualizaPoup::montaJanela()
     gl->addWidget(sairLeia, 0, Qt::AlignRight);
     PanelLeiaMais->setVisible(false);
     raiz->addWidget(PanelLeiaMais);
-    connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] { PanelLeiaMais->setVisible(true); });
+    connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] {
+        PanelLeiaMais->setVisible(true);
+        mostraNaRolagem(PanelLeiaMais);
+    });
     connect(sairLeia, &QPushButton::clicked, this, [this] { PanelLeiaMais->setVisible(false); });
 
     // The cases grid, dropped over the window by the case button.

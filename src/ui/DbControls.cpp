@@ -245,6 +245,13 @@ void DbDateEdit::recarrega()
     setEnabled(m_ds && m_ds->isOpen());
 }
 
+bool DbDateEdit::dataInvalida() const
+{
+    QString digits = text();
+    digits.remove(QLatin1Char('/'));
+    return !digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
 void DbDateEdit::typed(const QString& text)
 {
     if (!m_ds || !m_ds->isOpen())
@@ -264,16 +271,41 @@ void DbDateEdit::typed(const QString& text)
     m_writing = false;
 }
 
+void DbDateEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected, so typing a date
+    // replaces it; a click puts the cursor where it landed.
+    if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::ActiveWindowFocusReason &&
+        e->reason() != Qt::PopupFocusReason)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus())
+                selectAll();
+        });
+}
+
 void DbDateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A message box or a menu taking the focus for a moment is not leaving the box.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     QString digits = text();
     digits.remove(QLatin1Char('/'));
     const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
-    if (!digits.trimmed().isEmpty() && !lida.isValid()) {
+    if (!digits.trimmed().isEmpty() && !lida.isValid() &&
+        isEnabled() && m_ds && m_ds->isEditing()) {
+        // The typed text stays to be mended, and the focus comes back for it once it has settled in the next
+        // control: the record has not taken the date.
         const QString bad = text();
-        refresh();
         Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+        QTimer::singleShot(0, this, [this, bad] {
+            if (!m_ds || !m_ds->isEditing() || !isEnabled())
+                return;   // cancelled or saved meanwhile: nothing to mend
+            if (text() != bad)
+                setText(bad);
+            setFocus(Qt::OtherFocusReason);
+        });
         return;
     }
     if (lida.isValid() && !DataSuportada(lida)) {

@@ -57,9 +57,12 @@ public:
     DbDateEdit(Dataset* ds, const QString& field, QWidget* parent = nullptr);
     void refresh();
     void recarrega();   // the record changed: show its date, dropping any half-typed text
+    // The box shows a date that does not exist (31/02/2015): the record still holds its earlier date.
+    bool dataInvalida() const;
     QString field() const { return m_field; }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:

@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStandardPaths>
 
 namespace quintara {
 
@@ -19,7 +24,43 @@ std::unique_ptr<Dialogs>& slot()
     return s;
 }
 QWidget* parentWidget() { return QApplication::activeWindow(); }
+
+QString& ultimaPasta()
+{
+    static QString p;
+    return p;
+}
+
+bool pastaDoPrograma(const QString& pasta)
+{
+    const QString limpa = QDir::cleanPath(pasta);
+    return limpa == QDir::cleanPath(QCoreApplication::applicationDirPath()) || limpa == QDir::cleanPath(QDir::currentPath());
+}
 } // namespace
+
+QString Dialogs::pastaInicial(const QString& proposto)
+{
+    const QFileInfo info(proposto);
+    const bool ehPasta = !proposto.isEmpty() && info.isDir();
+    const QString pasta = ehPasta ? info.absoluteFilePath() : info.absolutePath();
+    const QString nome = ehPasta ? QString() : info.fileName();
+    if (!proposto.isEmpty() && info.isAbsolute() && QFileInfo(pasta).isDir() && !pastaDoPrograma(pasta))
+        return proposto;
+    QString base = ultimaPasta();
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QDir::homePath();
+    return nome.isEmpty() ? base : QDir(base).filePath(nome);
+}
+
+void Dialogs::lembraPasta(const QString& escolhido)
+{
+    if (escolhido.isEmpty())
+        return;
+    const QFileInfo info(escolhido);
+    ultimaPasta() = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
 
 Dialogs& Dialogs::instance()
 {
@@ -39,8 +80,13 @@ void WidgetDialogs::message(const QString& text, MsgIcon icon, const QString& ca
     case MsgIcon::Error: i = QMessageBox::Critical; break;
     case MsgIcon::None: break;
     }
-    QMessageBox box(i, caption.isEmpty() ? QApplication::applicationName() : caption, text, QMessageBox::Ok,
-                    parentWidget());
+    const QString titulo = caption.isEmpty() ? QApplication::applicationName() : caption;
+    QMessageBox box(i, titulo, text, QMessageBox::Ok, parentWidget());
+    // A short text makes a narrow box whose title the window manager cuts to "C...": room for the whole title.
+    if (auto* grade = qobject_cast<QGridLayout*>(box.layout()))
+        grade->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(titulo) + 160, 0, QSizePolicy::Minimum,
+                                       QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
     box.exec();
 }
 
@@ -71,17 +117,23 @@ void WidgetDialogs::notice(const QString& text)
 
 QString WidgetDialogs::saveFileName(const QString& caption, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter);
+    const QString escolhido = QFileDialog::getSaveFileName(parentWidget(), caption, pastaInicial(suggested), filter);
+    lembraPasta(escolhido);
+    return escolhido;
 }
 
 QString WidgetDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parentWidget(), caption, dir, filter);
+    const QString escolhido = QFileDialog::getOpenFileName(parentWidget(), caption, pastaInicial(dir), filter);
+    lembraPasta(escolhido);
+    return escolhido;
 }
 
 QString WidgetDialogs::existingDirectory(const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(parentWidget(), caption, dir);
+    const QString escolhido = QFileDialog::getExistingDirectory(parentWidget(), caption, pastaInicial(dir));
+    lembraPasta(escolhido);
+    return escolhido;
 }
 
 std::optional<QString> WidgetDialogs::inputText(const QString& caption, const QString& label, const QString& value)

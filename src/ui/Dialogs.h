@@ -44,6 +44,12 @@ public:
     }
     // Opens a file or web address with the system's program; false when nothing could open it.
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // Where a file dialog starts: a name proposed without a folder of its own (or in the program's folder) is
+    // placed in the folder the user last chose, or else in the documents folder.
+    static QString pastaInicial(const QString& proposto);
+    // Remembers the folder of a file (or the folder) the user chose in a file dialog.
+    static void lembraPasta(const QString& escolhido);
 };
 
 // The real service, built on Qt's standard dialogs.

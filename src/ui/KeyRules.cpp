@@ -16,7 +16,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace quintara {
 
@@ -253,6 +255,15 @@ bool KeyRules::eventFilter(QObject* alvo, QEvent* evento)
     if (w != QApplication::focusWidget() || !m_janela->isAncestorOf(w))
         return false;
     const auto* k = static_cast<QKeyEvent*>(evento);
+    // Enter on a focused button presses it, as Space does (outside a dialog Qt leaves Enter to the window).
+    if (auto* botao = qobject_cast<QAbstractButton*>(w);
+        botao && (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) && !dentroDeGradeOuMemo(w, m_janela) &&
+        (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (botao->isEnabled() && !k->isAutoRepeat())
+            botao->click();
+        return true;
+    }
     const Movimento m = movimentoDe(k);
     if (m == Movimento::Nenhum || !segueRegra(w, m_janela, k->key()))
         return false;

@@ -20,7 +20,8 @@ namespace quintara {
 //   - combo boxes: Enter only; Up and Down keep choosing the item, and an open list keeps all its keys;
 //   - multi-line memos (QTextEdit, QPlainTextEdit), grids and lists (QAbstractItemView) and anything inside
 //     them (a cell editor): left alone, they need Enter and the arrows for themselves;
-//   - buttons and radio buttons: left alone (Enter presses a default button, arrows walk a radio group);
+//   - push and tool buttons: Enter presses the focused button, as Space does; the arrows are left alone;
+//   - radio buttons: left alone (arrows walk a radio group);
 //   - any control given excluiControle(): left alone.
 // A key that moves the focus is consumed, so the control that lost the focus does not act on it as well
 // (a combo box would change its item, a dialog would press its default button).

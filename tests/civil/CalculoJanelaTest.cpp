@@ -25,6 +25,7 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -442,7 +443,8 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     dialogs->fileNames.enqueue(arquivo);
     filho<QPushButton>(p, "BitBtnExportarExcel")->click();
     ASSERT_EQ(dialogs->texts(ScriptedDialogs::Kind::SaveFile), QStringList{"calculo.xlsx"});
-    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!");
+    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!\nArquivo gravado em:\n" + QDir::toNativeSeparators(arquivo));
+    EXPECT_EQ(dialogs->log.last().caption, "Exportar para o Excel");
     int rc = -1;
     const QString json = testsupport::run(
         "/usr/bin/python3",
@@ -779,7 +781,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     dialogs->fileNames.enqueue(pasta + "/calculo");
     dialogs->answers.enqueue(true);
     filho<QPushButton>(p, "BitBtnExportarExcel")->click();
-    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!");
+    EXPECT_EQ(dialogs->lastMessage(), "Sucesso!!\nArquivo gravado em:\n" + QDir::toNativeSeparators(pasta + "/calculo.xlsx"));
     ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
     EXPECT_TRUE(velho.readAll().startsWith("PK"));
     EXPECT_FALSE(QFile::exists(pasta + "/calculo.xlsx.tmp"));

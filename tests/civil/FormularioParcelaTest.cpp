@@ -1,0 +1,171 @@
+// How the entries form of the civil register behaves under the keyboard and the mouse.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "civil/TFormProcesso.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "ui/AppState.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quintara;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct Formulario {
+    ScriptedDialogsGuard dialogs;
+    TFormProcesso* w = nullptr;
+
+    Formulario()
+    {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        AppState::instance().reset();
+        registerModules();
+        for (auto j : {TFormProcesso::Janela::Imprimir, TFormProcesso::Janela::Pensao, TFormProcesso::Janela::Duplicar,
+                       TFormProcesso::Janela::GerarParcelas})
+            TFormProcesso::defineJanela(j, {});
+        QSqlQuery q(Database::connection());
+        EXPECT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('F-1', 'Ana', 'Beto')"));
+        w = new TFormProcesso;
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        w->paginas()->setCurrentIndex(2);
+        QApplication::processEvents();
+    }
+    ~Formulario() { delete w; }
+
+    template <class T = QWidget> T* x(const char* nome) const
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    void clica(const char* nome) const
+    {
+        auto* b = x<QToolButton>(nome);
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        b->click();
+        QApplication::processEvents();
+    }
+    void novo() const
+    {
+        clica("BotaoNovo");
+        QApplication::processEvents();
+    }
+    Dataset* parcela() const { return w->Tableparcela(); }
+    QLineEdit* data() const { return x<QLineEdit>("EditDataInicial"); }
+    QLineEdit* valor() const { return x<QLineEdit>("EditValor"); }
+};
+
+} // namespace
+
+TEST(FormularioParcela, DepoisDeNovoADataDigitadaSubstituiADeHoje)
+{
+    Formulario f;
+    f.novo();
+    ASSERT_EQ(QApplication::focusWidget(), f.data());
+    EXPECT_EQ(f.data()->selectedText(), f.data()->text());
+    QTest::keyClicks(f.data(), "15032020");
+    EXPECT_EQ(f.data()->text(), "15/03/2020");
+    EXPECT_EQ(f.parcela()->asDate("DataInicial"), QDate(2020, 3, 15));
+    // Coming back to the box with the keyboard selects it again.
+    QTest::keyClick(f.data(), Qt::Key_Tab);
+    f.data()->setFocus(Qt::BacktabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(f.data()->selectedText(), "15/03/2020");
+}
+
+TEST(FormularioParcela, CancelarNuncaValida)
+{
+    for (bool escape : {false, true}) {
+        Formulario f;
+        f.novo();
+        f.valor()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f.valor());
+        if (escape)
+            QTest::keyClick(f.valor(), Qt::Key_Escape);
+        else
+            f.clica("BotaoCancelar");
+        EXPECT_EQ(f.parcela()->state(), Dataset::Browse) << escape;
+        EXPECT_TRUE(f.dialogs->messages().isEmpty()) << escape << f.dialogs->messages().join('|').toStdString();
+        // Nor after a value was typed.
+        f.novo();
+        f.valor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.valor(), "12");
+        if (escape)
+            QTest::keyClick(f.valor(), Qt::Key_Escape);
+        else
+            f.clica("BotaoCancelar");
+        EXPECT_EQ(f.parcela()->state(), Dataset::Browse) << escape;
+        EXPECT_TRUE(f.dialogs->messages().isEmpty()) << escape << f.dialogs->messages().join('|').toStdString();
+    }
+}
+
+TEST(FormularioParcela, DataInvalidaDaUmErroSoEGuardaODigitado)
+{
+    Formulario f;
+    f.novo();
+    QTest::keyClicks(f.data(), "31022015");
+    QTest::keyClick(f.data(), Qt::Key_Tab);   // on to the value box, untouched
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"});
+    EXPECT_EQ(f.data()->text(), "31/02/2015");
+    // Back in the date box to be mended.
+    EXPECT_EQ(QApplication::focusWidget(), f.data());
+    // Saving it as it stands is refused: the record would take the earlier date the box no longer shows.
+    f.dialogs->clear();
+    f.clica("BotaoSalvar");
+    EXPECT_EQ(f.dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"});
+    EXPECT_EQ(f.parcela()->state(), Dataset::Insert);
+    QApplication::processEvents();
+    QTest::keyClicks(f.data(), "28022015");
+    EXPECT_EQ(f.parcela()->asDate("DataInicial"), QDate(2015, 2, 28));
+}
+
+TEST(FormularioParcela, CustasEPrincipalNaoMovemOsCampos)
+{
+    Formulario f;
+    f.novo();
+    auto* radio = f.x<DbRadioGroup>("RadioGroupTipo");
+    const QPoint data = f.data()->mapTo(f.w, QPoint(0, 0));
+    const QPoint valor = f.valor()->mapTo(f.w, QPoint(0, 0));
+    const QPoint historico = f.x<QWidget>("EditHistorico")->mapTo(f.w, QPoint(0, 0));
+    for (int tipo : {1, 0, 1, 2}) {
+        radio->buttons()[tipo]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(f.data()->mapTo(f.w, QPoint(0, 0)), data) << tipo;
+        EXPECT_EQ(f.valor()->mapTo(f.w, QPoint(0, 0)), valor) << tipo;
+        EXPECT_EQ(f.x<QWidget>("EditHistorico")->mapTo(f.w, QPoint(0, 0)), historico) << tipo;
+    }
+    EXPECT_TRUE(f.x<QGroupBox>("GroupBoxJuros")->isVisible());   // Deduções: interest on
+}
+
+TEST(FormularioParcela, AGradeDeParcelasTemOEspacoDaPagina)
+{
+    Formulario f;
+    auto* grade = f.x<QWidget>("GridParcelas");
+    QWidget* pagina = f.w->paginas()->currentWidget();
+    if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
+        f.w->grab().save(qEnvironmentVariable("QUINTARA_FOTO") + "/Parcelas.png");
+    // The form above it is compact, so several entries are seen at once in the window's size.
+    EXPECT_GE(grade->height(), 7 * f.w->fontMetrics().height()) << grade->height() << " de " << pagina->height();
+    EXPECT_EQ(f.w->height(), 443);
+}
