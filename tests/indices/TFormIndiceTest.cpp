@@ -269,6 +269,33 @@ TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
 }
 
+// A pasted index value is read exactly or refused naming the box: "0.5" is never 5.
+TEST_F(JanelaIndice, PastedValueIsReadExactlyOrRefused)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({7}));   // "V"
+    pagina(TFormIndice::PaginaIndices);
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012030");
+    enter();
+    auto* valor = ctl<QLineEdit>("DBEditValor");
+    for (const char* colado : {"0.5", "12a", "1,2,3"}) {
+        SCOPED_TRACE(colado);
+        dialogs->clear();
+        valor->selectAll();
+        valor->insert(QString::fromUtf8(colado));
+        enter();
+        ASSERT_FALSE(dialogs->messages().isEmpty());
+        EXPECT_TRUE(dialogs->messages().first().startsWith(
+            QStringLiteral("\"%1\" não é um valor numérico válido em Valor: ").arg(QString::fromUtf8(colado))))
+            << dialogs->messages().join('|').toStdString();
+        EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+        valor->setFocus();
+    }
+    clica("BotaoCancelar");
+}
+
 TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
 {
     abre();
