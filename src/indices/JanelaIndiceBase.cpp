@@ -27,16 +27,6 @@
 
 namespace quintara {
 
-namespace {
-bool dentroDe(const QWidget* w, const QWidget* pai)
-{
-    for (; w; w = w->parentWidget())
-        if (w == pai)
-            return true;
-    return false;
-}
-} // namespace
-
 JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,10 +52,10 @@ QWidget* JanelaIndiceBase::criaPainel(QLayout* conteudo, const QString& nome, Da
 
 void JanelaIndiceBase::focoMudou(QWidget* antes, QWidget* agora)
 {
-    if (!m_abertas || !antes || !agora || !dentroDe(agora, this))
+    if (!m_abertas || !antes || !agora || !dentro(agora, this))
         return;
     for (const Painel& p : std::as_const(m_paineis)) {
-        if (!dentroDe(antes, p.painel) || dentroDe(agora, p.painel) || p.seResolvem.contains(antes))
+        if (!dentro(antes, p.painel) || dentro(agora, p.painel) || p.seResolvem.contains(antes))
             continue;
         if (p.tabela && p.tabela->isEditing())
             ConfirmaGravacao(*p.tabela);

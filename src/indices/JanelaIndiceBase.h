@@ -13,6 +13,9 @@ class QLineEdit;
 class QTabWidget;
 
 namespace quintara {
+
+// The widget is the container itself or lies inside it (the focus checks of the index windows' panels).
+inline bool dentro(const QWidget* w, const QWidget* pai) { return w && pai && (w == pai || pai->isAncestorOf(w)); }
 class CaixaDataTabela;
 class CaixaImportacaoExcel;
 class Dataset;

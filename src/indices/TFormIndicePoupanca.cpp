@@ -33,13 +33,6 @@ const QString kMascaraValor = QStringLiteral("###,##0.00####");
 QString formataValor(const QVariant& v) { return v.isNull() ? QString() : FormatFloat(kMascaraValor, v.toDouble()); }
 QString formataData(const QVariant& v) { return v.toDate().isValid() ? DateToStr(v.toDate()) : QString(); }
 
-bool dentroDe(const QWidget* w, const QWidget* pai)
-{
-    for (; w; w = w->parentWidget())
-        if (w == pai)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -220,10 +213,10 @@ bool TFormIndicePoupanca::eventFilter(QObject* alvo, QEvent* e)
 
 void TFormIndicePoupanca::focoMudou(QWidget* antes, QWidget* agora)
 {
-    if (!m_aberta || !antes || !agora || !dentroDe(antes, m_painel) || dentroDe(agora, m_painel))
+    if (!m_aberta || !antes || !agora || !dentro(antes, m_painel) || dentro(agora, m_painel))
         return;
     // Leaving the value box has already settled the row (and asked once if its save failed).
-    if (!dentroDe(agora, this) || antes == m_editValor)
+    if (!dentro(agora, this) || antes == m_editValor)
         return;
     ConfirmaGravacao(*m_indice);
 }
