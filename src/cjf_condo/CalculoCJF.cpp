@@ -1,6 +1,7 @@
 #include "CalculoCJF.h"
 
 #include "core/Datas.h"
+#include "core/Texto.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -70,11 +71,19 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         r.foco = QStringLiteral("MaskEditUltima");
         return r;
     }
-    if (!DataSuportadaCJF(*e.dataFinal)) {
+    // The month walks cover the supported dates only.
+    if (!DataSuportadaCJF(*e.dataFinal))
         r.mensagens << MensagemCJF{QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
                                        .arg(DataMinimaCJF().toString(QStringLiteral("dd/MM/yyyy")),
                                             DataMaximaCJF().toString(QStringLiteral("dd/MM/yyyy"))),
                                    QStringLiteral("MaskEditUltima")};
+    for (const auto& [data, msg] : datas)
+        if (data != &e.dataFinal && !DataSuportada(**data))
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.foco};
+    for (const ParcelaCJF& p : parcelas)
+        if (r.mensagens.isEmpty() && p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data de uma parcela")), {}};
+    if (!r.mensagens.isEmpty()) {
         r.foco = QStringLiteral("MaskEditUltima");
         return r;
     }
@@ -136,6 +145,17 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
                 somaMes(AddCalendarMonths(p.dataInicial, -(i + 1)));
     }
     r.linhas.assign(linhas.rbegin(), linhas.rend());
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = ResultadoValido(t.TotalParcelas) && ResultadoValido(t.TotalCorrecao) &&
+                  ResultadoValido(t.TotalJurosCorrecao) && ResultadoValido(t.TotalTotal);
+    for (const LinhaResultadoCJF& l : r.linhas)
+        valido = valido && ResultadoValido(l.Corrigido) && ResultadoValido(l.ValorJuros) && ResultadoValido(l.Total);
+    if (!valido) {
+        ResultadoCalculoCJF parado;
+        parado.totais = inicial;
+        parado.mensagens << MensagemCJF{MensagemResultadoNaoFinito(), {}};
+        return parado;
+    }
     return r;
 }
 

@@ -5,6 +5,7 @@
 // instalments and the table's rows once and hands them over.
 
 #include <QDate>
+#include "core/Datas.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -78,8 +79,8 @@ struct ResultadoCalculoCJF {
 };
 
 // The final dates the calculation accepts.
-inline QDate DataMinimaCJF() { return QDate(1900, 1, 1); }
-inline QDate DataMaximaCJF() { return QDate(2100, 12, 31); }
+inline QDate DataMinimaCJF() { return DataMinimaSuportada; }
+inline QDate DataMaximaCJF() { return DataMaximaSuportada; }
 inline bool DataSuportadaCJF(const QDate& d) { return d.isValid() && d >= DataMinimaCJF() && d <= DataMaximaCJF(); }
 
 // Rounds to the nearest ten-thousandth, as a four-decimal fixed-point value takes a Double (ties to even).

@@ -1,6 +1,9 @@
 #include "CondominioEngine.h"
 
+#include <limits>
+
 #include "core/Money.h"
+#include "core/Texto.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,6 +309,14 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
                            .arg(dataCurta(DataMinimaCondominio()), dataCurta(DataMaximaCondominio()));
         return res;
     }
+    // The currency changes and indices cover the supported dates only.
+    for (const UnidadeCondominio& u : m_dados.unidades)
+        for (const ParcelaCondominio& p : u.parcelas)
+            if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial)) {
+                res.situacao = SituacaoCondominio::Interrompido;
+                res.mensagem = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
+                return res;
+            }
     m_F = e.dataFinal;
     if (!prepara()) {
         res.situacao = SituacaoCondominio::Interrompido;
@@ -385,6 +396,18 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     if (m_interrompido) {
         res.situacao = SituacaoCondominio::Interrompido;
         res.mensagem = m_erro;
+        return res;
+    }
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = ResultadoValido(res.TotalDevido) && ResultadoValido(res.TotalJuros) &&
+                  ResultadoValido(res.TotalCorrigidoMulta);
+    for (const LinhaCondominio& l : res.linhas)
+        valido = valido && ResultadoValido(l.Total) && ResultadoValido(l.Juros) && ResultadoValido(l.ValorcMulta);
+    if (!valido) {
+        ResultadoCalculoCondominio parado;
+        parado.situacao = SituacaoCondominio::Interrompido;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
     }
     return res;
 }

@@ -77,8 +77,8 @@ struct EntradaCalculoCondominio {
 };
 
 // The final dates the calculation accepts.
-inline QDate DataMinimaCondominio() { return QDate(1900, 1, 1); }
-inline QDate DataMaximaCondominio() { return QDate(2100, 12, 31); }
+inline QDate DataMinimaCondominio() { return DataMinimaSuportada; }
+inline QDate DataMaximaCondominio() { return DataMaximaSuportada; }
 
 // The day the interest rate changes.
 inline QDate DataMudancaJurosCondominio() { return QDate(2003, 1, 1); }

@@ -42,7 +42,8 @@ TFormGeraParcelas::TFormGeraParcelas(const QString& identificacao, std::function
         EditQuantidade = new QLineEdit(QStringLiteral("1"), this);
         EditQuantidade->setObjectName(QStringLiteral("EditQuantidade"));
         EditQuantidade->setMaximumWidth(100);
-        InstalaFiltroNumero(EditQuantidade, SinalNegativo::Recusa);
+        // A quantity may be fractional ("1,5" minimum wages) but never negative, whether typed or pasted.
+        ConfiguraCaixaNumero(EditQuantidade, SinalNegativo::Recusa, 4, 6);
         rotulo(QStringLiteral("Quantidade de S.Mínimos"), EditQuantidade);
 
         EditHistorico = new QLineEdit(QStringLiteral("Parcela CJF"), this);
@@ -158,7 +159,8 @@ void TFormGeraParcelas::processa()
     EntradaGeracaoCJF e;
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
     e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
-    e.quantidade = LeNumeroBR(EditQuantidade->text());
+    if (const auto q = LeNumeroDaCaixa(EditQuantidade->text(), RegraDaCaixa(EditQuantidade)))
+        e.quantidade = static_cast<double>(*q);
     e.historico = EditHistorico->text();
     e.gerar13 = CheckBoxGerar13->isChecked();
     e.mesContabil = CheckBoxMesContabil->isChecked();

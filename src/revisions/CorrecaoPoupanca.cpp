@@ -1,5 +1,7 @@
 #include "CorrecaoPoupanca.h"
 
+#include "core/Texto.h"
+
 #include "core/Money.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@ namespace quintara {
 namespace {
 using ld = long double;
 
-const QDate kSemMudanca(2100, 12, 31);
 const QDate kMudancaJuros(2003, 1, 1);
 
 bool mesmoMes(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
@@ -77,6 +78,18 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         res.situacao = SituacaoPoupanca::DataInvalida;
         return res;
     }
+    // The day walk covers the supported dates only.
+    if (!DataSuportada(m_e.dataFinal)) {
+        res.situacao = SituacaoPoupanca::DataInvalida;
+        res.mensagem = MensagemDataForaDaFaixa(m_e.dataFinal, QStringLiteral("Data final"));
+        return res;
+    }
+    for (const SaldoPoupanca& s : m_d.saldos)
+        if (s.dataInicial.isValid() && !DataSuportada(s.dataInicial)) {
+            res.situacao = SituacaoPoupanca::DataInvalida;
+            res.mensagem = MensagemDataForaDaFaixa(s.dataInicial, QStringLiteral("data de uma parcela"));
+            return res;
+        }
     if (!m_porData.empty()) {
         res.ultimoIndice = m_porData.back()->data;
         res.indiceDesatualizado = MesIndice(m_e.dataFinal) > MesIndice(res.ultimoIndice);
@@ -137,6 +150,19 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         res.linhas.push_back(std::move(r));
     }
     res.resultados = FechaTotais(t, m_e);
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    const ResultadosPoupanca& f = res.resultados;
+    bool valido = ResultadoValido(f.SubTotal1) && ResultadoValido(f.SubTotal2) && ResultadoValido(f.ValorMulta) &&
+                  ResultadoValido(f.ValorHonorarios) && ResultadoValido(f.ValorHonorariosSentenca) &&
+                  ResultadoValido(f.TotalGeral);
+    for (const RastroPoupanca& l : res.linhas)
+        valido = valido && ResultadoValido(l.V) && ResultadoValido(l.C) && ResultadoValido(l.J);
+    if (!valido) {
+        ResultadoPoupanca parado;
+        parado.situacao = SituacaoPoupanca::ResultadoInvalido;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
+    }
     return res;
 }
 
@@ -180,7 +206,8 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
     size_t proxima = 0;
     while (proxima < m_d.moedas.size() && m_d.moedas[proxima].data < S)
         ++proxima;
-    auto dataMudanca = [&] { return proxima < m_d.moedas.size() ? m_d.moedas[proxima].data : kSemMudanca; };
+    // After the last change there is none to reach, whatever the date.
+    auto haMudancaAntes = [&](const QDate& d) { return proxima < m_d.moedas.size() && d > m_d.moedas[proxima].data; };
     auto divisor = [&] {
         const int d = m_d.moedas[proxima].divisor;
         return d ? d : 1;
@@ -211,7 +238,7 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
             r.passos.push_back(passo);
         }
-        if (T > dataMudanca()) {
+        if (haMudancaAntes(T)) {
             // Applied without a line of its own; the amounts are in the new currency from here on.
             const int d = divisor();
             V = Corta(static_cast<double>(static_cast<ld>(V) / d));
@@ -269,7 +296,7 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             r.passos.push_back(passo);
         }
         // At most one change after each period.
-        if (q > dataMudanca()) {
+        if (haMudancaAntes(q)) {
             const int d = divisor();
             V = Corta(static_cast<double>(static_cast<ld>(V) / d));
             C = Corta(static_cast<double>(static_cast<ld>(C) / d));

@@ -112,7 +112,7 @@ struct ResultadosPoupanca {
     double TotalGeral = 0;
 };
 
-enum class SituacaoPoupanca { Concluido, SemParcela, DataInvalida, SemIndices };
+enum class SituacaoPoupanca { Concluido, SemParcela, DataInvalida, SemIndices, ResultadoInvalido };
 
 struct ResultadoPoupanca {
     SituacaoPoupanca situacao = SituacaoPoupanca::Concluido;
@@ -123,6 +123,7 @@ struct ResultadoPoupanca {
     QDate ultimoIndice;
     bool indiceDesatualizado = false;
     QString simboloAtual = QStringLiteral("$$$");   // symbol of the last row's end, for the summary
+    QString mensagem;              // why a run stopped, when the window has not said it already
     bool concluido() const { return situacao == SituacaoPoupanca::Concluido; }
 };
 

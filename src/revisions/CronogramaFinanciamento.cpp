@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -257,21 +258,48 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
     return r;
 }
 
+namespace {
+// A schedule is shown, stored, exported or printed only when every value is a finite number and every date lies
+// within the supported dates: an overflowing rate or term stops the run with a message instead.
+QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<double>& indice)
+{
+    if (indice && !std::isfinite(*indice))
+        return MensagemResultadoInvalido();
+    for (const LinhaFin& l : linhas) {
+        if (!std::isfinite(l.SaldoDevedor) || !std::isfinite(l.Prestacao) || !std::isfinite(l.Amortizacao) ||
+            !std::isfinite(l.Juros))
+            return MensagemResultadoInvalido();
+        if (l.data.isValid() && !DataSuportada(l.data))
+            return MensagemDataForaDaFaixa(l.data, QStringLiteral("vencimento de uma parcela"));
+    }
+    return {};
+}
+} // namespace
+
+QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
+
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
+    ResultadoFin r;
     if (p.sistema != SistemaFin::Nenhum && !p.DataInicial.isValid()) {
-        ResultadoFin r;
         r.erro = MensagemSemDataFinanciamento();
         return r;
     }
-    switch (p.sistema) {
-    case SistemaFin::Price: return CalculaPrice(p);
-    case SistemaFin::SAC: return CalculaSAC(p);
-    case SistemaFin::Gauss: return CalculaGAUSS(p);
-    case SistemaFin::Nenhum: break;
+    if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
+        r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
+        return r;
     }
-    ResultadoFin r;
-    r.erro = QStringLiteral("Informe o Sistema de calculo !!!");
+    switch (p.sistema) {
+    case SistemaFin::Price: r = CalculaPrice(p); break;
+    case SistemaFin::SAC: r = CalculaSAC(p); break;
+    case SistemaFin::Gauss: r = CalculaGAUSS(p); break;
+    case SistemaFin::Nenhum: r.erro = QStringLiteral("Informe o Sistema de calculo !!!"); return r;
+    }
+    if (r.erro.isEmpty())
+        if (const QString m = confereCronograma(r.linhas, r.IndicePrestacao); !m.isEmpty()) {
+            r.erro = m;
+            r.linhas.clear();
+        }
     return r;
 }
 
@@ -343,6 +371,10 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     if (!c.DataContrato.isValid()) {
         r.erro = QStringLiteral("Informe a Data do Contrato !!");
+        return r;
+    }
+    if (!DataSuportada(c.DataContrato)) {
+        r.erro = MensagemDataForaDaFaixa(c.DataContrato, QStringLiteral("Data do Contrato"));
         return r;
     }
     // The annuity and the compounding need 1 + rate > 0.
@@ -438,7 +470,15 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         r.linhas.clear();
         r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
                                 "valores do contrato !!");
+        return r;
     }
+    // No instalment falls after the supported dates.
+    for (const LinhaLeasing& l : std::as_const(r.linhas))
+        if (!DataSuportada(l.DataInicial)) {
+            ResultadoLeasing parado;
+            parado.erro = MensagemDataForaDaFaixa(l.DataInicial, QStringLiteral("vencimento de uma parcela"));
+            return parado;
+        }
     return r;
 }
 

@@ -112,6 +112,9 @@ struct ResultadoLeasing {
     QString erro;   // non-empty: nothing may be written
 };
 
+// The message of a run whose values overflowed (NaN or infinity): nothing of it is shown or written.
+QString MensagemResultadoInvalido();
+
 // The one rule for "Quantidade de Parcelas", typed or stored: 1 to 100.
 constexpr int MinParcelasLeasing = 1;
 constexpr int MaxParcelasLeasing = 100;

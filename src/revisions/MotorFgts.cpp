@@ -1,6 +1,7 @@
 #include "MotorFgts.h"
 
 #include "core/Datas.h"
+#include "core/Texto.h"
 #include "core/Formato.h"
 #include "core/Money.h"
 
@@ -278,6 +279,16 @@ ResultadoFgts Execucao::roda()
         m_r.mensagem = QStringLiteral("informe o saldo do extrato de FGTS da CEF");
         return m_r;
     }
+    // The month walk covers the supported dates only.
+    if (m_p.dataFinal.isValid() && !DataSuportada(m_p.dataFinal)) {
+        m_r.mensagem = MensagemDataForaDaFaixa(m_p.dataFinal, QStringLiteral("data do cálculo"));
+        return m_r;
+    }
+    for (const LancamentoFgts& e : m_conta.lancamentos)
+        if (e.data.isValid() && !DataSuportada(e.data)) {
+            m_r.mensagem = MensagemDataForaDaFaixa(e.data, QStringLiteral("data de um lançamento"));
+            return m_r;
+        }
     // The entries by month, each month by day and then entry number; entries without a date cannot be placed.
     QList<LancamentoFgts> ordem;
     for (const LancamentoFgts& e : m_conta.lancamentos)
@@ -329,6 +340,18 @@ ResultadoFgts Execucao::roda()
     m_r.CC = CC;
     m_r.DC = DC;
     rodape();
+    // A result that is not a finite number within the fields' range is never shown, stored or printed.
+    bool valido = true;
+    for (double v : {m_r.R, m_r.C, m_r.CR, m_r.DR, m_r.CC, m_r.DC, m_r.ValorHonorarios, m_r.ValorFixoHonorarios,
+                     m_r.Total, m_r.TotalResumo, m_r.diferencaSaldoCEF})
+        valido = valido && ResultadoValido(v);
+    for (const LinhaFgts& l : m_r.linhas)
+        valido = valido && ResultadoValido(l.Saldo) && ResultadoValido(l.SaldoCEF);
+    if (!valido) {
+        ResultadoFgts parado;
+        parado.mensagem = MensagemResultadoNaoFinito();
+        return parado;
+    }
     m_r.ok = true;
     return m_r;
 }

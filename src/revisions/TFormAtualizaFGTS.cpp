@@ -261,6 +261,11 @@ void TFormAtualizaFGTS::montaJanela()
         InstalaFiltroNumero(c, SinalNegativo::Aceita);
         c->installEventFilter(this);
     }
+    // Each box keeps the decimals its format shows, and no more digits than an amount field holds.
+    DefineRegraNumero(EditJuros, 4, Dataset::DigitosMoeda);
+    DefineRegraNumero(EditHonorarios, 2, Dataset::DigitosMoeda);
+    DefineRegraNumero(EditHonorariosv, 2, Dataset::DigitosMoeda);
+    DefineRegraNumero(EditSaldoFinalCEF, 2, Dataset::DigitosMoeda);
 }
 
 bool TFormAtualizaFGTS::eventFilter(QObject* alvo, QEvent* e)
@@ -296,12 +301,12 @@ void TFormAtualizaFGTS::saiCaixa(QLineEdit* caixa)
     }
     if (caixa->text().isEmpty())
         return;
-    const QString limpo = LimpaNumero(caixa->text());
-    if (auto n = TextoParaNumero(limpo)) {
+    if (auto n = LeCaixaNumero(caixa)) {
         *variavel = *n;
         caixa->setText(FormatFloat(mascara, *n));
     } else {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(caixa->text()), MsgIcon::Error);
+        // The parameter keeps its value, and the box shows it again.
+        caixa->setText(FormatFloat(mascara, *variavel));
     }
 }
 

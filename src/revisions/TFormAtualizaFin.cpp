@@ -64,29 +64,15 @@ public:
     }
 };
 
-// A number typed in a box, read by the one reader of typed numbers; nullopt (with the message shown) when the
-// text is not one.
-std::optional<double> numeroDaCaixa(const QString& texto, const QString& caixa)
+// A number box read by its rule (sign, whole numbers, decimals); nullopt with the message naming the box.
+std::optional<int> inteiroDaCaixa(QLineEdit* caixa)
 {
-    QString motivo;
-    if (auto n = LeNumeroDigitado(texto, &motivo))
-        return static_cast<double>(*n);
-    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
+    if (auto n = LeCaixaNumero(caixa))
+        return int(*n);
     return std::nullopt;
 }
 
-// An integer typed in a box; nullopt (with the message shown) when the text is not one.
-std::optional<int> inteiroDaCaixa(const QString& texto, const QString& caixa)
-{
-    QString motivo;
-    if (auto n = LeNumeroDigitado(texto, &motivo)) {
-        if (*n == truncl(*n) && fabsl(*n) < 1e9L)
-            return int(*n);
-        motivo = QStringLiteral("informe um número inteiro");
-    }
-    Dialogs::instance().message(MensagemNumeroInvalido(caixa, texto, motivo), MsgIcon::Error);
-    return std::nullopt;
-}
+std::optional<double> numeroDaCaixa(QLineEdit* caixa) { return LeCaixaNumero(caixa); }
 
 } // namespace
 
@@ -267,26 +253,31 @@ void TFormAtualizaFin::montaTela()
     cbxPlano->addItems({QStringLiteral("Price"), QStringLiteral("SAC"), QStringLiteral("GAUSS")});
     cbxPlano->setCurrentIndex(-1);
     gpar->addWidget(cbxPlano, 1, 0);
-    auto caixaNumero = [this](const char* nome) {
+    // Periods and months are whole numbers that are never negative; the rates keep four decimals.
+    auto caixaNumero = [this](const char* nome, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 4) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setMaxLength(6);
-        InstalaFiltroNumero(e, SinalNegativo::Aceita);
+        InstalaFiltroNumero(e, sinal);
         e->installEventFilter(this);
+        LimpaAoSair(e, decimais, 6);
         return e;
     };
     gpar->addWidget(new QLabel(QStringLiteral("Períodos"), this), 0, 1);
-    EditPeriodos = caixaNumero("EditPeriodos");
+    EditPeriodos = caixaNumero("EditPeriodos", SinalNegativo::Recusa, 0);
+    DefineNomeCaixa(EditPeriodos, QStringLiteral("\"Períodos\""));
     gpar->addWidget(EditPeriodos, 1, 1);
     gpar->addWidget(new QLabel(QStringLiteral("Valor da Taxa de Juros ao mês"), this), 0, 2);
     auto* hj = new QHBoxLayout;
     EditJuros = caixaNumero("EditJuros");
+    DefineNomeCaixa(EditJuros, QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
     hj->addWidget(EditJuros);
     hj->addWidget(new QLabel(QStringLiteral("%"), this));
     gpar->addLayout(hj, 1, 2);
     LabelInflacao = new QLabel(QStringLiteral("Taxa de inflação estimada"), this);
     gpar->addWidget(LabelInflacao, 0, 3);
     EditInflacao = caixaNumero("EditInflacao");
+    DefineNomeCaixa(EditInflacao, QStringLiteral("\"Taxa de inflação estimada\""));
     gpar->addWidget(EditInflacao, 1, 3);
     parametros->addLayout(gpar);
 
@@ -294,7 +285,8 @@ void TFormAtualizaFin::montaTela()
     GroupBoxCarencia->setObjectName(QStringLiteral("GroupBoxCarencia"));
     auto* gc = new QGridLayout(GroupBoxCarencia);
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
-    EditMeses = caixaNumero("EditMeses");
+    EditMeses = caixaNumero("EditMeses", SinalNegativo::Recusa, 0);
+    DefineNomeCaixa(EditMeses, QStringLiteral("\"Meses\""));
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
     gc->addWidget(EditMeses, 1, 0);
@@ -448,12 +440,10 @@ void TFormAtualizaFin::limpaTaxa()
 {
     if (EditJuros->text().isEmpty())
         return;
-    const QString limpo = LimpaNumero(EditJuros->text(), 4);
-    if (auto n = TextoParaNumero(limpo)) {
-        m_taxaJuros1 = R4(*n);
+    // The box's exit rule has already refused or read its text.
+    if (auto n = LeNumeroDaCaixa(EditJuros->text(), RegraDaCaixa(EditJuros))) {
+        m_taxaJuros1 = R4(static_cast<double>(*n));
         EditJuros->setText(FormatFloat(QStringLiteral("##0.00##"), m_taxaJuros1));
-    } else {
-        EditJuros->setText(limpo);
     }
 }
 
@@ -551,21 +541,21 @@ void TFormAtualizaFin::BitBtnProcessarClick()
         EditInflacao->setFocus();
         return;
     }
-    const auto n = inteiroDaCaixa(EditPeriodos->text(), QStringLiteral("\"Períodos\""));
+    const auto n = inteiroDaCaixa(EditPeriodos);
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros->text(), QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
+    const auto taxa = numeroDaCaixa(EditJuros);
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao->text(), QStringLiteral("\"Taxa de inflação estimada\""));
+        const auto i = numeroDaCaixa(EditInflacao);
         if (!i)
             return;
         inflacao = *i;
     } else if (!EditMeses->text().isEmpty()) {
-        const auto g = inteiroDaCaixa(EditMeses->text(), QStringLiteral("\"Meses\""));
+        const auto g = inteiroDaCaixa(EditMeses);
         if (!g)
             return;
         meses = *g;

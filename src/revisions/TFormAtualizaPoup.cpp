@@ -524,8 +524,11 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
         entrada.parametros = p;
         r = CorrecaoPoupanca(entrada, dados).Executa();
     }
-    if (!r.concluido())
+    if (!r.concluido()) {
+        if (!r.mensagem.isEmpty())
+            Dialogs::instance().message(r.mensagem, MsgIcon::Error);
         return;
+    }
     EstadoPoupanca::instance().totais = r.totais;
     EstadoPoupanca::instance().resultados = r.resultados;
     mostraTotais(r);

@@ -234,6 +234,7 @@ void TFormCardenetaPoupanca::montaPagina(int i)
     // Amounts are never typed negative: a negative percentage only comes from the plan's default.
     for (DbLineEdit* caixa : {p.valor, p.porcentagem, p.baseCalc})
         InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
+    DefineRegraNumero(p.porcentagem, 4, 3);
     p.valor->installEventFilter(this);
     p.porcentagem->installEventFilter(this);
 
@@ -264,19 +265,17 @@ bool TFormCardenetaPoupanca::eventFilter(QObject* alvo, QEvent* e)
 void TFormCardenetaPoupanca::calculaBase(int i)
 {
     const PaginaPlano& p = m_planos[i];
-    const std::optional<double> valor = TextoParaNumero(LimpaNumero(p.valor->text(), 2));
-    if (!valor) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(p.valor->text()),
-                                    MsgIcon::Error);
+    // A refused text is reported naming its box; the box's own exit rule then gives the field back its value.
+    const std::optional<double> valor = LeCaixaNumero(p.valor);
+    if (!valor)
         return;
-    }
     m_parcela->setValue(QStringLiteral("Valor"), *valor);
-    const std::optional<double> pct = TextoParaNumero(LimpaNumero(p.porcentagem->text(), 4));
-    if (!pct) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(p.porcentagem->text()),
-                                    MsgIcon::Error);
+    // The percentage box writes only what its rule accepts; a negative percentage comes from the plan's default.
+    const std::optional<double> pct = m_parcela->isNull(QStringLiteral("SaldoPorcentagem"))
+                                          ? std::nullopt
+                                          : std::optional<double>(m_parcela->asFloat(QStringLiteral("SaldoPorcentagem")));
+    if (!pct)
         return;
-    }
     m_parcela->setValue(QStringLiteral("BaseCalc"), static_cast<double>(static_cast<long double>(*valor) * *pct / 100.0L));
 }
 

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "cjf_condo/CalculoCJF.h"
+#include "core/Datas.h"
 #include "cjf_condo/CarregaDadosCJF.h"
 #include "core/Datas.h"
 
@@ -361,6 +362,31 @@ TEST(CarregaDadosCJF, OrdemDeDataETabelaEscolhida)
     EXPECT_EQ(i[0].data, d("01/03/2010"));
     EXPECT_DOUBLE_EQ(i[0].percentual, 1.3);
     EXPECT_DOUBLE_EQ(i[1].percentual, 1.2);
+}
+
+} // namespace
+
+namespace {
+
+// The benefit run refuses dates outside the supported ones, each with its message, before any month is walked.
+TEST(CalculoCJF, DatesOutsideTheSupportedOnesStopTheRun)
+{
+    const Caso& c = kCasos[0];
+    EntradaCalculoCJF e = entrada(c, c.parcelas);
+    e.dataFinal = QDate(2101, 1, 1);
+    e.jurosInicio = QDate(9999, 12, 31);
+    auto r = CalculaCJF(e, parcelasDe(c.parcelas), indicesDe(c.indices));
+    EXPECT_FALSE(r.concluido);
+    ASSERT_EQ(r.mensagens.size(), 2);
+    EXPECT_TRUE(r.mensagens[0].texto.startsWith(QString::fromUtf8("Data final fora do período aceito")));
+    EXPECT_EQ(r.mensagens[1].texto, MensagemDataForaDaFaixa(QDate(9999, 12, 31)));
+    EXPECT_TRUE(r.linhas.empty());
+    e = entrada(c, c.parcelas);
+    auto parcelas = parcelasDe(c.parcelas);
+    parcelas.front().dataInicial = QDate(1850, 1, 1);
+    r = CalculaCJF(e, parcelas, indicesDe(c.indices));
+    EXPECT_FALSE(r.concluido);
+    EXPECT_TRUE(r.linhas.empty());
 }
 
 } // namespace

@@ -286,6 +286,17 @@ TEST(CondoEngine, FinalDateOutsideTheAcceptedPeriodIsRefused)
     EXPECT_DOUBLE_EQ(r.linhas[0].ValorcMulta, 103.02);   // 101.00 after January's 1 %, and the fine 2.02
 }
 
+TEST(CondoEngine, FeeDatedOutsideTheAcceptedPeriodStopsTheRun)
+{
+    const auto t = tabela('P', {{"01/01/2012", 1}});
+    auto dados = umaParcela(t, "01/01/2012", 100);
+    dados.unidades.front().parcelas.front().dataInicial = QDate(1850, 1, 1);
+    const auto r = executa(entrada("10/05/2012"), dados);
+    EXPECT_FALSE(r.concluido());
+    EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(QDate(1850, 1, 1), QStringLiteral("data inicial de uma parcela")));
+    EXPECT_TRUE(r.linhas.empty());
+}
+
 TEST(CondoEngine, StaleIndexGivesTheNoticeAndTheRunGoesOn)
 {
     const auto t = tabela('P', {{"01/03/2012", 1}});

@@ -666,9 +666,16 @@ TEST(TFormAtualizaCJF, TaxaQueNaoENumeroParaOCalculo)
         Calculo c(casoPadrao);
         TFormAtualizaCJF* w = c.w;
         digita(w->MaskEditUltima, "30042010");
+        const QString antes = w->EditJuros->text();
         digita(w->EditJuros, QString::fromLatin1(texto));
         EXPECT_EQ(w->EditJuros->text(), QString::fromLatin1(texto));
-        foco(w->MaskEditUltima);   // leaving the box reports it
+        c.dialogs->clear();
+        foco(w->MaskEditUltima);   // leaving the box reports it, naming the box, and shows the rate it keeps
+        ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(c.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em ")));
+        EXPECT_EQ(w->EditJuros->text(), antes);
+        // Pasted without leaving the box: the run stops at it, with the focus there.
+        w->EditJuros->setText(QString::fromLatin1(texto));
         c.dialogs->clear();
         w->BitBtnProcessar->click();
         ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();
@@ -796,3 +803,24 @@ TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
 
 } // namespace
 
+
+// The quantity pasted into the benefit generator is read by the one reader: "1.5" or "-1" generates nothing.
+TEST(TFormProcessoCJF, GeradorRecusaQuantidadeColadaInvalida)
+{
+    Registro r([] { cjfteste::criaCaso(kCaso); });
+    for (const char* colada : {"1.5", "-1", "1,2,3", "12a"}) {
+        SCOPED_TRACE(colada);
+        r.dialogs->clear();
+        TFormGeraParcelas g(kCaso, [] {});
+        g.show();
+        QApplication::processEvents();
+        g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
+        g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
+        g.EditQuantidade->setText(QString::fromUtf8(colada));   // as pasted
+        g.BitBtnProcessar->click();
+        QApplication::processEvents();
+        EXPECT_EQ(r.dialogs->messages(), QStringList{QStringLiteral("Quantidade de Salários Mínimos inválida !!")});
+        EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
+        g.reject();
+    }
+}

@@ -330,11 +330,25 @@ TEST(TFormAtualizaFin, VerificacoesAntesDoCalculo)
     j.clica("BitBtnProcessar");
     EXPECT_EQ(j.dialogs->lastMessage(), "Informe a inflacao !!!");
     EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
-    // Boxes whose text is not a number (or not a whole one): a message naming the box, nothing computed.
+    // Boxes whose text is not a number (or not a whole one): a message naming the box when it is left (the box
+    // then shows what it had), nothing computed.
     j.w->cbxPlano->setCurrentIndex(0);
-    for (const char* t : {"1,5", "1,,2", "-"}) {
+    for (const char* t : {"1,5", "1,,2"}) {   // "-" is a key the box refuses
+        SCOPED_TRACE(t);
+        j.dialogs->clear();
         j.digita("EditPeriodos", t);
         j.clica("BitBtnProcessar");
+        ASSERT_FALSE(j.dialogs->messages().isEmpty());
+        EXPECT_TRUE(j.dialogs->messages().first().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
+            << j.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    }
+    // Pasted without leaving the box, the run stops at it.
+    for (const char* t : {"1,5", "-12"}) {
+        SCOPED_TRACE(t);
+        j.w->EditPeriodos->setText(QString::fromLatin1(t));
+        j.dialogs->clear();
+        j.w->BitBtnProcessar->click();
         EXPECT_TRUE(j.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
             << j.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
@@ -656,6 +670,31 @@ TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
     QApplication::processEvents();
     EXPECT_EQ(w->TableProcesso()->asString("Identificacao"), "B");
     delete w;
+}
+
+// A rate of -100 % makes the instalment formula fail: the error is shown, nothing is written and the program goes
+// on (the click goes through the application's event delivery, as a user's does).
+TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        contratoLeasing();
+        executa("UPDATE PROCESSOLEASING SET JurosParcela = -1000000");
+    });
+    auto* botao = r.x<QPushButton>("BtnGerarParcelas");
+    r.dialogs->clear();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_FALSE(r.dialogs->log.isEmpty());
+    EXPECT_EQ(r.dialogs->log.last().icon, MsgIcon::Error);
+    EXPECT_NE(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_TRUE(r.w->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The same window generates once the rate is sound.
+    executa("UPDATE PROCESSOLEASING SET JurosParcela = 20000");
+    r.w->TableProcesso()->refresh();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
 }
 
 // ---- leasing: the contract on screen, the rule of the boxes, the refusals ----

@@ -457,7 +457,8 @@ TEST_F(PoupJanelas, RunStopsWithoutRowDateOrIndex)
     // A box holding something that is no number stops the run before anything else.
     filho<QLineEdit>(w, "EditMulta")->setText(",");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
-    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("',' não é um valor numérico válido"));
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\",\" não é um valor numérico válido em Multa")))
+        << dialogs->lastMessage().toStdString();
     filho<QLineEdit>(w, "EditMulta")->clear();
 
     filho<QComboBox>(w, "cbxPlano")->setCurrentIndex(1);
