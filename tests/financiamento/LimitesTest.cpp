@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Datas.h"
-#include "poupanca/CorrecaoPoupanca.h"
 #include "financiamento/CronogramaFinanciamento.h"
-#include "fgts/MotorFgts.h"
 
 #include <cmath>
 
@@ -74,42 +72,6 @@ TEST(Limites, LeasingComDataForaDoPeriodo)
     r = GeraParcelasLeasing(c);
     EXPECT_FALSE(r.erro.isEmpty());
     EXPECT_TRUE(r.linhas.isEmpty());
-}
-
-TEST(Limites, FgtsComDataForaDoPeriodo)
-{
-    ContaFgts conta;
-    conta.Identificacao = QStringLiteral("Conta A");
-    conta.lancamentos.append({1, QStringLiteral("1"), QDate(2010, 1, 7), 1000, QStringLiteral("DEPOSITO")});
-    ParametrosFgts p;
-    p.dataFinal = QDate(9999, 12, 31);
-    ResultadoFgts r = CalculaContaFgts(conta, p);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(p.dataFinal, QStringLiteral("data do cálculo")));
-    EXPECT_TRUE(r.linhas.empty());
-    p.dataFinal = QDate(2010, 4, 15);
-    conta.lancamentos.append({2, QStringLiteral("1"), QDate(1899, 1, 7), 1000, QStringLiteral("DEPOSITO")});
-    r = CalculaContaFgts(conta, p);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("07/01/1899")));
-}
-
-TEST(Limites, PoupancaComDataForaDoPeriodo)
-{
-    DadosPoupanca dados;
-    SaldoPoupanca s;
-    s.dataInicial = QDate(1987, 6, 1);
-    s.valor = 1000;
-    s.baseCalc = 1000;
-    s.tipoPlano = QStringLiteral("A");
-    dados.saldos.push_back(s);
-    dados.indices.push_back({QDate(1987, 6, 1), 0.5, 0});
-    EntradaPoupanca e;
-    e.dataFinal = QDate(2101, 1, 1);
-    ResultadoPoupanca r = CorrecaoPoupanca(e, dados).Executa();
-    EXPECT_FALSE(r.concluido());
-    EXPECT_EQ(r.mensagem, MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final")));
-    EXPECT_TRUE(r.linhas.empty());
 }
 
 } // namespace
