@@ -1,6 +1,7 @@
 #include "db/Database.h"
 #include "frame/AtualizacaoPrograma.h"
 #include "frame/TFormMenu.h"
+#include "ui/AplicacaoProtegida.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
 #include "ui/TraducoesQt.h"
@@ -11,7 +12,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // A failure inside any user action is shown and the program goes on.
+    quintara::AplicacaoProtegida app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cálculo"));
     QApplication::setOrganizationName(QStringLiteral("Quintara"));
     // The data folder and other files are addressed beside the program.

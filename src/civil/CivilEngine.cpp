@@ -1,9 +1,11 @@
 #include "civil/CivilEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "core/Money.h"
+#include "core/Texto.h"
 
 namespace quintara {
 
@@ -13,8 +15,8 @@ using ld = long double;
 
 const int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// The walk's "no further currency change" date.
-const qint64 kSemMudanca = DiaJuliano(2100, 12, 31);
+// The walk's "no further currency change": later than any day, so that no target date reaches it.
+const qint64 kSemMudanca = std::numeric_limits<qint64>::max();
 
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -285,6 +287,27 @@ ResultadoCalculoCivil CivilEngine::Executa()
         return res;
     }
 
+    // The walk's tables (currency changes, indices) cover the supported dates only: anything outside them stops
+    // the run before it starts.
+    {
+        QString fora;
+        if (!DataSuportada(e.dataFinal))
+            fora = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
+        for (const ParcelaCivil& p : m_dados.parcelas) {
+            if (!fora.isEmpty())
+                break;
+            if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
+                fora = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
+            else if (p.dataJuros.isValid() && !DataSuportada(p.dataJuros))
+                fora = MensagemDataForaDaFaixa(p.dataJuros, QStringLiteral("data de juros de uma parcela"));
+        }
+        if (!fora.isEmpty()) {
+            res.situacao = SituacaoCalculo::Interrompido;
+            res.mensagens.push_back({fora, QStringLiteral("MaskEditUltima")});
+            return res;
+        }
+    }
+
     const std::vector<LinhaIndice>& linhas = m_dados.tabela.linhas;
     if (calculo && !linhas.empty()) {
         QDate ultima = linhas.front().data;
@@ -451,6 +474,20 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
     res.resultados = FechaTotaisCivis(m_totais, m_par, e.baseMulta, e.honorariosComMulta);
     res.totais = m_totais;
+    // A result that is not a finite number (an overflowing rate or index) is never shown, stored or printed.
+    const ResultadosCivis& t = res.resultados;
+    bool finito = ResultadoValido(t.SubTotal1) && ResultadoValido(t.SubTotal2) && ResultadoValido(t.ValorMulta) &&
+                  ResultadoValido(t.ValorHonorarios) && ResultadoValido(t.ValorHonorariosSentenca) &&
+                  ResultadoValido(t.TotalGeral);
+    for (const ResultadoParcela& l : res.parcelas)
+        finito = finito && ResultadoValido(l.valor) && ResultadoValido(l.correcao) && ResultadoValido(l.juros);
+    if (!finito) {
+        ResultadoCalculoCivil parado;
+        parado.situacao = SituacaoCalculo::Interrompido;
+        parado.mensagens.push_back({MensagemResultadoNaoFinito(), QString()});
+        parado.parametros = res.parametros;
+        return parado;
+    }
     return res;
 }
 

@@ -47,6 +47,7 @@ QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, in
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(maximo > 6 ? 130 : 70);
     InstalaFiltroNumero(e);
+    DefineRegraNumero(e, 2, Dataset::DigitosMoeda);
     e->installEventFilter(this);
     return e;
 }
@@ -212,6 +213,9 @@ void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QS
     if (!m_caixas.contains(caixa))
         m_ordemCaixas.append(caixa);
     m_caixas.insert(caixa, {&variavel, mascara, casas});
+    // The box keeps the decimals its mask shows, so what it shows after leaving it is the parameter.
+    const int ponto = mascara.indexOf(u'.');
+    DefineRegraNumero(caixa, ponto < 0 ? 0 : int(mascara.size() - ponto - 1), RegraDaCaixa(caixa).inteiros);
 }
 
 double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const
@@ -232,14 +236,15 @@ void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
 {
     if (caixa->text().isEmpty())
         return;
-    const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
-    caixa->setText(limpo);
-    const std::optional<double> v = TextoParaNumero(limpo);
+    double* variavel = variavelDa(caixa);
+    const std::optional<double> v = LeCaixaNumero(caixa);
     if (!v) {
-        Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        // The parameter keeps its value, and the box shows it again.
+        if (variavel)
+            caixa->setText(FormatFloat(formatoDa(caixa), *variavel));
         return;
     }
-    if (double* variavel = variavelDa(caixa))
+    if (variavel)
         *variavel = *v;
     caixa->setText(FormatFloat(formatoDa(caixa), *v));
 }
@@ -256,9 +261,9 @@ bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ig
     for (QLineEdit* caixa : std::as_const(m_ordemCaixas)) {
         if (caixa->text().isEmpty() || (ignora && ignora(caixa)))
             continue;
-        const QString limpo = LimpaNumero(caixa->text(), casasDa(caixa));
-        if (!TextoParaNumero(limpo)) {
-            Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(limpo), MsgIcon::Error);
+        if (!LeCaixaNumero(caixa)) {
+            if (double* variavel = variavelDa(caixa))
+                caixa->setText(FormatFloat(formatoDa(caixa), *variavel));
             caixa->setFocus();
             return false;
         }

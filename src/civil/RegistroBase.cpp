@@ -79,20 +79,25 @@ protected:
             }
             if (m_ds->isEditing()) {
                 const QString texto = m_caixa->text();
-                const auto n = TextoParaNumero(LimpaNumero(texto, m_decimais));
-                // The box refuses the "-" key; a pasted sign is refused here (a negative value the row already
-                // had stays as it was).
+                // Read by the box's rule (decimals, digits), the sign apart: a pasted sign is refused here with its
+                // own message (a negative value the row already had stays as it was).
+                RegraNumero regra = RegraDaCaixa(m_caixa);
+                regra.aceitaNegativo = true;
+                const auto lido = LeNumeroDaCaixa(texto, regra);
+                const std::optional<double> n = lido ? std::optional<double>(static_cast<double>(*lido)) : std::nullopt;
                 const bool negativo = n && *n < 0 && (m_valorAoEntrar.isNull() || m_valorAoEntrar.toDouble() != *n);
                 if (n && !negativo) {
                     m_ds->setValue(m_campo, *n);
                 } else if (negativo) {
                     m_ds->setValue(m_campo, m_valorAoEntrar);
+                    m_caixa->refresh();
                     Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
                 } else {
-                    // Keystrokes may have cleared the field on the way: it keeps what it had.
+                    // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
+                    // the box and says why.
+                    LeCaixaNumero(m_caixa);
                     m_ds->setValue(m_campo, m_valorAoEntrar);
-                    Dialogs::instance().message(
-                        QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+                    m_caixa->refresh();
                 }
             }
         }
@@ -724,6 +729,9 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
                                   const QString& campoData, int decimais)
 {
     InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
+    DefineRegraNumero(caixa, decimais, RegraDaCaixa(caixa).inteiros);
+    if (rotulo)
+        DefineNomeCaixa(caixa, QStringLiteral("Valor"));
     if (!m_naoNegativos.value(ds).contains(campo))
         m_naoNegativos[ds] << campo;
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));

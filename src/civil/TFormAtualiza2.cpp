@@ -126,6 +126,8 @@ void TFormAtualiza2::montaJanela()
         valorparc[i] = new QLineEdit(grupoParcelas);
         valorparc[i]->setObjectName(QStringLiteral("valorparc") + n);
         valorparc[i]->setAlignment(Qt::AlignRight);
+        ConfiguraCaixaNumero(valorparc[i], SinalNegativo::Recusa, 2, Dataset::DigitosMoeda);
+        DefineNomeCaixa(valorparc[i], QStringLiteral("Parcela ") + n);
         dataparc[i] = caixaData(QStringLiteral("dataparc") + n, grupoParcelas);
         datajurosparc[i] = caixaData(QStringLiteral("datajurosparc") + n, grupoParcelas);
         correcao[i] = new QComboBox(grupoParcelas);
@@ -385,7 +387,8 @@ bool TFormAtualiza2::leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* sai
         const QString texto = valorparc[i]->text().trimmed();
         if (texto.isEmpty())
             continue;
-        const std::optional<double> v = LeValorFormatado(texto);
+        const auto lido = LeNumeroDaCaixa(texto, RegraDaCaixa(valorparc[i]));
+        const std::optional<double> v = lido ? std::optional<double>(static_cast<double>(*lido)) : std::nullopt;
         const QString n = QString::number(i + 1);
         if (!v) {
             Dialogs::instance().message(QStringLiteral("Valor inválido na Parcela ") + n + QStringLiteral(" !!"),

@@ -1,6 +1,8 @@
 #include "TFormGeraParcelas2.h"
 
 #include "civil/ProcessoOps.h"
+#include "db/Dataset.h"
+#include "ui/KeyRules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,6 +22,7 @@ TFormGeraParcelas2::TFormGeraParcelas2(const QString& identificacao, std::functi
         EdtValorParcela = new QLineEdit(this);
         EdtValorParcela->setObjectName(QStringLiteral("EdtValorParcela"));
         EdtValorParcela->setMaximumWidth(140);
+        ConfiguraCaixaNumero(EdtValorParcela, SinalNegativo::Recusa, 2, Dataset::DigitosMoeda);
         linhaRotulada(campos, linha, QStringLiteral("Valor da Parcela"), EdtValorParcela);
         criaHistorico(campos, linha);
 

@@ -36,7 +36,8 @@ TFormPensao::TFormPensao(const QString& identificacao, std::function<void()> atu
         EditQuantidade = new QLineEdit(QStringLiteral("1"), this);
         EditQuantidade->setObjectName(QStringLiteral("EditQuantidade"));
         EditQuantidade->setMaximumWidth(100);
-        InstalaFiltroNumero(EditQuantidade, SinalNegativo::Recusa);
+        // A quantity may be fractional ("1,5" minimum wages) but never negative, whether typed or pasted.
+        ConfiguraCaixaNumero(EditQuantidade, SinalNegativo::Recusa, 4, 6);
         linhaRotulada(campos, linha, QStringLiteral("Quantidade de S.Mínimos"), EditQuantidade);
         criaHistorico(campos, linha, QStringLiteral("Pensão Alimentícia"));
     });
@@ -62,7 +63,10 @@ void TFormPensao::processa()
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
     e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
     e.mesAnterior = RadioMesAnterior->isChecked();
-    e.quantidade = LeNumeroBRLongo(EditQuantidade->text());
+    // Read by the box's rule; a pasted sign is left to the generator, which says so.
+    RegraNumero regra = RegraDaCaixa(EditQuantidade);
+    regra.aceitaNegativo = true;
+    e.quantidade = LeNumeroDaCaixa(EditQuantidade->text(), regra);
     e.historico = EditHistorico->text();
     e.hoje = QDate::currentDate();
 

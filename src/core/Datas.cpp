@@ -165,6 +165,17 @@ int ContaAnos(const QDate& inicio, const QDate& fim)
     return std::max(n, 0);
 }
 
+QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde)
+{
+    const QString data = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("informada");
+    QString m = QStringLiteral("A data %1").arg(data);
+    if (!onde.isEmpty())
+        m += QStringLiteral(" (%1)").arg(onde);
+    return m + QStringLiteral(" está fora do período aceito pelo programa (%1 a %2) !!")
+                   .arg(DataMinimaSuportada.toString(QStringLiteral("dd/MM/yyyy")),
+                        DataMaximaSuportada.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 int MesesCalendario(const QDate& inicio, const QDate& fim)
 {
     if (!inicio.isValid() || !fim.isValid() || fim <= inicio)

@@ -49,6 +49,13 @@ int ContaMeses(const QDate& inicio, const QDate& fim);
 // Whole years by counting 1 January days in the same way.
 int ContaAnos(const QDate& inicio, const QDate& fim);
 
+// The dates the program works with: the engines' tables (currency changes, indices, the case dates of the oldest
+// cases) lie inside them, and every date box and engine refuses a date outside them.
+inline const QDate DataMinimaSuportada{1900, 1, 1};
+inline const QDate DataMaximaSuportada{2100, 12, 31};
+inline bool DataSuportada(const QDate& d) { return d.isValid() && d >= DataMinimaSuportada && d <= DataMaximaSuportada; }
+// "A data 01/01/2101 (Data final) está fora do período aceito pelo programa (01/01/1900 a 31/12/2100) !!"
+QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde = {});
 // Whole calendar months and years from inicio to fim: a month is complete on the day of fim's month with the same
 // number as inicio's day, or on the next day when that month has no such day (31/01 completes a month on 01/03,
 // 10/02 on 10/03); a year likewise on the same day and month. 0 when fim is not after inicio.
@@ -56,7 +63,8 @@ int MesesCalendario(const QDate& inicio, const QDate& fim);
 int AnosCalendario(const QDate& inicio, const QDate& fim);
 
 // A date typed in the short date format "dd/mm/yyyy" (day and month may have one digit, a two-digit year is taken
-// within 50 years of today). An invalid QDate when the text is not a date.
+// within 50 years of today). An invalid QDate when the text is not a date. A date outside the supported ones is read
+// as it is: the run it is given to refuses it, saying which period the program takes.
 QDate DataDeTexto(const QString& texto);
 
 // ---- Month indices for the engines' hot loops ------------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include "Formato.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace quintara {
 
 namespace {
@@ -110,6 +113,49 @@ std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo)
     return v;
 }
 
+std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero& regra, QString* motivo)
+{
+    auto falha = [motivo](const QString& m) -> std::optional<long double> {
+        if (motivo)
+            *motivo = m;
+        return std::nullopt;
+    };
+    const auto p = separa(texto, motivo);
+    if (!p)
+        return std::nullopt;
+    if (p->negativo && !regra.aceitaNegativo)
+        return falha(QStringLiteral("o campo não aceita valores negativos"));
+    QString inteiros = p->inteiros;
+    while (inteiros.size() > 1 && inteiros.startsWith(u'0'))
+        inteiros.remove(0, 1);
+    if (inteiros.size() > regra.inteiros)
+        return falha(QStringLiteral("o campo aceita no máximo %1 algarismos antes da vírgula").arg(regra.inteiros));
+    if (regra.decimais == 0 && p->decimais.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+        return falha(QStringLiteral("o campo só aceita números inteiros"));
+    Partes q = *p;
+    if (regra.decimais >= 0 && q.decimais.size() > regra.decimais) {
+        // Rounded on the digits themselves, so that "1,005" gives 1,01 whatever the binary value of 1,005.
+        const bool sobe = q.decimais[regra.decimais] >= u'5';
+        QString algarismos = q.inteiros + q.decimais.left(regra.decimais);
+        if (sobe) {
+            int i = algarismos.size() - 1;
+            for (; i >= 0 && algarismos[i] == u'9'; --i)
+                algarismos[i] = u'0';
+            if (i >= 0)
+                algarismos[i] = QChar(algarismos[i].unicode() + 1);
+            else
+                algarismos.prepend(u'1');
+        }
+        q.inteiros = algarismos.left(algarismos.size() - regra.decimais);
+        q.decimais = algarismos.right(regra.decimais);
+        q.temVirgula = regra.decimais > 0;
+    }
+    const auto v = LeNumeroBRLongo(canonico(q));
+    if (!v)
+        return falha(QStringLiteral("não é um número"));
+    return v;
+}
+
 QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo)
 {
     QString m = QStringLiteral("\"%1\" não é um valor numérico válido").arg(texto.trimmed());
@@ -119,6 +165,14 @@ QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const 
         m += QStringLiteral(": %1").arg(motivo);
     return m + QStringLiteral(" !!");
 }
+
+QString MensagemResultadoNaoFinito()
+{
+    return QStringLiteral("O cálculo não pôde ser concluído: os valores informados (taxas, índices ou prazo) levam a "
+                          "um resultado que não é um número finito. Nada foi gravado !!");
+}
+
+bool ResultadoValido(double v) { return std::isfinite(v) && std::fabs(v) < 1e13; }
 
 QString LimpaNumero(const QString& texto, int /*decimais*/)
 {

@@ -14,9 +14,29 @@ namespace quintara {
 // an empty text, more than 18 digits. `motivo` (when given) receives a short Portuguese reason.
 std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo = nullptr);
 
+// What a number box accepts: the sign, the decimals it keeps (0: whole numbers only; -1: as many as typed) and the
+// integer digits its field holds.
+struct RegraNumero {
+    bool aceitaNegativo = true;
+    int decimais = -1;
+    int inteiros = 18;
+};
+
+// A box's text read by its rule: LeNumeroDigitado, then a "-" the box refuses, a fraction in a whole-number box
+// ("1,5" never becomes 2) or more integer digits than the field holds are refused with a reason. An accepted
+// value is rounded half away from zero to the box's decimals, which is what the box then shows and stores.
+std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero& regra, QString* motivo = nullptr);
+
 // The message for a box or cell whose text was refused by LeNumeroDigitado (or by its sign rule):
 // names the place, repeats the text and says why.
 QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo);
+
+// The message of a run that produced a value that is not a finite number (NaN or infinity, from a rate or a term
+// beyond what the arithmetic holds): the run stops and nothing of it is shown, stored, exported or printed.
+QString MensagemResultadoNaoFinito();
+// A result the program can show and store: a finite number within the range of a currency field (below
+// 10.000.000.000.000, 13 integer digits). A run whose results fail this stops with the message above.
+bool ResultadoValido(double v);
 
 // The canonical text of a typed number: "-1234,56" for "R$ -1.234,56" (no thousand marks, the decimals as
 // typed). A text that LeNumeroDigitado refuses comes back as it was (blanks around removed), so that the

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "Dataset.h"
 #include "ReferenceData.h"
 #include "Schema.h"
 #include "TrocaDados.h"
@@ -378,6 +379,12 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     bool ok = false;
     try {
         ok = work();
+    } catch (const ValorForaDaFaixa& e) {
+        // A value no field can hold: nothing of this write is kept, and the caller reports why.
+        db.rollback();
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
     } catch (...) {
         db.rollback();
         throw;

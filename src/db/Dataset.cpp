@@ -20,16 +20,58 @@ Dataset::Dataset(const QString& table, QObject* parent) : QObject(parent), m_tab
 
 Dataset::~Dataset() = default;
 
+QString Dataset::foraDaFaixa(const FieldDef& f, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    const bool numero = f.type == FieldType::Currency || f.type == FieldType::Float || f.type == FieldType::SmallInt ||
+                        f.type == FieldType::Integer || f.type == FieldType::AutoInc;
+    if (!numero)
+        return {};
+    const bool real = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    const double d = v.toDouble();
+    if (real && !std::isfinite(d))
+        return QStringLiteral("O campo \"%1\" recebeu um valor inválido (resultado não finito de um cálculo): nada foi "
+                              "gravado.").arg(f.name);
+    double limite = 0;   // exclusive bound of the absolute value
+    QString faixa;
+    switch (f.type) {
+    case FieldType::Currency:
+        limite = 1e13;
+        faixa = QStringLiteral("até 9.999.999.999.999,99");
+        break;
+    case FieldType::SmallInt:
+        if (d < -32768 || d > 32767)
+            return QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (-32768 a 32767).")
+                .arg(real ? QString::number(d, 'f', 0) : QString::number(v.toLongLong())).arg(f.name);
+        return {};
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        if (d < -2147483648.0 || d > 2147483647.0)
+            return QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (-2147483648 a 2147483647).")
+                .arg(real ? QString::number(d, 'f', 0) : QString::number(v.toLongLong())).arg(f.name);
+        return {};
+    default: return {};
+    }
+    if (std::fabs(d) < limite)
+        return {};
+    return QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (%3): nada foi gravado.")
+        .arg(QString::number(d, 'f', 2).replace(u'.', u','), f.name, faixa);
+}
+
 QVariant Dataset::toStorage(const FieldDef& f, const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return QVariant();
+    if (const QString erro = foraDaFaixa(f, v); !erro.isEmpty())
+        throw ValorForaDaFaixa(erro.toStdString());
     switch (f.type) {
     case FieldType::Date: {
         QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), Qt::ISODate) : v.toDate();
         return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
     }
-    case FieldType::Currency: return QVariant(qint64(std::llround(v.toDouble() * 10000.0)));
+    // In extended precision: every amount a box takes (13 integer digits, two decimals) keeps its cents.
+    case FieldType::Currency: return QVariant(qint64(std::llround(static_cast<long double>(v.toDouble()) * 10000.0L)));
     case FieldType::Boolean: return QVariant(v.toBool() ? 1 : 0);
     case FieldType::Float: return QVariant(v.toDouble());
     case FieldType::SmallInt:
@@ -404,9 +446,8 @@ bool Dataset::setValue(const QString& field, const QVariant& v)
     const FieldDef& f = m_def->fields[i];
     if (f.type == FieldType::Text && f.width > 0 && v.toString().size() > f.width)
         return reportError(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(f.name).arg(f.width));
-    if (f.type == FieldType::SmallInt && !v.isNull() && (v.toLongLong() < -32768 || v.toLongLong() > 32767))
-        return reportError(QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (-32768 a 32767).")
-                               .arg(v.toLongLong()).arg(f.name));
+    if (const QString erro = foraDaFaixa(f, v); !erro.isEmpty())
+        return reportError(erro);
     if (m_state == Browse) {
         if (m_cur < 0)
             append();
@@ -464,6 +505,8 @@ bool Dataset::validate()
             return reportError(QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f.name));
         if (f.type == FieldType::Text && f.width > 0 && v.toString().size() > f.width)
             return reportError(QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(f.name).arg(f.width));
+        if (const QString erro = foraDaFaixa(f, v); !erro.isEmpty())
+            return reportError(erro);
     }
     return true;
 }

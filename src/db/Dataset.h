@@ -9,8 +9,16 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <stdexcept>
 
 namespace quintara {
+
+// A value that its field cannot hold (not finite, or beyond the field's range), met while converting it for
+// storage. inTransaction turns it into its error text and rolls the whole write back.
+class ValorForaDaFaixa : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One table of the data folder as the windows see it: a current record with the states browse, edit and insert,
 // an order (primary key or a named secondary index), an optional range (or master-detail link), navigation,
@@ -110,7 +118,16 @@ public:
     // Every data error of every Dataset goes here (the program shows it in a message box).
     static void setErrorReporter(std::function<void(const QString&)> reporter);
 
-    // Storage conversion, shared with code that reads the tables with plain queries.
+    // Currency fields hold ten-thousandths in a 64-bit integer; the values pass through a double, which keeps
+    // 15 significant digits: amounts up to 13 integer digits keep their cents (9.999.999.999.999,99), and number
+    // boxes take no more.
+    static constexpr int DigitosMoeda = 13;
+    // Empty when the field can hold the value; otherwise the message, naming the field: a value that is not
+    // finite (a failed calculation) or beyond the field's range is never stored.
+    static QString foraDaFaixa(const FieldDef& f, const QVariant& v);
+
+    // Storage conversion, shared with code that reads the tables with plain queries. Throws ValorForaDaFaixa
+    // for a value the field cannot hold, so that nothing wraps around silently.
     static QVariant toStorage(const FieldDef& f, const QVariant& v);
     static QVariant fromStorage(const FieldDef& f, const QVariant& v);
 

@@ -123,6 +123,7 @@ DbLineEdit* TFormPreferencia::caixaNumero(const QString& nome, const QString& ca
     c->setObjectName(nome);
     c->setMaximumWidth(90);
     InstalaFiltroNumero(c, recusaNegativo ? SinalNegativo::Recusa : SinalNegativo::Aceita);
+    DefineRegraNumero(c, -1, 15);
     c->installEventFilter(this);
     m_numeros.insert(c, {campo, recusaNegativo});
     return c;
@@ -422,20 +423,18 @@ bool TFormPreferencia::saiDaCaixaNumero(QLineEdit* caixa)
         return true;
     const CaixaNumero c = *it;
     const QString digitado = caixa->text();
-    const std::optional<double> v = TextoParaNumero(LimpaNumero(digitado, 2));
-    QString erro;
-    if (!v)
-        erro = digitado.trimmed().isEmpty() ? QStringLiteral("Informe um número: o campo não pode ficar vazio.")
-                                            : QStringLiteral("'%1' não é um número válido").arg(digitado.trimmed());
-    else if (c.recusaNegativo && *v < 0)
-        erro = QStringLiteral("Este campo não aceita valores negativos.");
-    if (!erro.isEmpty()) {
+    const bool vazio = digitado.trimmed().isEmpty();
+    // The box's rule (sign, decimals, digits) reports a refused text itself, naming the box.
+    const std::optional<double> v = vazio ? std::nullopt : LeCaixaNumero(caixa);
+    if (!v) {
         // The field keeps the value it had when the box was entered.
         const QVariant antes = m_valorAoEntrar.value(caixa, m_prefer->value(c.campo));
         m_prefer->setValue(c.campo, antes);
         if (auto* db = qobject_cast<DbLineEdit*>(caixa))
             db->refresh();
-        Dialogs::instance().message(erro, MsgIcon::Error);
+        if (vazio)
+            Dialogs::instance().message(QStringLiteral("Informe um número: o campo não pode ficar vazio."),
+                                        MsgIcon::Error);
         return false;
     }
     m_prefer->setValue(c.campo, *v);

@@ -7,6 +7,7 @@
 #include "ui/AppState.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
 #include "ui/TableOps.h"
 
 #include <QApplication>
@@ -201,6 +202,7 @@ void JanelaIndiceBase::criaCaixaValor()
     m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
     m_editValor->setObjectName(QStringLiteral("DBEditValor"));
     m_editValor->setDisplayFormatter(formataValor);
+    DefineRegraNumero(m_editValor, 6, 15);   // edited "######.######"
     m_editValor->installEventFilter(this);
 }
 
@@ -307,9 +309,9 @@ void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, co
     if (!valores.isEditing())
         return;
     const QString texto = caixa->text();
-    const std::optional<double> v = TextoParaNumero(LimpaNumero(texto, 6));
+    const std::optional<double> v = LeCaixaNumero(caixa);
     if (!v) {
-        Dialogs::instance().message(QStringLiteral("Informe um valor válido"), MsgIcon::Error);
+        // The field keeps the value it had (the box's own exit rule shows it again).
         return;
     }
     // The box shows at most six decimals: a value it shows unchanged is kept as stored, not cut to the display.

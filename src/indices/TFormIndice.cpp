@@ -312,6 +312,8 @@ QWidget* TFormIndice::montaPaginaMoedas()
     m_editDivisor->setObjectName(QStringLiteral("DBEditDivisor"));
     m_editDivisor->setMaxLength(4);
     m_editDivisor->setMaximumWidth(70);
+    // A divisor is a whole number of 1 or more: no "-" typed or pasted, no fraction.
+    InstalaFiltroNumero(m_editDivisor, SinalNegativo::Recusa);
     m_editDivisor->installEventFilter(this);
 
     auto* form = new QGridLayout;

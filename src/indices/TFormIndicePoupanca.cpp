@@ -91,6 +91,7 @@ void TFormIndicePoupanca::montaTela()
     m_editData->setMaxLength(10);
     m_editData->setMaximumWidth(110);
     m_editValor = new DbLineEdit(m_indice, QStringLiteral("Valor"));
+    DefineRegraNumero(m_editValor, 6, 15);
     m_editValor->setObjectName(QStringLiteral("DBEditValor"));
     m_editValor->setDisplayFormatter(formataValor);
     m_editValor->setMaximumWidth(140);
@@ -187,11 +188,9 @@ void TFormIndicePoupanca::closeEvent(QCloseEvent* e)
 
 bool TFormIndicePoupanca::aplicaCaixaValor()
 {
-    const std::optional<double> v = TextoParaNumero(LimpaNumero(m_editValor->text(), 6));
-    if (!v) {
-        Dialogs::instance().message(QStringLiteral("Informe um valor válido"), MsgIcon::Error);
+    const std::optional<double> v = LeCaixaNumero(m_editValor);
+    if (!v)
         return false;
-    }
     return m_indice->setValue(QStringLiteral("Valor"), *v);
 }
 

@@ -1,6 +1,9 @@
 #include "DbControls.h"
 #include "Dialogs.h"
+#include "KeyRules.h"
+#include "core/Texto.h"
 #include "db/Dataset.h"
+#include "core/Datas.h"
 #include "core/Formato.h"
 
 #include <QButtonGroup>
@@ -79,10 +82,26 @@ DbLineEdit::DbLineEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
             setMaxLength(f->width);
         if (f->type == FieldType::Currency)
             m_decimals = 2;
+        // Number boxes take what their field holds: currency up to its range, whole numbers for integer fields.
+        switch (f->type) {
+        case FieldType::Currency: DefineRegraNumero(this, 2, Dataset::DigitosMoeda); break;
+        case FieldType::SmallInt: DefineRegraNumero(this, 0, 5); break;
+        case FieldType::Integer:
+        case FieldType::AutoInc: DefineRegraNumero(this, 0, 10); break;
+        case FieldType::Float: DefineRegraNumero(this, -1, 15); break;
+        default: break;
+        }
     }
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::typed);
     follow(this, ds, field);
     refresh();
+}
+
+void DbLineEdit::setDecimals(int d)
+{
+    m_decimals = d;
+    if (isNumber(typeOf(m_ds, m_field)))
+        DefineRegraNumero(this, d, RegraDaCaixa(this).inteiros);
 }
 
 void DbLineEdit::setDisplayFormatter(ValueFormatter f)
@@ -144,12 +163,17 @@ void DbLineEdit::typed(const QString& text)
         if (text.trimmed().isEmpty() || text.trimmed() == QLatin1String("-")) {
             ok = m_ds->setValue(m_field, QVariant());
         } else {
-            bool parsed = false;
-            QVariant v = parseNumberText(text, &parsed);
-            if (parsed)
-                ok = m_ds->setValue(m_field, v);
+            // Only a number the box's reader takes reaches the field (a half-typed "10." leaves it with the value it
+            // had on entering the box); leaving the box reports what it refuses. A sign the box refuses is written
+            // as typed, so that the record is what the box shows until the exit rule or the post check refuses it.
+            RegraNumero regra = RegraDaCaixa(this);
+            regra.aceitaNegativo = true;
+            if (const auto v = LeNumeroDaCaixa(text, regra))
+                ok = m_ds->setValue(m_field, static_cast<double>(*v));
             else if (m_ds->state() == Dataset::Browse)
-                m_ds->edit();   // still starts the edit; the window cleans the text when the box is left
+                m_ds->edit();
+            else if (m_ds->isEditing() && hasFocus())
+                ok = m_ds->setValue(m_field, m_valorAoEntrar);
         }
     } else {
         ok = m_ds->setValue(m_field, text);
@@ -162,6 +186,7 @@ void DbLineEdit::typed(const QString& text)
 void DbLineEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
     if (m_display || m_decimals >= 0)
         QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -169,6 +194,20 @@ void DbLineEdit::focusInEvent(QFocusEvent* e)
 void DbLineEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // A number box's exit rule: what it shows afterwards is what the field holds. A refused text is reported,
+    // naming the box, and the field keeps the value it had on entering it.
+    const QString t = text().trimmed();
+    const bool mudou = m_ds && m_ds->isOpen() &&
+                       (m_ds->value(m_field) != m_valorAoEntrar ||
+                        (text() != editText() && (!m_display || text() != m_display(m_ds->value(m_field)))));
+    if (mudou && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field)) && !t.isEmpty() && t != QLatin1String("-")) {
+        m_writing = true;
+        if (const auto v = LeCaixaNumero(this))
+            m_ds->setValue(m_field, *v);
+        else
+            m_ds->setValue(m_field, m_valorAoEntrar);
+        m_writing = false;
+    }
     refresh();
 }
 
@@ -188,11 +227,18 @@ DbDateEdit::DbDateEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
 
 bool DbDateEdit::podeGravar()
 {
-    if (!isEnabled() || !dataInvalida())
+    if (!isEnabled())
         return true;
-    // Leaving the box has just said it (a page change hides the box, then asks to save): once is enough.
-    if (m_avisado != text())
-        Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(text()), MsgIcon::Error);
+    const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    if (dataInvalida()) {
+        // Leaving the box has just said it (a page change hides the box, then asks to save): once is enough.
+        if (m_avisado != text())
+            Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(text()), MsgIcon::Error);
+    } else if (lida.isValid() && !DataSuportada(lida)) {
+        Dialogs::instance().message(MensagemDataForaDaFaixa(lida), MsgIcon::Error);
+    } else {
+        return true;
+    }
     setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -239,7 +285,7 @@ void DbDateEdit::typed(const QString& text)
         m_ds->setValue(m_field, QVariant());
     } else {
         QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid())
+        if (DataSuportada(d))
             m_ds->setValue(m_field, d);
         else if (m_ds->state() == Dataset::Browse)
             m_ds->edit();
@@ -268,7 +314,8 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
         return;
     QString digits = text();
     digits.remove(QLatin1Char('/'));
-    if (!digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid() &&
+    const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    if (!digits.trimmed().isEmpty() && !lida.isValid() &&
         isEnabled() && m_ds && m_ds->isEditing()) {
         // The typed text stays to be mended, and the focus comes back for it once it has settled in the next
         // control: the record has not taken the date.
@@ -283,6 +330,14 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
                 setText(bad);
             setFocus(Qt::OtherFocusReason);
         });
+        return;
+    }
+    if (lida.isValid() && !DataSuportada(lida)) {
+        // The record keeps the date it had; the box shows it again.
+        refresh();
+        if (m_ds && m_ds->isOpen() && m_ds->asDate(m_field) != lida)
+            setText(m_ds->asDate(m_field).isValid() ? DateToStr(m_ds->asDate(m_field)) : QString());
+        Dialogs::instance().message(MensagemDataForaDaFaixa(lida), MsgIcon::Error);
         return;
     }
     refresh();

@@ -28,7 +28,8 @@ public:
     DbLineEdit(Dataset* ds, const QString& field, QWidget* parent = nullptr);
     // How the value reads while the box does not have the focus (numbers and dates).
     void setDisplayFormatter(ValueFormatter f);
-    void setDecimals(int d) { m_decimals = d; }
+    // The decimals the box shows while editing and keeps: a typed value is rounded to them.
+    void setDecimals(int d);
     QString field() const { return m_field; }
     Dataset* dataset() const { return m_ds; }
     void refresh();
@@ -45,6 +46,7 @@ private:
     ValueFormatter m_display;
     int m_decimals = -1;
     bool m_writing = false;
+    QVariant m_valorAoEntrar;   // a refused text gives the field back this value
 };
 
 // Date box with the mask "99/99/9999": a complete valid date is written at once, a blank box writes an empty date,

@@ -1,5 +1,8 @@
 #include "KeyRules.h"
 
+#include "Dialogs.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
 #include "core/Texto.h"
 
 #include <QAbstractItemView>
@@ -7,12 +10,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValidator>
 
 namespace quintara {
 
@@ -105,6 +113,57 @@ private:
     bool m_aceitaMenos;
 };
 
+const char* const kRecusaMenos = "quintaraRecusaMenos";
+const char* const kDecimais = "quintaraDecimais";
+const char* const kInteiros = "quintaraInteiros";
+const char* const kNome = "nomeCaixa";
+const char* const kRecusada = "quintaraTextoRecusado";
+
+QString limpaRotulo(QString t)
+{
+    t.remove(u'&');
+    t = t.trimmed();
+    while (!t.isEmpty() && (t.endsWith(u':') || t.endsWith(u'.')))
+        t.chop(1);
+    return t.trimmed();
+}
+
+// The label just before the box in its row of the layout that holds it.
+QString rotuloNoLayout(const QWidget* caixa, QLayout* layout)
+{
+    if (!layout)
+        return {};
+    if (auto* form = qobject_cast<QFormLayout*>(layout))
+        if (auto* l = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(caixa))))
+            return l->text();
+    const int i = layout->indexOf(const_cast<QWidget*>(caixa));
+    if (i < 0) {
+        for (int k = 0; k < layout->count(); ++k)
+            if (QLayout* filho = layout->itemAt(k)->layout())
+                if (QString r = rotuloNoLayout(caixa, filho); !r.isEmpty())
+                    return r;
+        return {};
+    }
+    if (auto* grade = qobject_cast<QGridLayout*>(layout)) {
+        int linha, coluna, rs, cs;
+        grade->getItemPosition(i, &linha, &coluna, &rs, &cs);
+        for (int c = coluna - 1; c >= 0; --c)
+            if (QLayoutItem* it = grade->itemAtPosition(linha, c); it && it->widget()) {
+                if (auto* l = qobject_cast<QLabel*>(it->widget()))
+                    return l->text();
+                break;
+            }
+        return {};
+    }
+    for (int k = i - 1; k >= 0; --k)
+        if (QWidget* w = layout->itemAt(k)->widget()) {
+            if (auto* l = qobject_cast<QLabel*>(w))
+                return l->text();
+            break;
+        }
+    return {};
+}
+
 class FiltroSaida : public QObject {
 public:
     FiltroSaida(QLineEdit* caixa, int decimais) : QObject(caixa), m_caixa(caixa), m_decimais(decimais) {}
@@ -112,10 +171,24 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (alvo == m_caixa && e->type() == QEvent::FocusOut) {
-            const QString limpo = LimpaNumero(m_caixa->text(), m_decimais);
-            if (limpo != m_caixa->text())
-                m_caixa->setText(limpo);
+        if (alvo != m_caixa)
+            return QObject::eventFilter(alvo, e);
+        if (e->type() == QEvent::FocusIn) {
+            m_anterior = m_caixa->text();
+        } else if (e->type() == QEvent::FocusOut && !m_caixa->text().trimmed().isEmpty()) {
+            if (const auto v = LeCaixaNumero(m_caixa)) {
+                const RegraNumero r = RegraDaCaixa(m_caixa);
+                // Two decimals always shown, further ones when they are there (the program's "##0.00##").
+                QString mascara = QStringLiteral("0");
+                if (r.decimais > 0)
+                    mascara += u'.' + QString(qMin(r.decimais, 2), u'0') + QString(qMax(r.decimais - 2, 0), u'#');
+                const QString lido = r.decimais >= 0 ? FormatFloat(mascara, *v) : LimpaNumero(m_caixa->text());
+                if (lido != m_caixa->text())
+                    m_caixa->setText(lido);
+                m_anterior = lido;
+            } else {
+                m_caixa->setText(m_anterior);
+            }
         }
         return QObject::eventFilter(alvo, e);
     }
@@ -123,7 +196,33 @@ protected:
 private:
     QLineEdit* m_caixa;
     int m_decimais;
+    QString m_anterior;
 };
+
+// Forgets the refusal of a box when the focus enters it again.
+class FiltroEntrada : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn)
+            alvo->setProperty(kRecusada, QVariant());
+        return QObject::eventFilter(alvo, e);
+    }
+};
+
+void instalaFiltroEntrada(QLineEdit* caixa)
+{
+    // Marked by a property: the filter has no meta-object of its own for findChild to tell it apart.
+    if (caixa->property("quintaraFiltroEntrada").toBool())
+        return;
+    caixa->setProperty("quintaraFiltroEntrada", true);
+    caixa->installEventFilter(new FiltroEntrada(caixa));
+    // A new text is a new question: its refusal is told again.
+    QObject::connect(caixa, &QLineEdit::textChanged, caixa, [caixa] { caixa->setProperty(kRecusada, QVariant()); });
+}
 
 } // namespace
 
@@ -149,8 +248,34 @@ void KeyRules::excluiControle(QWidget* controle)
         controle->setProperty(kSemRegra, true);
 }
 
+namespace {
+// The masked date boxes of the windows ("99/99/9999") do not take a whole date outside the period the
+// calculations support: its last digit is refused as the mask refuses a letter, whether typed or pasted. (The
+// data-aware date box has a rule of its own, with a message; the runs check their dates too.)
+class ValidadorDataSuportada : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        const std::optional<QDate> d = LeDataBR(texto);
+        return d && !DataSuportada(*d) ? Invalid : Acceptable;
+    }
+};
+
+void limitaDataMascarada(QObject* alvo)
+{
+    auto* e = qobject_cast<QLineEdit*>(alvo);
+    if (e && !e->validator() && e->inputMask().startsWith(QStringLiteral("99/99/9999")) &&
+        !alvo->inherits("quintara::DbDateEdit"))
+        e->setValidator(new ValidadorDataSuportada(e));
+}
+} // namespace
+
 bool KeyRules::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (evento->type() == QEvent::FocusIn && m_janela && alvo->isWidgetType() &&
+        m_janela->isAncestorOf(static_cast<QWidget*>(alvo)))
+        limitaDataMascarada(alvo);
     if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType() || !m_janela)
         return false;
     auto* w = static_cast<QWidget*>(alvo);
@@ -176,20 +301,97 @@ bool KeyRules::eventFilter(QObject* alvo, QEvent* evento)
 
 void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal)
 {
-    if (caixa)
-        caixa->installEventFilter(new FiltroNumero(caixa, sinal == SinalNegativo::Aceita));
+    if (!caixa)
+        return;
+    caixa->installEventFilter(new FiltroNumero(caixa, sinal == SinalNegativo::Aceita));
+    caixa->setProperty(kRecusaMenos, sinal == SinalNegativo::Recusa);
+    instalaFiltroEntrada(caixa);
 }
 
-void LimpaAoSair(QLineEdit* caixa, int decimais)
+void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)
+{
+    if (!caixa)
+        return;
+    caixa->setProperty(kDecimais, decimais);
+    caixa->setProperty(kInteiros, inteiros);
+    instalaFiltroEntrada(caixa);
+}
+
+RegraNumero RegraDaCaixa(const QLineEdit* caixa)
+{
+    RegraNumero r;
+    if (!caixa)
+        return r;
+    r.aceitaNegativo = !caixa->property(kRecusaMenos).toBool();
+    if (const QVariant d = caixa->property(kDecimais); d.isValid())
+        r.decimais = d.toInt();
+    if (const QVariant i = caixa->property(kInteiros); i.isValid())
+        r.inteiros = i.toInt();
+    return r;
+}
+
+void DefineNomeCaixa(QWidget* caixa, const QString& nome)
 {
     if (caixa)
-        caixa->installEventFilter(new FiltroSaida(caixa, decimais));
+        caixa->setProperty(kNome, nome);
 }
 
-void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal, int decimais)
+QString NomeDaCaixa(const QWidget* caixa)
+{
+    if (!caixa)
+        return {};
+    if (const QString n = caixa->property(kNome).toString(); !n.isEmpty())
+        return n;
+    if (const QWidget* janela = caixa->window())
+        for (const QLabel* l : janela->findChildren<QLabel*>())
+            if (l->buddy() == caixa && !limpaRotulo(l->text()).isEmpty())
+                return limpaRotulo(l->text());
+    if (const QWidget* pai = caixa->parentWidget()) {
+        if (const QString r = limpaRotulo(rotuloNoLayout(caixa, pai->layout())); !r.isEmpty())
+            return r;
+        for (const QWidget* w = pai; w; w = w->parentWidget())
+            if (auto* g = qobject_cast<const QGroupBox*>(w); g && !limpaRotulo(g->title()).isEmpty())
+                return limpaRotulo(g->title());
+    }
+    QString nome = caixa->objectName();
+    for (const char* prefixo : {"DBEdit", "Edit", "Edt"})
+        if (nome.startsWith(QLatin1String(prefixo)) && nome.size() > int(qstrlen(prefixo))) {
+            nome.remove(0, int(qstrlen(prefixo)));
+            break;
+        }
+    return nome;
+}
+
+std::optional<double> LeCaixaNumero(QLineEdit* caixa)
+{
+    if (!caixa)
+        return std::nullopt;
+    QString motivo;
+    if (const auto v = LeNumeroDaCaixa(caixa->text(), RegraDaCaixa(caixa), &motivo))
+        return static_cast<double>(*v);
+    // Several exit rules may look at the same text on one exit: the user hears about it once.
+    if (const QVariant ja = caixa->property(kRecusada); !ja.isValid() || ja.toString() != caixa->text()) {
+        caixa->setProperty(kRecusada, caixa->text());
+        Dialogs::instance().message(MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), motivo), MsgIcon::Error);
+    }
+    return std::nullopt;
+}
+
+bool CaixaJaRecusada(const QLineEdit* caixa) { return caixa && caixa->property(kRecusada).isValid(); }
+
+void LimpaAoSair(QLineEdit* caixa, int decimais, int inteiros)
+{
+    if (!caixa)
+        return;
+    DefineRegraNumero(caixa, decimais, inteiros);
+    instalaFiltroEntrada(caixa);
+    caixa->installEventFilter(new FiltroSaida(caixa, decimais));
+}
+
+void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal, int decimais, int inteiros)
 {
     InstalaFiltroNumero(caixa, sinal);
-    LimpaAoSair(caixa, decimais);
+    LimpaAoSair(caixa, decimais, inteiros);
 }
 
 } // namespace quintara

@@ -1,6 +1,10 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "core/Texto.h"
 
 class QLineEdit;
 class QWidget;
@@ -39,14 +43,34 @@ private:
 
 // The number boxes' key filter: digits, "," and Backspace, and "-" unless it is refused (the entry values of
 // the case registers and the preferences' rates). Other printable keys are dropped; moving, deleting,
-// clipboard shortcuts, Enter and Tab pass. Pasted text is not filtered: LimpaAoSair cleans it.
+// clipboard shortcuts, Enter and Tab pass. Pasted and dropped text is not filtered here: the box's exit rule
+// (LeCaixaNumero) refuses it, sign included. The sign rule is kept with the box.
 enum class SinalNegativo { Aceita, Recusa };
 void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita);
 
-// Cleans the box with LimpaNumero when the focus leaves it, before the box reports that editing finished.
-void LimpaAoSair(QLineEdit* caixa, int decimais = 2);
+// The rest of a box's number rule, kept with the box: the decimals it keeps (0: whole numbers only, -1: as
+// typed) and the integer digits its field holds.
+void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros = 18);
+RegraNumero RegraDaCaixa(const QLineEdit* caixa);
+// How messages name a box: property "nomeCaixa" when set, else its label (a buddy, the form label, the label
+// just before it in its row), else its group's title, else its objectName without "Edit".
+QString NomeDaCaixa(const QWidget* caixa);
+void DefineNomeCaixa(QWidget* caixa, const QString& nome);
+
+// A number box's text read by its rule (LeNumeroDaCaixa). A refused text is reported once with a message
+// naming the box and gives nullopt; the caller then puts the previous value back.
+std::optional<double> LeCaixaNumero(QLineEdit* caixa);
+// Whether a message about this box's text was already shown since the focus last entered it.
+bool CaixaJaRecusada(const QLineEdit* caixa);
+
+// The exit rule of a plain number box: when the focus leaves it, a readable text is shown as it was read
+// (rounded to the box's decimals); a refused one is reported and the box gets back the text it had when the
+// focus entered it. An empty box stays empty.
+// `inteiros`: the integer digits it takes (13: what a currency field holds).
+void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 13);
 
 // Both of the above: what every numeric box of the program gets.
-void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 2);
+void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 2,
+                          int inteiros = 13);
 
 } // namespace quintara

@@ -513,6 +513,20 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
 
+    // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused, saying
+    // which period the program takes.
+    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    for (const char* alvo : {"01/01/2101", "31/12/2101", "31/12/9999"}) {
+        SCOPED_TRACE(alvo);
+        dialogs->clear();
+        defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));
+        filho<QPushButton>(w, "BitBtnProcessar")->click();
+        EXPECT_EQ(dialogs->messages(),
+                  QStringList{MensagemDataForaDaFaixa(DataDeTexto(QString::fromLatin1(alvo)), QStringLiteral("Data final"))});
+        EXPECT_EQ(w->FormParccalc(), nullptr);
+        EXPECT_TRUE(w->isEnabled());
+    }
+
     // With "Juros Tributários" ticked the change dates must be in order.
     dialogs->clear();
     defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
@@ -588,7 +602,7 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     auto* honv = filho<QLineEdit>(w, "EditHonorariosv");
     digita(honv, "1.234.567,891");
     EXPECT_EQ(honv->text(), "1234567,89");
-    EXPECT_DOUBLE_EQ(p.ValorFixoHonorarios, 1234567.891);
+    EXPECT_DOUBLE_EQ(p.ValorFixoHonorarios, 1234567.89);   // what the box shows is what the run uses
 
     auto* juros = filho<QLineEdit>(w, "EditJuros");
     digita(juros, "0,1234");
@@ -597,9 +611,29 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     EXPECT_EQ(juros->text(), "2,00");
     EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
 
-    // A text that is not a number: the conversion error, and the variable keeps its value.
-    digita(juros, "-");
-    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("'-' não é um valor numérico válido"));
+    // A text that is not a number: a message naming the box, and the box shows the value the variable keeps.
+    const struct {
+        const char* caixa;
+        const char* texto;
+    } recusados[] = {{"EditJuros", "-"}, {"EditJuros", "10.50"}, {"EditJuros", "12a"}, {"EditJuros", "1,2,3"},
+                     {"EditHonorariosv", "123.456.789.012.345"}};
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.texto);
+        auto* c = filho<QLineEdit>(w, r.caixa);
+        const QString antes = c->text();
+        const double valorAntes = c == juros ? p.TaxaJuros1 : p.ValorFixoHonorarios;
+        dialogs->clear();
+        c->setFocus();
+        c->setText(QString::fromUtf8(r.texto));   // as pasted
+        QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(c, &saida);
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().startsWith(QStringLiteral("\"%1\" não é um valor numérico válido em ")
+                                                          .arg(QString::fromUtf8(r.texto))))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(c->text(), antes);
+        EXPECT_DOUBLE_EQ(c == juros ? p.TaxaJuros1 : p.ValorFixoHonorarios, valorAntes);
+    }
     EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
     // An empty box changes nothing.
     dialogs->clear();
@@ -1012,10 +1046,12 @@ TEST_F(CalculoJanela, TheRunUsesWhatTheBoxesShow)
     // A box holding something that is not a number stops the run with its message and the focus on it.
     auto* multa = filho<QLineEdit>(w, "EditMulta");
     digita(multa, "5");
-    digita(multa, "-");
+    multa->setText(QStringLiteral("-"));   // pasted while the box does not have the focus
     dialogs->clear();
     filho<QPushButton>(w, "BitBtnProcessar")->click();
-    EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("'-' não é um valor numérico válido")});
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"-\" não é um valor numérico válido em ")));
+    EXPECT_EQ(multa->text(), "5,00");   // the box shows again the value the run would use
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
 

@@ -4,6 +4,7 @@
 
 #include "CivilTestSupport.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 
 using namespace quintara;
 using namespace civiltest;
@@ -964,6 +965,53 @@ TEST(Multa, FloorForPresentKindsOnly)
     EXPECT_EQ(t.TotalCustas, 0.0);
     EXPECT_EQ(t.TotalDeducoes, 0.01);
     EXPECT_NEAR(r.SubTotal2, 0.0, 1e-15);
+}
+
+} // namespace
+
+namespace {
+
+// The walk's tables cover 01/01/1900 to 31/12/2100: a target or entry date outside them stops the run with a
+// message (a target after 2100 used to walk past the last currency change).
+TEST(Datas, OutsideTheSupportedDatesTheRunStops)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('P', {{"01/06/1994", 40.0}, {"01/07/1994", 10.0}});
+    dados.moedas = moedasDoBrasil();
+    dados.parcelas.push_back(parcela({.data = "01/07/1994", .valor = 27500.0}));
+    for (const QDate& alvo : {QDate(2101, 1, 1), QDate(2101, 6, 30), QDate(9999, 12, 31), QDate(1899, 12, 31)}) {
+        SCOPED_TRACE(alvo.toString(Qt::ISODate).toStdString());
+        EntradaCalculoCivil e = entrada("02/07/1994");
+        e.dataFinal = alvo;
+        const ResultadoCalculoCivil r = executa(e, dados);
+        EXPECT_FALSE(r.concluido());
+        ASSERT_FALSE(r.mensagens.empty());
+        EXPECT_EQ(r.mensagens.front().texto, MensagemDataForaDaFaixa(alvo, QStringLiteral("Data final")));
+    }
+    EntradaCalculoCivil e = entrada("02/07/1994");
+    e.dataFinal = QDate(2100, 12, 31);   // the last day taken: past the last currency change, walked safely
+    EXPECT_TRUE(executa(e, dados).concluido());
+    dados.parcelas.front().dataInicial = QDate(1899, 6, 1);
+    EXPECT_FALSE(executa(e, dados).concluido());
+}
+
+} // namespace
+
+namespace {
+
+// Rates that overflow the arithmetic give no result: the run stops with its message instead of printing INF.
+TEST(Resultado, NotFiniteStopsTheRun)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('P', {{"01/01/2010", 1e300}, {"01/02/2010", 1e300}, {"01/03/2010", 1e300}});
+    dados.moedas = moedasDoBrasil();
+    dados.parcelas.push_back(parcela({.data = "01/01/2010", .valor = 1000.0}));
+    EntradaCalculoCivil e = entrada("15/03/2010");
+    const ResultadoCalculoCivil r = executa(e, dados);
+    EXPECT_FALSE(r.concluido());
+    ASSERT_FALSE(r.mensagens.empty());
+    EXPECT_EQ(r.mensagens.front().texto, MensagemResultadoNaoFinito());
+    EXPECT_TRUE(r.parcelas.empty());
 }
 
 } // namespace

@@ -145,6 +145,11 @@ TEST_F(GeradorParcelasFixasTest, ChecksAndTheAmountBeforeAnythingIsWritten)
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("1,2,3"),
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        // A dot that is no thousands mark is never dropped (it made 123.456,00 of 1234.56).
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("1234.56"),
+         QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("10.50"),
+         QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         // A negative instalment (typed or pasted) would write negative principal entries.
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("-100"),
          QStringLiteral("Valor da Parcela não pode ser negativo !!"), QStringLiteral("EdtValorParcela")},

@@ -309,6 +309,11 @@ TEST_F(GeradorPensaoTest, ChecksInOrderWithTheirFocus)
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral(","),
          QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        // Pasted past the key filter: a dot that is no thousands mark, two commas.
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1.5"),
+         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
+        {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("1,2,3"),
+         QStringLiteral("Quantidade de Salários Mínimos inválida !!"), QStringLiteral("EditQuantidade")},
         // Pasted past the key filter, a sign would make every entry negative.
         {QStringLiteral("10/01/1995"), QStringLiteral("10/03/1995"), QStringLiteral("-1"),
          QStringLiteral("Quantidade de Salários Mínimos não pode ser negativa !!"), QStringLiteral("EditQuantidade")},

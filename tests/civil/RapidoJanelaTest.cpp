@@ -189,7 +189,13 @@ TEST_F(RapidoJanela, CalcularGuardaAsCincoParcelas)
     dialogs->clear();
     filho<QLineEdit>(w, QStringLiteral("valorparc1"))->clear();
     filho<QLineEdit>(w, QStringLiteral("valorparc3"))->setText(QStringLiteral("0"));
+    // A pasted negative amount is refused, naming the row, and nothing is written.
     filho<QLineEdit>(w, QStringLiteral("valorparc4"))->setText(QStringLiteral("-10"));
+    filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Valor inválido na Parcela 4 !!")});
+    EXPECT_EQ(linhasRapidas().size(), 5);
+    dialogs->clear();
+    filho<QLineEdit>(w, QStringLiteral("valorparc4"))->setText(QStringLiteral("0"));
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
     EXPECT_EQ(dialogs->messages(), (QStringList{QStringLiteral("0"), QStringLiteral("2000"), QStringLiteral("0"),
                                                 QStringLiteral("0"), QStringLiteral("75,4")}));
@@ -232,6 +238,10 @@ TEST_F(RapidoJanela, DataInvalidaNaoGravaNada)
         {"dataparc2", "31/02/2022", "Data de início da correção inválida na Parcela 2 !!"},
         {"datajurosparc2", "  /  /    ", "Data de início dos juros inválida na Parcela 2 !!"},
         {"valorparc2", "12a", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "10.50", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "1,2,3", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "-250,00", "Valor inválido na Parcela 2 !!"},
+        {"valorparc2", "123.456.789.012.345", "Valor inválido na Parcela 2 !!"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caixa);

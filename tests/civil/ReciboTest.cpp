@@ -331,6 +331,47 @@ TEST(Recibo, ItemDoMenuAbreAJanelaModal)
     EXPECT_TRUE(viu);
 }
 
+// A pasted amount is read exactly or refused naming the box; the record keeps what the box shows afterwards.
+TEST(Recibo, ValorColadoLidoOuRecusado)
+{
+    testsupport::freshDatabase();
+    JanelaRecibo j;
+    j.clica("BotaoNovo");
+    QLineEdit* valor = achar(j.w.get(), "DBEditValor");
+    QLineEdit* neutra = achar(j.w.get(), kNeutra);
+    const struct {
+        const char* colado;
+        double guardado;
+        const char* mostra;
+        bool recusado;
+    } casos[] = {
+        {"R$ 1.234,56", 1234.56, "1.234,56", false}, {"10.50", 1234.56, "1.234,56", true},
+        {"12a", 1234.56, "1.234,56", true},           {"1,2,3", 1234.56, "1.234,56", true},
+        {"123.456.789.012.345", 1234.56, "1.234,56", true},
+        {"45.024", 45024.0, "45.024,00", false},      {"0,125", 0.13, ",13", false},   // the receipt's format
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado);
+        j.dialogs->clear();
+        valor->setFocus();
+        valor->selectAll();
+        valor->insert(QString::fromUtf8(c.colado));
+        neutra->setFocus();
+        EXPECT_DOUBLE_EQ(j.w->TableRecibo()->asFloat("Valor"), c.guardado);
+        EXPECT_EQ(valor->text(), QString::fromUtf8(c.mostra));
+        const QStringList msgs = j.dialogs->messages();
+        if (c.recusado) {
+            ASSERT_EQ(msgs.size(), 1);
+            EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("\"%1\" não é um valor numérico válido em ")
+                                               .arg(QString::fromUtf8(c.colado))))
+                << msgs[0].toStdString();
+        } else {
+            EXPECT_TRUE(msgs.isEmpty());
+        }
+    }
+    j.w->TableRecibo()->cancel();
+}
+
 TEST(Recibo, ValorArredondadoAosCentavosUmaVezNosAlgarismosENoExtenso)
 {
     // The amount is rounded to cents once, when saved: figures and words say the same.

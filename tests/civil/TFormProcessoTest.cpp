@@ -505,6 +505,32 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
     valor->insert("R$ 2.345,67");
     r.sai();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
+    // Pasted texts the box refuses, "-" included (the key filter does not see a paste): a message naming the
+    // box, and the value stays.
+    const struct {
+        const char* colado;
+        QString mensagem;   // its start
+    } colados[] = {
+        {"-250,00", QStringLiteral("O valor não pode ser negativo !!")},
+        {"R$ -1,00", QStringLiteral("O valor não pode ser negativo !!")},
+        {"10.50", QStringLiteral("\"10.50\" não é um valor numérico válido em Valor: ")},
+        {"12a", QStringLiteral("\"12a\" não é um valor numérico válido em Valor: ")},
+        {"1,2,3", QStringLiteral("\"1,2,3\" não é um valor numérico válido em Valor: ")},
+        {"123.456.789.012.345", QStringLiteral("\"123.456.789.012.345\" não é um valor numérico válido em Valor: ")},
+    };
+    for (const auto& [colado, mensagem] : colados) {
+        SCOPED_TRACE(colado);
+        r.dialogs->clear();
+        r.foco(valor);
+        valor->selectAll();
+        valor->insert(QString::fromUtf8(colado));
+        r.sai();
+        ASSERT_EQ(r.dialogs->messages().size(), 1);
+        EXPECT_TRUE(r.dialogs->lastMessage().startsWith(mensagem)) << r.dialogs->lastMessage().toStdString();
+        EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
+        EXPECT_EQ(valor->text(), "2.345,67");
+    }
+    r.dialogs->clear();
     // A box left without a number: a message, and the value stays.
     r.digita("EditValor", "");
     r.sai();

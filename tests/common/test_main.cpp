@@ -4,12 +4,14 @@
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "db/Settings.h"
+#include "ui/AplicacaoProtegida.h"
 #include "ui/TraducoesQt.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // As the program does: an exception thrown by an action is shown, not the end of the run.
+    quintara::AplicacaoProtegida app(argc, argv);
     // As the program does: Qt's own dialogs in Portuguese.
     quintara::instalaTraducoesQt();
     // Never touch the user's own settings file.

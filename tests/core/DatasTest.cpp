@@ -362,3 +362,19 @@ TEST(ZeraTotalizadores, ThreeForms)
 }
 
 } // namespace
+
+namespace {
+
+// The period every engine and date box takes.
+TEST(DataSuportada, From1900To2100)
+{
+    EXPECT_TRUE(quintara::DataSuportada(QDate(1900, 1, 1)));
+    EXPECT_TRUE(quintara::DataSuportada(QDate(2100, 12, 31)));
+    for (const QDate& d : {QDate(1899, 12, 31), QDate(2101, 1, 1), QDate(9999, 12, 31), QDate(1, 1, 1), QDate()})
+        EXPECT_FALSE(quintara::DataSuportada(d)) << d.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(quintara::MensagemDataForaDaFaixa(QDate(2101, 1, 1), QStringLiteral("Data final")),
+              QString::fromUtf8("A data 01/01/2101 (Data final) está fora do período aceito pelo programa "
+                                "(01/01/1900 a 31/12/2100) !!"));
+}
+
+} // namespace

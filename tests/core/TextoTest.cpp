@@ -95,3 +95,38 @@ TEST(TextoParaNumero, FailsOnEmptyAndLoneSigns)
 }
 
 } // namespace
+
+namespace {
+
+// A box's rule on top of the reader: its sign, whole numbers, the digits its field holds and the decimals it keeps.
+TEST(LeNumeroDaCaixa, RegraDaCaixa)
+{
+    const RegraNumero valor{false, 2, 14};   // an amount that refuses "-"
+    const RegraNumero inteiro{false, 0, 5};  // a divisor or a quantity
+    const RegraNumero taxa{true, 4, 6};
+    const struct {
+        const char* entrada;
+        RegraNumero regra;
+        std::optional<long double> esperado;
+    } casos[] = {
+        {"1.234,56", valor, 1234.56L},       {"-250,00", valor, std::nullopt},   {"R$ -1,00", valor, std::nullopt},
+        {"1,005", valor, 1.01L},             {"2,994", valor, 2.99L},            {"9,999", valor, 10.0L},
+        {"99.999.999.999.999,99", valor, 99999999999999.99L},  // the reader's part: the Dataset refuses it
+        {"123.456.789.012.345", valor, std::nullopt},                            {"0001,5", valor, 1.5L},
+        {"1,5", inteiro, std::nullopt},      {"1,0", inteiro, 1.0L},             {"-1", inteiro, std::nullopt},
+        {"1000", inteiro, 1000.0L},          {"123456", inteiro, std::nullopt},  {"-0,12345", taxa, -0.1235L},
+        {"10.50", taxa, std::nullopt},       {"12a", taxa, std::nullopt},        {"1,2,3", taxa, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        QString motivo;
+        const auto v = LeNumeroDaCaixa(QString::fromUtf8(c.entrada), c.regra, &motivo);
+        ASSERT_EQ(v.has_value(), c.esperado.has_value()) << motivo.toStdString();
+        if (v)
+            EXPECT_EQ(*v, *c.esperado);
+        else
+            EXPECT_FALSE(motivo.isEmpty());
+    }
+}
+
+} // namespace

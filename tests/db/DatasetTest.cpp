@@ -3,8 +3,12 @@
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/Schema.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace quintara;
@@ -238,6 +242,75 @@ TEST(Dataset, AfterCancelRunsOnlyWhenAnEditIsDropped)
     p.append();
     p.cancel();
     EXPECT_EQ(cancelados, 2);
+}
+
+// A value no field can hold is refused with a message naming the field, and nothing is written: a 15-digit
+// amount would wrap around in the ten-thousandths of a currency field, a failed calculation gives NaN or
+// infinity, an integer field has its range.
+TEST(Dataset, ValuesBeyondTheFieldAreRefusedAndNothingIsStored)
+{
+    testsupport::freshDatabase();
+    Errors errors;
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    addCase(p, "F-1", "Ana");
+    Dataset parcela("PARCELA");
+    ASSERT_TRUE(parcela.open());
+    parcela.append();
+    parcela.setValue("Identificacao", "F-1");
+    ASSERT_TRUE(parcela.setValue("Valor", 9999999999999.99));   // the largest amount a box takes
+    const struct {
+        const char* campo;
+        QVariant valor;
+    } casos[] = {
+        {"Valor", 123456789012345.0},  {"Valor", -123456789012345.0},
+        {"Valor", std::numeric_limits<double>::quiet_NaN()}, {"Valor", std::numeric_limits<double>::infinity()},
+        {"Valor", 1e13},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        errors.list.clear();
+        EXPECT_FALSE(parcela.setValue(c.campo, c.valor));
+        ASSERT_EQ(errors.list.size(), 1);
+        EXPECT_TRUE(errors.list[0].contains("\"Valor\"")) << errors.list[0].toStdString();
+        EXPECT_DOUBLE_EQ(parcela.asFloat("Valor"), 9999999999999.99);
+    }
+    ASSERT_TRUE(parcela.post());
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT Valor FROM PARCELA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(std::llround(q.value(0).toLongLong() / 100.0L), 999999999999999LL);   // to the cent
+
+    // A float field takes any finite value and refuses NaN.
+    Dataset expurgo("EXPURGOS");
+    ASSERT_TRUE(expurgo.open());
+    expurgo.append();
+    expurgo.setValue("Identificacao", "F-1");
+    EXPECT_FALSE(expurgo.setValue("Valor", std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(expurgo.setValue("Valor", 1e300));
+    expurgo.cancel();
+
+    // Rows written by plain queries go through the same check: the whole transaction is rolled back.
+    const FieldDef& valor = *Schema::table("PARCELA")->field("Valor");
+    QString erro;
+    const bool gravou = inTransaction(
+        [&] {
+            QSqlQuery ins(Database::connection());
+            ins.prepare("INSERT INTO PARCELA (Identificacao, Numero, Valor) VALUES ('F-1', ?, ?)");
+            for (double v : {10.0, std::numeric_limits<double>::quiet_NaN()}) {
+                ins.addBindValue(qint64(100 + v));
+                ins.addBindValue(Dataset::toStorage(valor, v));
+                if (!ins.exec())
+                    return false;
+            }
+            return true;
+        },
+        &erro);
+    EXPECT_FALSE(gravou);
+    EXPECT_TRUE(erro.contains("\"Valor\"")) << erro.toStdString();
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
 }
 
 // Checks of bound controls run first on every post and stop it; each ends with its owner.

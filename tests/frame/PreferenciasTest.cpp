@@ -288,7 +288,8 @@ TEST_F(PreferenciasTest, TextThatIsNotANumberKeepsThePreviousValue)
     Preferencias p;
     // A lone minus sign where it may be typed.
     p.digitaESai("DBEditHonorarios", "-");
-    EXPECT_EQ(p.dialogs->lastMessage(), "'-' não é um número válido");
+    EXPECT_TRUE(p.dialogs->lastMessage().startsWith(QString::fromUtf8("\"-\" não é um valor numérico válido em Honorários")))
+        << p.dialogs->lastMessage().toStdString();
     EXPECT_TRUE(p.tabela()->value("Honorarios").isValid());
     EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Honorarios"), 0.0);
     EXPECT_FALSE(p.tabela()->isNull("Honorarios"));
@@ -305,7 +306,8 @@ TEST_F(PreferenciasTest, TextThatIsNotANumberKeepsThePreviousValue)
     juros2->selectAll();
     juros2->insert("-3,25");
     p.sai();
-    EXPECT_EQ(p.dialogs->lastMessage(), "Este campo não aceita valores negativos.");
+    EXPECT_TRUE(p.dialogs->lastMessage().endsWith(QString::fromUtf8(": o campo não aceita valores negativos !!")))
+        << p.dialogs->lastMessage().toStdString();
     EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Juros2"), 1.0);
 
     // A pasted amount with thousand marks and letters is cleaned when the box is left.
@@ -336,7 +338,8 @@ TEST_F(PreferenciasTest, SaveShortcutAppliesTheBoxBeingTyped)
     // A refused number stops the save: the message first, nothing written, the edit still open.
     p.digita("DBEditHonorarios", "-");
     p.botao("BotaoSalvar")->click();
-    EXPECT_EQ(p.dialogs->lastMessage(), "'-' não é um número válido");
+    EXPECT_TRUE(p.dialogs->lastMessage().startsWith(QString::fromUtf8("\"-\" não é um valor numérico válido em Honorários")))
+        << p.dialogs->lastMessage().toStdString();
     EXPECT_EQ(p.tabela()->state(), Dataset::Edit);
     EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Honorarios"), 0.0);
     p.botao("BotaoSalvar")->click();

@@ -213,7 +213,8 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     QTest::keyClicks(foco(), "abc");
     dialogs->clear();
     enter();
-    EXPECT_EQ(dialogs->messages(), QStringList({"Informe um valor válido"}));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em ")));
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
     clica("BotaoCancelar");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 2);

@@ -237,7 +237,8 @@ TEST_F(PoupancaTest, SaveButtonPostsAndCancelDropsTheNewDay)
     EXPECT_DOUBLE_EQ(linhasGravadas()[1].valor.toDouble(), 7.25);
     j.digita(j.w->caixaValor(), "xyz");
     j.clica("BotaoSalvar");
-    EXPECT_EQ(j.dialogs->messages(), QStringList{"Informe um valor válido"});
+    ASSERT_EQ(j.dialogs->messages().size(), 1);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"xyz\" não é um valor numérico válido em ")));
     EXPECT_TRUE(j.t()->isEditing());
     EXPECT_DOUBLE_EQ(linhasGravadas()[1].valor.toDouble(), 7.25);
     j.clica("BotaoCancelar");
@@ -284,7 +285,10 @@ TEST_F(PoupancaTest, ValueThatIsNoNumberIsRefusedAndKeepsTheRowInEdit)
         if (texto.isEmpty())
             QTest::keyClick(j.w->caixaValor(), Qt::Key_Backspace);
         j.saiParaGrade();
-        EXPECT_EQ(j.dialogs->messages(), QStringList{"Informe um valor válido"}) << texto.toStdString();
+        ASSERT_EQ(j.dialogs->messages().size(), 1) << texto.toStdString();
+        EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"%1\" não é um valor numérico válido em ")
+                                                            .arg(texto)))
+            << j.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(j.t()->isEditing());
         EXPECT_DOUBLE_EQ(linhasGravadas()[0].valor.toDouble(), 0.1);
         j.clica("BotaoCancelar");
@@ -415,14 +419,14 @@ TEST_F(PoupancaTest, TableThatCannotBeOpenedIsReportedAndTheWindowStaysIdle)
 TEST_F(PoupancaTest, FiftyThousandDaysOpenAndTheLastOneIsReachedAtOnce)
 {
     QList<std::tuple<QDate, double, QVariant>> dias;
-    const QDate inicio(1900, 1, 1);
+    const QDate inicio(1900, 1, 2);
     for (int i = 0; i < 50000; ++i)
         dias.append({inicio.addDays(i), 0.0001 * (i % 1000), QVariant()});
     gravaDias(dias);
     Janela j;
     DbGrid* g = j.w->grid();
     ASSERT_EQ(g->model()->rowCount(), 50000);
-    EXPECT_EQ(g->cellText(0, 0), "01/01/1900");
+    EXPECT_EQ(g->cellText(0, 0), "02/01/1900");
     j.clica("BotaoUltimo");
     EXPECT_EQ(j.t()->recNo(), 49999);
     EXPECT_EQ(g->currentIndex().row(), 49999);
@@ -432,15 +436,15 @@ TEST_F(PoupancaTest, FiftyThousandDaysOpenAndTheLastOneIsReachedAtOnce)
     EXPECT_EQ(j.t()->recNo(), 49998);
     j.clica("BotaoPrimeiro");
     EXPECT_EQ(g->currentIndex().row(), 0);
-    // A new day at the end still lands in its place.
+    // A new day still lands in its place (the first day the program takes).
     j.clica("BotaoNovo");
-    QTest::keyClicks(j.w->caixaData(), "01011800");
+    QTest::keyClicks(j.w->caixaData(), "01011900");
     j.w->caixaValor()->setFocus();
     QTest::keyClicks(j.w->caixaValor(), "0,5");
     j.clica("BotaoSalvar");
     EXPECT_EQ(g->model()->rowCount(), 50001);
     EXPECT_EQ(j.t()->recNo(), 0);
-    EXPECT_EQ(g->cellText(0, 0), "01/01/1800");
+    EXPECT_EQ(g->cellText(0, 0), "01/01/1900");
 }
 
 TEST_F(PoupancaTest, LeavingTheBoxesFromTheDateAsksAboutTheChangedDay)

@@ -261,11 +261,39 @@ TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
     QTest::keyClicks(foco(), "-abc");   // "-" is refused on a value table; the letters are cleaned away
     EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), "abc");
     enter();
-    EXPECT_EQ(dialogs->lastMessage(), "Informe um valor válido");
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em Valor: ")))
+        << dialogs->lastMessage().toStdString();
     EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);   // nothing lost: the new row is still there to finish
     clica("BotaoCancelar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+}
+
+// A pasted index value is read exactly or refused naming the box: "0.5" is never 5.
+TEST_F(JanelaIndice, PastedValueIsReadExactlyOrRefused)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({7}));   // "V"
+    pagina(TFormIndice::PaginaIndices);
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012030");
+    enter();
+    auto* valor = ctl<QLineEdit>("DBEditValor");
+    for (const char* colado : {"0.5", "12a", "1,2,3"}) {
+        SCOPED_TRACE(colado);
+        dialogs->clear();
+        valor->selectAll();
+        valor->insert(QString::fromUtf8(colado));
+        enter();
+        ASSERT_FALSE(dialogs->messages().isEmpty());
+        EXPECT_TRUE(dialogs->messages().first().startsWith(
+            QStringLiteral("\"%1\" não é um valor numérico válido em Valor: ").arg(QString::fromUtf8(colado))))
+            << dialogs->messages().join('|').toStdString();
+        EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+        valor->setFocus();
+    }
+    clica("BotaoCancelar");
 }
 
 TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
@@ -495,6 +523,24 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     ctl<QLineEdit>("DBEditDivisor")->selectAll();
     QTest::keyClicks(foco(), "1a000");
     EXPECT_EQ(ctl<QLineEdit>("DBEditDivisor")->text(), "1000");
+    // A fraction or a negative number pasted into the divisor is refused, never rounded: the box gets back the
+    // value it had when the focus entered it.
+    ctl<QLineEdit>("DBEditSimbolo")->setFocus();
+    for (const char* colado : {"1,5", "-1", "1.5"}) {
+        SCOPED_TRACE(colado);
+        auto* divisor = ctl<QLineEdit>("DBEditDivisor");
+        dialogs->clear();
+        divisor->setFocus();
+        divisor->selectAll();
+        divisor->insert(QString::fromUtf8(colado));
+        ctl<QLineEdit>("DBEditSimbolo")->setFocus();
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().startsWith(
+            QStringLiteral("\"%1\" não é um valor numérico válido em ").arg(QString::fromUtf8(colado))))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(moeda->asInt("Divisor"), 1000);
+        EXPECT_EQ(divisor->text(), "1000");
+    }
     clica("BotaoSalvar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01' AND Simbolo = 'N$' AND Divisor = 1000"), 1);
     // Nor can a new change be moved back before 1996.

@@ -129,6 +129,23 @@ TEST(DataControls, TypingEditsTheRecordAndControlsFollowIt)
     EXPECT_EQ(e.asDate("DataInicial"), QDate(2020, 1, 31));
     e.cancel();
 
+    // Dates outside the ones the engines take are refused by the box: the record keeps its date.
+    for (const char* fora : {"01012101", "31129999", "31121899"}) {
+        SCOPED_TRACE(fora);
+        dialogs->clear();
+        e.edit();
+        data->setFocus();
+        data->selectAll();
+        QTest::keyClicks(data, fora);
+        EXPECT_EQ(e.asDate("DataInicial"), QDate(2020, 1, 31));
+        ident->setFocus();
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().contains("está fora do período aceito pelo programa (01/01/1900 a 31/12/2100)"))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(data->text(), "31/01/2020");
+        e.cancel();
+    }
+
     // A half-typed date belongs to its record: it is not saved as the earlier date (starting a new record would
     // save it), and once given up a new record shows its own (empty) date.
     data->setFocus();
@@ -212,6 +229,17 @@ TEST(DataControls, ADateThatDoesNotExistStopsEveryPost)
     EXPECT_TRUE(e.post());
     EXPECT_EQ(antesDeGravar, 2);
     EXPECT_EQ(e.asDate("DataInicial"), QDate(2015, 2, 28));
+    // Nor with the earlier date while the box shows one outside the dates the program takes.
+    e.edit();
+    data->selectAll();
+    QTest::keyClicks(data, "01012101");
+    dialogs->clear();
+    EXPECT_FALSE(ConfirmaGravacao(e));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().contains("01/01/2101")) << dialogs->lastMessage().toStdString();
+    EXPECT_EQ(e.state(), Dataset::Edit);
+    EXPECT_EQ(antesDeGravar, 2);
+    e.cancel();
     // A box that is gone checks nothing.
     e.edit();
     data->selectAll();

@@ -1,10 +1,15 @@
 #include "ui/KeyRules.h"
+#include "ui/AplicacaoProtegida.h"
+#include "ui/BusyGuard.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -223,30 +228,126 @@ TEST(FiltroNumero, AcceptsDigitsCommaMinusAndBackspace)
     EXPECT_EQ(sem->text(), QStringLiteral("12,50"));
 }
 
-TEST(LimpaAoSair, CleansTheBoxWhenLeft)
+// The exit rule of a plain number box: a pasted readable text is shown as read (rounded to the box's decimals);
+// anything else is reported naming the box, and the box gets back what it had when the focus entered it.
+TEST(LimpaAoSair, ReadsOrRefusesAndRestores)
 {
+    ScriptedDialogsGuard dialogs;
     QWidget w;
-    auto* l = new QVBoxLayout(&w);
+    auto* l = new QGridLayout(&w);
     auto* caixa = new QLineEdit;
+    auto* inteiro = new QLineEdit;
     auto* outra = new QLineEdit;
-    l->addWidget(caixa);
-    l->addWidget(outra);
-    ConfiguraCaixaNumero(caixa);
+    l->addWidget(new QLabel(QStringLiteral("Valor da Parcela:")), 0, 0);
+    l->addWidget(caixa, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Divisor")), 1, 0);
+    l->addWidget(inteiro, 1, 1);
+    l->addWidget(outra, 2, 1);
+    ConfiguraCaixaNumero(caixa, SinalNegativo::Recusa);
+    ConfiguraCaixaNumero(inteiro, SinalNegativo::Recusa, 0);
     QString aoTerminar;
     QObject::connect(caixa, &QLineEdit::editingFinished, [&] { aoTerminar = caixa->text(); });
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    caixa->setFocus();
-    caixa->setText(QStringLiteral("R$ 1.234,567"));  // as pasted
-    outra->setFocus();
-    EXPECT_EQ(caixa->text(), QStringLiteral("1234,567"));
-    EXPECT_EQ(aoTerminar, QStringLiteral("1234,567"));  // cleaned before the box reports
-    // A text that is no number is never cleaned into one: it stays as typed and is refused when read.
-    caixa->setFocus();
-    caixa->setText(QStringLiteral("1.234,56,7"));
-    outra->setFocus();
-    EXPECT_EQ(caixa->text(), QStringLiteral("1.234,56,7"));
+    const struct {
+        QLineEdit* caixa;
+        const char* colado;
+        const char* mostra;   // after leaving the box
+        const char* nome;     // the box the message names; empty: no message
+    } casos[] = {
+        {caixa, "R$ 1.234,567", "1234,57", ""},
+        {caixa, "10.50", "1234,57", "Valor da Parcela"},
+        {caixa, "12a", "1234,57", "Valor da Parcela"},
+        {caixa, "1,2,3", "1234,57", "Valor da Parcela"},
+        {caixa, "-250,00", "1234,57", "Valor da Parcela"},
+        {caixa, "123.456.789.012.345.678", "1234,57", "Valor da Parcela"},
+        {caixa, "45.024", "45024,00", ""},
+        {inteiro, "3", "3", ""},
+        {inteiro, "1,5", "3", "Divisor"},
+        {inteiro, "-1", "3", "Divisor"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.colado);
+        dialogs->log.clear();
+        c.caixa->setFocus();
+        c.caixa->selectAll();
+        c.caixa->insert(QString::fromUtf8(c.colado));  // as pasted
+        outra->setFocus();
+        EXPECT_EQ(c.caixa->text(), QString::fromUtf8(c.mostra));
+        const QStringList msgs = dialogs->texts(ScriptedDialogs::Kind::Message);
+        if (*c.nome) {
+            ASSERT_EQ(msgs.size(), 1);
+            EXPECT_TRUE(msgs[0].contains(QStringLiteral(" em ") + QString::fromUtf8(c.nome) + u':')) << msgs[0].toStdString();
+            EXPECT_TRUE(msgs[0].contains(QString::fromUtf8(c.colado))) << msgs[0].toStdString();
+        } else {
+            EXPECT_TRUE(msgs.isEmpty());
+        }
+    }
+    EXPECT_EQ(aoTerminar, QStringLiteral("45024,00"));  // read before the box reports
 }
 
+// An exception thrown by a user action is shown through the dialogs service, and the program goes on.
+TEST(AplicacaoProtegida, ExceptionFromASlotIsShownAndTheProgramGoesOn)
+{
+    ASSERT_NE(qobject_cast<AplicacaoProtegida*>(qApp), nullptr);
+    ScriptedDialogsGuard dialogs;
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* botao = new QPushButton(QStringLiteral("Gerar"));
+    l->addWidget(botao);
+    int cliques = 0;
+    QObject::connect(botao, &QPushButton::clicked, [&] {
+        ++cliques;
+        BusyGuard ampulheta(&w);
+        throw std::runtime_error("taxa inválida");
+    });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(cliques, 2);
+    EXPECT_TRUE(w.isEnabled());
+    const QStringList msgs = dialogs->texts(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs[0], AplicacaoProtegida::mensagemDeErro(QStringLiteral("taxa inválida")));
+}
+
+} // namespace
+
+namespace {
+// A masked date box of a window does not take a date outside the period the calculations support, typed or
+// pasted; dates inside it go in as typed.
+TEST(KeyRules, MaskedDateBoxRefusesDatesOutsideTheSupportedPeriod)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* data = new QLineEdit;
+    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto* outra = new QLineEdit;
+    l->addWidget(data);
+    l->addWidget(outra);
+    KeyRules::instala(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    data->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data->hasFocus(); }));
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"31122100", "31/12/2100"}, {"01012101", "01/01/210"}, {"15051994", "15/05/1994"},
+                 {"31121899", "31/12/189"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        data->selectAll();
+        data->del();
+        data->home(false);
+        QTest::keyClicks(data, c.digitado);
+        EXPECT_EQ(data->text(), QString::fromLatin1(c.esperado));
+    }
+    data->selectAll();
+    data->insert(QStringLiteral("31/12/9999"));   // as pasted
+    EXPECT_NE(data->text(), QStringLiteral("31/12/9999"));
+}
 } // namespace

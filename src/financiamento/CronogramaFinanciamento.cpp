@@ -1,0 +1,485 @@
+#include "CronogramaFinanciamento.h"
+
+#include "core/Datas.h"
+#include "core/Money.h"
+#include "core/Texto.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace quintara {
+
+double R4(long double x)
+{
+    // rintl rounds in the current mode, which the program never changes from to-nearest-even.
+    return static_cast<double>(rintl(x * 10000.0L) / 10000.0L);
+}
+
+double R2Par(long double x) { return static_cast<double>(rintl(x * 100.0L) / 100.0L); }
+
+QString TextoSistema(SistemaFin s)
+{
+    switch (s) {
+    case SistemaFin::Price: return QStringLiteral("Price");
+    case SistemaFin::SAC: return QStringLiteral("SAC");
+    case SistemaFin::Gauss: return QStringLiteral("GAUSS");
+    case SistemaFin::Nenhum: break;
+    }
+    return QString();
+}
+
+QString TipoSistemaDe(SistemaFin s) { return TextoSistema(s).toUpper(); }
+
+SistemaFin SistemaDeTipo(const QString& t)
+{
+    const QString u = t.trimmed().toUpper();
+    if (u == QLatin1String("PRICE"))
+        return SistemaFin::Price;
+    if (u == QLatin1String("SAC"))
+        return SistemaFin::SAC;
+    if (u == QLatin1String("GAUSS"))
+        return SistemaFin::Gauss;
+    return SistemaFin::Nenhum;
+}
+
+QString TextoCarencia(TipoCarencia c)
+{
+    switch (c) {
+    case TipoCarencia::SemCarencia: return QStringLiteral("Sem Carência");
+    case TipoCarencia::ComPgtoJuros: return QStringLiteral("Com Carencia e Pgto de Juros");
+    case TipoCarencia::ComCapitalizacao: return QStringLiteral("Com Carencia e Captalização de Juros");
+    }
+    return QString();
+}
+
+QString MensagemSemDataFinanciamento()
+{
+    return QStringLiteral("Informe a Data Financiamento do contrato !!");
+}
+
+std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
+{
+    // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
+    // overpaid) when the rate has more decimals.
+    const long double r = static_cast<long double>(taxaPercent) / 100.0L;
+    long double F = 1, T = 1;
+    for (int k = 0; k < n; ++k) {
+        F = F * (1 + r);
+        T = T + F;
+    }
+    T = T - F;
+    if (T == 0)
+        return std::nullopt;
+    const long double pv = R4(valor);
+    return R4(static_cast<long double>(R4(pv * F)) / T);
+}
+
+namespace {
+
+const QString kDivisaoPorZero = QStringLiteral("Divisão por zero: informe um número de períodos maior que zero.");
+
+// The rows common to every system: row 0, the dates, the row count and which rows are grace rows.
+struct Esqueleto {
+    int totalLinhas = 0;
+    int ultimaCarencia = 0;   // grace rows are 1..ultimaCarencia
+};
+
+Esqueleto esqueleto(const ParametrosFin& p, bool comCarencia)
+{
+    Esqueleto e;
+    const int g = p.MesesCarencia;
+    if (!comCarencia || g <= 0 || p.carencia == TipoCarencia::SemCarencia) {
+        e.totalLinhas = p.NumeroPeriodos + 1;
+        e.ultimaCarencia = 0;
+    } else {
+        e.totalLinhas = g + p.NumeroPeriodos;
+        e.ultimaCarencia = g - 1;
+    }
+    return e;
+}
+
+LinhaFin linhaZero(const ParametrosFin& p)
+{
+    LinhaFin l;
+    l.mes = 0;
+    l.data = p.DataInicial;
+    l.SaldoDevedor = p.ValorFinanciado;
+    return l;
+}
+
+// The loop of Price and SAC: `linha` fills row k from the balance before it and returns false to stop the run.
+template <class Linha>
+ResultadoFin percorre(const ParametrosFin& p, bool comCarencia, Linha linha)
+{
+    ResultadoFin r;
+    const Esqueleto e = esqueleto(p, comCarencia);
+    if (e.totalLinhas <= 0)
+        return r;
+    r.linhas.append(linhaZero(p));
+    double S = R4(p.ValorFinanciado);
+    QDate data = p.DataInicial;
+    for (int k = 1; k < e.totalLinhas; ++k) {
+        LinhaFin l;
+        l.mes = k;
+        data = AddCalendarMonths(data, 1);
+        l.data = data;
+        const double J = S * p.TaxaJuros1 / 100.0;
+        if (!linha(l, S, J, k <= e.ultimaCarencia, r.erro))
+            return r;
+        S = R4(S);
+        l.SaldoDevedor = S;
+        r.linhas.append(l);
+    }
+    return r;
+}
+
+} // namespace
+
+ResultadoFin CalculaPrice(const ParametrosFin& p)
+{
+    if (p.NumeroPeriodos == 0) {
+        // The instalment's factor sum is zero.
+        ResultadoFin r;
+        r.erro = kDivisaoPorZero;
+        return r;
+    }
+    std::optional<double> pmt;
+    const double VF = p.ValorFinanciado;
+    int mesUltimoPagamento = -1;
+    ResultadoFin r = percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
+        if (carencia) {
+            l.Juros = J;
+            l.Amortizacao = 0;
+            if (p.carencia == TipoCarencia::ComPgtoJuros) {
+                l.Prestacao = J;
+                S = VF;
+            } else {
+                l.Prestacao = 0;
+                S = S + J;
+            }
+            return true;
+        }
+        if (!pmt) {
+            // With capitalised interest the instalment is that of the balance grown during the grace months.
+            const bool capitaliza = p.carencia == TipoCarencia::ComCapitalizacao && p.MesesCarencia > 1;
+            pmt = PrestacaoPrice(capitaliza ? S : VF, p.NumeroPeriodos, p.TaxaJuros1);
+            if (!pmt) {
+                erro = kDivisaoPorZero;
+                return false;
+            }
+        }
+        l.Prestacao = *pmt;
+        l.Juros = J;
+        l.Amortizacao = *pmt - J;
+        S = S - l.Amortizacao;
+        mesUltimoPagamento = l.mes;
+        return true;
+    });
+    // The instalment and the balances are kept to four decimals, which leaves a residue of cents after the last
+    // instalment; the last instalment takes it, so the loan closes at zero as a court expert's schedule does.
+    if (r.erro.isEmpty() && r.linhas.size() >= 2 && r.linhas.last().mes == mesUltimoPagamento) {
+        LinhaFin& ultima = r.linhas.last();
+        const double saldoAnterior = r.linhas[r.linhas.size() - 2].SaldoDevedor;
+        ultima.Amortizacao = saldoAnterior;
+        ultima.Prestacao = saldoAnterior + ultima.Juros;
+        ultima.SaldoDevedor = 0;
+    }
+    return r;
+}
+
+ResultadoFin CalculaSAC(const ParametrosFin& p)
+{
+    std::optional<double> a2;
+    const double VF = p.ValorFinanciado;
+    const int n = p.NumeroPeriodos;
+    return percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
+        if (carencia) {
+            if (p.carencia == TipoCarencia::ComPgtoJuros) {
+                l.Juros = VF * p.TaxaJuros1 / 100.0;
+                l.Prestacao = l.Juros;
+                S = VF;
+            } else {
+                l.Juros = J;
+                l.Prestacao = 0;
+                S = S + J;
+            }
+            l.Amortizacao = 0;
+            return true;
+        }
+        if (n == 0) {
+            erro = kDivisaoPorZero;
+            return false;
+        }
+        if (p.carencia == TipoCarencia::ComCapitalizacao && p.MesesCarencia > 0) {
+            if (!a2)
+                a2 = R4(static_cast<long double>(S) / n);
+            l.Amortizacao = *a2;
+        } else {
+            l.Amortizacao = VF / n;
+        }
+        l.Juros = J;
+        l.Prestacao = J + l.Amortizacao;
+        S = S - l.Amortizacao;
+        return true;
+    });
+}
+
+ResultadoFin CalculaGAUSS(const ParametrosFin& p)
+{
+    ResultadoFin r;
+    const int n = p.NumeroPeriodos;
+    if (n == 0) {
+        r.erro = kDivisaoPorZero;
+        return r;
+    }
+    const long double i = (static_cast<long double>(R4(p.TaxaJuros1)) + R4(p.Inflacao)) / 100.0L;
+    const long double indice = (1 + i * n) / (n * (1 + i * (n - 1) / 2));
+    r.IndicePrestacao = static_cast<double>(indice);
+    const double VF = p.ValorFinanciado;
+    const double P = static_cast<double>(VF * indice);
+    double S = R4(VF);
+    const double J1 = (P * n - S) / (n * (n + 1) / 2.0);
+    if (n < 0)
+        return r;
+    r.linhas.append(linhaZero(p));
+    QDate data = p.DataInicial;
+    for (int k = 1; k <= n; ++k) {
+        LinhaFin l;
+        l.mes = k;
+        data = AddCalendarMonths(data, 1);
+        l.data = data;
+        l.Prestacao = P;
+        l.Juros = (n - k + 1) * J1;
+        l.Amortizacao = P - l.Juros;
+        S = R4(S - l.Amortizacao);
+        l.SaldoDevedor = S;
+        r.linhas.append(l);
+    }
+    return r;
+}
+
+namespace {
+// A schedule is shown, stored, exported or printed only when every value is a finite number and every date lies
+// within the supported dates: an overflowing rate or term stops the run with a message instead.
+QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<double>& indice)
+{
+    if (indice && !std::isfinite(*indice))
+        return MensagemResultadoInvalido();
+    for (const LinhaFin& l : linhas) {
+        if (!std::isfinite(l.SaldoDevedor) || !std::isfinite(l.Prestacao) || !std::isfinite(l.Amortizacao) ||
+            !std::isfinite(l.Juros))
+            return MensagemResultadoInvalido();
+        if (l.data.isValid() && !DataSuportada(l.data))
+            return MensagemDataForaDaFaixa(l.data, QStringLiteral("vencimento de uma parcela"));
+    }
+    return {};
+}
+} // namespace
+
+QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
+
+ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
+{
+    ResultadoFin r;
+    if (p.sistema != SistemaFin::Nenhum && !p.DataInicial.isValid()) {
+        r.erro = MensagemSemDataFinanciamento();
+        return r;
+    }
+    if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
+        r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
+        return r;
+    }
+    switch (p.sistema) {
+    case SistemaFin::Price: r = CalculaPrice(p); break;
+    case SistemaFin::SAC: r = CalculaSAC(p); break;
+    case SistemaFin::Gauss: r = CalculaGAUSS(p); break;
+    case SistemaFin::Nenhum: r.erro = QStringLiteral("Informe o Sistema de calculo !!!"); return r;
+    }
+    if (r.erro.isEmpty())
+        if (const QString m = confereCronograma(r.linhas, r.IndicePrestacao); !m.isEmpty()) {
+            r.erro = m;
+            r.linhas.clear();
+        }
+    return r;
+}
+
+// ---- leasing -----------------------------------------------------------------------------------------------
+
+long double AnnuityPayment(long double r, long double n, long double pv, long double fv, MomentoPagamento quando)
+{
+    if (!(r > -1.0L))
+        throw std::invalid_argument("Invalid argument to financial function Payment");
+    long double C;
+    long double F;
+    if (r == 0) {
+        C = 1;
+        F = n;
+    } else if (fabsl(r) < 0.000061L) {
+        C = expl(n * log1pl(r));
+        F = n * (1 + r * (n - 1) / 2);
+    } else {
+        C = ExtendedPower(1 + r, n);
+        F = (C - 1) / r;
+    }
+    if (quando == MomentoPagamento::InicioDoPeriodo)
+        F = F * (1 + r);
+    if (C > 1e16L)
+        return quando == MomentoPagamento::InicioDoPeriodo ? -pv * r / (1 + r) : -pv * r;
+    return (-pv * C - fv) / F;
+}
+
+QStringList PeriodosPagamento()
+{
+    return {QStringLiteral("Mensal"), QStringLiteral("Trimestral"), QStringLiteral("Semestral"), QStringLiteral("Anual")};
+}
+
+int DiasDoPeriodo(const QString& periodo)
+{
+    if (periodo == QLatin1String("Trimestral"))
+        return 90;
+    if (periodo == QLatin1String("Semestral"))
+        return 180;
+    if (periodo == QLatin1String("Anual"))
+        return 360;
+    return 30;
+}
+
+bool QuantidadeParcelasValida(int qtd) { return qtd >= MinParcelasLeasing && qtd <= MaxParcelasLeasing; }
+
+QString MensagemQuantidadeParcelas()
+{
+    return QStringLiteral("Informe a Quantidade de Parcelas (de %1 a %2) !!").arg(MinParcelasLeasing).arg(MaxParcelasLeasing);
+}
+
+namespace {
+
+// The largest amount a currency field holds (ten-thousandths in 64 bits), with room to spare.
+constexpr long double kMaiorValor = 1e14L;
+
+bool cabeNoCampo(long double v) { return std::isfinite(v) && fabsl(v) < kMaiorValor; }
+
+} // namespace
+
+ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
+{
+    ResultadoLeasing r;
+    const int N = c.QtdParcelas;
+    if (!QuantidadeParcelasValida(N)) {
+        // Nothing is deleted or written: the contract keeps the schedule it has.
+        r.erro = MensagemQuantidadeParcelas();
+        return r;
+    }
+    if (!c.DataContrato.isValid()) {
+        r.erro = QStringLiteral("Informe a Data do Contrato !!");
+        return r;
+    }
+    if (!DataSuportada(c.DataContrato)) {
+        r.erro = MensagemDataForaDaFaixa(c.DataContrato, QStringLiteral("Data do Contrato"));
+        return r;
+    }
+    // The annuity and the compounding need 1 + rate > 0.
+    if (!(c.JurosParcela > -100.0)) {
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
+                                "maior que -100 !!");
+        return r;
+    }
+    if (!(c.JurosApropriar > -100.0)) {
+        r.erro = QStringLiteral("\"Juros a Apropriar\" deve ser maior que -100 !!");
+        return r;
+    }
+    const int dias = c.Dias > 0 ? c.Dias : 30;
+
+    // CalculaValores: the stored fields are currency values.
+    r.ValorFinanciado = R4(static_cast<long double>(c.ValordoBem) - c.ValorVRGVista);
+    r.VRGMensal = R4(static_cast<long double>(r.ValorFinanciado) / N);
+    r.ContraPrestacaoMensal = c.ContraPrestacaoMensal;
+    r.ValorParcelaMensal = R4(static_cast<long double>(r.VRGMensal) + c.ContraPrestacaoMensal);
+
+    const long double a = static_cast<long double>(c.JurosApropriar) / 100.0L;
+    const long double rp = static_cast<long double>(c.JurosParcela) / 100.0L;
+    const long double PV = static_cast<long double>(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista;
+    auto G = [&](long double S, const QDate& d1, const QDate& d2) {
+        const long double periodos = static_cast<long double>(d1.daysTo(d2)) / dias;
+        return S * (ExtendedPower(1 + a, periodos) - 1);
+    };
+
+    LinhaLeasing entrada;
+    entrada.DataInicial = c.DataContrato;
+    entrada.Historico = QStringLiteral("ENTRADA");
+    entrada.Valor = c.ValorVRGVista;
+    entrada.JurosApropriar = 0;
+    entrada.Saldo = R4(PV);
+    entrada.Correcao = QStringLiteral("S");
+    entrada.Juros = QStringLiteral("S");
+    r.linhas.append(entrada);
+    double sUltimo = R4(PV);
+    QDate dUltimo = c.DataContrato;
+
+    auto fimDeMes = [&](const QDate& d, double saldo) {
+        LinhaLeasing l;
+        l.DataInicial = UltimoDiaDoMes(d);
+        l.Valor = 0;
+        l.JurosApropriar = R4(G(saldo, d, l.DataInicial));
+        l.Saldo = R4(static_cast<long double>(saldo) + l.JurosApropriar);
+        l.Correcao = QStringLiteral("N");
+        l.Juros = QStringLiteral("N");
+        return l;
+    };
+    r.linhas.append(fimDeMes(c.DataContrato, PV));
+
+    const int meses = dias / 30;
+    const int dia = c.DataContrato.day();
+    double P;
+    try {
+        P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+    } catch (const std::invalid_argument&) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        return r;
+    }
+    for (int i = 1; i <= N; ++i) {
+        const LinhaLeasing& anterior = r.linhas.last();
+        // The contract's day, `meses` months after the previous row's month; a day the due month lacks is
+        // lowered to its last day, so 31/01 pays on 28/02, then 31/03.
+        const QDate mes = AddCalendarMonths(QDate(anterior.DataInicial.year(), anterior.DataInicial.month(), 1), meses);
+        const QDate D(mes.year(), mes.month(), qMin(dia, mes.daysInMonth()));
+        LinhaLeasing l;
+        l.DataInicial = D;
+        l.Valor = P;
+        l.JurosApropriar = R4(G(sUltimo, dUltimo, D) - anterior.JurosApropriar);
+        l.Saldo = R4(static_cast<long double>(anterior.Saldo) - P + l.JurosApropriar);
+        l.Historico = QString::number(i) + QStringLiteral(" Pagamento");
+        l.Correcao = QStringLiteral("S");
+        l.Juros = QStringLiteral("S");
+        sUltimo = l.Saldo;
+        dUltimo = D;
+        r.linhas.append(l);
+        if (i == 1) {
+            r.ContraPrestacaoMensal = R4(static_cast<long double>(P) - r.VRGMensal);
+            r.ValorParcelaMensal = R4(static_cast<long double>(r.VRGMensal) + r.ContraPrestacaoMensal);
+        }
+        if (i < N)
+            r.linhas.append(fimDeMes(D, l.Saldo));
+    }
+    // Extreme rates or amounts overflow: refused rather than stored as garbage.
+    bool cabe = cabeNoCampo(r.ValorFinanciado) && cabeNoCampo(r.VRGMensal) && cabeNoCampo(r.ContraPrestacaoMensal) &&
+                cabeNoCampo(r.ValorParcelaMensal);
+    for (const LinhaLeasing& l : r.linhas)
+        cabe = cabe && cabeNoCampo(l.Valor) && cabeNoCampo(l.JurosApropriar) && cabeNoCampo(l.Saldo);
+    if (!cabe) {
+        r.linhas.clear();
+        r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
+                                "valores do contrato !!");
+        return r;
+    }
+    // No instalment falls after the supported dates.
+    for (const LinhaLeasing& l : std::as_const(r.linhas))
+        if (!DataSuportada(l.DataInicial)) {
+            ResultadoLeasing parado;
+            parado.erro = MensagemDataForaDaFaixa(l.DataInicial, QStringLiteral("vencimento de uma parcela"));
+            return parado;
+        }
+    return r;
+}
+
+} // namespace quintara

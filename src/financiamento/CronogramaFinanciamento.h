@@ -1,0 +1,128 @@
+#pragma once
+// The financing schedules (Price, SAC and Gauss) and the leasing schedule, as pure arithmetic: the windows fill a
+// parameter struct, call the engine and show, print, store or export the rows it returns.
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace quintara {
+
+// Rounded to the nearest ten-thousandth, ties to even: how a currency value takes a computed amount.
+double R4(long double x);
+// Rounded to the nearest hundredth, ties to even.
+double R2Par(long double x);
+
+// ---- financing ---------------------------------------------------------------------------------------------
+
+enum class SistemaFin { Nenhum, Price, SAC, Gauss };
+enum class TipoCarencia { SemCarencia, ComPgtoJuros, ComCapitalizacao };
+
+// The texts of the system list and of the grace list, and the TipoSistema they store.
+QString TextoSistema(SistemaFin s);        // "Price", "SAC", "GAUSS"
+QString TipoSistemaDe(SistemaFin s);       // "PRICE", "SAC", "GAUSS"
+SistemaFin SistemaDeTipo(const QString& tipoSistema);
+QString TextoCarencia(TipoCarencia c);     // "Sem Carência", ...
+
+struct ParametrosFin {
+    SistemaFin sistema = SistemaFin::Nenhum;
+    double ValorFinanciado = 0;   // VF, a currency value
+    QDate DataInicial;
+    int NumeroPeriodos = 0;       // n
+    double TaxaJuros1 = 0;        // monthly rate in percent, at most four decimals
+    double Inflacao = 0;          // Gauss only: estimated inflation in percent
+    int MesesCarencia = 0;        // g
+    TipoCarencia carencia = TipoCarencia::SemCarencia;
+};
+
+// One row of the in-memory schedule (MemDataParcelas).
+struct LinhaFin {
+    int mes = 0;
+    QDate data;
+    double SaldoDevedor = 0;
+    double Prestacao = 0;
+    double Amortizacao = 0;
+    double Juros = 0;
+    QString PagoSN = QStringLiteral("Sim");
+};
+
+struct ResultadoFin {
+    QVector<LinhaFin> linhas;
+    // Gauss only: the instalment factor (kept by the window for the statement).
+    std::optional<double> IndicePrestacao;
+    // Non-empty when the run stopped (the rows built until then stay).
+    QString erro;
+};
+
+// The message for a financing contract without its date ("Data Financiamento"), which dates the schedule.
+QString MensagemSemDataFinanciamento();
+
+// The Price instalment of an amount over n periods at `taxaPercent` (the same rate, four decimals, as the interest
+// of the rows); nullopt when the sum of the factors is zero (n <= 0).
+std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
+
+ResultadoFin CalculaPrice(const ParametrosFin& p);
+ResultadoFin CalculaSAC(const ParametrosFin& p);
+ResultadoFin CalculaGAUSS(const ParametrosFin& p);
+// By the chosen system; a contract without its date is refused.
+ResultadoFin CalculaFinanciamento(const ParametrosFin& p);
+
+// ---- leasing -----------------------------------------------------------------------------------------------
+
+enum class MomentoPagamento { FimDoPeriodo, InicioDoPeriodo };
+
+// The payment per period of an annuity (cash-flow signs: a positive PV gives a negative payment). Throws
+// std::invalid_argument naming "Payment" when r <= -1.
+long double AnnuityPayment(long double r, long double n, long double pv, long double fv, MomentoPagamento quando);
+
+// Days of a payment period by the text of "Periodo de Pagamento": 30, 90, 180 or 360 (30 for anything else).
+int DiasDoPeriodo(const QString& periodo);
+QStringList PeriodosPagamento();   // "Mensal", "Trimestral", "Semestral", "Anual"
+
+struct ContratoLeasing {
+    QDate DataContrato;
+    double ValordoBem = 0;
+    double ValorVRGVista = 0;
+    double TarifaFinanciada = 0;
+    int QtdParcelas = 0;
+    double JurosApropriar = 0;          // percent per period
+    double JurosParcela = 0;            // percent per period
+    double ContraPrestacaoMensal = 0;   // as stored before the generation
+    int Dias = 30;
+};
+
+struct LinhaLeasing {
+    QDate DataInicial;
+    QString Historico;
+    double Valor = 0;
+    double JurosApropriar = 0;
+    double Saldo = 0;
+    QString Juros;      // "S" / "N"
+    QString Correcao;   // "S" / "N"
+};
+
+struct ResultadoLeasing {
+    // The computed contract fields, as currency values.
+    double ValorFinanciado = 0;
+    double VRGMensal = 0;
+    double ContraPrestacaoMensal = 0;
+    double ValorParcelaMensal = 0;
+    QVector<LinhaLeasing> linhas;
+    QString erro;   // non-empty: nothing may be written
+};
+
+// The message of a run whose values overflowed (NaN or infinity): nothing of it is shown or written.
+QString MensagemResultadoInvalido();
+
+// The one rule for "Quantidade de Parcelas", typed or stored: 1 to 100.
+constexpr int MinParcelasLeasing = 1;
+constexpr int MaxParcelasLeasing = 100;
+bool QuantidadeParcelasValida(int qtd);
+QString MensagemQuantidadeParcelas();   // "Informe a Quantidade de Parcelas (de 1 a 100) !!"
+
+// CalculaValores followed by GeraParcelas. Refused with `erro` and no rows (so nothing may be written): no
+// contract date, a quantity outside 1..100, a rate of -100 % or less, a result too large to store.
+ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c);
+
+} // namespace quintara

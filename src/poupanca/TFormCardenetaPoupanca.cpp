@@ -1,0 +1,376 @@
+#include "TFormCardenetaPoupanca.h"
+
+#include "TFormAtualizaPoup.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/MenuRegistry.h"
+#include "indices/TFormIndicePoupanca.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+
+QStringList nota(const QString& creditado, const QString& comJuros, const QString& devido, const QString& devidoJuros,
+                 const QString& diferenca)
+{
+    return {creditado + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + comJuros,
+            devido + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + devidoJuros,
+            QStringLiteral("SUBTRAINDO ") + comJuros + QStringLiteral(" DE ") + devidoJuros + QStringLiteral(" "),
+            QStringLiteral("OBTEMOS : ") + diferenca};
+}
+
+QString emReais(const QVariant& v)
+{
+    return v.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), v.toDouble());
+}
+} // namespace
+
+QString PlanoPoupanca::pergunta() const
+{
+    return QStringLiteral("DIGITE O DIA DE ANIVERSÁRIO DA POUPANÇA ENTRE  %1  E %2").arg(diaMinimo).arg(diaMaximo);
+}
+
+const QList<PlanoPoupanca>& PlanosPoupanca()
+{
+    static const QList<PlanoPoupanca> p = [] {
+        QList<PlanoPoupanca> l;
+        l.append({"A", "Bresser", "Bresser", "Bresser", 1, 15, 6, 1987, 8.0794, "Cz$", "Saldo em Cruzados da Conta ",
+                  nota("18,0208%", "18,6109%", "26,06%", "26,6903%", "8,0794%"), QStringLiteral("Bresser")});
+        l.append({"B", QStringLiteral("Verão"), "Verao", QStringLiteral("Verão"), 1, 15, 1, 1989, 20.4628, "NCz$",
+                  "Saldo em Cruzados Novos da Conta ", nota("22,3590%", "22,9708%", "42,72%", "43,4336%", "20,4628%"),
+                  QStringLiteral("Verão")});
+        QStringList c = nota("85,2416%", "86,1678%", "84,32%", "85,2416%", "-0,9262%");
+        c.append(QStringLiteral("SOBRE O SALDO DE MARÇO DE 1990"));
+        l.append({"C", "Collor1(MAR-90)", "Collor1", "Collor 1 (Abr - 90)", 14, 28, 3, 1990, -0.9262, "NCz$",
+                  "Saldo em Cruzados Novos da Conta ", c, QStringLiteral("Collor 1 (MAR-90)")});
+        l.append({"D", "Collor1(ABR-90)", "Collor1_2", "Collor 1 (ABR - 90)", 1, 28, 4, 1990, 45.0240, "Cr$",
+                  "Saldo em Cruzeiros da Conta ", nota("0%", "0,5000%", "44,80%", "45,5240%", "45,0240%"),
+                  QStringLiteral("Collor 1 (ABR-90)")});
+        l.append({"E", "Collor1(MAI-90)", "Collor1_3", "Collor 1 (MAI - 90)", 1, 28, 5, 1990, 2.5025, "Cr$",
+                  "Saldo em Cruzeiros da Conta ", nota("5,38%", "5,9069%", "7,87%", "8,4094%", "2,5025%"),
+                  QStringLiteral("Collor 1 (MAI-90)")});
+        l.append({"F", "Collor2", "Collor2", "Collor 2 ", 1, 28, 2, 1991, 14.9444, "Cr$", "Saldo em cruzeiros da Conta ",
+                  {QStringLiteral("7,5350% CREDITADOS PELA TR, JÁ COM "), QStringLiteral("0,5% DE JUROS, NO ANIVERSÁRIO "),
+                   QStringLiteral("DO DIA 1"), QStringLiteral("21,87% COM 0,5% DE JUROS "),
+                   QStringLiteral("EMBUTIDOS RESULTA EM : 22,4794%"), QStringLiteral("SUBTRAINDO 7,5350% DE 22,4794% "),
+                   QStringLiteral("OBTEMOS : 14,9444%")},
+                  QStringLiteral("Collor 2")});
+        return l;
+    }();
+    return p;
+}
+
+ConfigRegistro TFormCardenetaPoupanca::configuracao()
+{
+    ConfigRegistro c;
+    c.titulo = QStringLiteral("Cadastro de Processos");
+    c.tamanho = QSize(640, 500);
+    c.chaveUltimo = QString::fromLatin1(Settings::Processopoup);
+    c.tabelaCaso = QStringLiteral("PROCESSOPOUP");
+    c.botoes = ConfigRegistro::botoesSemAtalhos(
+        {ConfigRegistro::botaoAtualizar(QStringLiteral("Atualizar/Corrigir")),
+         ConfigRegistro::botaoIndices(QStringLiteral("Manutenção dos Índices da cardeneta de Poupança"))});
+    return c;
+}
+
+TFormCardenetaPoupanca::TFormCardenetaPoupanca(QWidget* parent) : RegistroBase(configuracao(), parent)
+{
+    setObjectName(QStringLiteral("FormCardenetaPoupanca"));
+    m_parcela = criaDetalhe(QStringLiteral("PARCPOUP"), QStringLiteral("ChaveTipoData"), true);
+    m_parcela->setObjectName(QStringLiteral("TableParcela"));
+    adicionaMostraTipo(m_parcela);
+    for (int i = 0; i < PlanosPoupanca().size(); ++i)
+        montaPagina(i);
+    ligaPadroesParcela(m_parcela);
+
+    // A row is saved under the plan of the page it was typed on, always as a Principal.
+    m_parcela->beforePost = [this] {
+        QString letra = m_letraEmEdicao.isEmpty() ? letraDaPagina(paginas()->currentIndex()) : m_letraEmEdicao;
+        if (!letra.isEmpty())
+            m_parcela->setValue(QStringLiteral("TipoPlano"), letra);
+        m_parcela->setValue(QStringLiteral("Tipo"), QStringLiteral("1"));
+        return true;
+    };
+    connect(m_parcela, &Dataset::stateChanged, this, [this] {
+        if (m_parcela->isEditing()) {
+            if (m_letraEmEdicao.isEmpty())
+                m_letraEmEdicao = letraDaPagina(paginas()->currentIndex());
+        } else {
+            m_letraEmEdicao.clear();
+        }
+        atualizaDataJuros();
+    });
+    connect(m_parcela, &Dataset::recordChanged, this, &TFormCardenetaPoupanca::atualizaDataJuros);
+    connect(m_parcela, &Dataset::fieldChanged, this, &TFormCardenetaPoupanca::atualizaDataJuros);
+
+    abreTabelas({caso(), m_parcela, moeda()});
+    atualizaDataJuros();
+}
+
+TFormCardenetaPoupanca::~TFormCardenetaPoupanca() = default;
+
+QString TFormCardenetaPoupanca::letraDaPagina(int pagina) const
+{
+    const int i = pagina - PrimeiraPaginaPlano;
+    return i >= 0 && i < PlanosPoupanca().size() ? PlanosPoupanca()[i].letra : QString();
+}
+
+void TFormCardenetaPoupanca::montaPagina(int i)
+{
+    const PlanoPoupanca& plano = PlanosPoupanca()[i];
+    const QString sufixo = plano.componente;
+    PaginaPlano p;
+    p.pagina = new QWidget;
+    p.pagina->setObjectName(plano.componente);
+    auto* v = new QVBoxLayout(p.pagina);
+
+    p.grade = new DbGrid(m_parcela,
+                         {{QStringLiteral("MostraTipo"), QStringLiteral("Tipo")},
+                          {QStringLiteral("DataInicial"), QStringLiteral("Data Inicial")},
+                          {QStringLiteral("Valor"), QStringLiteral("Valor"), emReais},
+                          {QStringLiteral("SaldoPorcentagem"), QStringLiteral("Porcentagem")},
+                          {QStringLiteral("BaseCalc"), QStringLiteral("Base Calc."), emReais},
+                          {QStringLiteral("Historico"), QStringLiteral("Historico")},
+                          {QStringLiteral("Juros"), QStringLiteral("Juros")},
+                          {QStringLiteral("DataJuros"), QStringLiteral("Data Juros")},
+                          {QStringLiteral("Correcao"), QStringLiteral("Correção")}},
+                         p.pagina);
+    p.grade->setObjectName(QStringLiteral("Grid") + sufixo);
+    p.grade->setMaximumHeight(90);
+    v->addWidget(p.grade);
+
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    g->addWidget(new QLabel(QStringLiteral("Data Inicial"), p.pagina), 0, 0);
+    // The date box enables itself with its table: it is held disabled by a frame around it (a wrong date is
+    // mended by deleting the row and inserting it again).
+    auto* quadroData = new QWidget(p.pagina);
+    auto* hd = new QHBoxLayout(quadroData);
+    hd->setContentsMargins(0, 0, 0, 0);
+    p.dataInicial = new DbDateEdit(m_parcela, QStringLiteral("DataInicial"), quadroData);
+    p.dataInicial->setObjectName(QStringLiteral("EditDataInicial") + sufixo);
+    p.dataInicial->setToolTip(QStringLiteral("Data de aniversário da conta no mês do plano"));
+    hd->addWidget(p.dataInicial);
+    quadroData->setEnabled(false);
+    g->addWidget(quadroData, 0, 1);
+    auto* aviso = new QLabel(QStringLiteral("Caso tenha informado a data errada, exclua este registro e insira-o novamente."),
+                             p.pagina);
+    aviso->setStyleSheet(QStringLiteral("color: green"));
+    aviso->setWordWrap(true);
+    g->addWidget(aviso, 0, 2, 1, 2);
+
+    p.moeda = new QLabel(plano.moeda, p.pagina);
+    p.moeda->setObjectName(i == 0 ? QStringLiteral("LabelMoeda") : QStringLiteral("LabelMoeda") + sufixo);
+    g->addWidget(p.moeda, 1, 0);
+    p.valor = new DbLineEdit(m_parcela, QStringLiteral("Valor"), p.pagina);
+    p.valor->setObjectName(QStringLiteral("EditValor") + sufixo);
+    p.valor->setDisplayFormatter([](const QVariant& x) {
+        return x.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), x.toDouble());
+    });
+    g->addWidget(p.valor, 1, 1);
+    g->addWidget(new QLabel(plano.saldo, p.pagina), 1, 2, 1, 2);
+
+    g->addWidget(new QLabel(QStringLiteral("Porcentagem"), p.pagina), 2, 0);
+    p.porcentagem = new DbLineEdit(m_parcela, QStringLiteral("SaldoPorcentagem"), p.pagina);
+    p.porcentagem->setObjectName(QStringLiteral("EditPorcentagem") + sufixo);
+    g->addWidget(p.porcentagem, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Leia o texto"), p.pagina), 2, 2);
+    p.nota = new QPlainTextEdit(plano.nota.join(QLatin1Char('\n')), p.pagina);
+    p.nota->setObjectName(QStringLiteral("MemoNota") + sufixo);
+    p.nota->setReadOnly(true);
+    p.nota->setMaximumHeight(100);
+    g->addWidget(p.nota, 2, 3, 3, 1);
+
+    g->addWidget(new QLabel(QStringLiteral("Base Calc."), p.pagina), 3, 0);
+    p.baseCalc = new DbLineEdit(m_parcela, QStringLiteral("BaseCalc"), p.pagina);
+    p.baseCalc->setObjectName(QStringLiteral("EditBaseCalc") + sufixo);
+    p.baseCalc->setDisplayFormatter(emReais);
+    g->addWidget(p.baseCalc, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("Historico"), p.pagina), 4, 0);
+    p.historico = new DbLineEdit(m_parcela, QStringLiteral("Historico"), p.pagina);
+    p.historico->setObjectName(QStringLiteral("EditHistorico") + sufixo);
+    p.historico->setMaxLength(40);
+    g->addWidget(p.historico, 4, 1, 1, 2);
+
+    auto* condicoes = new QGroupBox(QStringLiteral(" Condições de atualização "), p.pagina);
+    condicoes->setObjectName(QStringLiteral("GroupBoxCondicoes") + sufixo);
+    auto* h = new QHBoxLayout(condicoes);
+    p.juros = new DbCheckBox(QStringLiteral("Juros"), m_parcela, QStringLiteral("Juros"), condicoes);
+    p.juros->setObjectName(QStringLiteral("CheckBoxJuros") + sufixo);
+    h->addWidget(p.juros);
+    h->addWidget(new QLabel(QStringLiteral("- data"), condicoes));
+    p.quadroDataJuros = new QWidget(condicoes);
+    auto* hj = new QHBoxLayout(p.quadroDataJuros);
+    hj->setContentsMargins(0, 0, 0, 0);
+    p.dataJuros = new DbDateEdit(m_parcela, QStringLiteral("DataJuros"), p.quadroDataJuros);
+    p.dataJuros->setObjectName(QStringLiteral("EditDataJuros") + sufixo);
+    hj->addWidget(p.dataJuros);
+    h->addWidget(p.quadroDataJuros);
+    p.correcao = new DbCheckBox(QStringLiteral("Correção"), m_parcela, QStringLiteral("Correcao"), condicoes);
+    p.correcao->setObjectName(QStringLiteral("CheckBoxCorrecao") + sufixo);
+    h->addWidget(p.correcao);
+    h->addStretch();
+    v->addWidget(condicoes);
+    v->addStretch();
+    connect(p.juros, &QCheckBox::clicked, this, &TFormCardenetaPoupanca::atualizaDataJuros);
+
+    // Amounts are never typed negative: a negative percentage only comes from the plan's default.
+    for (DbLineEdit* caixa : {p.valor, p.porcentagem, p.baseCalc})
+        InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
+    DefineRegraNumero(p.porcentagem, 4, 3);
+    p.valor->installEventFilter(this);
+    p.porcentagem->installEventFilter(this);
+
+    m_planos.append(p);
+    adicionaPagina(p.pagina, plano.pagina, m_parcela);
+}
+
+bool TFormCardenetaPoupanca::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        for (int i = 0; i < m_planos.size(); ++i) {
+            const PaginaPlano& p = m_planos[i];
+            if (alvo != p.valor && alvo != p.porcentagem)
+                continue;
+            if (e->type() == QEvent::FocusIn) {
+                if (alvo == p.valor && moeda())
+                    m_planos[0].moeda->setText(QStringLiteral("Valor ")
+                                               + SimboloMoeda(*moeda(), m_parcela->asDate(QStringLiteral("DataInicial"))));
+            } else if (m_parcela->isEditing()) {
+                calculaBase(i);
+            }
+            break;
+        }
+    }
+    return RegistroBase::eventFilter(alvo, e);
+}
+
+void TFormCardenetaPoupanca::calculaBase(int i)
+{
+    const PaginaPlano& p = m_planos[i];
+    // A refused text is reported naming its box; the box's own exit rule then gives the field back its value.
+    const std::optional<double> valor = LeCaixaNumero(p.valor);
+    if (!valor)
+        return;
+    m_parcela->setValue(QStringLiteral("Valor"), *valor);
+    // The percentage box writes only what its rule accepts; a negative percentage comes from the plan's default.
+    const std::optional<double> pct = m_parcela->isNull(QStringLiteral("SaldoPorcentagem"))
+                                          ? std::nullopt
+                                          : std::optional<double>(m_parcela->asFloat(QStringLiteral("SaldoPorcentagem")));
+    if (!pct)
+        return;
+    m_parcela->setValue(QStringLiteral("BaseCalc"), static_cast<double>(static_cast<long double>(*valor) * *pct / 100.0L));
+}
+
+void TFormCardenetaPoupanca::atualizaDataJuros()
+{
+    const bool juros = m_parcela->isOpen() && !m_parcela->isEmpty()
+        && m_parcela->asString(QStringLiteral("Juros")).trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
+    for (const PaginaPlano& p : std::as_const(m_planos))
+        p.quadroDataJuros->setEnabled(juros);
+}
+
+void TFormCardenetaPoupanca::aplicaFiltro()
+{
+    const QString letra = letraDaPagina(paginas()->currentIndex());
+    QList<QPair<QString, QVariant>> filtro;
+    if (!letra.isEmpty())
+        filtro.append({QStringLiteral("TipoPlano"), letra});
+    m_parcela->setFilter(filtro);
+    if (m_parcela->isOpen())
+        m_parcela->refresh();
+}
+
+void TFormCardenetaPoupanca::paginaMudou(int pagina)
+{
+    Q_UNUSED(pagina);
+    // A row being typed is settled before the rows of another plan are shown.
+    if (m_parcela->isEditing() && !ConfirmaGravacao(*m_parcela))
+        return;
+    aplicaFiltro();
+    atualizaDataJuros();
+}
+
+void TFormCardenetaPoupanca::acaoNovo(int pagina)
+{
+    const QString letra = letraDaPagina(pagina);
+    if (letra.isEmpty()) {
+        if (pagina == PaginaDados)
+            RegistroBase::acaoNovo(pagina);
+        return;
+    }
+    const PlanoPoupanca& plano = PlanosPoupanca()[pagina - PrimeiraPaginaPlano];
+    aplicaFiltro();
+    const int existentes = m_parcela->recordCount();
+    m_parcela->append();
+    if (m_parcela->state() != Dataset::Insert)
+        return;   // no case: the insertion was cancelled with its message
+    if (existentes > 0) {
+        m_parcela->cancel();
+        Dialogs::instance().message(QStringLiteral("Esse tipo de calculo não permite inserir mais de uma parcela."),
+                                    MsgIcon::Error);
+        return;
+    }
+    int dia = 0;
+    for (;;) {
+        const std::optional<QString> resposta = Dialogs::instance().inputText(plano.titulo, plano.pergunta(), QString());
+        if (!resposta) {
+            // The question was cancelled: so is the new row, which has no date yet.
+            m_parcela->cancel();
+            return;
+        }
+        bool ok = false;
+        dia = resposta->trimmed().toInt(&ok);
+        if (!ok) {
+            // No row is left with the placeholder date: the user starts again with "&Novo".
+            m_parcela->cancel();
+            Dialogs::instance().message(
+                resposta->trimmed().isEmpty()
+                    ? QStringLiteral("O dia de aniversário não foi informado; nenhuma linha foi incluída.")
+                    : QStringLiteral("'%1' não é um valor inteiro válido; nenhuma linha foi incluída.").arg(*resposta),
+                MsgIcon::Error);
+            return;
+        }
+        if (dia >= plano.diaMinimo && dia <= plano.diaMaximo)
+            break;
+    }
+    const QDate data(plano.ano, plano.mes, dia);
+    m_parcela->setValue(QStringLiteral("DataInicial"), data);
+    m_parcela->setValue(QStringLiteral("SaldoPorcentagem"), plano.porcentagem);
+    m_parcela->setValue(QStringLiteral("DataJuros"), data);
+    m_planos[pagina - PrimeiraPaginaPlano].valor->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormCardenetaPoupanca::botaoModulo(const QString& key)
+{
+    if (key == ConfigRegistro::chaveAtualizar) {
+        if (AppState::instance().JanelaCalculoAberta)
+            return;
+        BusyGuard ampulheta;
+        abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualizaPoup(pai); }, 0, 190);
+    } else if (key == ConfigRegistro::chaveIndices) {
+        if (AppState::instance().JanelaIndiceAberta)
+            return;
+        BusyGuard ampulheta;
+        abreIndicePoupanca();
+    }
+}
+
+} // namespace quintara
