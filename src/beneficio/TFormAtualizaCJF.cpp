@@ -78,12 +78,6 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
     caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    // Another case picked in the window brings its own dates (after the first activation has set the first ones).
-    if (m_processo)
-        connect(m_processo, &Dataset::recordChanged, this, [this] {
-            if (!primeiraAtivacao())
-                datasDoCaso();
-        });
     estadoAposCalculo(false);
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -121,7 +115,23 @@ void TFormAtualizaCJF::montaJanela()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
+    montaBotoes(raiz);
 
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+    auto* esquerda = new QVBoxLayout;
+    meio->addLayout(esquerda, 1);
+    montaQuadroProcesso(esquerda);
+    montaQuadroHonorarios(esquerda);
+    esquerda->addStretch();
+
+    montaPainelDireito(meio);
+
+    ligaSinais();
+}
+
+void TFormAtualizaCJF::montaBotoes(QBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
         b = botaoDaFila(this, botoes, nome, texto, dica);
@@ -136,22 +146,11 @@ void TFormAtualizaCJF::montaJanela()
     botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnSairClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnNovoCalculoClick);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnProcessarClick);
-    connect(BitBtnImprimir, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnImprimirClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
+}
 
-    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = novaCaixaNumero(pai, nome, maximo);
-    };
-
-    auto* meio = new QHBoxLayout;
-    raiz->addLayout(meio, 1);
-    auto* esquerda = new QVBoxLayout;
-    meio->addLayout(esquerda, 1);
-
-    // ---- Case ----
+// "Processo": the case and the date its correction starts.
+void TFormAtualizaCJF::montaQuadroProcesso(QBoxLayout* esquerda)
+{
     GroupBoxProcesso = new QGroupBox(QStringLiteral("Processo"), this);
     GroupBoxProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(GroupBoxProcesso);
@@ -164,13 +163,16 @@ void TFormAtualizaCJF::montaJanela()
     gp->addLayout(corr, linha, 0, 1, 3);
     gp->setColumnStretch(1, 1);
     esquerda->addWidget(GroupBoxProcesso);
+}
 
-    // ---- Fees ----
+// "Honorarios": the fee and the interval it is computed over.
+void TFormAtualizaCJF::montaQuadroHonorarios(QBoxLayout* esquerda)
+{
     GroupBoxHonorarios = new QGroupBox(QStringLiteral("Honorarios"), this);
     GroupBoxHonorarios->setObjectName(QStringLiteral("GroupBoxHonorarios"));
     auto* gh = new QGridLayout(GroupBoxHonorarios);
-    numero(EditHonorarios, "EditHonorarios", 6, GroupBoxHonorarios);
-    numero(EditHonorariosv, "EditHonorariosv", 18, GroupBoxHonorarios);
+    EditHonorarios = novaCaixaNumero(GroupBoxHonorarios, "EditHonorarios", 6);
+    EditHonorariosv = novaCaixaNumero(GroupBoxHonorarios, "EditHonorariosv", 18);
     gh->addWidget(new QLabel(QStringLiteral("Honorarios"), GroupBoxHonorarios), 0, 0);
     gh->addWidget(EditHonorarios, 0, 1);
     gh->addWidget(new QLabel(QStringLiteral(" %  ou"), GroupBoxHonorarios), 0, 2);
@@ -183,15 +185,36 @@ void TFormAtualizaCJF::montaJanela()
     gh->addWidget(new QLabel(QStringLiteral("até"), GroupBoxHonorarios), 2, 2);
     gh->addWidget(MaskEditFimHonorarios, 2, 3);
     esquerda->addWidget(GroupBoxHonorarios);
-    esquerda->addStretch();
+}
 
-    // ---- Table, dates and rates, with the drop-down grids laid over them ----
+// The right side: table, dates and rates, with the drop-down grids of cases and tables laid over them.
+void TFormAtualizaCJF::montaPainelDireito(QBoxLayout* meio)
+{
     auto* area = new QWidget(this);
     auto* sobreposta = new QGridLayout(area);
     sobreposta->setContentsMargins(0, 0, 0, 0);
     auto* direita = new QWidget(area);
     auto* gd = new QVBoxLayout(direita);
     gd->setContentsMargins(0, 0, 0, 0);
+    montaQuadroTabela(gd, direita);
+    montaQuadroTaxaJuros(gd, direita);
+    auto* inicio = new QHBoxLayout;
+    inicio->addWidget(new QLabel(QStringLiteral("Calcular juros a partir de"), direita));
+    MaskEditJurosInicio = caixaData("MaskEditJurosInicio", direita);
+    inicio->addWidget(MaskEditJurosInicio);
+    inicio->addStretch();
+    gd->addLayout(inicio);
+    gd->addStretch();
+    sobreposta->addWidget(direita, 0, 0);
+
+    montaGradesEscolha(sobreposta, area, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
+    meio->addWidget(area, 1);
+}
+
+// "Tabela": the index table and the target date.
+void TFormAtualizaCJF::montaQuadroTabela(QBoxLayout* gd, QWidget* direita)
+{
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), direita);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gt = new QGridLayout(caixaTabela);
@@ -216,12 +239,16 @@ void TFormAtualizaCJF::montaJanela()
     ate->addStretch();
     gt->addLayout(ate, 1, 0, 1, 3);
     gd->addWidget(caixaTabela);
+}
 
+// "Valor da Taxa de Juros (mês)": the two rates and the date they change on.
+void TFormAtualizaCJF::montaQuadroTaxaJuros(QBoxLayout* gd, QWidget* direita)
+{
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros (mês)"), direita);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
     auto* gj = new QGridLayout(taxa);
-    numero(EditJuros, "EditJuros", 6, taxa);
-    numero(EditJuros2, "EditJuros2", 6, taxa);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
     MaskEditJurosData = caixaData("MaskEditJurosData", taxa);
     gj->addWidget(EditJuros, 0, 0);
     gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 1);
@@ -231,18 +258,21 @@ void TFormAtualizaCJF::montaJanela()
     gj->addWidget(EditJuros2, 1, 0);
     gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 1, 1);
     gd->addWidget(taxa);
-    auto* inicio = new QHBoxLayout;
-    inicio->addWidget(new QLabel(QStringLiteral("Calcular juros a partir de"), direita));
-    MaskEditJurosInicio = caixaData("MaskEditJurosInicio", direita);
-    inicio->addWidget(MaskEditJurosInicio);
-    inicio->addStretch();
-    gd->addLayout(inicio);
-    gd->addStretch();
-    sobreposta->addWidget(direita, 0, 0);
+}
 
-    montaGradesEscolha(sobreposta, area, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
-                       BitBtnTabela);
-    meio->addWidget(area, 1);
+void TFormAtualizaCJF::ligaSinais()
+{
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnSairClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnNovoCalculoClick);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnProcessarClick);
+    connect(BitBtnImprimir, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnImprimirClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
+    // Another case picked in the window brings its own dates (after the first activation has set the first ones).
+    if (m_processo)
+        connect(m_processo, &Dataset::recordChanged, this, [this] {
+            if (!primeiraAtivacao())
+                datasDoCaso();
+        });
 }
 
 QString TFormAtualizaCJF::ProcessoAtual() const

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +82,16 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
+    // ligaSinais connects the controls once all of them exist.
     void montaJanela();
+    void montaBotoes(QBoxLayout* raiz);
+    void montaQuadroProcesso(QBoxLayout* esquerda);
+    void montaQuadroHonorarios(QBoxLayout* esquerda);
+    void montaPainelDireito(QBoxLayout* meio);
+    void montaQuadroTabela(QBoxLayout* gd, QWidget* direita);
+    void montaQuadroTaxaJuros(QBoxLayout* gd, QWidget* direita);
+    void ligaSinais();
     bool abreTabelas();
     void estadoAposCalculo(bool calculado);
     void abreDemonstrativo(bool pdf);

@@ -54,6 +54,20 @@ TFormAtualizaCONDO*& instancia()
 const QString SqlCondominios = QStringLiteral(
     "select  distinct(secretaria) as secretaria, identificacao from  PROCESSOCONDO group by secretaria");
 
+const QString IncideCorrigidoJuros = QStringLiteral("Sobre o Valor Corrigido + Juros");
+const QString IncideCorrigido = QStringLiteral("Sobre o Valor Corrigido");
+
+// An incidence list of the fees panel.
+QComboBox* listaIncidencia(QWidget* pai, const char* nome, const QStringList& itens, int inicial)
+{
+    auto* b = new QComboBox(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolTip(QStringLiteral("Incidência dos Honorarios"));
+    b->addItems(itens);
+    b->setCurrentIndex(inicial);
+    return b;
+}
+
 } // namespace
 
 CondominioState& CondominioState::instance()
@@ -133,7 +147,24 @@ void TFormAtualizaCONDO::montaJanela()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
+    montaBotoes(raiz);
 
+    QGroupBox* caixaTabela = montaQuadroTabela();
+    montaPainelJuros();
+    auto* linha1 = new QHBoxLayout;
+    linha1->addWidget(caixaTabela, 1);
+    linha1->addWidget(PanelJuros);
+    raiz->addLayout(linha1);
+
+    montaQuadroFiltros(raiz);
+    montaPainelInferior(raiz);
+    montaGradeParcelas(raiz);
+
+    ligaSinais();
+}
+
+void TFormAtualizaCONDO::montaBotoes(QBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
         b = botaoDaFila(this, botoes, nome, texto, dica);
@@ -148,17 +179,11 @@ void TFormAtualizaCONDO::montaJanela()
           QStringLiteral("Impressao dos calculos com Demonstracao"));
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnSairClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnNovoCalculoClick);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnProcessarClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnExportarPdfClick);
-    connect(BitBtnVisualizar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnVisualizarClick);
+}
 
-    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = novaCaixaNumero(pai, nome, maximo);
-    };
-
-    // ---- Table, date, pro rata, fine ----
+// "Tabela": the index table with its drop-down grid, the target date, pro rata and fine.
+QGroupBox* TFormAtualizaCONDO::montaQuadroTabela()
+{
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     auto* gt = new QGridLayout(caixaTabela);
     auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
@@ -186,7 +211,7 @@ void TFormAtualizaCONDO::montaJanela()
     gt->addWidget(CheckBoxProrata, 2, 0, 1, 2);
     auto* multa = new QHBoxLayout;
     multa->addWidget(new QLabel(QStringLiteral("Multa"), caixaTabela));
-    numero(EditMulta, "EditMulta", 6, caixaTabela);
+    EditMulta = novaCaixaNumero(caixaTabela, "EditMulta", 6);
     multa->addWidget(EditMulta);
     multa->addWidget(new QLabel(QStringLiteral("%"), caixaTabela));
     multa->addStretch();
@@ -200,18 +225,20 @@ void TFormAtualizaCONDO::montaJanela()
     GridTabela->setFixedHeight(180);
     GridTabela->setVisible(false);
     gt->addWidget(GridTabela, 4, 0, 1, 3);
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] { GridTabela->setVisible(!GridTabela->isVisible()); });
-    connect(GridTabela, &QAbstractItemView::doubleClicked, this, [this] { GridTabela->setVisible(false); });
+    return caixaTabela;
+}
 
-    // ---- Interest panel ----
+// The interest panel: "Valor da Taxa de Juros" and "Tipo de Juros".
+void TFormAtualizaCONDO::montaPainelJuros()
+{
     PanelJuros = new QFrame(this);
     PanelJuros->setObjectName(QStringLiteral("PanelJuros"));
     auto* pj = new QVBoxLayout(PanelJuros);
     pj->setContentsMargins(0, 0, 0, 0);
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), PanelJuros);
     auto* gtx = new QGridLayout(taxa);
-    numero(EditJuros, "EditJuros", 6, taxa);
-    numero(EditJuros2, "EditJuros2", 6, taxa);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
     gtx->addWidget(EditJuros, 0, 0);
     gtx->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 1);
     gtx->addWidget(new QLabel(QStringLiteral("Antes de 01/01/2003"), taxa), 0, 2);
@@ -235,13 +262,11 @@ void TFormAtualizaCONDO::montaJanela()
     gr->addWidget(RadioSimples);
     gr->addWidget(RadioCompostos);
     pj->addWidget(radgrpjuros);
+}
 
-    auto* linha1 = new QHBoxLayout;
-    linha1->addWidget(caixaTabela, 1);
-    linha1->addWidget(PanelJuros);
-    raiz->addLayout(linha1);
-
-    // ---- Unit choice ----
+// "FILTROS:": the condominium and the unit, each with its drop-down grid.
+void TFormAtualizaCONDO::montaQuadroFiltros(QBoxLayout* raiz)
+{
     auto* filtros = new QGroupBox(QStringLiteral("FILTROS:"), this);
     filtros->setObjectName(QStringLiteral("GroupBoxFiltros"));
     auto* gf = new QGridLayout(filtros);
@@ -290,6 +315,111 @@ void TFormAtualizaCONDO::montaJanela()
     gf->addWidget(GridAptoLoja, 3, 0, 1, 4);
     gf->setColumnStretch(2, 1);
     raiz->addWidget(filtros);
+}
+
+// The bottom panel: lawyer's and expert's fees, each with its incidence, and "Outros valores".
+void TFormAtualizaCONDO::montaPainelInferior(QBoxLayout* raiz)
+{
+    auto* inferior = new QFrame(this);
+    inferior->setObjectName(QStringLiteral("PanelInferior"));
+    inferior->setFrameShape(QFrame::StyledPanel);
+    auto* gi = new QGridLayout(inferior);
+    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), inferior), 0, 0);
+    EditHonorarios = novaCaixaNumero(inferior, "EditHonorarios", 6);
+    gi->addWidget(EditHonorarios, 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 0, 2);
+    EditHonorariosv = novaCaixaNumero(inferior, "EditHonorariosv", 18);
+    gi->addWidget(EditHonorariosv, 0, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 0, 4);
+    IncidenciaHonAdvocacitosComboBox = listaIncidencia(
+        inferior, "IncidenciaHonAdvocacitosComboBox",
+        {IncideCorrigidoJuros, IncideCorrigido, QStringLiteral("Sobre o Valor Corrigido com correção")}, 0);
+    gi->addWidget(IncidenciaHonAdvocacitosComboBox, 0, 5);
+    gi->addWidget(new QLabel(QStringLiteral("Honorários Periciais"), inferior), 1, 0);
+    EditHonorariosSentenca = novaCaixaNumero(inferior, "EditHonorariosSentenca", 6);
+    gi->addWidget(EditHonorariosSentenca, 1, 1);
+    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 1, 2);
+    EditHonorariosPericiaisv = novaCaixaNumero(inferior, "EditHonorariosPericiaisv", 18);
+    gi->addWidget(EditHonorariosPericiaisv, 1, 3);
+    gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 1, 4);
+    IncidenciaHonPericiaisComboBox = listaIncidencia(inferior, "IncidenciaHonPericiaisComboBox",
+                                                     {IncideCorrigidoJuros, IncideCorrigido}, 0);
+    gi->addWidget(IncidenciaHonPericiaisComboBox, 1, 5);
+    gi->addWidget(montaQuadroOutros(inferior), 2, 0, 1, 6);
+    raiz->addWidget(inferior);
+}
+
+// "Outros valores": two described amounts, each with its incidence.
+QGroupBox* TFormAtualizaCONDO::montaQuadroOutros(QWidget* inferior)
+{
+    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), inferior);
+    auto* go = new QGridLayout(outros);
+    auto descricao = [&](QLineEdit*& e, const char* nomeCaixa) {
+        e = new QLineEdit(outros);
+        e->setObjectName(QString::fromLatin1(nomeCaixa));
+        e->setMaxLength(18);
+    };
+    descricao(EditOutros1, "EditOutros1");
+    descricao(EditOutros2, "EditOutros2");
+    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
+    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
+    QComboBox* listas[2];
+    IncidenciaOutroV1ComboBox = listaIncidencia(inferior, "IncidenciaOutroV1ComboBox",
+                                                {IncideCorrigidoJuros, IncideCorrigido}, 1);
+    IncidenciaOutroV2ComboBox = listaIncidencia(inferior, "IncidenciaOutroV2ComboBox",
+                                                {IncideCorrigidoJuros, IncideCorrigido}, 1);
+    listas[0] = IncidenciaOutroV1ComboBox;
+    listas[1] = IncidenciaOutroV2ComboBox;
+    QLineEdit* desc[2] = {EditOutros1, EditOutros2};
+    QLineEdit* val[2] = {EditOutros1v, EditOutros2v};
+    for (int i = 0; i < 2; ++i) {
+        go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), i, 0);
+        go->addWidget(desc[i], i, 1);
+        go->addWidget(new QLabel(QStringLiteral("Valor"), outros), i, 2);
+        go->addWidget(val[i], i, 3);
+        listas[i]->setParent(outros);
+        go->addWidget(listas[i], i, 4);
+    }
+    return outros;
+}
+
+// The results grid and "Total Devido:".
+void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
+{
+    m_modelo = new QStandardItemModel(0, 10, this);
+    m_modelo->setObjectName(QStringLiteral("parcelasMemData"));
+    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Apartamento"), QStringLiteral("Dataini"),
+                                         QStringLiteral("ValorOriginal"), QStringLiteral("Multa"),
+                                         QStringLiteral("ValorMulta"), QStringLiteral("ValorOriMulta"),
+                                         QStringLiteral("ValorcMulta"), QStringLiteral("Correcao"),
+                                         QStringLiteral("Juros"), QStringLiteral("Total")});
+    GridParcelas = new QTableView(this);
+    GridParcelas->setObjectName(QStringLiteral("DBGridParcelas"));
+    GridParcelas->setModel(m_modelo);
+    GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    raiz->addWidget(GridParcelas, 1);
+    auto* total = new QHBoxLayout;
+    total->addStretch();
+    total->addWidget(new QLabel(QStringLiteral("Total Devido:"), this));
+    TotalLabel = new QLabel(this);
+    TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
+    TotalLabel->setMinimumWidth(160);
+    TotalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->addWidget(TotalLabel);
+    raiz->addLayout(total);
+}
+
+void TFormAtualizaCONDO::ligaSinais()
+{
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnSairClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnNovoCalculoClick);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnProcessarClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnExportarPdfClick);
+    connect(BitBtnVisualizar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnVisualizarClick);
+
+    // The drop-down grids: the "..." buttons show and hide them, a double click closes them.
+    connect(BitBtnTabela, &QPushButton::clicked, this, [this] { GridTabela->setVisible(!GridTabela->isVisible()); });
+    connect(GridTabela, &QAbstractItemView::doubleClicked, this, [this] { GridTabela->setVisible(false); });
     connect(BitBtnCondominio, &QPushButton::clicked, this, [this] {
         GridAptoLoja->setVisible(false);
         GridCondominio->setVisible(!GridCondominio->isVisible());
@@ -300,6 +430,8 @@ void TFormAtualizaCONDO::montaJanela()
     });
     connect(GridCondominio, &QAbstractItemView::doubleClicked, this, [this] { GridCondominio->setVisible(false); });
     connect(GridAptoLoja, &QAbstractItemView::doubleClicked, this, [this] { GridAptoLoja->setVisible(false); });
+
+    // The chosen condominium and unit.
     connect(GridCondominio->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
                 if (atual.isValid())
@@ -325,92 +457,6 @@ void TFormAtualizaCONDO::montaJanela()
         if (marcado)
             GridAptoLoja->setVisible(false);
     });
-
-    // ---- Fees and other values ----
-    auto* inferior = new QFrame(this);
-    inferior->setObjectName(QStringLiteral("PanelInferior"));
-    inferior->setFrameShape(QFrame::StyledPanel);
-    auto* gi = new QGridLayout(inferior);
-    const QString dica = QStringLiteral("Incidência dos Honorarios");
-    const QString cj = QStringLiteral("Sobre o Valor Corrigido + Juros");
-    const QString c = QStringLiteral("Sobre o Valor Corrigido");
-    auto lista = [&](QComboBox*& b, const char* nomeLista, const QStringList& itens, int inicial) {
-        b = new QComboBox(inferior);
-        b->setObjectName(QString::fromLatin1(nomeLista));
-        b->setToolTip(dica);
-        b->addItems(itens);
-        b->setCurrentIndex(inicial);
-    };
-    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), inferior), 0, 0);
-    numero(EditHonorarios, "EditHonorarios", 6, inferior);
-    gi->addWidget(EditHonorarios, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 0, 2);
-    numero(EditHonorariosv, "EditHonorariosv", 18, inferior);
-    gi->addWidget(EditHonorariosv, 0, 3);
-    gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 0, 4);
-    lista(IncidenciaHonAdvocacitosComboBox, "IncidenciaHonAdvocacitosComboBox",
-          {cj, c, QStringLiteral("Sobre o Valor Corrigido com correção")}, 0);
-    gi->addWidget(IncidenciaHonAdvocacitosComboBox, 0, 5);
-    gi->addWidget(new QLabel(QStringLiteral("Honorários Periciais"), inferior), 1, 0);
-    numero(EditHonorariosSentenca, "EditHonorariosSentenca", 6, inferior);
-    gi->addWidget(EditHonorariosSentenca, 1, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 1, 2);
-    numero(EditHonorariosPericiaisv, "EditHonorariosPericiaisv", 18, inferior);
-    gi->addWidget(EditHonorariosPericiaisv, 1, 3);
-    gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 1, 4);
-    lista(IncidenciaHonPericiaisComboBox, "IncidenciaHonPericiaisComboBox", {cj, c}, 0);
-    gi->addWidget(IncidenciaHonPericiaisComboBox, 1, 5);
-    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), inferior);
-    auto* go = new QGridLayout(outros);
-    auto descricao = [&](QLineEdit*& e, const char* nomeCaixa) {
-        e = new QLineEdit(outros);
-        e->setObjectName(QString::fromLatin1(nomeCaixa));
-        e->setMaxLength(18);
-    };
-    descricao(EditOutros1, "EditOutros1");
-    descricao(EditOutros2, "EditOutros2");
-    numero(EditOutros1v, "EditOutros1v", 18, outros);
-    numero(EditOutros2v, "EditOutros2v", 18, outros);
-    QComboBox* listas[2];
-    lista(IncidenciaOutroV1ComboBox, "IncidenciaOutroV1ComboBox", {cj, c}, 1);
-    lista(IncidenciaOutroV2ComboBox, "IncidenciaOutroV2ComboBox", {cj, c}, 1);
-    listas[0] = IncidenciaOutroV1ComboBox;
-    listas[1] = IncidenciaOutroV2ComboBox;
-    QLineEdit* desc[2] = {EditOutros1, EditOutros2};
-    QLineEdit* val[2] = {EditOutros1v, EditOutros2v};
-    for (int i = 0; i < 2; ++i) {
-        go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), i, 0);
-        go->addWidget(desc[i], i, 1);
-        go->addWidget(new QLabel(QStringLiteral("Valor"), outros), i, 2);
-        go->addWidget(val[i], i, 3);
-        listas[i]->setParent(outros);
-        go->addWidget(listas[i], i, 4);
-    }
-    gi->addWidget(outros, 2, 0, 1, 6);
-    raiz->addWidget(inferior);
-
-    // ---- Results ----
-    m_modelo = new QStandardItemModel(0, 10, this);
-    m_modelo->setObjectName(QStringLiteral("parcelasMemData"));
-    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Apartamento"), QStringLiteral("Dataini"),
-                                         QStringLiteral("ValorOriginal"), QStringLiteral("Multa"),
-                                         QStringLiteral("ValorMulta"), QStringLiteral("ValorOriMulta"),
-                                         QStringLiteral("ValorcMulta"), QStringLiteral("Correcao"),
-                                         QStringLiteral("Juros"), QStringLiteral("Total")});
-    GridParcelas = new QTableView(this);
-    GridParcelas->setObjectName(QStringLiteral("DBGridParcelas"));
-    GridParcelas->setModel(m_modelo);
-    GridParcelas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    raiz->addWidget(GridParcelas, 1);
-    auto* total = new QHBoxLayout;
-    total->addStretch();
-    total->addWidget(new QLabel(QStringLiteral("Total Devido:"), this));
-    TotalLabel = new QLabel(this);
-    TotalLabel->setObjectName(QStringLiteral("TotalLabel"));
-    TotalLabel->setMinimumWidth(160);
-    TotalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->addWidget(TotalLabel);
-    raiz->addLayout(total);
 }
 
 // ---- Activation and closing ----

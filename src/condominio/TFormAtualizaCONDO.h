@@ -9,6 +9,7 @@
 
 #include "condominio/CondominioEngine.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -86,7 +87,17 @@ protected:
 
 private:
     bool abreTabelas();
+    // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
+    // ligaSinais connects the controls once all of them exist.
     void montaJanela();
+    void montaBotoes(QBoxLayout* raiz);
+    QGroupBox* montaQuadroTabela();
+    void montaPainelJuros();
+    void montaQuadroFiltros(QBoxLayout* raiz);
+    void montaPainelInferior(QBoxLayout* raiz);
+    QGroupBox* montaQuadroOutros(QWidget* inferior);
+    void montaGradeParcelas(QBoxLayout* raiz);
+    void ligaSinais();
     void estadoAposCalculo(bool calculado);
     void mostraResultado();
     void filtraUnidades();

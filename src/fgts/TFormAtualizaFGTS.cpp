@@ -4,11 +4,11 @@
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/DataModule.h"
-#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
+#include "fgts/CarregaDadosFgts.h"
 #include "fgts/RelatoriosFgts.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -30,7 +30,6 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
@@ -38,9 +37,6 @@
 namespace quintara {
 
 namespace {
-const QString kTaxa = QStringLiteral("##0.00##");
-const QString kPercentual = QStringLiteral("##0.00");
-const QString kValor = QStringLiteral("###########0.00");
 const QString kCalculo = QStringLiteral("Cálculo");
 const QString kSelecione = QStringLiteral("Clique na lupa e selecione os cálculos :");
 } // namespace
@@ -95,11 +91,30 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
 
 TFormAtualizaFGTS::~TFormAtualizaFGTS() = default;
 
+// The window, top to bottom: the button row, the account (with its pick list and the summary's choice), the fees,
+// the index table and final date, the interest and the wait notice. ligaSinais wires them once they all exist.
 void TFormAtualizaFGTS::montaJanela()
 {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);
+    montaBotoes(v);
+    montaConta(v);
+    montaSelecaoResumo(v);
+    montaHonorarios(v);
+    montaTabela(v);
+    montaJuros(v);
+    WaitPnl = new QLabel(QStringLiteral("Aguarde ..."), this);
+    WaitPnl->setObjectName(QStringLiteral("WaitPnl"));
+    WaitPnl->setAlignment(Qt::AlignCenter);
+    WaitPnl->setVisible(false);
+    v->addWidget(WaitPnl);
+    v->addStretch(1);
+    montaCaixasNumero();
+    ligaSinais();
+}
 
+void TFormAtualizaFGTS::montaBotoes(QVBoxLayout* v)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](const char* nome, const char* texto, const char* dica) {
         auto* b = new QPushButton(QString::fromUtf8(texto), this);
@@ -115,12 +130,11 @@ void TFormAtualizaFGTS::montaJanela()
     BitBtnSair = botao("BitBtnSair", "&Sair", "Sair do Formulario");
     botoes->addStretch(1);
     v->addLayout(botoes);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnProcessarClick);
-    connect(BitBtnNova, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnNovaClick);
-    connect(BitBtnexportar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnexportarClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
+}
 
-    // The account.
+// The account, and the pick list its "..." button drops.
+void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
+{
     auto* conta = new QHBoxLayout;
     Label32 = new QLabel(kCalculo, this);
     Label32->setObjectName(QStringLiteral("Label32"));
@@ -132,11 +146,9 @@ void TFormAtualizaFGTS::montaJanela()
     SpeedButtonProcesso->setObjectName(QStringLiteral("SpeedButtonProcesso"));
     SpeedButtonProcesso->setToolTip(QStringLiteral("Escolher o cálculo"));
     SpeedButtonProcesso->setFixedWidth(32);
-    connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
     conta->addWidget(SpeedButtonProcesso);
     ChkResumo = new QCheckBox(QStringLiteral("Gerar Resumo dos Cálculos Selecionados. ."), this);
     ChkResumo->setObjectName(QStringLiteral("ChkResumo"));
-    connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
     conta->addWidget(ChkResumo);
     v->addLayout(conta);
 
@@ -146,9 +158,12 @@ void TFormAtualizaFGTS::montaJanela()
     DBGridProcessoFiltro1->setObjectName(QStringLiteral("DBGridProcessoFiltro1"));
     DBGridProcessoFiltro1->setFixedHeight(190);
     DBGridProcessoFiltro1->setVisible(false);
-    connect(DBGridProcessoFiltro1, &QAbstractItemView::doubleClicked, this, [this] { DBGridProcessoFiltro1->setVisible(false); });
     v->addWidget(DBGridProcessoFiltro1);
+}
 
+// The accounts a summary takes, checked in a list.
+void TFormAtualizaFGTS::montaSelecaoResumo(QVBoxLayout* v)
+{
     SelectProcessPnl = new QGroupBox(QStringLiteral("Selecione os Cálculos para processamento do resumo"), this);
     SelectProcessPnl->setObjectName(QStringLiteral("SelectProcessPnl"));
     auto* sp = new QVBoxLayout(SelectProcessPnl);
@@ -157,12 +172,14 @@ void TFormAtualizaFGTS::montaJanela()
     sp->addWidget(ProcessosCheckListBox);
     auto* ok = new QPushButton(QStringLiteral("Ok"), SelectProcessPnl);
     ok->setObjectName(QStringLiteral("BtnOkSelecao"));
-    connect(ok, &QPushButton::clicked, this, [this] { SelectProcessPnl->setVisible(false); });
     sp->addWidget(ok);
     SelectProcessPnl->setVisible(false);
     v->addWidget(SelectProcessPnl);
+}
 
-    // Fees.
+// Fees, and the bank's final balance they may fall on.
+void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
+{
     auto* hon = new QHBoxLayout;
     hon->addWidget(new QLabel(QStringLiteral("Honorarios"), this));
     EditHonorarios = new QLineEdit(this);
@@ -195,16 +212,13 @@ void TFormAtualizaFGTS::montaJanela()
     EditSaldoFinalCEF->setMaxLength(18);
     EditSaldoFinalCEF->setFixedWidth(100);
     hon->addWidget(EditSaldoFinalCEF);
-    auto mostraSaldo = [this](int i) {
-        const bool quarto = i == int(IncidenciaHonorarios::DiferencaCEF);
-        LabelSaldoFinalCEF->setVisible(quarto);
-        EditSaldoFinalCEF->setVisible(quarto);
-    };
-    connect(IncidenciaHonAdvocacitosComboBox, &QComboBox::currentIndexChanged, this, mostraSaldo);
-    mostraSaldo(0);
+    mostraSaldoFinalCEF(0);
     v->addLayout(hon);
+}
 
-    // Table and date.
+// The index table, its pick list and the final date.
+void TFormAtualizaFGTS::montaTabela(QVBoxLayout* v)
+{
     auto* tab = new QHBoxLayout;
     tab->addWidget(new QLabel(QStringLiteral("Índice"), this));
     auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), this);
@@ -231,15 +245,12 @@ void TFormAtualizaFGTS::montaJanela()
     DBGridTabela->setFixedHeight(180);
     DBGridTabela->setVisible(false);
     DBGridTabela->installEventFilter(this);
-    connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        m_tabela->refresh();
-        DBGridTabela->setVisible(true);
-        DBGridTabela->setFocus(Qt::OtherFocusReason);
-    });
     v->addWidget(DBGridTabela);
+}
 
-    // Interest.
+// Interest.
+void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
+{
     GroupBoxJuros = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
     GroupBoxJuros->setObjectName(QStringLiteral("GroupBoxJuros"));
     auto* gj = new QHBoxLayout(GroupBoxJuros);
@@ -254,65 +265,59 @@ void TFormAtualizaFGTS::montaJanela()
     gj->addWidget(cbxtaxajuros);
     gj->addStretch(1);
     v->addWidget(GroupBoxJuros);
+}
 
-    WaitPnl = new QLabel(QStringLiteral("Aguarde ..."), this);
-    WaitPnl->setObjectName(QStringLiteral("WaitPnl"));
-    WaitPnl->setAlignment(Qt::AlignCenter);
-    WaitPnl->setVisible(false);
-    v->addWidget(WaitPnl);
-    v->addStretch(1);
-
+// The number boxes: the parameter each edits, its format and the decimals it keeps; leaving one applies the
+// calculation windows' common exit rule. No more digits than an amount field holds.
+void TFormAtualizaFGTS::montaCaixasNumero()
+{
+    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
     for (QLineEdit* c : {EditJuros, EditHonorarios, EditHonorariosv, EditSaldoFinalCEF}) {
         InstalaFiltroNumero(c, SinalNegativo::Aceita);
+        DefineRegraNumero(c, 2, Dataset::DigitosMoeda);
         c->installEventFilter(this);
     }
-    // Each box keeps the decimals its format shows, and no more digits than an amount field holds.
-    DefineRegraNumero(EditJuros, 4, Dataset::DigitosMoeda);
-    DefineRegraNumero(EditHonorarios, 2, Dataset::DigitosMoeda);
-    DefineRegraNumero(EditHonorariosv, 2, Dataset::DigitosMoeda);
-    DefineRegraNumero(EditSaldoFinalCEF, 2, Dataset::DigitosMoeda);
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditSaldoFinalCEF, p.SaldoFinalCEF, MascaraQuantia);
+}
+
+void TFormAtualizaFGTS::ligaSinais()
+{
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnProcessarClick);
+    connect(BitBtnNova, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnNovaClick);
+    connect(BitBtnexportar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnexportarClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
+    connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
+    connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
+    connect(DBGridProcessoFiltro1, &QAbstractItemView::doubleClicked, this, [this] { DBGridProcessoFiltro1->setVisible(false); });
+    connect(SelectProcessPnl->findChild<QPushButton*>(QStringLiteral("BtnOkSelecao")), &QPushButton::clicked, this,
+            [this] { SelectProcessPnl->setVisible(false); });
+    connect(IncidenciaHonAdvocacitosComboBox, &QComboBox::currentIndexChanged, this,
+            &TFormAtualizaFGTS::mostraSaldoFinalCEF);
+    connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
+    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
+        m_tabela->refresh();
+        DBGridTabela->setVisible(true);
+        DBGridTabela->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// The bank's final balance counts only for the fourth incidence.
+void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
+{
+    const bool quarto = incidencia == int(IncidenciaHonorarios::DiferencaCEF);
+    LabelSaldoFinalCEF->setVisible(quarto);
+    EditSaldoFinalCEF->setVisible(quarto);
 }
 
 bool TFormAtualizaFGTS::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == DBGridTabela)
-            DBGridTabela->setVisible(false);
-        else if (auto* caixa = qobject_cast<QLineEdit*>(alvo))
-            saiCaixa(caixa);
-    }
-    return QWidget::eventFilter(alvo, e);
-}
-
-void TFormAtualizaFGTS::saiCaixa(QLineEdit* caixa)
-{
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
-    double* variavel = nullptr;
-    QString mascara;
-    if (caixa == EditJuros) {
-        variavel = &p.TaxaJuros1;
-        mascara = kTaxa;
-    } else if (caixa == EditHonorarios) {
-        variavel = &p.PercHonorarios;
-        mascara = kPercentual;
-    } else if (caixa == EditHonorariosv) {
-        variavel = &p.ValorFixoHonorarios;
-        mascara = kValor;
-    } else if (caixa == EditSaldoFinalCEF) {
-        variavel = &p.SaldoFinalCEF;
-        mascara = kValor;
-    } else {
-        return;
-    }
-    if (caixa->text().isEmpty())
-        return;
-    if (auto n = LeCaixaNumero(caixa)) {
-        *variavel = *n;
-        caixa->setText(FormatFloat(mascara, *n));
-    } else {
-        // The parameter keeps its value, and the box shows it again.
-        caixa->setText(FormatFloat(mascara, *variavel));
-    }
+    if (e->type() == QEvent::FocusOut && alvo == DBGridTabela)
+        DBGridTabela->setVisible(false);
+    // The number boxes' exit rule.
+    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 bool& TFormAtualizaFGTS::primeiraAtivacao() const { return ParametrosJanelaFgts::instance().PrimeiraAtivacao; }
@@ -326,7 +331,7 @@ void TFormAtualizaFGTS::carregaPreferencias()
     const QVariant padrao = m_preferencia->value(QStringLiteral("TableDefaultFGTS"));
     if (!padrao.isNull())
         m_tabela->findKey({padrao});
-    EditJuros->setText(FormatFloat(kTaxa, m_preferencia->asFloat(QStringLiteral("JurosFGTS"))));
+    EditJuros->setText(FormatFloat(MascaraTaxa, m_preferencia->asFloat(QStringLiteral("JurosFGTS"))));
     if (auto n = TextoParaNumero(LimpaNumero(EditJuros->text())))
         p.TaxaJuros1 = *n;
 }
@@ -381,48 +386,7 @@ void TFormAtualizaFGTS::BitBtnexportarClick()
     roda();
 }
 
-QList<ValorIndice> TFormAtualizaFGTS::valoresDaTabela(int codigo) const
-{
-    QList<ValorIndice> v;
-    QSqlQuery q(Database::connection());
-    q.prepare(QStringLiteral("SELECT \"DataTabela\", \"Percentual\" FROM \"INDICE\" WHERE \"Tabela\" = ? ORDER BY \"DataTabela\""));
-    q.addBindValue(codigo);
-    if (q.exec())
-        while (q.next())
-            v.append({QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble()});
-    return v;
-}
-
-bool TFormAtualizaFGTS::carregaConta(const QString& id, ContaFgts* c)
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(QStringLiteral("SELECT \"Identificacao\", \"NomeTitular\", \"DataAbertura\", \"NomeBanco\", \"NomeAgencia\", "
-                             "\"NroConta\", \"TipoCalculo\", \"Registrodia10\" FROM \"PROCESSOFGTS\" WHERE \"Identificacao\" = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        return false;
-    c->Identificacao = q.value(0).toString();
-    c->NomeTitular = q.value(1).toString();
-    c->DataAbertura = QDate::fromString(q.value(2).toString(), Qt::ISODate);
-    c->NomeBanco = q.value(3).toString();
-    c->NomeAgencia = q.value(4).toString();
-    c->NroConta = q.value(5).toString();
-    c->TipoCalculo = q.value(6).toInt();
-    c->Registrodia10 = q.value(7).toString();
-    c->lancamentos.clear();
-    QSqlQuery e(Database::connection());
-    e.prepare(QStringLiteral("SELECT \"Numero\", \"Tipo\", \"DataInicial\", \"Valor\", \"Historico\" FROM \"PARCELAFGTS\" "
-                             "WHERE \"Identificacao\" = ? ORDER BY \"Numero\""));
-    e.addBindValue(id);
-    if (!e.exec())
-        return false;
-    while (e.next())
-        c->lancamentos.append({e.value(0).toInt(), e.value(1).toString(), QDate::fromString(e.value(2).toString(), Qt::ISODate),
-                               static_cast<double>(e.value(3).toLongLong()) / 10000.0, e.value(4).toString()});
-    return true;
-}
-
-ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T) const
+ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T, const TabelasFgts& tabelas) const
 {
     const ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
     ParametrosFgts p;
@@ -434,14 +398,9 @@ ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T) const
     p.incidencia = static_cast<IncidenciaHonorarios>(std::max(0, IncidenciaHonAdvocacitosComboBox->currentIndex()));
     p.nomeTabela = m_tabela->asString(QStringLiteral("Nome"));
     p.codigoTabela = m_tabela->asInt(QStringLiteral("Codigo"));
-    {
-        QSqlQuery q(Database::connection());
-        q.prepare(QStringLiteral("SELECT \"Nome\" FROM \"TABELA\" WHERE \"Codigo\" = 111"));
-        if (q.exec() && q.next())
-            p.nomeTabelaCEF = q.value(0).toString();
-    }
-    p.indices = valoresDaTabela(m_tabela->asInt(QStringLiteral("Codigo")));
-    p.fatoresCEF = valoresDaTabela(111);
+    p.nomeTabelaCEF = tabelas.nomeTabelaCEF;
+    p.indices = tabelas.indices;
+    p.fatoresCEF = tabelas.fatoresCEF;
     p.textoJuros = EditJuros->text();
     p.textoUnidadeJuros = cbxtaxajuros->currentText();
     p.textoIncidencia = IncidenciaHonAdvocacitosComboBox->currentText();
@@ -475,9 +434,7 @@ void TFormAtualizaFGTS::roda()
     AppState& app = AppState::instance();
     ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
     // A box still being typed in counts as left.
-    for (QLineEdit* c : {EditJuros, EditHonorarios, EditHonorariosv, EditSaldoFinalCEF})
-        if (c->hasFocus())
-            saiCaixa(c);
+    saiCaixaEmFoco(false);
 
     struct Fim {
         TFormAtualizaFGTS* w;
@@ -498,7 +455,13 @@ void TFormAtualizaFGTS::roda()
         return;
     }
     Fim fim{this};
-    const QList<ValorIndice> indices = valoresDaTabela(m_tabela->asInt(QStringLiteral("Codigo")));
+    TabelasFgts tabelas;
+    QString erro;
+    if (!CarregaTabelasFgts(m_tabela->asInt(QStringLiteral("Codigo")), &tabelas, &erro)) {
+        d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro), MsgIcon::Error);
+        return;
+    }
+    const QList<ValorIndice>& indices = tabelas.indices;
     if (!indices.isEmpty()) {
         const QDate ultima = indices.last().data;
         if (MesIndice(ultima) < MesIndice(*T))
@@ -527,7 +490,7 @@ void TFormAtualizaFGTS::roda()
 
     // The hourglass covers the run; the preview that follows has the normal cursor.
     std::optional<BusyGuard> ampulheta(std::in_place);
-    const ParametrosFgts p = parametros(*T);
+    const ParametrosFgts p = parametros(*T, tabelas);
     const TituloFgts tit = titulo();
     if (ChkResumo->isChecked()) {
         m_resumo.clear();
@@ -536,7 +499,7 @@ void TFormAtualizaFGTS::roda()
             if (item->checkState() != Qt::Checked)
                 continue;
             ContaFgts conta;
-            if (!carregaConta(item->text(), &conta))
+            if (!CarregaContaFgts(item->text(), &conta))
                 continue;
             // The summary prints both balances of every account: both tables must hold its months.
             const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, true);
@@ -559,7 +522,7 @@ void TFormAtualizaFGTS::roda()
     } else {
         ContaFgts conta;
         const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
-        if (id.isEmpty() || !carregaConta(id, &conta)) {
+        if (id.isEmpty() || !CarregaContaFgts(id, &conta)) {
             d.message(QStringLiteral("Processo inexistente !!"));
             return;
         }

@@ -6,6 +6,7 @@
 #include "civil/JanelaCalculoBase.h"
 
 #include "report/Relatorio.h"
+#include "fgts/CarregaDadosFgts.h"
 #include "fgts/MotorFgts.h"
 #include "fgts/RelatoriosFgts.h"
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quintara {
 
@@ -60,11 +62,17 @@ protected:
 
 private:
     void montaJanela();
+    void montaBotoes(QVBoxLayout* v);
+    void montaConta(QVBoxLayout* v);
+    void montaSelecaoResumo(QVBoxLayout* v);
+    void montaHonorarios(QVBoxLayout* v);
+    void montaTabela(QVBoxLayout* v);
+    void montaJuros(QVBoxLayout* v);
+    void montaCaixasNumero();
+    void ligaSinais();
+    void mostraSaldoFinalCEF(int incidencia);
     void roda();
-    bool carregaConta(const QString& id, ContaFgts* conta);
-    ParametrosFgts parametros(const QDate& T) const;
-    QList<ValorIndice> valoresDaTabela(int codigo) const;
-    void saiCaixa(QLineEdit* caixa);
+    ParametrosFgts parametros(const QDate& T, const TabelasFgts& tabelas) const;
     void estadoAposCalculo(bool calculado);
     void resumoMudou(bool marcado);
     TituloFgts titulo() const;

@@ -74,6 +74,20 @@ std::optional<int> inteiroDaCaixa(QLineEdit* caixa)
 
 std::optional<double> numeroDaCaixa(QLineEdit* caixa) { return LeCaixaNumero(caixa); }
 
+// A number box of the parameters: periods and months are whole numbers that are never negative; the rates keep four
+// decimals. Leaving it runs the window's filter as well as the box's own exit rule.
+QLineEdit* novaCaixaNumero(QWidget* janela, const char* nome, SinalNegativo sinal = SinalNegativo::Aceita,
+                           int decimais = 4)
+{
+    auto* e = new QLineEdit(janela);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaxLength(6);
+    InstalaFiltroNumero(e, sinal);
+    e->installEventFilter(janela);
+    LimpaAoSair(e, decimais, 6);
+    return e;
+}
+
 } // namespace
 
 // ---- the schedule grid ----
@@ -200,11 +214,27 @@ TFormAtualizaFin::TFormAtualizaFin(QWidget* parent) : QWidget(parent)
 
 TFormAtualizaFin::~TFormAtualizaFin() = default;
 
+// The window, top to bottom: the process and its data, the parameters with the grace period, the button row, the
+// schedule grid and the export panel; the process list floats over them. ligaSinais wires them once they exist.
 void TFormAtualizaFin::montaTela()
 {
     auto* v = new QVBoxLayout(this);
+    montaProcesso(v);
+    montaDadosProcesso(v);
+    montaParametros(v);
+    montaBotoes(v);
+    montaGradeParcelas(v);
+    montaExportar(v);
+    montaGradeProcessos();
+    ligaSinais();
+    cbxPlanoChange();
+    CarenciaTipoComboBoxChange();
+    resize(780, 600);
+}
 
-    // The process: its identifier, the drop-down list of processes and its data.
+// The process: its identifier and the button of the drop-down list of processes.
+void TFormAtualizaFin::montaProcesso(QVBoxLayout* v)
+{
     PanelProcesso = new QWidget(this);
     PanelProcesso->setObjectName(QStringLiteral("PanelProcesso"));
     auto* gp = new QGridLayout(PanelProcesso);
@@ -221,7 +251,11 @@ void TFormAtualizaFin::montaTela()
     gp->addWidget(EditProcesso, 0, 1);
     gp->addWidget(SpeedButtonProcesso, 0, 2);
     v->addWidget(PanelProcesso);
+}
 
+// The process's data, two to a row.
+void TFormAtualizaFin::montaDadosProcesso(QVBoxLayout* v)
+{
     auto* dados = new QFrame(this);
     dados->setObjectName(QStringLiteral("PanelDados"));
     auto* gd = new QGridLayout(dados);
@@ -240,11 +274,11 @@ void TFormAtualizaFin::montaTela()
         gd->addWidget(l, i / 2, (i % 2) * 2 + 1);
     }
     v->addWidget(dados);
-    connect(m_processo, &Dataset::recordChanged, this, [this] {
-        EditProcesso->setText(m_processo->isOpen() ? m_processo->asString(QStringLiteral("Identificacao")) : QString());
-    });
+}
 
-    // The parameters.
+// The parameters: system, periods, rate, estimated inflation, and the grace period beside them.
+void TFormAtualizaFin::montaParametros(QVBoxLayout* v)
+{
     auto* parametros = new QHBoxLayout;
     auto* gpar = new QGridLayout;
     gpar->addWidget(new QLabel(QStringLiteral("Plano"), this), 0, 0);
@@ -253,39 +287,34 @@ void TFormAtualizaFin::montaTela()
     cbxPlano->addItems({QStringLiteral("Price"), QStringLiteral("SAC"), QStringLiteral("GAUSS")});
     cbxPlano->setCurrentIndex(-1);
     gpar->addWidget(cbxPlano, 1, 0);
-    // Periods and months are whole numbers that are never negative; the rates keep four decimals.
-    auto caixaNumero = [this](const char* nome, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 4) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(6);
-        InstalaFiltroNumero(e, sinal);
-        e->installEventFilter(this);
-        LimpaAoSair(e, decimais, 6);
-        return e;
-    };
     gpar->addWidget(new QLabel(QStringLiteral("Períodos"), this), 0, 1);
-    EditPeriodos = caixaNumero("EditPeriodos", SinalNegativo::Recusa, 0);
+    EditPeriodos = novaCaixaNumero(this, "EditPeriodos", SinalNegativo::Recusa, 0);
     DefineNomeCaixa(EditPeriodos, QStringLiteral("\"Períodos\""));
     gpar->addWidget(EditPeriodos, 1, 1);
     gpar->addWidget(new QLabel(QStringLiteral("Valor da Taxa de Juros ao mês"), this), 0, 2);
     auto* hj = new QHBoxLayout;
-    EditJuros = caixaNumero("EditJuros");
+    EditJuros = novaCaixaNumero(this, "EditJuros");
     DefineNomeCaixa(EditJuros, QStringLiteral("\"Valor da Taxa de Juros ao mês\""));
     hj->addWidget(EditJuros);
     hj->addWidget(new QLabel(QStringLiteral("%"), this));
     gpar->addLayout(hj, 1, 2);
     LabelInflacao = new QLabel(QStringLiteral("Taxa de inflação estimada"), this);
     gpar->addWidget(LabelInflacao, 0, 3);
-    EditInflacao = caixaNumero("EditInflacao");
+    EditInflacao = novaCaixaNumero(this, "EditInflacao");
     DefineNomeCaixa(EditInflacao, QStringLiteral("\"Taxa de inflação estimada\""));
     gpar->addWidget(EditInflacao, 1, 3);
     parametros->addLayout(gpar);
+    parametros->addWidget(montaCarencia());
+    v->addLayout(parametros);
+}
 
+QGroupBox* TFormAtualizaFin::montaCarencia()
+{
     GroupBoxCarencia = new QGroupBox(QStringLiteral("Período de Carência"), this);
     GroupBoxCarencia->setObjectName(QStringLiteral("GroupBoxCarencia"));
     auto* gc = new QGridLayout(GroupBoxCarencia);
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
-    EditMeses = caixaNumero("EditMeses", SinalNegativo::Recusa, 0);
+    EditMeses = novaCaixaNumero(this, "EditMeses", SinalNegativo::Recusa, 0);
     DefineNomeCaixa(EditMeses, QStringLiteral("\"Meses\""));
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
@@ -295,9 +324,11 @@ void TFormAtualizaFin::montaTela()
     CarenciaTipoComboBox->addItems({TextoCarencia(TipoCarencia::SemCarencia), TextoCarencia(TipoCarencia::ComPgtoJuros),
                                     TextoCarencia(TipoCarencia::ComCapitalizacao)});
     gc->addWidget(CarenciaTipoComboBox, 1, 1);
-    parametros->addWidget(GroupBoxCarencia);
-    v->addLayout(parametros);
+    return GroupBoxCarencia;
+}
 
+void TFormAtualizaFin::montaBotoes(QVBoxLayout* v)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](const char* nome, const QString& texto) {
         auto* b = new QPushButton(texto, this);
@@ -312,7 +343,10 @@ void TFormAtualizaFin::montaTela()
     BitBtnExpExcel = botao("BitBtnExpExcel", QStringLiteral("Exp. &Excel"));
     BitBtnSair = botao("BitBtnSair", QStringLiteral("&Sair"));
     v->addLayout(botoes);
+}
 
+void TFormAtualizaFin::montaGradeParcelas(QVBoxLayout* v)
+{
     DBGridParcelas = new QTableView(this);
     DBGridParcelas->setObjectName(QStringLiteral("DBGridParcelas"));
     DBGridParcelas->setModel(m_modelo);
@@ -320,8 +354,11 @@ void TFormAtualizaFin::montaTela()
     DBGridParcelas->verticalHeader()->hide();
     KeyRules::excluiControle(DBGridParcelas);
     v->addWidget(DBGridParcelas, 1);
+}
 
-    // The export panel, hidden until "Exp. Correção".
+// The export panel, hidden until "Exp. Correção".
+void TFormAtualizaFin::montaExportar(QVBoxLayout* v)
+{
     PanelExportar = new QFrame(this);
     PanelExportar->setObjectName(QStringLiteral("PanelExportar"));
     PanelExportar->setFrameShape(QFrame::StyledPanel);
@@ -361,8 +398,11 @@ void TFormAtualizaFin::montaTela()
     ge->addWidget(Button4, 3, 2);
     PanelExportar->hide();
     v->addWidget(PanelExportar);
+}
 
-    // The drop-down list of processes floats over the window.
+// The drop-down list of processes floats over the window.
+void TFormAtualizaFin::montaGradeProcessos()
+{
     DBGridProcesso = new DbGrid(m_processo,
                                 {{QStringLiteral("Identificacao"), QStringLiteral("Identificacao")},
                                  {QStringLiteral("Requerente"), QStringLiteral("Requerente")},
@@ -372,7 +412,13 @@ void TFormAtualizaFin::montaTela()
     DBGridProcesso->hide();
     DBGridProcesso->installEventFilter(this);
     KeyRules::excluiControle(DBGridProcesso);
+}
 
+void TFormAtualizaFin::ligaSinais()
+{
+    connect(m_processo, &Dataset::recordChanged, this, [this] {
+        EditProcesso->setText(m_processo->isOpen() ? m_processo->asString(QStringLiteral("Identificacao")) : QString());
+    });
     connect(SpeedButtonProcesso, &QToolButton::clicked, this, [this] { mostraGradeProcessos(!DBGridProcesso->isVisible()); });
     connect(DBGridProcesso, &QTableView::doubleClicked, this, [this] { mostraGradeProcessos(false); });
     connect(cbxPlano, &QComboBox::currentIndexChanged, this, &TFormAtualizaFin::cbxPlanoChange);
@@ -386,9 +432,6 @@ void TFormAtualizaFin::montaTela()
     connect(Button3, &QPushButton::clicked, this, &TFormAtualizaFin::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFormAtualizaFin::Button4Click);
     connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFin::fecha);
-    cbxPlanoChange();
-    CarenciaTipoComboBoxChange();
-    resize(780, 600);
 }
 
 void TFormAtualizaFin::mostraGradeProcessos(bool mostra)

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 namespace quintara {
 class Dataset;
@@ -115,6 +116,15 @@ protected:
 
 private:
     void montaTela();
+    void montaProcesso(QVBoxLayout* v);
+    void montaDadosProcesso(QVBoxLayout* v);
+    void montaParametros(QVBoxLayout* v);
+    QGroupBox* montaCarencia();
+    void montaBotoes(QVBoxLayout* v);
+    void montaGradeParcelas(QVBoxLayout* v);
+    void montaExportar(QVBoxLayout* v);
+    void montaGradeProcessos();
+    void ligaSinais();
     void cbxPlanoChange();
     void CarenciaTipoComboBoxChange();
     void limpaTaxa();

@@ -154,12 +154,26 @@ bool TFormAtualizaPoup::abreTabelas()
     return true;
 }
 
+// The window, top to bottom: the button row, the parameters, the purges note, the cases grid, the fees and the
+// totals. Each panel has its own builder; ligaSinais wires them all once they exist.
 void TFormAtualizaPoup::montaJanela()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
+    montaBotoes(raiz);
+    montaParametros(raiz);
+    montaLeiaMais(raiz);
+    montaGradeProcesso(raiz);
+    montaInferior(raiz);
+    montaTotais(raiz);
+    raiz->addStretch();
+    limpaTotais();
+    ligaSinais();
+}
 
+void TFormAtualizaPoup::montaBotoes(QVBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
         b = botaoDaFila(this, botoes, nome, texto, dica);
@@ -172,22 +186,24 @@ void TFormAtualizaPoup::montaJanela()
     botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnProcessarClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnNovoCalculoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
+}
 
-    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = novaCaixaNumero(pai, nome, maximo);
-    };
-
-    // ---- Parameters: case and plan, interest, fine, index and dates ----
+// ---- Parameters: case and plan, interest, fine, index and dates ----
+void TFormAtualizaPoup::montaParametros(QVBoxLayout* raiz)
+{
     PanelParametros = new QFrame(this);
     PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
     auto* gpar = new QGridLayout(PanelParametros);
     gpar->setContentsMargins(0, 0, 0, 0);
     raiz->addWidget(PanelParametros);
+    gpar->addWidget(montaProcesso(), 0, 0, 2, 1);
+    gpar->addWidget(montaTaxaJuros(), 0, 1);
+    gpar->addWidget(montaMulta(), 1, 1);
+    gpar->addWidget(montaTabela(), 2, 0, 1, 2);
+}
 
+QGroupBox* TFormAtualizaPoup::montaProcesso()
+{
     auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelParametros);
     caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
     auto* gp = new QGridLayout(caixaProcesso);
@@ -201,17 +217,20 @@ void TFormAtualizaPoup::montaJanela()
     cbxPlano->setCurrentIndex(0);
     gp->addWidget(cbxPlano, linha, 1, 1, 2);
     gp->setColumnStretch(1, 1);
-    gpar->addWidget(caixaProcesso, 0, 0, 2, 1);
+    return caixaProcesso;
+}
 
+QGroupBox* TFormAtualizaPoup::montaTaxaJuros()
+{
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), PanelParametros);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
     auto* gt = new QGridLayout(taxa);
     gt->addWidget(new QLabel(QStringLiteral("Antes de 01/01/2003"), taxa), 0, 0);
-    numero(EditJuros, "EditJuros", 6, taxa);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
     gt->addWidget(EditJuros, 0, 1);
     gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 2);
     gt->addWidget(new QLabel(QStringLiteral("Depois de 01/01/2003"), taxa), 1, 0);
-    numero(EditJuros2, "EditJuros2", 6, taxa);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
     gt->addWidget(EditJuros2, 1, 1);
     gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 1, 2);
     cbxtaxajuros = new QComboBox(taxa);
@@ -235,13 +254,16 @@ void TFormAtualizaPoup::montaJanela()
     CheckBoxProrata->setToolTip(QStringLiteral("Calculo dos juros nos periodos fracionados  - (Na duvida, deixe a opcao "
                                                "pro-rata die, que e mais largamente utilizada)"));
     gt->addWidget(CheckBoxProrata, 4, 0, 1, 3);
-    gpar->addWidget(taxa, 0, 1);
+    return taxa;
+}
 
+QGroupBox* TFormAtualizaPoup::montaMulta()
+{
     auto* multa = new QGroupBox(QStringLiteral("Multa"), PanelParametros);
     multa->setObjectName(QStringLiteral("GroupBoxMulta"));
     auto* gm = new QGridLayout(multa);
     gm->addWidget(new QLabel(QStringLiteral("Multa"), multa), 0, 0);
-    numero(EditMulta, "EditMulta", 6, multa);
+    EditMulta = novaCaixaNumero(multa, "EditMulta", 6);
     gm->addWidget(EditMulta, 0, 1);
     gm->addWidget(new QLabel(QStringLiteral("%"), multa), 0, 2);
     gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
@@ -251,8 +273,11 @@ void TFormAtualizaPoup::montaJanela()
     CbxIncMulta->addItems({QStringLiteral("Padrão"), QStringLiteral("475-J do CPC")});
     CbxIncMulta->setCurrentIndex(0);
     gm->addWidget(CbxIncMulta, 1, 1, 1, 2);
-    gpar->addWidget(multa, 1, 1);
+    return multa;
+}
 
+QGroupBox* TFormAtualizaPoup::montaTabela()
+{
     auto* tabela = new QGroupBox(QStringLiteral("Tabela: Poupança Diária"), PanelParametros);
     tabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gtab = new QGridLayout(tabela);
@@ -281,9 +306,12 @@ void TFormAtualizaPoup::montaJanela()
     BitBtnLeiaMais->setObjectName(QStringLiteral("BitBtnLeiaMais"));
     BitBtnLeiaMais->setFlat(true);
     gtab->addWidget(BitBtnLeiaMais, 2, 2);
-    gpar->addWidget(tabela, 2, 0, 1, 2);
+    return tabela;
+}
 
-    // "Leia Mais": the purges that not everyone accepts.
+// "Leia Mais": the purges that not everyone accepts.
+void TFormAtualizaPoup::montaLeiaMais(QVBoxLayout* raiz)
+{
     PanelLeiaMais = new QFrame(this);
     PanelLeiaMais->setObjectName(QStringLiteral("PanelLeiaMais"));
     PanelLeiaMais->setFrameShape(QFrame::Box);
@@ -297,13 +325,11 @@ void TFormAtualizaPoup::montaJanela()
     gl->addWidget(sairLeia, 0, Qt::AlignRight);
     PanelLeiaMais->setVisible(false);
     raiz->addWidget(PanelLeiaMais);
-    connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] {
-        PanelLeiaMais->setVisible(true);
-        mostraNaRolagem(PanelLeiaMais);
-    });
-    connect(sairLeia, &QPushButton::clicked, this, [this] { PanelLeiaMais->setVisible(false); });
+}
 
-    // The cases grid, dropped over the window by the case button.
+// The cases grid, dropped over the window by the case button.
+void TFormAtualizaPoup::montaGradeProcesso(QVBoxLayout* raiz)
+{
     GridProcesso = new DbGrid(m_processo,
                               {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
                                {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
@@ -313,30 +339,34 @@ void TFormAtualizaPoup::montaJanela()
     GridProcesso->setVisible(false);
     GridProcesso->installEventFilter(this);
     raiz->addWidget(GridProcesso);
-    connect(GridProcesso, &QAbstractItemView::doubleClicked, this, [this] { mostraGrade(false); });
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(true);
-    });
+}
 
-    // ---- Fees and other amounts ----
+// ---- Fees and other amounts ----
+void TFormAtualizaPoup::montaInferior(QVBoxLayout* raiz)
+{
     PanelInferior = new QFrame(this);
     PanelInferior->setObjectName(QStringLiteral("PanelInferior"));
     PanelInferior->setFrameShape(QFrame::StyledPanel);
     PanelInferior->installEventFilter(this);
     auto* gi = new QGridLayout(PanelInferior);
     gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
-    numero(EditHonorarios, "EditHonorarios", 6, PanelInferior);
+    EditHonorarios = novaCaixaNumero(PanelInferior, "EditHonorarios", 6);
     gi->addWidget(EditHonorarios, 0, 1);
     gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
-    numero(EditHonorariosv, "EditHonorariosv", 18, PanelInferior);
+    EditHonorariosv = novaCaixaNumero(PanelInferior, "EditHonorariosv", 18);
     gi->addWidget(EditHonorariosv, 0, 3);
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
     gi->addWidget(CheckBoxHonorarios, 0, 4);
     gi->addWidget(new QLabel(QStringLiteral("Honorarios de Cumprimento de Sentença"), PanelInferior), 1, 0, 1, 3);
-    numero(EditHonorariosSentenca, "EditHonorariosSentenca", 6, PanelInferior);
+    EditHonorariosSentenca = novaCaixaNumero(PanelInferior, "EditHonorariosSentenca", 6);
     gi->addWidget(EditHonorariosSentenca, 1, 3);
+    gi->addWidget(montaOutrosValores(), 2, 0, 1, 5);
+    raiz->addWidget(PanelInferior);
+}
+
+QGroupBox* TFormAtualizaPoup::montaOutrosValores()
+{
     auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
     auto* go = new QGridLayout(outros);
     auto descricao = [&](QLineEdit*& e, const char* nome) {
@@ -346,8 +376,8 @@ void TFormAtualizaPoup::montaJanela()
     };
     descricao(EditOutros1, "EditOutros1");
     descricao(EditOutros2, "EditOutros2");
-    numero(EditOutros1v, "EditOutros1v", 18, outros);
-    numero(EditOutros2v, "EditOutros2v", 18, outros);
+    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
+    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
     go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
     go->addWidget(EditOutros1, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
@@ -356,10 +386,12 @@ void TFormAtualizaPoup::montaJanela()
     go->addWidget(EditOutros2, 1, 1);
     go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
     go->addWidget(EditOutros2v, 1, 3);
-    gi->addWidget(outros, 2, 0, 1, 5);
-    raiz->addWidget(PanelInferior);
+    return outros;
+}
 
-    // ---- Totals, kept but not shown ----
+// ---- Totals, kept but not shown ----
+void TFormAtualizaPoup::montaTotais(QVBoxLayout* raiz)
+{
     PanelTotais = new QFrame(this);
     PanelTotais->setObjectName(QStringLiteral("PanelTotais"));
     auto* gtot = new QGridLayout(PanelTotais);
@@ -384,11 +416,28 @@ void TFormAtualizaPoup::montaJanela()
     BitBtnParcelas = new QPushButton(QStringLiteral("Parcelas"), PanelTotais);
     BitBtnParcelas->setObjectName(QStringLiteral("BitBtnParcelas"));
     gtot->addWidget(BitBtnParcelas, 11, 0, 1, 2);
-    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnParcelasClick);
     PanelTotais->setVisible(false);
     raiz->addWidget(PanelTotais);
-    raiz->addStretch();
-    limpaTotais();
+}
+
+void TFormAtualizaPoup::ligaSinais()
+{
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnProcessarClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnNovoCalculoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
+    connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] {
+        PanelLeiaMais->setVisible(true);
+        mostraNaRolagem(PanelLeiaMais);
+    });
+    connect(PanelLeiaMais->findChild<QPushButton*>(QStringLiteral("BitBtnSairLeiaMais")), &QPushButton::clicked, this,
+            [this] { PanelLeiaMais->setVisible(false); });
+    connect(GridProcesso, &QAbstractItemView::doubleClicked, this, [this] { mostraGrade(false); });
+    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
+        m_processo->refresh();
+        mostraGrade(true);
+    });
+    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnParcelasClick);
 }
 
 void TFormAtualizaPoup::mostraGrade(bool mostra) { JanelaCalculoBase::mostraGrade(GridProcesso, mostra); }

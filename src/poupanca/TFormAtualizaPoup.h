@@ -13,11 +13,13 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 namespace quintara {
 
@@ -72,6 +74,18 @@ protected:
 
 private:
     void montaJanela();
+    void montaBotoes(QVBoxLayout* raiz);
+    void montaParametros(QVBoxLayout* raiz);
+    QGroupBox* montaProcesso();
+    QGroupBox* montaTaxaJuros();
+    QGroupBox* montaMulta();
+    QGroupBox* montaTabela();
+    void montaLeiaMais(QVBoxLayout* raiz);
+    void montaGradeProcesso(QVBoxLayout* raiz);
+    void montaInferior(QVBoxLayout* raiz);
+    QGroupBox* montaOutrosValores();
+    void montaTotais(QVBoxLayout* raiz);
+    void ligaSinais();
     bool abreTabelas();
     void mostraTotais(const ResultadoPoupanca& r);
     void limpaTotais();
