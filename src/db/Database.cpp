@@ -384,6 +384,17 @@ Database::Exame Database::examina(QSqlDatabase& db)
 
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }
 
+std::optional<qint64> ProximoNumero(const QString& tabela, QString* error)
+{
+    QSqlQuery q(Database::connection());
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela)) || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
+
 bool inTransaction(const std::function<bool()>& work, QString* error)
 {
     QSqlDatabase db = Database::connection();

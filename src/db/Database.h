@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace quintara {
 
@@ -58,5 +59,10 @@ public:
 
 // Runs a function inside one transaction of the shared connection; rolls back when it returns false or throws.
 bool inTransaction(const std::function<bool()>& work, QString* error = nullptr);
+
+// The next free `Numero` of an entry table (the largest plus one; 1 for an empty table), for the rows a routine
+// adds; nullopt, with the driver's text in *error, when the table cannot be read. `tabela` is one of the
+// program's own table names, never a user's text.
+std::optional<qint64> ProximoNumero(const QString& tabela, QString* error = nullptr);
 
 } // namespace quintara

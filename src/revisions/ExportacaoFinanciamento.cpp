@@ -87,12 +87,10 @@ QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCiv
                 jaExiste = true;
                 return false;
             }
-            QSqlQuery mx(db);
-            if (!mx.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) FROM PARCELA")) || !mx.next()) {
-                erro = mx.lastError().text();
+            const std::optional<qint64> primeiro = ProximoNumero(QStringLiteral("PARCELA"), &erro);
+            if (!primeiro)
                 return false;
-            }
-            qint64 numero = mx.value(0).toLongLong();
+            qint64 numero = *primeiro;
             QSqlQuery ins(db);
             ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, "
                                        "DataJuros, Correcao, Historico, TaxaSelic, NomeJuro) "
@@ -103,7 +101,7 @@ QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCiv
                 const QString tipo = op.comoDeducao && op.pagas && paga(l) ? QStringLiteral("3") : QStringLiteral("1");
                 const QVariant data = paraTabela(QStringLiteral("PARCELA"), QStringLiteral("DataInicial"), l.data);
                 ins.addBindValue(nome);
-                ins.addBindValue(++numero);
+                ins.addBindValue(numero++);
                 ins.addBindValue(tipo);
                 ins.addBindValue(data);
                 ins.addBindValue(paraTabela(QStringLiteral("PARCELA"), QStringLiteral("Valor"),
@@ -193,12 +191,10 @@ QString GravaParcelasLeasing(const QString& identificacao, const ResultadoLeasin
             del.addBindValue(identificacao);
             if (!executa(del, &erro))
                 return false;
-            QSqlQuery mx(db);
-            if (!mx.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) FROM PARCELALEASING")) || !mx.next()) {
-                erro = mx.lastError().text();
+            const std::optional<qint64> primeiro = ProximoNumero(QStringLiteral("PARCELALEASING"), &erro);
+            if (!primeiro)
                 return false;
-            }
-            qint64 numero = mx.value(0).toLongLong();
+            qint64 numero = *primeiro;
             QSqlQuery ins(db);
             ins.prepare(QStringLiteral("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, "
                                        "Juros, DataJuros, Correcao, Historico, JurosApropriar, Saldo) "
@@ -206,7 +202,7 @@ QString GravaParcelasLeasing(const QString& identificacao, const ResultadoLeasin
             for (const LinhaLeasing& l : r.linhas) {
                 const QVariant data = paraTabela(T, QStringLiteral("DataInicial"), l.DataInicial);
                 ins.addBindValue(identificacao);
-                ins.addBindValue(++numero);
+                ins.addBindValue(numero++);
                 ins.addBindValue(data);
                 ins.addBindValue(paraTabela(T, QStringLiteral("Valor"), l.Valor));
                 ins.addBindValue(l.Juros);
