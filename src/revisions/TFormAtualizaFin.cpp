@@ -72,8 +72,6 @@ std::optional<int> inteiroDaCaixa(QLineEdit* caixa)
     return std::nullopt;
 }
 
-std::optional<double> numeroDaCaixa(QLineEdit* caixa) { return LeCaixaNumero(caixa); }
-
 } // namespace
 
 // ---- the schedule grid ----
@@ -544,13 +542,13 @@ void TFormAtualizaFin::BitBtnProcessarClick()
     const auto n = inteiroDaCaixa(EditPeriodos);
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros);
+    const auto taxa = LeCaixaNumero(EditJuros);
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao);
+        const auto i = LeCaixaNumero(EditInflacao);
         if (!i)
             return;
         inflacao = *i;
