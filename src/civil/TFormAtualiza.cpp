@@ -97,15 +97,6 @@ QString captionOutros(const QString& descricao)
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
 }
 
-QLineEdit* caixaData(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
-}
-
 } // namespace
 
 TFormAtualiza* TFormAtualiza::FormAtualiza() { return instancia(); }

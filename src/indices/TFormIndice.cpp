@@ -47,15 +47,6 @@ namespace {
 const QString kMascaraValor = QStringLiteral("###,##0.00####");
 const QDate kInicioMoedasProtegidas(1996, 1, 1);
 
-QLineEdit* caixaDataSimples(const QString& nome)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
-}
-
 } // namespace
 
 // The in-memory variation table (IndiceVariacaodxMemData) as the variation grid shows it.
@@ -336,8 +327,8 @@ QWidget* TFormIndice::montaPaginaVariacao()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
 
-    m_dataInicial = caixaDataSimples(QStringLiteral("DateEditInicial"));
-    m_dataFinal = caixaDataSimples(QStringLiteral("DateEditFinal"));
+    m_dataInicial = caixaData(QStringLiteral("DateEditInicial"));
+    m_dataFinal = caixaData(QStringLiteral("DateEditFinal"));
     m_botaoVariacao = new QPushButton(QStringLiteral("Mostrar Variação"));
     m_botaoVariacao->setObjectName(QStringLiteral("Button1"));
     connect(m_botaoVariacao, &QPushButton::clicked, this, &TFormIndice::mostraVariacao);
