@@ -1,6 +1,7 @@
 #include "LayoutBoleto.h"
 
 #include "core/Formato.h"
+#include "core/Texto.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +22,7 @@ QString valor(qint64 centavos)
 
 QString cepFormatado(const QString& cep)
 {
-    QString d;
-    for (QChar c : cep)
-        if (c.isDigit())
-            d += c;
+    const QString d = SomenteDigitos(cep);
     return d.size() == 8 ? d.left(5) + QLatin1Char('-') + d.mid(5) : cep.trimmed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Formato.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
@@ -52,14 +53,7 @@ QString inteiro(const Dataset& d, const char* campo)
 }
 
 // A CEP is eight digits: a hyphen or dot typed in it must not cost the last digit.
-QString cep(const QString& texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d.left(8);
-}
+QString cep(const QString& texto) { return SomenteDigitos(texto).left(8); }
 
 QString nomeDoBanco(int codigo, const QString& guardado)
 {
