@@ -17,7 +17,7 @@ QString data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("d
 
 QString valor(qint64 centavos)
 {
-    return FormatFloat(QStringLiteral("###,###,###,##0.00"), static_cast<long double>(centavos) / 100.0L);
+    return FormatFloat(kMascaraReais, static_cast<long double>(centavos) / 100.0L);
 }
 
 QString cepFormatado(const QString& cep)

@@ -54,7 +54,6 @@ TFormAtualiza::AbreRelatorioCivil& relatorios()
     return f;
 }
 
-const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 
 // The lines of the totals display: caption, object name of the value label, marker ('+', '-', or 's' by sign).
@@ -85,8 +84,8 @@ const LinhaTotal LinhasTotais[16] = {
 QString valorComMarca(double v, char marca)
 {
     if (marca == 's')
-        return FormatFloat(MascaraValor, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
-    return FormatFloat(MascaraValor, v) + (marca == '-' ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+        return FormatFloat(kMascaraReais, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+    return FormatFloat(kMascaraReais, v) + (marca == '-' ? QStringLiteral("(-)") : QStringLiteral("(+)"));
 }
 
 // "Outros" caption from a description: the text, dots up to 19 characters, and ":".

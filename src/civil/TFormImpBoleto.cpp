@@ -40,10 +40,7 @@ namespace quintara {
 namespace {
 QString g_pastaImagens;
 
-QString formataValor(const QVariant& v)
-{
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,###,##0.00"), v.toDouble());
-}
+const QString kFormatoValor = QStringLiteral("###,###,##0.00");
 
 // Integer fields reach the slip as decimal texts, empty when the field is empty.
 QString inteiro(const Dataset& d, const char* campo)
@@ -97,7 +94,7 @@ TFormImpBoleto::~TFormImpBoleto() = default;
 void TFormImpBoleto::montaJanela()
 {
     montaQuadro(m_boleto, QStringLiteral("Pesquisar Boletos"),
-                {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 100},
+                {{QStringLiteral("Valor"), QStringLiteral("Valor"), FormatadorMascara(kFormatoValor), 100},
                  {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}, 90},
                  {QStringLiteral("NomeSac"), QStringLiteral("Nome Sacado"), {}, 250},
                  {QStringLiteral("CGCCPFSac"), QStringLiteral("CFP Sacado"), {}, 130}});
@@ -138,7 +135,7 @@ void TFormImpBoleto::montaJanela()
     vencimento->setMaximumWidth(100);
     esquerda->addRow(QStringLiteral("Vencimento:"), vencimento);
     DbLineEdit* valor = edit(QStringLiteral("DBEditValor"), QStringLiteral("Valor"), 140);
-    valor->setDisplayFormatter(formataValor);
+    valor->setDisplayFormatter(FormatadorMascara(kFormatoValor));
     valor->setDecimals(2);
     esquerda->addRow(QStringLiteral("Valor:"), valor);
     for (int i = 1; i <= 4; ++i)

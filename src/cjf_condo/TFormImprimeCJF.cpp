@@ -60,10 +60,10 @@ TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QStr
 
         if (d.dataFinal.isValid() && data >= d.dataFinal) {
             S = simboloAntes(d.moedas, data);
-            const QString w = FormatFloat(QStringLiteral("###,###,###,##0.00"), l.parcela.valor);
+            const QString w = FormatFloat(kMascaraReais, l.parcela.valor);
             out << DateToStr(data) + QStringLiteral("  Valor Inicial        ") + direita(w, 18) + QStringLiteral(" ") +
                        direita(w, 18) + QStringLiteral(" ") + S;
-            const QString z = FormatFloat(QStringLiteral("###,###,###,##0.00"), 0.0);
+            const QString z = FormatFloat(kMascaraReais, 0.0);
             out << QStringLiteral("Resumo: Correção: ") + S + QStringLiteral(" ") + z + QStringLiteral(" / Juros: ") + S +
                        QStringLiteral(" ") + z;
             out << Replica(101, QLatin1Char('_'));

@@ -301,7 +301,7 @@ bool JanelaIndiceBase::saidaPassageira(const QEvent* e)
 
 QString JanelaIndiceBase::formataValor(const QVariant& v)
 {
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,##0.00####"), v.toDouble());
+    return FormataCampo(kMascaraIndice, v);
 }
 
 void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)

@@ -44,7 +44,6 @@ namespace quintara {
 
 namespace {
 
-const QString kMascaraValor = QStringLiteral("###,##0.00####");
 const QDate kInicioMoedasProtegidas(1996, 1, 1);
 
 } // namespace
@@ -71,7 +70,7 @@ public:
         if (role == Qt::DisplayRole) {
             switch (i.column()) {
             case 0: return DateToStr(l.dataTabela);
-            case 1: return FormatFloat(kMascaraValor, l.percentual);
+            case 1: return FormatFloat(kMascaraIndice, l.percentual);
             case 2: return FormatFloat(QStringLiteral("##0.00000"), l.variacao);
             case 3: return FormatFloat(QStringLiteral("0.00000"), l.fatorMultiplicador);
             }

@@ -40,7 +40,6 @@ namespace quintara {
 
 namespace {
 
-const QString kMascaraValor = QStringLiteral("###,###,###,##0.00");
 const QString kSim = QStringLiteral("Sim");
 const QString kNao = QStringLiteral("Não");
 
@@ -106,7 +105,7 @@ QVariant ModeloParcelasFin::data(const QModelIndex& i, int papel) const
         return {};
     const bool edicao = papel == Qt::EditRole;
     auto valor = [&](double v) -> QVariant {
-        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraValor, v);
+        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraReais, v);
     };
     switch (i.column()) {
     case ColMes: return l.mes;
