@@ -29,15 +29,6 @@ QString& SimboloDemonstrativoCondominio()
     return s;
 }
 
-QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data)
-{
-    QString s = QStringLiteral("$$$");
-    for (const MudancaMoeda& m : moedas)
-        if (m.data < data)
-            s = m.simbolo;
-    return s;
-}
-
 QString CabecalhoColunasCondominio()
 {
     return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
