@@ -1,8 +1,8 @@
 // The benefit update over long cases: instalments from 1995 to today against a table of one factor per month,
 // and the statement text of the same run.
 
-#include "cjf_condo/CalculoCJF.h"
-#include "cjf_condo/TFormImprimeCJF.h"
+#include "beneficio/CalculoCJF.h"
+#include "beneficio/TFormImprimeCJF.h"
 
 #include <benchmark/benchmark.h>
 

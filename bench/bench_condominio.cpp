@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "cjf_condo/CondominioEngine.h"
+#include "condominio/CondominioEngine.h"
 
 using namespace quintara;
 

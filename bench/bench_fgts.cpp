@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "revisions/MotorFgts.h"
-#include "revisions/RelatoriosFgts.h"
+#include "fgts/MotorFgts.h"
+#include "fgts/RelatoriosFgts.h"
 
 using namespace quintara;
 

@@ -1,6 +1,6 @@
 // A 30-year schedule and its statement text are built on every "Calcular": both must stay instant.
-#include "revisions/CronogramaFinanciamento.h"
-#include "revisions/RelatoriosFinanciamento.h"
+#include "financiamento/CronogramaFinanciamento.h"
+#include "financiamento/RelatoriosFinanciamento.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "revisions/CorrecaoPoupanca.h"
-#include "revisions/DemonstrativoPoupanca.h"
+#include "poupanca/CorrecaoPoupanca.h"
+#include "poupanca/DemonstrativoPoupanca.h"
 
 using namespace quintara;
 

@@ -1,6 +1,6 @@
 #include "Modules.h"
 
-#include "cjf_condo/TFormProcessoCJF.h"
+#include "beneficio/TFormProcessoCJF.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/RelatoriosDoCalculo.h"
 #include "civil/TFormAtualiza.h"
@@ -9,7 +9,7 @@
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"
 #include "frame/AtualizacaoPrograma.h"
-#include "cjf_condo/TFormProcessoCONDO.h"
+#include "condominio/TFormProcessoCONDO.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormPreferencia.h"
@@ -17,10 +17,10 @@
 #include "indices/TAtualizaQuintara.h"
 #include "indices/TFormIndice.h"
 #include "indices/UMigraMysql.h"
-#include "revisions/TFormFinanciamento.h"
-#include "revisions/TFormProcessoLEASING.h"
-#include "revisions/TFormCalculoFGTS.h"
-#include "revisions/TFormCardenetaPoupanca.h"
+#include "financiamento/TFormFinanciamento.h"
+#include "financiamento/TFormProcessoLEASING.h"
+#include "fgts/TFormCalculoFGTS.h"
+#include "poupanca/TFormCardenetaPoupanca.h"
 
 namespace quintara {
 

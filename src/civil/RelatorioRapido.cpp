@@ -65,7 +65,7 @@ Relatorio MontaRelatorioRapido(TipoRelatorioCivil tipo, const FonteRelatorioCivi
     PreencheCabecalhoCivil(r, cabecalho);   // the company and the footer land in labels that do not print
     const bool detalhado = tipo == TipoRelatorioCivil::Detalhado;
     r.preenche(QStringLiteral("QRLabel2"), LinhaTaxasRapido(fonte, detalhado));
-    r.corpoTexto(kCorpo)->linhas = detalhado ? TextoDemonstrativoCivil(fonte) : TextoResumoCivil(fonte);
+    r.corpoTexto(kCorpo)->linhas = detalhado ? TextoDemonstrativoRapido(fonte) : TextoResumoCivil(fonte);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The page frame of the quick calculation's summary and statement, and the assembly of a whole report from a run.
-// The text is the civil reports' (TextoRelatorioCivil with `rapido`); the frame is a band layout of its own.
+// The text is the civil reports' pieces (TextoRelatorioCivil: the quick statement's own builder, the summary with
+// `rapido`); the frame is a band layout of its own.
 
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"

@@ -164,8 +164,29 @@ void TFormAtualiza::montaJanela()
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
     raiz->setSpacing(4);
+    montaBotoes(raiz);
 
-    // ---- Button row ----
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+    montaPainelEsquerdo(meio);
+
+    // ---- Right column: table and date, totals, fine ----
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(direita, 1);
+    montaQuadroTabela(direita);
+    montaPainelTotais(direita);
+    montaQuadroMulta(direita);
+    montaPainelPdf(direita);
+
+    montaPainelInferior(raiz);
+
+    ligaSinais();
+    atualizaTipoTabela();
+    limpaTotais();
+}
+
+void TFormAtualiza::montaBotoes(QBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
         b = botaoDaFila(this, botoes, nome, texto, dica);
@@ -181,17 +202,11 @@ void TFormAtualiza::montaJanela()
     botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
     botoes->addStretch();
     raiz->addLayout(botoes);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnProcessarClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnNovoCalculoClick);
-    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnResumoClick);
-    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza::BitBtnDetalhadoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza::BitBtnSairClick);
+}
 
-    auto* meio = new QHBoxLayout;
-    raiz->addLayout(meio, 1);
-
-    // ---- Left panel: case, interest options, rates ----
+// The left panel: case, interest options, rates.
+void TFormAtualiza::montaPainelEsquerdo(QBoxLayout* meio)
+{
     PanelEsquerdo = new QFrame(this);
     PanelEsquerdo->setObjectName(QStringLiteral("PanelEsquerdo"));
     auto* esquerda = new QVBoxLayout(PanelEsquerdo);
@@ -205,6 +220,14 @@ void TFormAtualiza::montaJanela()
     gp->setColumnStretch(1, 1);
     esquerda->addWidget(caixaProcesso);
 
+    montaQuadroTipoJuros(esquerda);
+    montaQuadroTaxaJuros(esquerda);
+    esquerda->addStretch();
+}
+
+// "Tipo de Juros" and the check boxes under it.
+void TFormAtualiza::montaQuadroTipoJuros(QBoxLayout* esquerda)
+{
     radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelEsquerdo);
     radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
     auto* gj = new QVBoxLayout(radgrpjuros);
@@ -229,7 +252,11 @@ void TFormAtualiza::montaJanela()
     esquerda->addWidget(CheckBoxIndiceNegativo);
     esquerda->addWidget(CheckBoxJurosAntesCorrecao);
     esquerda->addWidget(CheckBoxProrata);
+}
 
+// "Valor da Taxa de Juros": the rates and the dates they change on.
+void TFormAtualiza::montaQuadroTaxaJuros(QBoxLayout* esquerda)
+{
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), PanelEsquerdo);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
     auto* gt = new QGridLayout(taxa);
@@ -247,16 +274,13 @@ void TFormAtualiza::montaJanela()
     CheckBoxIsJurosTributarios->setObjectName(QStringLiteral("CheckBoxIsJurosTributarios"));
     gt->addWidget(CheckBoxIsJurosTributarios, 1, 0, 1, 4);
 
-    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = novaCaixaNumero(pai, nome, maximo);
-    };
-    numero(EditJuros, "EditJuros", 6, taxa);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
     gt->addWidget(EditJuros, 2, 0);
     gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 2, 1);
     gt->addWidget(new QLabel(QStringLiteral("Antes de 01/01/2003"), taxa), 2, 2);
     RzDateTimeEditJuros1 = caixaData("RzDateTimeEditJuros1", taxa);
     gt->addWidget(RzDateTimeEditJuros1, 2, 3);
-    numero(EditJuros2, "EditJuros2", 6, taxa);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
     gt->addWidget(EditJuros2, 3, 0);
     gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 3, 1);
     LabelDepoisdeMaskedit1 = new QLabel(QStringLiteral("Depois de "), taxa);
@@ -270,7 +294,7 @@ void TFormAtualiza::montaJanela()
     pj->addWidget(new QLabel(QStringLiteral("ate"), PanelJurostributarios), 0, 2);
     RzDateTimeEditJuros2 = caixaData("RzDateTimeEditJuros2", PanelJurostributarios);
     pj->addWidget(RzDateTimeEditJuros2, 0, 3);
-    numero(EditJuros3, "EditJuros3", 6, PanelJurostributarios);
+    EditJuros3 = novaCaixaNumero(PanelJurostributarios, "EditJuros3", 6);
     pj->addWidget(EditJuros3, 1, 0);
     pj->addWidget(new QLabel(QStringLiteral("%"), PanelJurostributarios), 1, 1);
     LabelDepoisdeMaskedit2 = new QLabel(QStringLiteral("Depois de "), PanelJurostributarios);
@@ -279,24 +303,11 @@ void TFormAtualiza::montaJanela()
     PanelJurostributarios->setVisible(false);
     gt->addWidget(PanelJurostributarios, 4, 0, 1, 4);
     esquerda->addWidget(taxa);
-    esquerda->addStretch();
+}
 
-    connect(RzDateTimeEditJuros1, &QLineEdit::textChanged, this,
-            [this](const QString& t) { LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + t); });
-    connect(RzDateTimeEditJuros2, &QLineEdit::textChanged, this,
-            [this](const QString& t) { LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + t); });
-    connect(CheckBoxIsJurosTributarios, &QCheckBox::toggled, this, [this](bool marcado) {
-        PanelJurostributarios->setVisible(marcado);
-        if (!marcado) {
-            CivilState::instance().parametros.TaxaJuros3 = CivilState::instance().parametros.TaxaJuros2;
-            EditJuros3->setText(EditJuros2->text());
-        }
-    });
-
-    // ---- Right column: table and date, totals, fine ----
-    auto* direita = new QVBoxLayout;
-    meio->addLayout(direita, 1);
-
+// "Tabela": the index table, its pro-rata boxes and the target date.
+void TFormAtualiza::montaQuadroTabela(QBoxLayout* direita)
+{
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gtab = new QGridLayout(caixaTabela);
@@ -332,8 +343,11 @@ void TFormAtualiza::montaJanela()
     ate->addStretch();
     gtab->addLayout(ate, 2, 0, 1, 3);
     direita->addWidget(caixaTabela);
+}
 
-    // Totals, with the drop-down grids of cases and tables laid over them.
+// The totals, with the drop-down grids of cases and tables laid over them.
+void TFormAtualiza::montaPainelTotais(QBoxLayout* direita)
+{
     auto* areaTotais = new QWidget(this);
     auto* sobreposta = new QGridLayout(areaTotais);
     sobreposta->setContentsMargins(0, 0, 0, 0);
@@ -365,21 +379,24 @@ void TFormAtualiza::montaJanela()
     BitBtnParcelas->setObjectName(QStringLiteral("BitBtnParcelas"));
     BitBtnParcelas->setToolTip(QStringLiteral("Planilha de parcelas calculadas"));
     gtot->addWidget(BitBtnParcelas, 16, 0, 1, 2, Qt::AlignRight);
-    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualiza::BitBtnParcelasClick);
     sobreposta->addWidget(totais, 0, 0);
 
     montaGradesEscolha(sobreposta, areaTotais, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
                        BitBtnTabela);
     direita->addWidget(areaTotais, 1);
+}
 
+// "Parametros de Multa".
+void TFormAtualiza::montaQuadroMulta(QBoxLayout* direita)
+{
     auto* multa = new QGroupBox(QStringLiteral("Parametros de Multa"), this);
     multa->setObjectName(QStringLiteral("GroupBoxMulta"));
     auto* gm = new QGridLayout(multa);
     gm->addWidget(new QLabel(QStringLiteral("Multa"), multa), 0, 0);
-    numero(EditMulta, "EditMulta", 6, multa);
+    EditMulta = novaCaixaNumero(multa, "EditMulta", 6);
     gm->addWidget(EditMulta, 0, 1);
     gm->addWidget(new QLabel(QStringLiteral("% ou"), multa), 0, 2);
-    numero(EditMultav, "EditMultav", 6, multa);
+    EditMultav = novaCaixaNumero(multa, "EditMultav", 6);
     gm->addWidget(EditMultav, 0, 3);
     gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
     CbxIncMulta = new QComboBox(multa);
@@ -393,8 +410,11 @@ void TFormAtualiza::montaJanela()
     CbxIncMulta->setCurrentIndex(0);
     gm->addWidget(CbxIncMulta, 1, 1, 1, 3);
     direita->addWidget(multa);
+}
 
-    // PDF panel, hidden until "&Exportar PDF".
+// The PDF panel, hidden until "&Exportar PDF".
+void TFormAtualiza::montaPainelPdf(QBoxLayout* direita)
+{
     Panel7 = new QFrame(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setFrameShape(QFrame::Box);
@@ -409,37 +429,46 @@ void TFormAtualiza::montaJanela()
     gg->addWidget(RadioResumoPdf);
     gg->addWidget(RadioDetalhadoPdf);
     gpdf->addWidget(grupoPdf);
-    auto* ok = new QPushButton(QStringLiteral("OK"), Panel7);
-    ok->setObjectName(QStringLiteral("BitBtnOkPdf"));
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), Panel7);
-    cancelar->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
-    gpdf->addWidget(ok);
-    gpdf->addWidget(cancelar);
+    BitBtnOkPdf = new QPushButton(QStringLiteral("OK"), Panel7);
+    BitBtnOkPdf->setObjectName(QStringLiteral("BitBtnOkPdf"));
+    BitBtnCancelarPdf = new QPushButton(QStringLiteral("Cancelar"), Panel7);
+    BitBtnCancelarPdf->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
+    gpdf->addWidget(BitBtnOkPdf);
+    gpdf->addWidget(BitBtnCancelarPdf);
     Panel7->setVisible(false);
     direita->addWidget(Panel7);
-    connect(ok, &QPushButton::clicked, this, &TFormAtualiza::BitBtnOkPdfClick);
-    connect(cancelar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnCancelarPdfClick);
+}
 
-    // ---- Bottom panel: fees and other values ----
+// The bottom panel: fees, "Outros valores" and "Honorarios Periciais".
+void TFormAtualiza::montaPainelInferior(QBoxLayout* raiz)
+{
     PanelInferior = new QFrame(this);
     PanelInferior->setObjectName(QStringLiteral("PanelInferior"));
     PanelInferior->setFrameShape(QFrame::StyledPanel);
     PanelInferior->installEventFilter(this);
     auto* gi = new QGridLayout(PanelInferior);
     gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
-    numero(EditHonorarios, "EditHonorarios", 6, PanelInferior);
+    EditHonorarios = novaCaixaNumero(PanelInferior, "EditHonorarios", 6);
     gi->addWidget(EditHonorarios, 0, 1);
     gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
-    numero(EditHonorariosv, "EditHonorariosv", 18, PanelInferior);
+    EditHonorariosv = novaCaixaNumero(PanelInferior, "EditHonorariosv", 18);
     gi->addWidget(EditHonorariosv, 0, 3);
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
     gi->addWidget(CheckBoxHonorarios, 0, 4, 1, 2);
     gi->addWidget(new QLabel(QStringLiteral("Honorarios de Cump. de Sentença"), PanelInferior), 1, 0, 1, 3);
-    numero(EditHonorariosSentenca, "EditHonorariosSentenca", 6, PanelInferior);
+    EditHonorariosSentenca = novaCaixaNumero(PanelInferior, "EditHonorariosSentenca", 6);
     gi->addWidget(EditHonorariosSentenca, 1, 3);
     gi->addWidget(new QLabel(QStringLiteral(" %"), PanelInferior), 1, 4);
 
+    gi->addWidget(montaQuadroOutros(), 2, 0, 1, 6);
+    gi->addWidget(montaQuadroPericiais(), 3, 0, 1, 6);
+    raiz->addWidget(PanelInferior);
+}
+
+// "Outros valores": two described amounts.
+QGroupBox* TFormAtualiza::montaQuadroOutros()
+{
     auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
     auto* go = new QGridLayout(outros);
     auto descricao = [&](QLineEdit*& e, const char* nome) {
@@ -449,8 +478,8 @@ void TFormAtualiza::montaJanela()
     };
     descricao(EditOutros1, "EditOutros1");
     descricao(EditOutros2, "EditOutros2");
-    numero(EditOutros1v, "EditOutros1v", 18, outros);
-    numero(EditOutros2v, "EditOutros2v", 18, outros);
+    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
+    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
     go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
     go->addWidget(EditOutros1, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
@@ -459,9 +488,12 @@ void TFormAtualiza::montaJanela()
     go->addWidget(EditOutros2, 1, 1);
     go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
     go->addWidget(EditOutros2v, 1, 3);
-    gi->addWidget(outros, 2, 0, 1, 6);
+    return outros;
+}
 
-    // Expert fees: shown and typed, read by no calculation.
+// "Honorarios Periciais": expert fees, shown and typed, read by no calculation.
+QGroupBox* TFormAtualiza::montaQuadroPericiais()
+{
     auto* periciais = new QGroupBox(QStringLiteral("Honorarios Periciais"), PanelInferior);
     auto* gper = new QHBoxLayout(periciais);
     EditHonorariosPericiais = new QLineEdit(periciais);
@@ -490,13 +522,36 @@ void TFormAtualiza::montaJanela()
         c->setEditText(QStringLiteral("Padrão"));
         gper->addWidget(c, 1);
     }
-    gi->addWidget(periciais, 3, 0, 1, 6);
-    raiz->addWidget(PanelInferior);
+    return periciais;
+}
+
+void TFormAtualiza::ligaSinais()
+{
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnProcessarClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnNovoCalculoClick);
+    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnResumoClick);
+    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza::BitBtnDetalhadoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza::BitBtnSairClick);
+
+    connect(RzDateTimeEditJuros1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + t); });
+    connect(RzDateTimeEditJuros2, &QLineEdit::textChanged, this,
+            [this](const QString& t) { LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + t); });
+    connect(CheckBoxIsJurosTributarios, &QCheckBox::toggled, this, [this](bool marcado) {
+        PanelJurostributarios->setVisible(marcado);
+        if (!marcado) {
+            CivilState::instance().parametros.TaxaJuros3 = CivilState::instance().parametros.TaxaJuros2;
+            EditJuros3->setText(EditJuros2->text());
+        }
+    });
+
+    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualiza::BitBtnParcelasClick);
+    connect(BitBtnOkPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnOkPdfClick);
+    connect(BitBtnCancelarPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnCancelarPdfClick);
 
     connect(m_tabela, &Dataset::recordChanged, this, &TFormAtualiza::atualizaTipoTabela);
     connect(m_tabela, &Dataset::rowsReset, this, &TFormAtualiza::atualizaTipoTabela);
-    atualizaTipoTabela();
-    limpaTotais();
 }
 
 void TFormAtualiza::atualizaTipoTabela()

@@ -11,6 +11,7 @@
 
 #include "civil/CivilEngine.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -80,7 +81,21 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
+    // ligaSinais connects the controls once all of them exist.
     void montaJanela();
+    void montaBotoes(QBoxLayout* raiz);
+    void montaPainelEsquerdo(QBoxLayout* meio);
+    void montaQuadroTipoJuros(QBoxLayout* esquerda);
+    void montaQuadroTaxaJuros(QBoxLayout* esquerda);
+    void montaQuadroTabela(QBoxLayout* direita);
+    void montaPainelTotais(QBoxLayout* direita);
+    void montaQuadroMulta(QBoxLayout* direita);
+    void montaPainelPdf(QBoxLayout* direita);
+    void montaPainelInferior(QBoxLayout* raiz);
+    QGroupBox* montaQuadroOutros();
+    QGroupBox* montaQuadroPericiais();
+    void ligaSinais();
     bool abreTabelas();
     void atualizaTipoTabela();
     bool caixasNumericasValidas();
@@ -158,6 +173,8 @@ private:
     // PDF panel.
     QRadioButton* RadioResumoPdf = nullptr;
     QRadioButton* RadioDetalhadoPdf = nullptr;
+    QPushButton* BitBtnOkPdf = nullptr;
+    QPushButton* BitBtnCancelarPdf = nullptr;
 
     // Totals display: the value labels in the order of the display, and the two "Outros" captions.
     std::array<QLabel*, 16> m_valores{};

@@ -103,8 +103,33 @@ void TFormAtualiza2::montaJanela()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
+    montaQuadroParcelas(raiz);
 
-    // ---- The five entry rows ----
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio);
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(esquerda, 1);
+    meio->addLayout(direita, 1);
+
+    montaQuadroTabela(esquerda);
+    montaQuadroTaxaJuros(esquerda);
+    montaQuadroTipoJuros(esquerda);
+    esquerda->addStretch();
+
+    montaPainelHonorarios(direita);
+    montaPainelPdf(direita);
+    direita->addStretch();
+
+    montaBotoes(raiz);
+
+    ligaSinais();
+    atualizaTipoTabela();
+}
+
+// The five entry rows.
+void TFormAtualiza2::montaQuadroParcelas(QBoxLayout* raiz)
+{
     auto* grupoParcelas = new QGroupBox(this);
     grupoParcelas->setObjectName(QStringLiteral("GroupBoxParcelas"));
     auto* gp = new QGridLayout(grupoParcelas);
@@ -129,28 +154,26 @@ void TFormAtualiza2::montaJanela()
         gp->addWidget(dataparc[i], i + 1, 2);
         gp->addWidget(datajurosparc[i], i + 1, 3);
         gp->addWidget(correcao[i], i + 1, 4);
-        dataparc[i]->installEventFilter(this);
     }
     raiz->addWidget(grupoParcelas);
+}
 
-    auto* meio = new QHBoxLayout;
-    raiz->addLayout(meio);
-    auto* esquerda = new QVBoxLayout;
-    auto* direita = new QVBoxLayout;
-    meio->addLayout(esquerda, 1);
-    meio->addLayout(direita, 1);
+// A rate, fine or fee box of this window.
+QLineEdit* TFormAtualiza2::caixaParametro(QWidget* pai, const char* nome, int maximo)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    // No length limit: the display format written back may be longer than what was typed.
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(maximo > 6 ? 130 : 70);
+    InstalaFiltroNumero(e);
+    e->installEventFilter(this);
+    return e;
+}
 
-    auto numero = [&](QLineEdit*& e, const char* nome, int maximo, QWidget* pai) {
-        e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
-        // No length limit: the display format written back may be longer than what was typed.
-        e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(maximo > 6 ? 130 : 70);
-        InstalaFiltroNumero(e);
-        e->installEventFilter(this);
-    };
-
-    // ---- Table, closed months, target date, fine ----
+// "Tabela": the index table, closed months, target date and fine.
+void TFormAtualiza2::montaQuadroTabela(QBoxLayout* esquerda)
+{
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gt = new QGridLayout(caixaTabela);
@@ -161,16 +184,12 @@ void TFormAtualiza2::montaJanela()
     auto* nome = new DbLineEdit(m_tabela, QStringLiteral("Nome"), caixaTabela);
     nome->setObjectName(QStringLiteral("DBEditNomeTabela"));
     nome->setEnabled(false);
-    auto* releTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    releTabela->setObjectName(QStringLiteral("SpeedButtonTabela"));
-    releTabela->setMaximumWidth(28);
-    connect(releTabela, &QPushButton::clicked, this, [this] {
-        if (m_tabela->isOpen())
-            m_tabela->refresh();
-    });
+    SpeedButtonTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
+    SpeedButtonTabela->setObjectName(QStringLiteral("SpeedButtonTabela"));
+    SpeedButtonTabela->setMaximumWidth(28);
     gt->addWidget(codigo, 0, 0);
     gt->addWidget(nome, 0, 1);
-    gt->addWidget(releTabela, 0, 2);
+    gt->addWidget(SpeedButtonTabela, 0, 2);
     GroupBoxMesFechado = new QGroupBox(QStringLiteral("Mês fechado"), caixaTabela);
     GroupBoxMesFechado->setObjectName(QStringLiteral("GroupBoxMesFechado"));
     auto* gm = new QHBoxLayout(GroupBoxMesFechado);
@@ -194,22 +213,25 @@ void TFormAtualiza2::montaJanela()
     gt->addLayout(ate, 2, 0, 1, 3);
     auto* multa = new QHBoxLayout;
     multa->addWidget(new QLabel(QStringLiteral("Multa"), caixaTabela));
-    numero(EditMulta, "EditMulta", 6, caixaTabela);
+    EditMulta = caixaParametro(caixaTabela, "EditMulta", 6);
     multa->addWidget(EditMulta);
     multa->addWidget(new QLabel(QStringLiteral("%"), caixaTabela));
     multa->addStretch();
     gt->addLayout(multa, 3, 0, 1, 3);
     gt->setColumnStretch(1, 1);
     esquerda->addWidget(caixaTabela);
+}
 
-    // ---- Interest ----
+// "Valor da Taxa de Juros".
+void TFormAtualiza2::montaQuadroTaxaJuros(QBoxLayout* esquerda)
+{
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
     auto* gj = new QGridLayout(taxa);
-    numero(EditJuros, "EditJuros", 6, taxa);
+    EditJuros = caixaParametro(taxa, "EditJuros", 6);
     gj->addWidget(EditJuros, 0, 0);
     gj->addWidget(new QLabel(QStringLiteral("% Antes de 01/01/2003"), taxa), 0, 1);
-    numero(EditJuros2, "EditJuros2", 6, taxa);
+    EditJuros2 = caixaParametro(taxa, "EditJuros2", 6);
     gj->addWidget(EditJuros2, 1, 0);
     gj->addWidget(new QLabel(QStringLiteral("% Depois de 01/01/2003"), taxa), 1, 1);
     cbxtaxajuros = new QComboBox(taxa);
@@ -221,7 +243,11 @@ void TFormAtualiza2::montaJanela()
     CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
     gj->addWidget(CheckBoxProrata, 3, 0, 1, 2);
     esquerda->addWidget(taxa);
+}
 
+// "Tipo de Juros".
+void TFormAtualiza2::montaQuadroTipoJuros(QBoxLayout* esquerda)
+{
     auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), this);
     radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
     auto* gr = new QVBoxLayout(radgrpjuros);
@@ -233,18 +259,20 @@ void TFormAtualiza2::montaJanela()
     gr->addWidget(RadioSimples);
     gr->addWidget(RadioCompostos);
     esquerda->addWidget(radgrpjuros);
-    esquerda->addStretch();
+}
 
-    // ---- Fees and other values ----
+// The fees panel: "Honorários" and "Outros valores".
+void TFormAtualiza2::montaPainelHonorarios(QBoxLayout* direita)
+{
     auto* painel = new QFrame(this);
     painel->setObjectName(QStringLiteral("PanelHonorarios"));
     painel->setFrameShape(QFrame::StyledPanel);
     auto* gh = new QGridLayout(painel);
     gh->addWidget(new QLabel(QStringLiteral("Honorários"), painel), 0, 0);
-    numero(EditHonorarios, "EditHonorarios", 6, painel);
+    EditHonorarios = caixaParametro(painel, "EditHonorarios", 6);
     gh->addWidget(EditHonorarios, 0, 1);
     gh->addWidget(new QLabel(QStringLiteral(" %  ou"), painel), 0, 2);
-    numero(EditHonorariosv, "EditHonorariosv", 18, painel);
+    EditHonorariosv = caixaParametro(painel, "EditHonorariosv", 18);
     gh->addWidget(EditHonorariosv, 0, 3);
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorários c/multa"), painel);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
@@ -257,15 +285,18 @@ void TFormAtualiza2::montaJanela()
     };
     descricao(EditOutros1, "EditOutros1");
     descricao(EditOutros2, "EditOutros2");
-    numero(EditOutros1v, "EditOutros1v", 18, painel);
-    numero(EditOutros2v, "EditOutros2v", 18, painel);
+    EditOutros1v = caixaParametro(painel, "EditOutros1v", 18);
+    EditOutros2v = caixaParametro(painel, "EditOutros2v", 18);
     gh->addWidget(EditOutros1, 3, 0, 1, 2);
     gh->addWidget(EditOutros1v, 3, 2, 1, 2);
     gh->addWidget(EditOutros2, 4, 0, 1, 2);
     gh->addWidget(EditOutros2v, 4, 2, 1, 2);
     direita->addWidget(painel);
+}
 
-    // The PDF panel, which only "&Exportar PDF" would show.
+// The PDF panel, which only "&Exportar PDF" would show.
+void TFormAtualiza2::montaPainelPdf(QBoxLayout* direita)
+{
     Panel7 = new QFrame(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setFrameShape(QFrame::Box);
@@ -275,21 +306,20 @@ void TFormAtualiza2::montaJanela()
     RadioDetalhadoPdf = new QRadioButton(QStringLiteral("Detalhado"), Panel7);
     RadioDetalhadoPdf->setObjectName(QStringLiteral("RadioDetalhadoPdf"));
     RadioResumoPdf->setChecked(true);
-    auto* ok = new QPushButton(QStringLiteral("OK"), Panel7);
-    ok->setObjectName(QStringLiteral("BitBtnOkPdf"));
-    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), Panel7);
-    cancelar->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
+    BitBtnOkPdf = new QPushButton(QStringLiteral("OK"), Panel7);
+    BitBtnOkPdf->setObjectName(QStringLiteral("BitBtnOkPdf"));
+    BitBtnCancelarPdf = new QPushButton(QStringLiteral("Cancelar"), Panel7);
+    BitBtnCancelarPdf->setObjectName(QStringLiteral("BitBtnCancelarPdf"));
     gpdf->addWidget(RadioResumoPdf);
     gpdf->addWidget(RadioDetalhadoPdf);
-    gpdf->addWidget(ok);
-    gpdf->addWidget(cancelar);
+    gpdf->addWidget(BitBtnOkPdf);
+    gpdf->addWidget(BitBtnCancelarPdf);
     Panel7->setVisible(false);
     direita->addWidget(Panel7);
-    direita->addStretch();
-    connect(ok, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnOkPdfClick);
-    connect(cancelar, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnCancelarPdfClick);
+}
 
-    // ---- Buttons ----
+void TFormAtualiza2::montaBotoes(QBoxLayout* raiz)
+{
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
         b = botaoDaFila(this, botoes, nome, texto);
@@ -307,6 +337,20 @@ void TFormAtualiza2::montaJanela()
     BitBtnNovoCalculo->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnParcelas->setEnabled(false);
+}
+
+void TFormAtualiza2::ligaSinais()
+{
+    // The interest date of a row follows its start date (eventFilter).
+    for (int i = 0; i < NumeroParcelas; ++i)
+        dataparc[i]->installEventFilter(this);
+    connect(SpeedButtonTabela, &QPushButton::clicked, this, [this] {
+        if (m_tabela->isOpen())
+            m_tabela->refresh();
+    });
+    connect(BitBtnOkPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnOkPdfClick);
+    connect(BitBtnCancelarPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnCancelarPdfClick);
+
     connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnProcessarClick);
     connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnResumoClick);
     connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnDetalhadoClick);
@@ -315,7 +359,6 @@ void TFormAtualiza2::montaJanela()
 
     connect(m_tabela, &Dataset::recordChanged, this, &TFormAtualiza2::atualizaTipoTabela);
     connect(m_tabela, &Dataset::rowsReset, this, &TFormAtualiza2::atualizaTipoTabela);
-    atualizaTipoTabela();
 }
 
 void TFormAtualiza2::atualizaTipoTabela()

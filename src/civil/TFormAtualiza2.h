@@ -10,6 +10,7 @@
 #include "civil/CivilEngine.h"
 #include "civil/TextoRelatorioCivil.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -81,7 +82,18 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
+    // ligaSinais connects the controls once all of them exist.
     void montaJanela();
+    void montaQuadroParcelas(QBoxLayout* raiz);
+    void montaQuadroTabela(QBoxLayout* esquerda);
+    void montaQuadroTaxaJuros(QBoxLayout* esquerda);
+    void montaQuadroTipoJuros(QBoxLayout* esquerda);
+    void montaPainelHonorarios(QBoxLayout* direita);
+    void montaPainelPdf(QBoxLayout* direita);
+    void montaBotoes(QBoxLayout* raiz);
+    void ligaSinais();
+    QLineEdit* caixaParametro(QWidget* pai, const char* nome, int maximo);
     bool abreTabelas();
     void atualizaTipoTabela();
     void abreRelatorio(bool detalhado, bool pdf);
@@ -103,6 +115,7 @@ private:
     QDate ComparaInicial;
     QDate ComparaJuros;
 
+    QPushButton* SpeedButtonTabela = nullptr;
     QGroupBox* GroupBoxMesFechado = nullptr;
     QCheckBox* CheckBoxInicial = nullptr;
     QCheckBox* CheckBoxFinal = nullptr;
@@ -132,6 +145,8 @@ private:
     QFrame* Panel7 = nullptr;
     QRadioButton* RadioResumoPdf = nullptr;
     QRadioButton* RadioDetalhadoPdf = nullptr;
+    QPushButton* BitBtnOkPdf = nullptr;
+    QPushButton* BitBtnCancelarPdf = nullptr;
 };
 
 // Registers "Correção de Débitos" of the main menu (an item the menu keeps hidden).

@@ -149,97 +149,143 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
 
 // ---- Statement --------------------------------------------------------------------------------------------------
 
-QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
+namespace {
+
+// What both statements print before their entries.
+QStringList inicioDemonstrativo(const EntradaCalculoCivil& e)
 {
     QStringList out;
-    const EntradaCalculoCivil& e = f.entrada;
-    const ParametrosCivil& par = parametros(f);
     if (e.jurosAntesCorrecao)
         out << kJurosAntes;
     out << QString();
-    const QString d1 = textoD1(f), d2 = textoD2(f);
+    return out;
+}
 
+// The civil statement's description of an entry's interest: the kind and its rates, or the SELIC rate.
+QStringList descricaoJurosCivil(const FonteRelatorioCivil& f, const ParcelaCivil& p)
+{
+    const EntradaCalculoCivil& e = f.entrada;
+    const ParametrosCivil& par = parametros(f);
+    const QString d1 = textoD1(f), d2 = textoD2(f);
+    QStringList out;
+    if (p.taxaSelic) {
+        out << k10 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros)
+                   + QStringLiteral(" pela Taxa SELIC");
+    } else {
+        out << k10 + QStringLiteral("Juros ") + p.nomeJuro + QStringLiteral(" calculados a partir de ")
+                   + data(p.dataJuros);
+        if (e.jurosTributarios) {
+            out << k10 + QStringLiteral("de ") + taxa(par.TaxaJuros1) + QStringLiteral(" % antes de ") + d1
+                       + QStringLiteral(" e ") + taxa(par.TaxaJuros2) + QStringLiteral(" % depois de ") + d1
+                       + QStringLiteral(" até ") + d2;
+            out << QStringLiteral("           e ") + taxa(par.TaxaJuros3) + QStringLiteral(" % depois de ") + d2
+                       + QStringLiteral(" até a data final do cálculo");
+        } else {
+            out << k10 + QStringLiteral("de ") + taxa(par.TaxaJuros1) + QStringLiteral(" % antes de ") + d1
+                       + QStringLiteral(" e ") + taxa(par.TaxaJuros2) + QStringLiteral(" % depois de ") + d1
+                       + QStringLiteral(" até a data final do cálculo");
+        }
+        out << k10 + QStringLiteral("incidência de juros: ") + f.textos.unidadeTaxa;
+        out << tipoDeJuros(e);
+    }
+    out << QString();
+    return out;
+}
+
+// An entry's traced steps month by month: the initial value, the months, the rate and currency changes, the
+// coefficient correction.
+QStringList linhasPassos(const FonteRelatorioCivil& f, const RastroParcela& r)
+{
+    QStringList out;
+    const bool percentual = r.correcao == MetodoCorrecao::Percentual;
+    QString simbolo = r.simboloInicial;
+    for (const PassoRastro& s : r.passos) {
+        switch (s.tipo) {
+        case PassoRastro::Tipo::ValorInicial:
+            if (percentual)
+                out << k10 + data(s.data) + QStringLiteral("  Valor Inicial         ")
+                           + colunas(s.valor, s.valor, simbolo);
+            else
+                out << data(s.data) + QStringLiteral("  Valor Inicial        ") + colunas(s.valor, s.valor, simbolo);
+            break;
+        case PassoRastro::Tipo::Mes: {
+            const QString t = taxaMes(s.taxa) + QStringLiteral(" %");
+            out << k10 + data(s.data) + (s.expurgo ? QStringLiteral("  Exp.") : QStringLiteral("  Cor."))
+                       + s.mes.toString(QStringLiteral("MM/yy")) + QStringLiteral(" de ") + t
+                       + Replica(9 - int(t.size()), QLatin1Char(' ')) + colunas(s.valor, s.valorAcumulado, simbolo);
+            break;
+        }
+        case PassoRastro::Tipo::MudancaJuros:
+            out << k10 + QStringLiteral("Mudança de Juros de ") + taxaNota(s.taxa) + QStringLiteral("% para ")
+                       + taxaNota(s.taxaNova) + QStringLiteral("% ");
+            break;
+        case PassoRastro::Tipo::MudancaMoeda:
+            simbolo = SimboloNovo(f.dados, s);
+            out << linhaMudancaMoeda(f.dados, s);
+            break;
+        case PassoRastro::Tipo::CorrecaoCoeficiente:
+            out << data(s.data) + QStringLiteral("  Correção coeficiente ");
+            out << pad(valor(s.valor), 18) + QLatin1Char(' ') + simbolo;
+            break;
+        }
+    }
+    return out;
+}
+
+// The quick statement's interest line: the days up to the target date, the interest and the amount with it.
+QStringList linhaJurosRapido(const FonteRelatorioCivil& f, const ParcelaCivil& p, const RastroParcela& r)
+{
+    const EntradaCalculoCivil& e = f.entrada;
+    const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
+    const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
+    return {k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
+                + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18) + QLatin1Char(' ')
+                + pad(valor(comJuros), 18) + QLatin1Char(' ') + r.simboloAtual,
+            QString()};
+}
+
+// What closes an entry in both statements: the coefficients, the entry's summary and the rule.
+QStringList fechoParcela(const RastroParcela& r)
+{
+    QStringList out;
+    if (r.indiceInicial != 0)
+        out << QStringLiteral("Coeficiente Inicial: ") + indice(r.indiceInicial)
+                   + QStringLiteral(" / Coeficiente Final: ") + indice(r.indiceFinal);
+    out << QStringLiteral("Resumo: Correção: ") + r.simboloAtual + QLatin1Char(' ') + valor(r.valorCorrecao)
+               + QStringLiteral(" / Juros: ") + r.simboloAtual + QLatin1Char(' ') + valor(r.valorJuros);
+    out << Replica(101, QLatin1Char('_'));
+    return out;
+}
+
+} // namespace
+
+QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
+{
+    QStringList out = inicioDemonstrativo(f.entrada);
     for (const RastroParcela& r : f.resultado.rastro) {
         const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
-        if (f.rapido) {
-            const QString k22 = Replica(22, QLatin1Char(' '));
-            out << k22 + p.historico;
-            if (!r.aposDataFinal && p.juros)
-                out << k22 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros) << QString();
-        } else {
-            out << k10 + p.historico;
-        }
-        if (!f.rapido && !r.aposDataFinal && p.juros) {
-            if (p.taxaSelic) {
-                out << k10 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros)
-                           + QStringLiteral(" pela Taxa SELIC");
-            } else {
-                out << k10 + QStringLiteral("Juros ") + p.nomeJuro + QStringLiteral(" calculados a partir de ")
-                           + data(p.dataJuros);
-                if (e.jurosTributarios) {
-                    out << k10 + QStringLiteral("de ") + taxa(par.TaxaJuros1) + QStringLiteral(" % antes de ") + d1
-                               + QStringLiteral(" e ") + taxa(par.TaxaJuros2) + QStringLiteral(" % depois de ") + d1
-                               + QStringLiteral(" até ") + d2;
-                    out << QStringLiteral("           e ") + taxa(par.TaxaJuros3) + QStringLiteral(" % depois de ")
-                               + d2 + QStringLiteral(" até a data final do cálculo");
-                } else {
-                    out << k10 + QStringLiteral("de ") + taxa(par.TaxaJuros1) + QStringLiteral(" % antes de ") + d1
-                               + QStringLiteral(" e ") + taxa(par.TaxaJuros2) + QStringLiteral(" % depois de ") + d1
-                               + QStringLiteral(" até a data final do cálculo");
-                }
-                out << k10 + QStringLiteral("incidência de juros: ") + f.textos.unidadeTaxa;
-                out << tipoDeJuros(e);
-            }
-            out << QString();
-        }
+        out << k10 + p.historico;
+        if (!r.aposDataFinal && p.juros)
+            out << descricaoJurosCivil(f, p);
+        out << linhasPassos(f, r);
+        out << fechoParcela(r);
+    }
+    return out;
+}
 
-        const bool percentual = r.correcao == MetodoCorrecao::Percentual;
-        QString simbolo = r.simboloInicial;
-        for (const PassoRastro& s : r.passos) {
-            switch (s.tipo) {
-            case PassoRastro::Tipo::ValorInicial:
-                if (percentual)
-                    out << k10 + data(s.data) + QStringLiteral("  Valor Inicial         ")
-                               + colunas(s.valor, s.valor, simbolo);
-                else
-                    out << data(s.data) + QStringLiteral("  Valor Inicial        ") + colunas(s.valor, s.valor, simbolo);
-                break;
-            case PassoRastro::Tipo::Mes: {
-                const QString t = taxaMes(s.taxa) + QStringLiteral(" %");
-                out << k10 + data(s.data) + (s.expurgo ? QStringLiteral("  Exp.") : QStringLiteral("  Cor."))
-                           + s.mes.toString(QStringLiteral("MM/yy")) + QStringLiteral(" de ") + t
-                           + Replica(9 - int(t.size()), QLatin1Char(' ')) + colunas(s.valor, s.valorAcumulado, simbolo);
-                break;
-            }
-            case PassoRastro::Tipo::MudancaJuros:
-                out << k10 + QStringLiteral("Mudança de Juros de ") + taxaNota(s.taxa) + QStringLiteral("% para ")
-                           + taxaNota(s.taxaNova) + QStringLiteral("% ");
-                break;
-            case PassoRastro::Tipo::MudancaMoeda:
-                simbolo = SimboloNovo(f.dados, s);
-                out << linhaMudancaMoeda(f.dados, s);
-                break;
-            case PassoRastro::Tipo::CorrecaoCoeficiente:
-                out << data(s.data) + QStringLiteral("  Correção coeficiente ");
-                out << pad(valor(s.valor), 18) + QLatin1Char(' ') + simbolo;
-                break;
-            }
-        }
-
-        if (f.rapido && r.juros != MetodoJuros::Nenhum) {
-            const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
-            const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
-            out << k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
-                       + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18)
-                       + QLatin1Char(' ') + pad(valor(comJuros), 18) + QLatin1Char(' ') + r.simboloAtual;
-            out << QString();
-        }
-        if (r.indiceInicial != 0)
-            out << QStringLiteral("Coeficiente Inicial: ") + indice(r.indiceInicial)
-                       + QStringLiteral(" / Coeficiente Final: ") + indice(r.indiceFinal);
-        out << QStringLiteral("Resumo: Correção: ") + r.simboloAtual + QLatin1Char(' ') + valor(r.valorCorrecao)
-                   + QStringLiteral(" / Juros: ") + r.simboloAtual + QLatin1Char(' ') + valor(r.valorJuros);
-        out << Replica(101, QLatin1Char('_'));
+QStringList LinhasParcelasDemonstrativoRapido(const FonteRelatorioCivil& f)
+{
+    const QString k22 = Replica(22, QLatin1Char(' '));
+    QStringList out = inicioDemonstrativo(f.entrada);
+    for (const RastroParcela& r : f.resultado.rastro) {
+        const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
+        out << k22 + p.historico;
+        if (!r.aposDataFinal && p.juros)
+            out << k22 + QStringLiteral("Juros calculados a partir de ") + data(p.dataJuros) << QString();
+        out << linhasPassos(f, r);
+        if (r.juros != MetodoJuros::Nenhum)
+            out << linhaJurosRapido(f, p, r);
+        out << fechoParcela(r);
     }
     return out;
 }
@@ -315,6 +361,11 @@ QStringList TextoResumoCivil(const FonteRelatorioCivil& f) { return LinhasParcel
 QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f)
 {
     return LinhasParcelasDemonstrativo(f) + LinhasResumoGeral(f);
+}
+
+QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f)
+{
+    return LinhasParcelasDemonstrativoRapido(f) + LinhasResumoGeral(f);
 }
 
 // ---- Lines under the case block ---------------------------------------------------------------------------------

@@ -26,8 +26,8 @@ struct FonteRelatorioCivil {
     const DadosCalculoCivil& dados;
     const ResultadoCalculoCivil& resultado;   // run with gerarRastro
     const TextosRelatorioCivil& textos;
-    // The quick calculation's reports: no interest kind lines in the summary blocks and a fixed "Juros de Mora"
-    // line, the statement's own entry heading and interest lines, no judgment-stage fee, the fine labelled on S1.
+    // The quick calculation's summary: no interest kind lines in the entry blocks and a fixed "Juros de Mora"
+    // line, no judgment-stage fee, the fine labelled on S1. (The quick statement has a builder of its own.)
     bool rapido = false;
 };
 
@@ -46,12 +46,15 @@ QString taxaNota(double v);        // rates of the rate-change notes: 1 or 0,5
 QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f);
 // The statement's text: the entries month by month.
 QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f);
+// The quick statement's text: the same months under the entry's own heading, each entry with its interest line.
+QStringList LinhasParcelasDemonstrativoRapido(const FonteRelatorioCivil& f);
 // The general summary ("R E S U M O   G E R A L"), the same in both reports.
 QStringList LinhasResumoGeral(const FonteRelatorioCivil& f);
 
 // Whole bodies: the entries followed by the general summary.
 QStringList TextoResumoCivil(const FonteRelatorioCivil& f);
 QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
+QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f);
 
 // The two lines under the case block. The summary's rates line (`QRLabel2`); `nomeJuro` is that of the last entry.
 QString LinhaTaxasResumo(const FonteRelatorioCivil& f);

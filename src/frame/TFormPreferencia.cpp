@@ -145,6 +145,12 @@ QLineEdit* TFormPreferencia::caixaUsuario(const QString& nome, QString DadosUsua
     c->setObjectName(nome);
     c->setMaxLength(largura);
     m_caixasUsuario.append({c, campo});
+    return c;
+}
+
+// Typing in a box of the identification keeps the field (the state in capitals) and starts the edit of the row.
+void TFormPreferencia::ligaCaixaUsuario(QLineEdit* c, QString DadosUsuario::*campo)
+{
     connect(c, &QLineEdit::textEdited, this, [this, c, campo](const QString& texto) {
         if (m_mostrandoUsuario)
             return;
@@ -161,15 +167,33 @@ QLineEdit* TFormPreferencia::caixaUsuario(const QString& nome, QString DadosUsua
         if (m_prefer->isOpen() && !m_prefer->isEditing())
             m_prefer->edit();
     });
-    return c;
 }
 
+// The window: the toolbar; the main group on the left; the bank-slip account, the condominium and the FGTS
+// defaults on the right; the user's identification below. ligaSinais wires them once they all exist.
 void TFormPreferencia::montaJanela()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
+    montaBarra(raiz);
 
-    // Toolbar.
+    auto* corpo = new QHBoxLayout;
+    raiz->addLayout(corpo);
+    corpo->addWidget(montaPrincipal());
+
+    auto* direita = new QVBoxLayout;
+    corpo->addLayout(direita);
+    direita->addWidget(montaConta());
+    direita->addWidget(montaCondominio());
+    direita->addWidget(montaFgts());
+    direita->addStretch();
+
+    raiz->addWidget(montaUsuario());
+    ligaSinais();
+}
+
+void TFormPreferencia::montaBarra(QVBoxLayout* raiz)
+{
     RecordToolbar::Button salvar = RecordToolbar::salvar();
     salvar.shortcut = QKeySequence(Qt::Key_F5);
     salvar.hint = QStringLiteral("Salvar (F5)");
@@ -190,13 +214,25 @@ void TFormPreferencia::montaJanela()
         b->setMinimumSize(64, 48);
     }
     m_toolbar->follow(m_prefer);
-    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormPreferencia::toolbarClicked);
     raiz->addWidget(m_toolbar);
+}
 
-    auto* corpo = new QHBoxLayout;
-    raiz->addLayout(corpo);
+DbComboBox* TFormPreferencia::escolhaTabela(const QString& label, const QString& nome, const QString& campo,
+                                            QWidget* grupo, QGridLayout* grade, int linha, QList<DbComboBox*>& lista)
+{
+    auto* c = new DbComboBox(m_prefer, campo);
+    c->setObjectName(nome);
+    c->setMinimumWidth(220);
+    grade->addWidget(rotulo(label, grupo), linha, 0);
+    grade->addWidget(c, linha, 1, 1, 4);
+    lista.append(c);
+    KeyRules::excluiControle(c);
+    return c;
+}
 
-    // Main group: titles, default tables, rates with their periods, fine and fees.
+// Main group: titles, default tables, rates with their periods, fine and fees.
+QGroupBox* TFormPreferencia::montaPrincipal()
+{
     auto* principal = new QGroupBox(this);
     principal->setObjectName(QStringLiteral("GroupBoxPrincipal"));
     auto* g = new QGridLayout(principal);
@@ -212,23 +248,41 @@ void TFormPreferencia::montaJanela()
     texto(QStringLiteral("Titulo2"), QStringLiteral("DBEditTitulo2"), QStringLiteral("Titulo2"));
     texto(QStringLiteral("Titulo3"), QStringLiteral("DBEditTitulo3"), QStringLiteral("Titulo3"));
     texto(QStringLiteral("Cidade / Estado"), QStringLiteral("DBEditCidade"), QStringLiteral("Cidade"));
-
-    auto escolhaTabela = [&](const QString& label, const QString& nome, const QString& campo, QWidget* grupo,
-                             QGridLayout* grade, int linha, QList<DbComboBox*>& lista) {
-        auto* c = new DbComboBox(m_prefer, campo);
-        c->setObjectName(nome);
-        c->setMinimumWidth(220);
-        grade->addWidget(rotulo(label, grupo), linha, 0);
-        grade->addWidget(c, linha, 1, 1, 4);
-        lista.append(c);
-        KeyRules::excluiControle(c);
-        return c;
-    };
     escolhaTabela(QStringLiteral("Tabela mais usada"), QStringLiteral("DBLookupTabelaDefault"),
                   QStringLiteral("TabelaDefault"), principal, g, r++, m_escolhasTabela);
     escolhaTabela(QStringLiteral("Tabela de Sal. Mínimo"), QStringLiteral("DBLookupTabelaMinimo"),
                   QStringLiteral("TabelaMinimo"), principal, g, r++, m_escolhasTabela);
+    r = montaJurosPrincipal(principal, g, r);
 
+    auto numero = [&](const QString& label, const QString& nome, const QString& campo, bool recusa) {
+        g->addWidget(rotulo(label, principal), r, 0);
+        g->addWidget(caixaNumero(nome, campo, recusa), r, 1);
+        ++r;
+    };
+    numero(QStringLiteral("Multa"), QStringLiteral("DBEditMulta"), QStringLiteral("Multa"), true);
+    numero(QStringLiteral("Honorários"), QStringLiteral("DBEditHonorarios"), QStringLiteral("Honorarios"), false);
+    numero(QStringLiteral("Honorários Sentença"), QStringLiteral("DBEditHonorariosSentenca"),
+           QStringLiteral("HonorariosSentenca"), false);
+
+    auto marca = [&](const QString& label, const QString& nome, const QString& campo) {
+        auto* c = new DbCheckBox(label, m_prefer, campo, principal);
+        c->setObjectName(nome);
+        g->addWidget(c, r++, 0, 1, 5);
+        KeyRules::excluiControle(c);
+    };
+    marca(QStringLiteral("Mes fechado data inicial"), QStringLiteral("DBCheckBoxMesFechadoInicial"),
+          QStringLiteral("MesFechadoInicial"));
+    marca(QStringLiteral("Mes fechado data final"), QStringLiteral("DBCheckBoxMesFechadoFinal"),
+          QStringLiteral("MesFechadoFinal"));
+    marca(QStringLiteral("Honorários com multa"), QStringLiteral("DBCheckBoxHonorariosComMulta"),
+          QStringLiteral("HonorariosComMulta"));
+    g->setRowStretch(r, 1);
+    return principal;
+}
+
+// The three rates of the main group with the dates they change on; returns the next free row.
+int TFormPreferencia::montaJurosPrincipal(QWidget* principal, QGridLayout* g, int r)
+{
     g->addWidget(rotulo(QStringLiteral("Juros"), principal), r, 0);
     g->addWidget(caixaNumero(QStringLiteral("DBEditJuros"), QStringLiteral("Juros"), true), r, 1);
     g->addWidget(rotulo(QStringLiteral("Juros antes de 01/01/2003"), principal, QStringLiteral("LabelJuros1")), r, 2);
@@ -254,39 +308,12 @@ void TFormPreferencia::montaJanela()
     ++r;
     KeyRules::excluiControle(m_data1);
     KeyRules::excluiControle(m_data2);
-    // MaskEditJuros1Change, MaskEditJuros2Change.
-    connect(m_data1, &QLineEdit::textChanged, this, [this](const QString& t) { atualizaRotuloData(m_rotuloJuros2, t); });
-    connect(m_data2, &QLineEdit::textChanged, this, [this](const QString& t) { atualizaRotuloData(m_rotuloJuros3, t); });
+    return r;
+}
 
-    auto numero = [&](const QString& label, const QString& nome, const QString& campo, bool recusa) {
-        g->addWidget(rotulo(label, principal), r, 0);
-        g->addWidget(caixaNumero(nome, campo, recusa), r, 1);
-        ++r;
-    };
-    numero(QStringLiteral("Multa"), QStringLiteral("DBEditMulta"), QStringLiteral("Multa"), true);
-    numero(QStringLiteral("Honorários"), QStringLiteral("DBEditHonorarios"), QStringLiteral("Honorarios"), false);
-    numero(QStringLiteral("Honorários Sentença"), QStringLiteral("DBEditHonorariosSentenca"),
-           QStringLiteral("HonorariosSentenca"), false);
-
-    auto marca = [&](const QString& label, const QString& nome, const QString& campo) {
-        auto* c = new DbCheckBox(label, m_prefer, campo, principal);
-        c->setObjectName(nome);
-        g->addWidget(c, r++, 0, 1, 5);
-        KeyRules::excluiControle(c);
-    };
-    marca(QStringLiteral("Mes fechado data inicial"), QStringLiteral("DBCheckBoxMesFechadoInicial"),
-          QStringLiteral("MesFechadoInicial"));
-    marca(QStringLiteral("Mes fechado data final"), QStringLiteral("DBCheckBoxMesFechadoFinal"),
-          QStringLiteral("MesFechadoFinal"));
-    marca(QStringLiteral("Honorários com multa"), QStringLiteral("DBCheckBoxHonorariosComMulta"),
-          QStringLiteral("HonorariosComMulta"));
-    g->setRowStretch(r, 1);
-    corpo->addWidget(principal);
-
-    auto* direita = new QVBoxLayout;
-    corpo->addLayout(direita);
-
-    // Bank-slip account.
+// The bank-slip account.
+QGroupBox* TFormPreferencia::montaConta()
+{
     auto* conta = new QGroupBox(QStringLiteral("Conta"), this);
     conta->setObjectName(QStringLiteral("GroupBoxConta"));
     auto* gc = new QGridLayout(conta);
@@ -317,7 +344,6 @@ void TFormPreferencia::montaJanela()
     botaoBanco->setObjectName(QStringLiteral("SpeedButtonBanco"));
     botaoBanco->setText(QStringLiteral("..."));
     botaoBanco->setToolTip(QStringLiteral("Escolher o banco"));
-    connect(botaoBanco, &QToolButton::clicked, this, &TFormPreferencia::SpeedButtonBancoClick);
     auto* nomeBanco = new DbLineEdit(m_prefer, QStringLiteral("NomeBanco"));
     nomeBanco->setObjectName(QStringLiteral("DBEditNomeBanco"));
     KeyRules::excluiControle(nomeBanco);
@@ -325,9 +351,12 @@ void TFormPreferencia::montaJanela()
     linhaBanco->addWidget(botaoBanco);
     linhaBanco->addWidget(nomeBanco, 1);
     gc->addLayout(linhaBanco, 4, 1, 1, 4);
-    direita->addWidget(conta);
+    return conta;
+}
 
-    // Condominium defaults.
+// Condominium defaults.
+QGroupBox* TFormPreferencia::montaCondominio()
+{
     auto* condo = new QGroupBox(QStringLiteral("Preferencias Calculos Condominio"), this);
     condo->setObjectName(QStringLiteral("GroupBoxCondominio"));
     auto* gd = new QGridLayout(condo);
@@ -341,9 +370,12 @@ void TFormPreferencia::montaJanela()
     gd->addWidget(caixaNumero(QStringLiteral("DBEditMultaCondominio"), QStringLiteral("MultaCondominio"), true), 2, 1);
     escolhaTabela(QStringLiteral("Tabela mais usada"), QStringLiteral("DBLookupTabelaDefaultCondominio"),
                   QStringLiteral("TabelaDefaultCondominio"), condo, gd, 3, m_escolhasTabelaCondominio);
-    direita->addWidget(condo);
+    return condo;
+}
 
-    // FGTS defaults, with the two hidden twins of the condominium boxes.
+// FGTS defaults, with the two hidden twins of the condominium boxes.
+QGroupBox* TFormPreferencia::montaFgts()
+{
     auto* fgts = new QGroupBox(QStringLiteral("Preferencias Cálculo F.G.T.S"), this);
     fgts->setObjectName(QStringLiteral("GroupBoxFGTS"));
     auto* gf = new QGridLayout(fgts);
@@ -364,10 +396,12 @@ void TFormPreferencia::montaJanela()
           QStringLiteral("JurosCondominio"));
     gemea(3, QStringLiteral("Multa"), QStringLiteral("LabelMultaCondominioFGTS"), QStringLiteral("DBEditMultaCondominioFGTS"),
           QStringLiteral("MultaCondominio"));
-    direita->addWidget(fgts);
-    direita->addStretch();
+    return fgts;
+}
 
-    // The user's identification, printed in report headers and on bank slips.
+// The user's identification, printed in report headers and on bank slips.
+QGroupBox* TFormPreferencia::montaUsuario()
+{
     auto* usuario = new QGroupBox(QStringLiteral("Dados do Usuário"), this);
     usuario->setObjectName(QStringLiteral("GroupBoxUsuario"));
     auto* gu = new QGridLayout(usuario);
@@ -389,7 +423,19 @@ void TFormPreferencia::montaJanela()
     gu->addWidget(cep, 2, 5);
     gu->addWidget(rotulo(QStringLiteral("E-mail"), usuario), 3, 0);
     gu->addWidget(caixaUsuario(QStringLiteral("EditUsuarioEmail"), &DadosUsuario::email, 80), 3, 1, 1, 5);
-    raiz->addWidget(usuario);
+    return usuario;
+}
+
+void TFormPreferencia::ligaSinais()
+{
+    connect(m_toolbar, &RecordToolbar::clicked, this, &TFormPreferencia::toolbarClicked);
+    // MaskEditJuros1Change, MaskEditJuros2Change.
+    connect(m_data1, &QLineEdit::textChanged, this, [this](const QString& t) { atualizaRotuloData(m_rotuloJuros2, t); });
+    connect(m_data2, &QLineEdit::textChanged, this, [this](const QString& t) { atualizaRotuloData(m_rotuloJuros3, t); });
+    connect(findChild<QToolButton*>(QStringLiteral("SpeedButtonBanco")), &QToolButton::clicked, this,
+            &TFormPreferencia::SpeedButtonBancoClick);
+    for (const CaixaUsuario& u : std::as_const(m_caixasUsuario))
+        ligaCaixaUsuario(u.caixa, u.campo);
 }
 
 void TFormPreferencia::atualizaRotuloData(QLabel* rotuloData, const QString& textoData)

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QVariant>
 
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace quintara {
 class Dataset;
@@ -54,11 +57,22 @@ private:
     };
 
     void montaJanela();
+    void montaBarra(QVBoxLayout* raiz);
+    QGroupBox* montaPrincipal();
+    int montaJurosPrincipal(QWidget* principal, QGridLayout* g, int r);
+    QGroupBox* montaConta();
+    QGroupBox* montaCondominio();
+    QGroupBox* montaFgts();
+    QGroupBox* montaUsuario();
+    void ligaSinais();
+    DbComboBox* escolhaTabela(const QString& label, const QString& nome, const QString& campo, QWidget* grupo,
+                              QGridLayout* grade, int linha, QList<DbComboBox*>& lista);
     void abreTabelas();
     void preencheEscolhasTabela();
     DbLineEdit* caixaNumero(const QString& nome, const QString& campo, bool recusaNegativo);
     DbLineEdit* caixaInteiro(const QString& nome, const QString& campo);
     QLineEdit* caixaUsuario(const QString& nome, QString DadosUsuario::*campo, int largura);
+    void ligaCaixaUsuario(QLineEdit* caixa, QString DadosUsuario::*campo);
     bool aplicaCaixaComFoco();
     void toolbarClicked(const QString& key);
     void atualizaRotuloData(QLabel* rotulo, const QString& textoData);

@@ -197,13 +197,48 @@ QGridLayout* JanelaIndiceBase::dispoePaginaTabelas(QWidget* pagina)
     return form;
 }
 
-void JanelaIndiceBase::criaCaixaValor()
+void JanelaIndiceBase::criaCaixaValor(const QString& campo)
 {
-    m_editValor = new DbLineEdit(m_indice, QStringLiteral("Percentual"));
+    m_campoValor = campo;
+    m_editValor = new DbLineEdit(m_indice, campo);
     m_editValor->setObjectName(QStringLiteral("DBEditValor"));
     m_editValor->setDisplayFormatter(formataValor);
     DefineRegraNumero(m_editValor, 6, 15);   // edited "######.######"
     m_editValor->installEventFilter(this);
+}
+
+QWidget* JanelaIndiceBase::dispoePaginaIndices(QWidget* pagina, QWidget* grade, QWidget* caixaData)
+{
+    auto* form = new QGridLayout;
+    form->addWidget(rotulo(QStringLiteral("Data(Mes/Ano)"), caixaData, QStringLiteral("LabelData")), 0, 0);
+    form->addWidget(caixaData, 1, 0);
+    form->addWidget(rotulo(QStringLiteral("Percentual"), m_editValor, QStringLiteral("LabelValor")), 2, 0);
+    form->addWidget(m_editValor, 3, 0);
+    form->setRowStretch(4, 1);
+
+    QWidget* painel = criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor});
+    auto* lay = new QHBoxLayout(pagina);
+    lay->addWidget(grade, 3);
+    lay->addWidget(painel, 1);
+    return painel;
+}
+
+bool JanelaIndiceBase::saiuDaCaixaValor(const QObject* alvo, const QEvent* e)
+{
+    if (!m_editValor || alvo != m_editValor || e->type() != QEvent::FocusOut || saidaPassageira(e))
+        return false;
+    // Runs before the box puts its stored value back on display.
+    gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
+    return true;
+}
+
+void JanelaIndiceBase::acionaBotao(const QString& key, Dataset* tabela, const RecordToolbar::StandardActions& proprias)
+{
+    if (key == QLatin1String("BotaoSair")) {
+        fecha();
+        return;
+    }
+    RecordToolbar::applyStandard(key, tabela, proprias);
 }
 
 void JanelaIndiceBase::fecha()
@@ -299,6 +334,11 @@ bool JanelaIndiceBase::saidaPassageira(const QEvent* e)
     return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
 }
 
+QString JanelaIndiceBase::formataData(const QVariant& v)
+{
+    return v.toDate().isValid() ? DateToStr(v.toDate()) : QString();
+}
+
 QString JanelaIndiceBase::formataValor(const QVariant& v)
 {
     return FormataCampo(kMascaraIndice, v);
@@ -306,19 +346,23 @@ QString JanelaIndiceBase::formataValor(const QVariant& v)
 
 void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)
 {
-    if (!valores.isEditing())
-        return;
+    if (valores.isEditing() && aplicaValorDigitado(valores, caixa, campo))
+        ConfirmaGravacao(valores);
+}
+
+bool JanelaIndiceBase::aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)
+{
     const QString texto = caixa->text();
     const std::optional<double> v = LeCaixaNumero(caixa);
     if (!v) {
         // The field keeps the value it had (the box's own exit rule shows it again).
-        return;
+        return false;
     }
     // The box shows at most six decimals: a value it shows unchanged is kept as stored, not cut to the display.
     const QVariant atual = valores.value(campo);
     if (atual.isNull() || texto != formataValor(atual))
-        valores.setValue(campo, *v);
-    ConfirmaGravacao(valores);
+        return valores.setValue(campo, *v);
+    return true;
 }
 
 } // namespace quintara

@@ -22,9 +22,10 @@ class Dataset;
 class DbGrid;
 class DbLineEdit;
 
-// What the index windows (the general one and the Federal-Justice one) do alike: activation as an MDI child,
-// closing, their tables, the toolbar and the layout, the code, name and value boxes, the numbering of new tables,
-// leaving a page, the deletion of a table with its values, the code a table with values keeps, and the value box.
+// What the index windows (the general one, the Federal-Justice one and the savings one) do alike: activation as an
+// MDI child, closing, their tables, the toolbar and the layout, the code, name and value boxes, the numbering of new
+// tables, leaving a page or a panel, the deletion of a table with its values, the code a table with values keeps,
+// and the value box. The savings window has no catalogue: only its values' table and one page.
 class JanelaIndiceBase : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +57,8 @@ protected:
     virtual QList<Dataset*> tabelasAoFechar() const = 0;
     // Closes the window (its MDI frame, when it has one).
     void fecha();
+    // A toolbar button: "Sair" closes, the others act on `tabela` (the current page's) with the window's own steps.
+    void acionaBotao(const QString& key, Dataset* tabela, const RecordToolbar::StandardActions& proprias);
 
     // A window's table, named for the tests as the forms name it.
     Dataset* criaTabela(const QString& tabela, const QString& nome);
@@ -79,8 +82,14 @@ protected:
     // The catalogue page: the grid of tables on the left, on the right the code and name boxes and below them
     // (from row 4 of the grid returned) the window's own boxes.
     QGridLayout* dispoePaginaTabelas(QWidget* pagina);
-    // The value box of the values page (the window's event filter sees its keys and its leaving).
-    void criaCaixaValor();
+    // The value box of the values page, on the values' field `campo` (the window's event filter sees its keys and
+    // its leaving).
+    void criaCaixaValor(const QString& campo = QStringLiteral("Percentual"));
+    // The values page of one date box and the value box: the grid of values on the left, the boxes' panel
+    // "PanelIndices" on the right (the value box settles its record itself). Returns the panel.
+    QWidget* dispoePaginaIndices(QWidget* pagina, QWidget* grade, QWidget* caixaData);
+    // Leaving the value box (not for a moment): what was typed there is settled (gravaValorDigitado).
+    bool saiuDaCaixaValor(const QObject* alvo, const QEvent* e);
     // A page's panel of boxes, which edit `tabela`: when the focus leaves it for another control of this window,
     // the record being edited there is settled (ConfirmaGravacao), as the registers do. `seResolvem`: boxes that
     // settle the record themselves on leaving (the value boxes), not asked about twice.
@@ -107,6 +116,7 @@ protected:
     DbGrid* m_gridIndices = nullptr;
     CaixaDataTabela* m_editData = nullptr;
     DbLineEdit* m_editValor = nullptr;
+    QString m_campoValor;
 
     // A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
     static bool caractereDigitado(const QKeyEvent* k, QChar* c);
@@ -124,9 +134,14 @@ protected:
     // goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. "Informe um valor válido"
     // when the text is not a number.
     static void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
+    // The box's text to `campo` as gravaValorDigitado takes it, without settling the record. False (after the
+    // box's message) when the text is not a number.
+    static bool aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
     // A focus lost to a message box or menu for a moment (the question that leaving the box asks, for one): the
     // box has not been left, and must not ask again.
     static bool saidaPassageira(const QEvent* e);
+    // How the grids show a date ("dd/mm/yyyy"; nothing for none).
+    static QString formataData(const QVariant& v);
     // How the value boxes and grids show a value ("###,##0.00####").
     static QString formataValor(const QVariant& v);
 

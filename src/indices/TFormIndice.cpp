@@ -284,9 +284,7 @@ QWidget* TFormIndice::montaPaginaMoedas()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetMoedas"));
 
-    m_gridMoedas = new DbGrid(m_moeda, {{QStringLiteral("DataMoeda"), QStringLiteral("DataMoeda"),
-                                         [](const QVariant& v) { return v.toDate().isValid() ? DateToStr(v.toDate()) : QString(); },
-                                         100},
+    m_gridMoedas = new DbGrid(m_moeda, {{QStringLiteral("DataMoeda"), QStringLiteral("DataMoeda"), formataData, 100},
                                         {QStringLiteral("Simbolo"), QStringLiteral("Simbolo"), {}, 70},
                                         {QStringLiteral("Divisor"), QStringLiteral("Divisor"), {}, 70}});
     m_gridMoedas->setObjectName(QStringLiteral("DBGridMoedas"));
@@ -428,16 +426,11 @@ Dataset* TFormIndice::tabelaDaPagina(int pagina) const
 
 void TFormIndice::botaoClicado(const QString& key)
 {
-    if (key == QLatin1String("BotaoSair")) {
-        fecha();
-        return;
-    }
     if (key == QLatin1String("BotaoImprimir")) {
         imprime();
         return;
     }
-    RecordToolbar::applyStandard(key, tabelaDaPagina(m_paginas->currentIndex()),
-                                 {[this] { novo(); }, {}, [this] { exclui(); }});
+    acionaBotao(key, tabelaDaPagina(m_paginas->currentIndex()), {[this] { novo(); }, {}, [this] { exclui(); }});
 }
 
 void TFormIndice::novo()

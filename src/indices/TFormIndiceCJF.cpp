@@ -165,9 +165,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
 
     m_gridIndices = new DbGrid(m_indice,
                                {{QStringLiteral("Tabela"), QStringLiteral("Tabela"), {}, 60},
-                                {QStringLiteral("DataTabela"), QStringLiteral("DataTabela"),
-                                 [](const QVariant& v) { return v.toDate().isValid() ? DateToStr(v.toDate()) : QString(); },
-                                 100},
+                                {QStringLiteral("DataTabela"), QStringLiteral("DataTabela"), formataData, 100},
                                 {QStringLiteral("Percentual"), QStringLiteral("Percentual"), formataValor, 140}});
     m_gridIndices->setObjectName(QStringLiteral("DBGridIndices"));
 
@@ -178,16 +176,7 @@ QWidget* TFormIndiceCJF::montaPaginaIndices()
     m_editData->setMaximumWidth(110);
     criaCaixaValor();
 
-    auto* form = new QGridLayout;
-    form->addWidget(rotulo(QStringLiteral("Data(Mes/Ano)"), m_editData, QStringLiteral("LabelData")), 0, 0);
-    form->addWidget(m_editData, 1, 0);
-    form->addWidget(rotulo(QStringLiteral("Percentual"), m_editValor, QStringLiteral("LabelValor")), 2, 0);
-    form->addWidget(m_editValor, 3, 0);
-    form->setRowStretch(4, 1);
-
-    auto* lay = new QHBoxLayout(page);
-    lay->addWidget(m_gridIndices, 3);
-    lay->addWidget(criaPainel(form, QStringLiteral("PanelIndices"), m_indice, {m_editValor}), 1);
+    dispoePaginaIndices(page, m_gridIndices, m_editData);
     return page;
 }
 
@@ -214,12 +203,7 @@ Dataset* TFormIndiceCJF::tabelaDaPagina(int pagina) const
 
 void TFormIndiceCJF::botaoClicado(const QString& key)
 {
-    if (key == QLatin1String("BotaoSair")) {
-        fecha();
-        return;
-    }
-    RecordToolbar::applyStandard(key, tabelaDaPagina(m_paginas->currentIndex()),
-                                 {[this] { novo(); }, {}, [this] { exclui(); }});
+    acionaBotao(key, tabelaDaPagina(m_paginas->currentIndex()), {[this] { novo(); }, {}, [this] { exclui(); }});
 }
 
 void TFormIndiceCJF::novo()
@@ -261,9 +245,8 @@ bool TFormIndiceCJF::eventFilter(QObject* alvo, QEvent* e)
         QChar c;
         if (caractereDigitado(static_cast<QKeyEvent*>(e), &c) && !c.isDigit())
             return true;
-    } else if (e->type() == QEvent::FocusOut && alvo == m_editValor && !saidaPassageira(e)) {
-        // Runs before the box puts its stored value back on display.
-        gravaValorDigitado(*m_indice, m_editValor, QStringLiteral("Percentual"));
+    } else {
+        saiuDaCaixaValor(alvo, e);
     }
     return JanelaIndiceBase::eventFilter(alvo, e);
 }

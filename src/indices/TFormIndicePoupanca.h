@@ -1,16 +1,14 @@
 #pragma once
-#include <QWidget>
+#include "JanelaIndiceBase.h"
 
 namespace quintara {
-class Dataset;
 class DbDateEdit;
-class DbGrid;
-class DbLineEdit;
-class RecordToolbar;
 
 // The savings index window: the daily savings yields of INDPOUP (date, yield and the purge rate of the day) that
-// the savings correction reads. An MDI child under JanelaIndiceAberta, opened by the savings case register.
-class TFormIndicePoupanca : public QWidget {
+// the savings correction reads. An MDI child under JanelaIndiceAberta, opened by the savings case register. It is
+// the values page of the index windows with one table and one page: no catalogue, whole dates, and the value in
+// `Valor`.
+class TFormIndicePoupanca : public JanelaIndiceBase {
     Q_OBJECT
 public:
     explicit TFormIndicePoupanca(QWidget* parent = nullptr);
@@ -19,34 +17,28 @@ public:
     // Opens the window (one index window at a time; Top 0, Left 200). nullptr when another index window is open.
     static QWidget* abre();
 
-    bool tabelaAberta() const { return m_aberta; }
-    Dataset* tableIndice() const { return m_indice; }
-    RecordToolbar* toolbar() const { return m_toolbar; }
-    DbGrid* grid() const { return m_grid; }
-    DbDateEdit* caixaData() const { return m_editData; }
+    // Activation does nothing.
+    void formActivate() override;
+
+    bool tabelaAberta() const { return tabelasAbertas(); }
+    DbGrid* grid() const { return m_gridIndices; }
+    DbDateEdit* caixaData() const { return m_editDia; }
     DbLineEdit* caixaValor() const { return m_editValor; }
     QWidget* painel() const { return m_painel; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    QList<Dataset*> tabelasAoFechar() const override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaTela();
     void botaoClicado(const QString& key);
     void novo();
-    void fecha();
-    bool aplicaCaixaValor();
-    void saiCaixaValor();
-    void focoMudou(QWidget* antes, QWidget* agora);
+    void salva();
 
-    bool m_aberta = false;
-    Dataset* m_indice = nullptr;
-    RecordToolbar* m_toolbar = nullptr;
-    DbGrid* m_grid = nullptr;
+    // The day is typed whole, through the date mask (the monthly box of the other windows does not fit).
+    DbDateEdit* m_editDia = nullptr;
     QWidget* m_painel = nullptr;
-    DbDateEdit* m_editData = nullptr;
-    DbLineEdit* m_editValor = nullptr;
 };
 
 // The savings register's "Índices" button.

@@ -11,7 +11,11 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quintara {
 
@@ -125,6 +129,8 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
         return l;
     }
     if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
+        if (!LeitorXls::sobreviveLeitura(arquivo))
+            return falha(QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo));
         auto l = std::make_unique<LeitorXls>();
         if (!l->abre(arquivo, erro))
             return nullptr;
@@ -537,6 +543,30 @@ bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPl
     return false;
 }
 } // namespace
+
+bool LeitorXls::sobreviveLeitura(const QString& arquivo)
+{
+    // The .xls library (freexl 1.0.6) crashes on some damaged files, inside freexl_open itself, which would end
+    // the program with the user's unsaved work. So the whole file is first opened and read the way the import
+    // reads it in a child process; only a file the library survives there is read here. A child that could not
+    // be started leaves the check out, as before.
+    std::fflush(nullptr);
+    const pid_t filho = fork();
+    if (filho < 0)
+        return true;
+    if (filho == 0) {
+        LeitorXls leitor;
+        if (leitor.abre(arquivo))
+            for (int i = 0; i < leitor.nomesFolhas().size(); ++i)
+                (void)leitor.leFolha(i);
+        _exit(0);
+    }
+    int estado = 0;
+    while (waitpid(filho, &estado, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
 
 LeitorXls::~LeitorXls()
 {

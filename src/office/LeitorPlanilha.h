@@ -94,6 +94,8 @@ public:
     bool abre(const QString& arquivo, QString* erro = nullptr);
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
+    // Whether the library can open and read the whole file without crashing (tried in a child process).
+    static bool sobreviveLeitura(const QString& arquivo);
 
 private:
     const void* m_handle = nullptr;

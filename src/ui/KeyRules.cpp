@@ -1,6 +1,7 @@
 #include "KeyRules.h"
 
 #include "Dialogs.h"
+#include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValidator>
 
 namespace quintara {
 
@@ -246,8 +248,34 @@ void KeyRules::excluiControle(QWidget* controle)
         controle->setProperty(kSemRegra, true);
 }
 
+namespace {
+// The masked date boxes of the windows ("99/99/9999") do not take a whole date outside the period the
+// calculations support: its last digit is refused as the mask refuses a letter, whether typed or pasted. (The
+// data-aware date box has a rule of its own, with a message; the runs check their dates too.)
+class ValidadorDataSuportada : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        const std::optional<QDate> d = LeDataBR(texto);
+        return d && !DataSuportada(*d) ? Invalid : Acceptable;
+    }
+};
+
+void limitaDataMascarada(QObject* alvo)
+{
+    auto* e = qobject_cast<QLineEdit*>(alvo);
+    if (e && !e->validator() && e->inputMask().startsWith(QStringLiteral("99/99/9999")) &&
+        !alvo->inherits("quintara::DbDateEdit"))
+        e->setValidator(new ValidadorDataSuportada(e));
+}
+} // namespace
+
 bool KeyRules::eventFilter(QObject* alvo, QEvent* evento)
 {
+    if (evento->type() == QEvent::FocusIn && m_janela && alvo->isWidgetType() &&
+        m_janela->isAncestorOf(static_cast<QWidget*>(alvo)))
+        limitaDataMascarada(alvo);
     if (evento->type() != QEvent::KeyPress || !alvo->isWidgetType() || !m_janela)
         return false;
     auto* w = static_cast<QWidget*>(alvo);

@@ -72,7 +72,7 @@ TEST(RapidoTexto, DemonstrativoComAsLinhasDeJuros)
     Cenario c = cenario(2, 0);
     FonteRelatorioCivil f{c.entrada, c.dados, c.r, c.textos};
     f.rapido = true;
-    const QStringList l = LinhasParcelasDemonstrativo(f);
+    const QStringList l = LinhasParcelasDemonstrativoRapido(f);
     const QString k22 = Replica(22, QLatin1Char(' '));
     const int i = int(l.indexOf(k22 + QStringLiteral("Juros calculados a partir de 01/01/2020")));
     ASSERT_GE(i, 1);

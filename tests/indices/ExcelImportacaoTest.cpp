@@ -324,7 +324,7 @@ TEST_F(ImportacaoExcel, WorkbooksThatCannotBeTrustedEndInAMessageAndWriteNothing
     };
     for (const QString& nome : QDir(kPlanilhas + "/xls-malformado").entryList({"*.xls"}, QDir::Files))
         casos.append({kPlanilhas + "/xls-malformado/" + nome, false, "não pode ser lida"});
-    ASSERT_EQ(casos.size(), 6);
+    ASSERT_EQ(casos.size(), 7);
     for (const Caso& c : casos) {
         dialogs->clear();
         importa(c.arquivo, c.modelo2);

@@ -75,7 +75,7 @@ TEST(LeitorPlanilhaLimites, AnXlsFormulaWithoutAStoredResultIsRefusedByName)
 TEST(LeitorPlanilhaLimites, DamagedXlsFilesEndInAMessage)
 {
     const QStringList arquivos = QDir(kPasta + "/xls-malformado").entryList({"*.xls"}, QDir::Files);
-    ASSERT_EQ(arquivos.size(), 3);
+    ASSERT_EQ(arquivos.size(), 4);
     for (const QString& nome : arquivos) {
         QString erro;
         EXPECT_FALSE(le(kPasta + "/xls-malformado/" + nome, &erro)) << nome.toStdString();

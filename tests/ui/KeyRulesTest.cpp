@@ -314,3 +314,40 @@ TEST(AplicacaoProtegida, ExceptionFromASlotIsShownAndTheProgramGoesOn)
 }
 
 } // namespace
+
+namespace {
+// A masked date box of a window does not take a date outside the period the calculations support, typed or
+// pasted; dates inside it go in as typed.
+TEST(KeyRules, MaskedDateBoxRefusesDatesOutsideTheSupportedPeriod)
+{
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    auto* data = new QLineEdit;
+    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    auto* outra = new QLineEdit;
+    l->addWidget(data);
+    l->addWidget(outra);
+    KeyRules::instala(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    data->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data->hasFocus(); }));
+    const struct {
+        const char* digitado;
+        const char* esperado;
+    } casos[] = {{"31122100", "31/12/2100"}, {"01012101", "01/01/210"}, {"15051994", "15/05/1994"},
+                 {"31121899", "31/12/189"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        data->selectAll();
+        data->del();
+        data->home(false);
+        QTest::keyClicks(data, c.digitado);
+        EXPECT_EQ(data->text(), QString::fromLatin1(c.esperado));
+    }
+    data->selectAll();
+    data->insert(QStringLiteral("31/12/9999"));   // as pasted
+    EXPECT_NE(data->text(), QStringLiteral("31/12/9999"));
+}
+} // namespace

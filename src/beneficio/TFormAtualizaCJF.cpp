@@ -1,0 +1,452 @@
+#include "TFormAtualizaCJF.h"
+
+#include "beneficio/CarregaDadosCJF.h"
+#include "beneficio/CjfState.h"
+#include "beneficio/TFormImprimeCJF.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace quintara {
+
+namespace {
+
+TFormAtualizaCJF*& instancia()
+{
+    static TFormAtualizaCJF* w = nullptr;
+    return w;
+}
+
+
+// The shared date box, kept from shrinking below its date in this window's tight rows.
+QLineEdit* caixaData(const char* nome, QWidget* pai)
+{
+    QLineEdit* e = quintara::caixaData(QString::fromLatin1(nome), pai);
+    e->setMinimumWidth(90);
+    return e;
+}
+
+QString textoData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+std::optional<QDate> dataDe(const QLineEdit* caixa)
+{
+    const QDate d = DataDeTexto(caixa->text().trimmed());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
+
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
+{
+    setObjectName(QStringLiteral("FormAtualizaCJF"));
+    setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
+    instancia() = this;
+    abreSobAmpulheta([this] { return abreTabelas(); });
+    montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosCJF& p = CjfState::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    estadoAposCalculo(false);
+    BitBtnImprimir->setEnabled(false);
+    BitBtnExportarPdf->setEnabled(false);
+    BitBtnNovoCalculo->setEnabled(false);
+    // The chosen case and table are inputs of the run too.
+    vigia([this] { return ProcessoAtual(); });
+    vigia([this] { return QString::number(TabelaAtual()); });
+    KeyRules::instala(this);
+}
+
+TFormAtualizaCJF::~TFormAtualizaCJF()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+}
+
+bool TFormAtualizaCJF::abreTabelas()
+{
+    m_tabela = new Dataset(QStringLiteral("TABELACJF"), this);
+    m_indice = new Dataset(QStringLiteral("INDICECJF"), this);
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_processo = new Dataset(QStringLiteral("PROCESSOCJF"), this);
+    m_parcela = new Dataset(QStringLiteral("PARCELACJF"), this);
+    m_parcela->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    for (Dataset* t : {m_tabela, m_indice, m_moeda, m_processo, m_parcela, m_preferencia})
+        if (!AbreTabela(*t))
+            return false;
+    return true;
+}
+
+void TFormAtualizaCJF::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+    montaBotoes(raiz);
+
+    auto* meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+    auto* esquerda = new QVBoxLayout;
+    meio->addLayout(esquerda, 1);
+    montaQuadroProcesso(esquerda);
+    montaQuadroHonorarios(esquerda);
+    esquerda->addStretch();
+
+    montaPainelDireito(meio);
+
+    ligaSinais();
+}
+
+void TFormAtualizaCJF::montaBotoes(QBoxLayout* raiz)
+{
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
+        b = botaoDaFila(this, botoes, nome, texto, dica);
+    };
+    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
+    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"));
+    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"));
+    botao(BitBtnImprimir, "BitBtnImprimir", QStringLiteral("Imprimir"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"));
+    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+}
+
+// "Processo": the case and the date its correction starts.
+void TFormAtualizaCJF::montaQuadroProcesso(QBoxLayout* esquerda)
+{
+    GroupBoxProcesso = new QGroupBox(QStringLiteral("Processo"), this);
+    GroupBoxProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
+    auto* gp = new QGridLayout(GroupBoxProcesso);
+    int linha = montaQuadroCaso(GroupBoxProcesso, gp, m_processo, BitBtnProcesso);
+    auto* corr = new QHBoxLayout;
+    corr->addWidget(new QLabel(QStringLiteral("Calcular corr. a partir de"), GroupBoxProcesso));
+    MaskEditCorrInicio = caixaData("MaskEditCorrInicio", GroupBoxProcesso);
+    corr->addWidget(MaskEditCorrInicio);
+    corr->addStretch();
+    gp->addLayout(corr, linha, 0, 1, 3);
+    gp->setColumnStretch(1, 1);
+    esquerda->addWidget(GroupBoxProcesso);
+}
+
+// "Honorarios": the fee and the interval it is computed over.
+void TFormAtualizaCJF::montaQuadroHonorarios(QBoxLayout* esquerda)
+{
+    GroupBoxHonorarios = new QGroupBox(QStringLiteral("Honorarios"), this);
+    GroupBoxHonorarios->setObjectName(QStringLiteral("GroupBoxHonorarios"));
+    auto* gh = new QGridLayout(GroupBoxHonorarios);
+    EditHonorarios = novaCaixaNumero(GroupBoxHonorarios, "EditHonorarios", 6);
+    EditHonorariosv = novaCaixaNumero(GroupBoxHonorarios, "EditHonorariosv", 18);
+    gh->addWidget(new QLabel(QStringLiteral("Honorarios"), GroupBoxHonorarios), 0, 0);
+    gh->addWidget(EditHonorarios, 0, 1);
+    gh->addWidget(new QLabel(QStringLiteral(" %  ou"), GroupBoxHonorarios), 0, 2);
+    gh->addWidget(EditHonorariosv, 0, 3);
+    gh->addWidget(new QLabel(QStringLiteral("Intervalo de Cálculo dos Honorários"), GroupBoxHonorarios), 1, 0, 1, 4);
+    MaskEditInicioHonorarios = caixaData("MaskEditInicioHonorarios", GroupBoxHonorarios);
+    MaskEditFimHonorarios = caixaData("MaskEditFimHonorarios", GroupBoxHonorarios);
+    gh->addWidget(new QLabel(QStringLiteral("de"), GroupBoxHonorarios), 2, 0);
+    gh->addWidget(MaskEditInicioHonorarios, 2, 1);
+    gh->addWidget(new QLabel(QStringLiteral("até"), GroupBoxHonorarios), 2, 2);
+    gh->addWidget(MaskEditFimHonorarios, 2, 3);
+    esquerda->addWidget(GroupBoxHonorarios);
+}
+
+// The right side: table, dates and rates, with the drop-down grids of cases and tables laid over them.
+void TFormAtualizaCJF::montaPainelDireito(QBoxLayout* meio)
+{
+    auto* area = new QWidget(this);
+    auto* sobreposta = new QGridLayout(area);
+    sobreposta->setContentsMargins(0, 0, 0, 0);
+    auto* direita = new QWidget(area);
+    auto* gd = new QVBoxLayout(direita);
+    gd->setContentsMargins(0, 0, 0, 0);
+    montaQuadroTabela(gd, direita);
+    montaQuadroTaxaJuros(gd, direita);
+    auto* inicio = new QHBoxLayout;
+    inicio->addWidget(new QLabel(QStringLiteral("Calcular juros a partir de"), direita));
+    MaskEditJurosInicio = caixaData("MaskEditJurosInicio", direita);
+    inicio->addWidget(MaskEditJurosInicio);
+    inicio->addStretch();
+    gd->addLayout(inicio);
+    gd->addStretch();
+    sobreposta->addWidget(direita, 0, 0);
+
+    montaGradesEscolha(sobreposta, area, m_processo, m_tabela, GridProcesso, GridTabela, BitBtnProcesso,
+                       BitBtnTabela);
+    meio->addWidget(area, 1);
+}
+
+// "Tabela": the index table and the target date.
+void TFormAtualizaCJF::montaQuadroTabela(QBoxLayout* gd, QWidget* direita)
+{
+    auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), direita);
+    caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
+    auto* gt = new QGridLayout(caixaTabela);
+    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
+    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
+    codigo->setDisplayFormatter([](const QVariant& v) {
+        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
+    });
+    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
+    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
+    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
+    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
+    BitBtnTabela->setMaximumWidth(28);
+    gt->addWidget(codigo, 0, 0);
+    gt->addWidget(nome, 0, 1);
+    gt->addWidget(BitBtnTabela, 0, 2);
+    gt->setColumnStretch(1, 1);
+    auto* ate = new QHBoxLayout;
+    ate->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), caixaTabela));
+    MaskEditUltima = caixaData("MaskEditUltima", caixaTabela);
+    ate->addWidget(MaskEditUltima);
+    ate->addStretch();
+    gt->addLayout(ate, 1, 0, 1, 3);
+    gd->addWidget(caixaTabela);
+}
+
+// "Valor da Taxa de Juros (mês)": the two rates and the date they change on.
+void TFormAtualizaCJF::montaQuadroTaxaJuros(QBoxLayout* gd, QWidget* direita)
+{
+    auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros (mês)"), direita);
+    taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
+    auto* gj = new QGridLayout(taxa);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
+    MaskEditJurosData = caixaData("MaskEditJurosData", taxa);
+    gj->addWidget(EditJuros, 0, 0);
+    gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 1);
+    gj->addWidget(new QLabel(QStringLiteral("Antes de:"), taxa), 0, 2);
+    gj->addWidget(MaskEditJurosData, 0, 3);
+    gj->addWidget(new QLabel(QStringLiteral("Depois de: "), taxa), 1, 2);
+    gj->addWidget(EditJuros2, 1, 0);
+    gj->addWidget(new QLabel(QStringLiteral("%"), taxa), 1, 1);
+    gd->addWidget(taxa);
+}
+
+void TFormAtualizaCJF::ligaSinais()
+{
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnSairClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnNovoCalculoClick);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnProcessarClick);
+    connect(BitBtnImprimir, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnImprimirClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
+    // Another case picked in the window brings its own dates (after the first activation has set the first ones).
+    if (m_processo)
+        connect(m_processo, &Dataset::recordChanged, this, [this] {
+            if (!primeiraAtivacao())
+                datasDoCaso();
+        });
+}
+
+QString TFormAtualizaCJF::ProcessoAtual() const
+{
+    return m_processo && m_processo->isOpen() && !m_processo->isEmpty()
+        ? m_processo->asString(QStringLiteral("Identificacao"))
+        : QString();
+}
+
+int TFormAtualizaCJF::TabelaAtual() const
+{
+    return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
+}
+
+QDate TFormAtualizaCJF::DataFinal() const { return DataDeTexto(MaskEditUltima->text().trimmed()); }
+QString TFormAtualizaCJF::TextoDataJuros() const { return MaskEditJurosData->text(); }
+QString TFormAtualizaCJF::TextoInicioHonorarios() const { return MaskEditInicioHonorarios->text(); }
+QString TFormAtualizaCJF::TextoFimHonorarios() const { return MaskEditFimHonorarios->text(); }
+QDate TFormAtualizaCJF::InicioHonorarios() const { return DataDeTexto(MaskEditInicioHonorarios->text().trimmed()); }
+QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHonorarios->text().trimmed()); }
+
+bool& TFormAtualizaCJF::primeiraAtivacao() const { return CjfState::instance().PrimeiraAtivacao; }
+
+void TFormAtualizaCJF::carregaPreferencias()
+{
+    CjfState& estado = CjfState::instance();
+    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
+    const QString hoje = textoData(QDate::currentDate());
+    MaskEditUltima->setText(hoje);
+    MaskEditJurosData->setText(hoje);
+    datasDoCaso();
+    m_preferencia->first();
+    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
+    if (!padrao.isNull())
+        m_tabela->findKey({padrao});
+    ParametrosCJF& p = estado.parametros;
+    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
+    };
+    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
+    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
+    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+}
+
+void TFormAtualizaCJF::datasDoCaso()
+{
+    const QString id = ProcessoAtual();
+    if (m_datasDoCaso && *m_datasDoCaso == id)
+        return;
+    m_datasDoCaso = id;
+    // The chosen case's earliest and latest instalments by date: correction, interest and the fee window start at
+    // its first instalment and the fee window ends at its last. A case without instalments leaves them empty.
+    std::vector<ParcelaCJF> parcelas;
+    CarregaParcelasCJF(id, &parcelas);
+    QDate primeira, ultima;
+    for (const ParcelaCJF& p : parcelas) {
+        if (!p.dataInicial.isValid())
+            continue;
+        if (!primeira.isValid() || p.dataInicial < primeira)
+            primeira = p.dataInicial;
+        if (!ultima.isValid() || p.dataInicial > ultima)
+            ultima = p.dataInicial;
+    }
+    MaskEditInicioHonorarios->setText(textoData(primeira));
+    MaskEditJurosInicio->setText(textoData(primeira));
+    MaskEditCorrInicio->setText(textoData(primeira));
+    MaskEditFimHonorarios->setText(textoData(ultima));
+    m_p0 = primeira;
+}
+
+void TFormAtualizaCJF::guardaUltimo()
+{
+    Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
+}
+
+// ---- Number boxes ----
+
+bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (alvo == GridProcesso || alvo == GridTabela)
+            static_cast<QWidget*>(alvo)->setVisible(false);
+    }
+    return JanelaCalculoBase::eventFilter(alvo, e);
+}
+
+// ---- The run ----
+
+void TFormAtualizaCJF::BitBtnProcessarClick()
+{
+    // A box still being typed is taken as it reads; a box left with something that is no number stops the run
+    // (the run would otherwise go on with the older rate, which the box does not show).
+    if (!m_tabelasAbertas || !numerosValidos())
+        return;
+    saiCaixaEmFoco(false);
+
+    ParametrosCJF& p = CjfState::instance().parametros;
+    EntradaCalculoCJF e;
+    e.dataFinal = dataDe(MaskEditUltima);
+    e.inicioHonorarios = dataDe(MaskEditInicioHonorarios);
+    e.fimHonorarios = dataDe(MaskEditFimHonorarios);
+    e.dataJuros = dataDe(MaskEditJurosData);
+    e.jurosInicio = dataDe(MaskEditJurosInicio);
+    e.correcaoInicio = dataDe(MaskEditCorrInicio);
+    e.primeiraParcela = m_p0;
+    // An empty box counts as 0 for the run (and stays 0 afterwards).
+    e.TaxaJuros1 = EditJuros->text().isEmpty() ? 0 : p.TaxaJuros1;
+    e.TaxaJuros2 = EditJuros2->text().isEmpty() ? 0 : p.TaxaJuros2;
+
+    std::vector<ParcelaCJF> parcelas;
+    std::vector<IndiceCJF> indices;
+    QString erro;
+    ResultadoCalculoCJF r;
+    bool leu = true;
+    if (e.dataFinal && e.inicioHonorarios && e.fimHonorarios && e.dataJuros && e.jurosInicio && e.correcaoInicio) {
+        leu = CarregaParcelasCJF(ProcessoAtual(), &parcelas, &erro) && CarregaIndicesCJF(TabelaAtual(), &indices, &erro);
+        if (!leu) {
+            Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro),
+                                        MsgIcon::Error);
+            return;
+        }
+    }
+    {
+        BusyGuard ampulheta(this);
+        r = CalculaCJF(e, parcelas, indices, m_totais);
+    }
+    for (const MensagemCJF& m : r.mensagens) {
+        Dialogs::instance().message(m.texto);
+        if (QWidget* w = m.foco.isEmpty() ? nullptr : findChild<QWidget*>(m.foco))
+            w->setFocus();
+    }
+    if (QWidget* w = r.foco.isEmpty() ? nullptr : findChild<QWidget*>(r.foco))
+        w->setFocus();
+    if (!r.concluido)
+        return;
+    if (EditJuros->text().isEmpty())
+        p.TaxaJuros1 = 0;
+    if (EditJuros2->text().isEmpty())
+        p.TaxaJuros2 = 0;
+    if (EditHonorarios->text().isEmpty())
+        p.PercHonorarios = 0;
+    if (EditHonorariosv->text().isEmpty())
+        p.ValorFixoHonorarios = 0;
+    m_resultado = std::move(r.linhas);
+    m_totais = r.totais;
+    estadoAposCalculo(true);
+    guardaExecucao();
+}
+
+void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
+{
+    estadoDosControles(calculado, {GroupBoxProcesso, GroupBoxHonorarios, BitBtnProcessar},
+                       {BitBtnImprimir, BitBtnExportarPdf, BitBtnNovoCalculo});
+}
+
+void TFormAtualizaCJF::BitBtnNovoCalculoClick()
+{
+    ParametrosCJF& p = CjfState::instance().parametros;
+    p.ValorOutros1 = 0;
+    p.ValorOutros2 = 0;
+    m_totais = TotaisCJF();
+    m_resultado.clear();
+    estadoAposCalculo(false);
+    descartaExecucao();
+}
+
+void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
+{
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
+    AppState::instance().ExportaPDF = pdf;
+    TFormImprimeCJF::executa(this);
+    // The print mode lasts for this statement only.
+    AppState::instance().ExportaPDF = false;
+}
+
+void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }
+void TFormAtualizaCJF::BitBtnExportarPdfClick() { abreDemonstrativo(true); }
+
+} // namespace quintara

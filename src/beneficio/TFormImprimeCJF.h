@@ -1,0 +1,55 @@
+#pragma once
+// The benefit statement: one fixed-width line per instalment of the last benefit run, then the summary with the
+// totals, the attorney fee over the fee window and the general total; previewed or exported as a PDF file by the
+// program's print mode. It reads the calculation window's result set and recomputes nothing.
+
+#include "beneficio/CalculoCJF.h"
+#include "civil/CivilEngine.h"
+#include "report/Relatorio.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace quintara {
+
+class TFormAtualizaCJF;
+
+// Everything the statement text is made of.
+struct DadosDemonstrativoCJF {
+    std::vector<LinhaResultadoCJF> linhas;   // the result set, in its order
+    TotaisCJF totais;
+    QDate dataFinal;                         // F
+    QDate inicioHonorarios;                  // fee window, both ends included
+    QDate fimHonorarios;
+    double PercHonorarios = 0;
+    double ValorFixoHonorarios = 0;
+    QString nomeTabela;                      // `Nome` of the chosen TABELACJF row
+    QString cidade;                          // PREFER.Cidade
+    std::vector<MudancaMoeda> moedas;        // MOEDA by date
+};
+
+struct TextoDemonstrativoCJF {
+    QStringList linhas;       // the instalment lines and the summary
+    double H = 0;             // the fee base
+    double ValorHonorarios = 0;
+    double SubTotal1 = 0;
+    double TotalGeral = 0;
+};
+
+// Composes the text. `simbolo` is the unit's currency symbol: read and updated (by the instalments dated on or
+// after the final date).
+TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QString& simbolo);
+
+// The band layout TQRDemonstrativoCJF, empty (its labels are filled by name).
+Relatorio LayoutDemonstrativoCJF();
+
+class TFormImprimeCJF {
+public:
+    // Builds the statement from the calculation window and previews it or writes the PDF file (AppState's
+    // ExportaPDF). Returns the file written ("" for the preview or a cancelled dialog).
+    static QString executa(TFormAtualizaCJF* calculo);
+    // The report as it would be emitted (tests).
+    static Relatorio monta(TFormAtualizaCJF* calculo);
+};
+
+} // namespace quintara

@@ -1,0 +1,69 @@
+#pragma once
+// The condominium statement's text and page: one fixed-width line per result row of the last run, the fee text
+// (attorney fee, expert fee, other values) and the totals, laid on an A4 landscape band report. Pure: the statement
+// window gathers the input from the calculation window and the tables.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "condominio/CondominioEngine.h"
+#include "report/Relatorio.h"
+
+namespace quintara {
+
+// The incidence lists of the calculation window (item indexes).
+enum IncidenciaHonorarios : int {
+    SobreCorrigidoJuros = 0,        // "Sobre o Valor Corrigido + Juros"
+    SobreCorrigido = 1,             // "Sobre o Valor Corrigido"
+    SobreCorrigidoComCorrecao = 2,  // "Sobre o Valor Corrigido com correção" (attorney fee only)
+};
+
+struct EntradaDemonstrativoCondominio {
+    std::vector<LinhaCondominio> linhas;   // the result set, first to last
+    QDate dataFinal;
+    bool proRata = false;
+    ParametrosCondominio parametros;
+    double TotalCorrigidoMulta = 0;
+    double TotalJuros = 0;
+    int incidenciaHonorarios = SobreCorrigidoJuros;
+    QString textoIncidenciaHonorarios;
+    int incidenciaPericiais = SobreCorrigidoJuros;
+    QString textoIncidenciaPericiais;
+    QString descricaoOutros1, textoIncidenciaOutros1;
+    QString descricaoOutros2, textoIncidenciaOutros2;
+    // For the attorney fee corrected month by month: the due date of the current unit's first fee and the table.
+    QDate primeiraParcela;
+    TabelaIndiceCivil tabela;
+    std::vector<MudancaMoeda> moedas;
+    // Header.
+    QString identificacao, secretaria, requerente, requerido, advRequerente;
+    QString titulo2, titulo3;
+    bool tabelasAbertas = true;   // false: no fee line, empty fee and totals texts
+};
+
+struct TextosDemonstrativoCondominio {
+    QStringList linhasParcelas;    // QRRichText2
+    QString textoHonorarios;       // QRRichText3
+    QString textoTotais;           // QRRichText1
+    double somaTotal = 0;
+    double A = 0, P = 0, O1 = 0, O2 = 0;
+    double totalGeral = 0;
+};
+
+// The currency symbol S of the statement lines: empty at program start, set by the lines of a fee dated on or after
+// the final date and kept from one statement to the next.
+QString& SimboloDemonstrativoCondominio();
+
+// Builds the three texts; reads and updates S.
+TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e);
+
+// The column heading of the fee lines.
+QString CabecalhoColunasCondominio();
+
+// The band report `TQRDemonstrativoCONDO` filled with the texts.
+Relatorio RelatorioCondominio(const EntradaDemonstrativoCondominio& e, const TextosDemonstrativoCondominio& t,
+                              const QString& nomeEmpresa, const QString& rodape);
+
+} // namespace quintara

@@ -1,0 +1,163 @@
+#pragma once
+// The condominium calculation window: the user chooses one unit, the units of one condominium or every unit, an
+// index table, a final date, the fine and the interest, runs the update and gets one row per fee with the total due.
+// The arithmetic is CondominioEngine's; the statement reads this window's result set.
+
+#include "civil/JanelaCalculoBase.h"
+#include <QPointer>
+#include <vector>
+
+#include "condominio/CondominioEngine.h"
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSqlQueryModel;
+class QStandardItemModel;
+class QTableView;
+
+namespace quintara {
+
+class Dataset;
+class DbGrid;
+
+// What the condominium calculation unit keeps while the program runs: the parameter set typed in its window (an
+// empty box keeps the previous value until a run zeroes it), the sums of the last run and the first-activation flag.
+struct CondominioState {
+    static CondominioState& instance();
+    ParametrosCondominio parametros;
+    double TotalCorrigidoMulta = 0;
+    double TotalJuros = 0;
+    double TotalCorrigidoMultaJuros = 0;
+    bool PrimeiraAtivacao = true;
+    void reset() { *this = CondominioState(); }
+};
+
+class TFormAtualizaCONDO : public JanelaCalculoBase {
+    Q_OBJECT
+public:
+    explicit TFormAtualizaCONDO(QWidget* parent = nullptr);
+    ~TFormAtualizaCONDO() override;
+
+    static TFormAtualizaCONDO* FormAtualizaCONDO();
+
+    // The snapshot of the boxes for a run (empty boxes marked).
+    EntradaCalculoCondominio EntradaAtual() const;
+    // The unit choice as the check boxes and lists stand.
+    EscolhaUnidades EscolhaAtual() const;
+
+    // Read by the statement.
+    const std::vector<LinhaCondominio>& parcelasMemData() const { return m_linhas; }
+    QDate DataFinal() const;
+    bool ProRata() const;
+    int IncidenciaHonorarios() const;
+    QString TextoIncidenciaHonorarios() const;
+    int IncidenciaPericiais() const;
+    QString TextoIncidenciaPericiais() const;
+    QString DescricaoOutros1() const;
+    QString DescricaoOutros2() const;
+    QString TextoIncidenciaOutros1() const;
+    QString TextoIncidenciaOutros2() const;
+    QString UnidadeAtual() const;   // the current `PROCESSOCONDO` row (after a run, the last unit calculated)
+    int TabelaAtual() const;
+    Dataset* TableProcesso() const { return m_processo; }
+    Dataset* TablePreferencia() const { return m_preferencia; }
+    Dataset* ProcessoAptoLojaTable() const { return m_aptoLoja; }
+    QSqlQueryModel* ProcessoCondominioTable() const { return m_condominios; }
+
+    // Chooses a condominium by its row in the condominium list (as moving in its grid does).
+    void escolheCondominio(int linha);
+
+public Q_SLOTS:
+    void BitBtnProcessarClick();
+    void BitBtnNovoCalculoClick();
+    void BitBtnVisualizarClick();
+    void BitBtnExportarPdfClick();
+
+protected:
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
+
+private:
+    bool abreTabelas();
+    // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
+    // ligaSinais connects the controls once all of them exist.
+    void montaJanela();
+    void montaBotoes(QBoxLayout* raiz);
+    QGroupBox* montaQuadroTabela();
+    void montaPainelJuros();
+    void montaQuadroFiltros(QBoxLayout* raiz);
+    void montaPainelInferior(QBoxLayout* raiz);
+    QGroupBox* montaQuadroOutros(QWidget* inferior);
+    void montaGradeParcelas(QBoxLayout* raiz);
+    void ligaSinais();
+    void estadoAposCalculo(bool calculado);
+    void mostraResultado();
+    void filtraUnidades();
+    void abreDemonstrativo(bool pdf);
+
+    Dataset* m_tabela = nullptr;
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+    Dataset* m_processo = nullptr;
+    Dataset* m_parcela = nullptr;
+    Dataset* m_preferencia = nullptr;
+    Dataset* m_aptoLoja = nullptr;
+    QSqlQueryModel* m_condominios = nullptr;
+    QString m_condominioEscolhido;
+
+    QPushButton* BitBtnSair = nullptr;
+    QPushButton* BitBtnNovoCalculo = nullptr;
+    QPushButton* BitBtnProcessar = nullptr;
+    QPushButton* BitBtnExportarPdf = nullptr;
+    QPushButton* BitBtnVisualizar = nullptr;
+    QPushButton* BitBtnTabela = nullptr;
+    QPushButton* BitBtnCondominio = nullptr;
+    QPushButton* BitBtnAptoLoja = nullptr;
+    DbGrid* GridTabela = nullptr;
+    QTableView* GridCondominio = nullptr;
+    DbGrid* GridAptoLoja = nullptr;
+    QLineEdit* MaskEditUltima = nullptr;
+    QCheckBox* CheckBoxProrata = nullptr;
+    QLineEdit* EditMulta = nullptr;
+    QFrame* PanelJuros = nullptr;
+    QLineEdit* EditJuros = nullptr;
+    QLineEdit* EditJuros2 = nullptr;
+    QComboBox* cbxtaxajuros = nullptr;
+    QGroupBox* radgrpjuros = nullptr;
+    QRadioButton* RadioSimples = nullptr;
+    QRadioButton* RadioCompostos = nullptr;
+    QLineEdit* EditCondominio = nullptr;
+    QCheckBox* CheckBoxTodosCondominios = nullptr;
+    QLineEdit* EditAptoLoja = nullptr;
+    QCheckBox* CheckBoxTodosAptos = nullptr;
+    QLineEdit* EditHonorarios = nullptr;
+    QLineEdit* EditHonorariosv = nullptr;
+    QComboBox* IncidenciaHonAdvocacitosComboBox = nullptr;
+    QLineEdit* EditHonorariosSentenca = nullptr;
+    QLineEdit* EditHonorariosPericiaisv = nullptr;
+    QComboBox* IncidenciaHonPericiaisComboBox = nullptr;
+    QLineEdit* EditOutros1 = nullptr;
+    QLineEdit* EditOutros2 = nullptr;
+    QLineEdit* EditOutros1v = nullptr;
+    QLineEdit* EditOutros2v = nullptr;
+    QComboBox* IncidenciaOutroV1ComboBox = nullptr;
+    QComboBox* IncidenciaOutroV2ComboBox = nullptr;
+    QTableView* GridParcelas = nullptr;
+    QStandardItemModel* m_modelo = nullptr;
+    QLabel* TotalLabel = nullptr;
+
+    std::vector<LinhaCondominio> m_linhas;
+};
+
+// Opens the window from the register's "Atualizar" button (under the calculation-window flag).
+QWidget* AbreAtualizaCONDO();
+
+} // namespace quintara

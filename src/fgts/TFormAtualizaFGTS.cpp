@@ -1,0 +1,541 @@
+#include "TFormAtualizaFGTS.h"
+
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/DataModule.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "report/SaidaRelatorio.h"
+#include "fgts/CarregaDadosFgts.h"
+#include "fgts/RelatoriosFgts.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TOKRightDlg.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace quintara {
+
+namespace {
+const QString kCalculo = QStringLiteral("Cálculo");
+const QString kSelecione = QStringLiteral("Clique na lupa e selecione os cálculos :");
+} // namespace
+
+ParametrosJanelaFgts& ParametrosJanelaFgts::instance()
+{
+    static ParametrosJanelaFgts p;
+    return p;
+}
+
+TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent)
+{
+    setObjectName(QStringLiteral("FormAtualizaFGTS"));
+    setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
+    move(2, 2);
+
+    m_tabela = new Dataset(QStringLiteral("TABELA"), this);
+    m_tabela->setObjectName(QStringLiteral("TableTabela"));
+    m_indice = new Dataset(QStringLiteral("INDICE"), this);
+    m_indice->setObjectName(QStringLiteral("TableIndice"));
+    m_indice->setMasterLink(m_tabela, {QStringLiteral("Codigo")}, {QStringLiteral("Tabela")});
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+    m_processo = new Dataset(QStringLiteral("PROCESSOFGTS"), this);
+    m_processo->setObjectName(QStringLiteral("TableProcesso"));
+    m_parcela = new Dataset(QStringLiteral("PARCELAFGTS"), this);
+    m_parcela->setObjectName(QStringLiteral("TableParcela"));
+    m_parcela->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    m_preferencia->setObjectName(QStringLiteral("TablePreferencia"));
+
+    montaJanela();
+    {
+        BusyGuard ampulheta;
+        m_tabelasAbertas = true;
+        for (Dataset* ds : {m_tabela, m_indice, m_moeda, m_processo, m_parcela, m_preferencia})
+            if (!AbreTabela(*ds)) {
+                m_tabelasAbertas = false;
+                break;
+            }
+    }
+    if (m_processo->isOpen())
+        for (int i = 0; i < m_processo->recordCount(); ++i) {
+            auto* item = new QListWidgetItem(m_processo->valueAt(i, QStringLiteral("Identificacao")).toString(),
+                                             ProcessosCheckListBox);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    KeyRules::instala(this);
+}
+
+TFormAtualizaFGTS::~TFormAtualizaFGTS() = default;
+
+// The window, top to bottom: the button row, the account (with its pick list and the summary's choice), the fees,
+// the index table and final date, the interest and the wait notice. ligaSinais wires them once they all exist.
+void TFormAtualizaFGTS::montaJanela()
+{
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    montaBotoes(v);
+    montaConta(v);
+    montaSelecaoResumo(v);
+    montaHonorarios(v);
+    montaTabela(v);
+    montaJuros(v);
+    WaitPnl = new QLabel(QStringLiteral("Aguarde ..."), this);
+    WaitPnl->setObjectName(QStringLiteral("WaitPnl"));
+    WaitPnl->setAlignment(Qt::AlignCenter);
+    WaitPnl->setVisible(false);
+    v->addWidget(WaitPnl);
+    v->addStretch(1);
+    montaCaixasNumero();
+    ligaSinais();
+}
+
+void TFormAtualizaFGTS::montaBotoes(QVBoxLayout* v)
+{
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](const char* nome, const char* texto, const char* dica) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setToolTip(QString::fromUtf8(dica));
+        botoes->addWidget(b);
+        return b;
+    };
+    BitBtnProcessar = botao("BitBtnProcessar", "&Calcular", "Processar o calculo das parcelas do processo");
+    BitBtnNova = botao("BitBtnNova", "&Novo Calculo", "Efetuar nova atualizacao");
+    BitBtnNova->setEnabled(false);
+    BitBtnexportar = botao("BitBtnexportar", "&Exportar PDF", "Exportar para PDF");
+    BitBtnSair = botao("BitBtnSair", "&Sair", "Sair do Formulario");
+    botoes->addStretch(1);
+    v->addLayout(botoes);
+}
+
+// The account, and the pick list its "..." button drops.
+void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
+{
+    auto* conta = new QHBoxLayout;
+    Label32 = new QLabel(kCalculo, this);
+    Label32->setObjectName(QStringLiteral("Label32"));
+    conta->addWidget(Label32);
+    LabelIdentificacao = new DbLabel(m_processo, QStringLiteral("Identificacao"), this);
+    LabelIdentificacao->setObjectName(QStringLiteral("LabelIdentificacao"));
+    conta->addWidget(LabelIdentificacao, 1);
+    SpeedButtonProcesso = new QPushButton(QStringLiteral("..."), this);
+    SpeedButtonProcesso->setObjectName(QStringLiteral("SpeedButtonProcesso"));
+    SpeedButtonProcesso->setToolTip(QStringLiteral("Escolher o cálculo"));
+    SpeedButtonProcesso->setFixedWidth(32);
+    conta->addWidget(SpeedButtonProcesso);
+    ChkResumo = new QCheckBox(QStringLiteral("Gerar Resumo dos Cálculos Selecionados. ."), this);
+    ChkResumo->setObjectName(QStringLiteral("ChkResumo"));
+    conta->addWidget(ChkResumo);
+    v->addLayout(conta);
+
+    DBGridProcessoFiltro1 = new DbGrid(m_processo, {{QStringLiteral("Identificacao"), QStringLiteral("Cálculo")},
+                                                    {QStringLiteral("NomeTitular"), QStringLiteral("Nome Titular")}},
+                                       this);
+    DBGridProcessoFiltro1->setObjectName(QStringLiteral("DBGridProcessoFiltro1"));
+    DBGridProcessoFiltro1->setFixedHeight(190);
+    DBGridProcessoFiltro1->setVisible(false);
+    v->addWidget(DBGridProcessoFiltro1);
+}
+
+// The accounts a summary takes, checked in a list.
+void TFormAtualizaFGTS::montaSelecaoResumo(QVBoxLayout* v)
+{
+    SelectProcessPnl = new QGroupBox(QStringLiteral("Selecione os Cálculos para processamento do resumo"), this);
+    SelectProcessPnl->setObjectName(QStringLiteral("SelectProcessPnl"));
+    auto* sp = new QVBoxLayout(SelectProcessPnl);
+    ProcessosCheckListBox = new QListWidget(SelectProcessPnl);
+    ProcessosCheckListBox->setObjectName(QStringLiteral("ProcessosCheckListBox"));
+    sp->addWidget(ProcessosCheckListBox);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), SelectProcessPnl);
+    ok->setObjectName(QStringLiteral("BtnOkSelecao"));
+    sp->addWidget(ok);
+    SelectProcessPnl->setVisible(false);
+    v->addWidget(SelectProcessPnl);
+}
+
+// Fees, and the bank's final balance they may fall on.
+void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
+{
+    auto* hon = new QHBoxLayout;
+    hon->addWidget(new QLabel(QStringLiteral("Honorarios"), this));
+    EditHonorarios = new QLineEdit(this);
+    EditHonorarios->setObjectName(QStringLiteral("EditHonorarios"));
+    EditHonorarios->setMaxLength(6);
+    EditHonorarios->setFixedWidth(60);
+    hon->addWidget(EditHonorarios);
+    hon->addWidget(new QLabel(QStringLiteral(" %  ou"), this));
+    EditHonorariosv = new QLineEdit(this);
+    EditHonorariosv->setObjectName(QStringLiteral("EditHonorariosv"));
+    EditHonorariosv->setMaxLength(18);
+    EditHonorariosv->setFixedWidth(100);
+    hon->addWidget(EditHonorariosv);
+    hon->addWidget(new QLabel(QStringLiteral("Incidência"), this));
+    IncidenciaHonAdvocacitosComboBox = new QComboBox(this);
+    IncidenciaHonAdvocacitosComboBox->setObjectName(QStringLiteral("IncidenciaHonAdvocacitosComboBox"));
+    IncidenciaHonAdvocacitosComboBox->setToolTip(QStringLiteral("Incidência dos Honorarios"));
+    IncidenciaHonAdvocacitosComboBox->addItems(ParametrosFgts::itensIncidencia());
+    IncidenciaHonAdvocacitosComboBox->setCurrentIndex(0);
+    hon->addWidget(IncidenciaHonAdvocacitosComboBox, 1);
+    LabelSaldoFinalCEF = new QLabel(QStringLiteral("Saldo Final da CEF"), this);
+    LabelSaldoFinalCEF->setObjectName(QStringLiteral("LabelSaldoFinalCEF"));
+    hon->addWidget(LabelSaldoFinalCEF);
+    EditSaldoFinalCEF = new QLineEdit(this);
+    EditSaldoFinalCEF->setObjectName(QStringLiteral("EditSaldoFinalCEF"));
+    // Room for a balance in the millions with its cents.
+    EditSaldoFinalCEF->setMaxLength(18);
+    EditSaldoFinalCEF->setFixedWidth(100);
+    hon->addWidget(EditSaldoFinalCEF);
+    mostraSaldoFinalCEF(0);
+    v->addLayout(hon);
+}
+
+// The index table, its pick list and the final date.
+void TFormAtualizaFGTS::montaTabela(QVBoxLayout* v)
+{
+    auto* tab = new QHBoxLayout;
+    tab->addWidget(new QLabel(QStringLiteral("Índice"), this));
+    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), this);
+    codigo->setObjectName(QStringLiteral("LabelCodigoTabela"));
+    codigo->setDisplayFormatter([](const QVariant& x) { return x.isNull() ? QString() : FormatFloat(QStringLiteral("##"), x.toInt()); });
+    tab->addWidget(codigo);
+    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), this);
+    nome->setObjectName(QStringLiteral("LabelNomeTabela"));
+    tab->addWidget(nome, 1);
+    BitBtnTabela = new QPushButton(QStringLiteral("▼"), this);
+    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
+    BitBtnTabela->setFixedWidth(32);
+    tab->addWidget(BitBtnTabela);
+    tab->addWidget(new QLabel(QStringLiteral("Calcular até a data"), this));
+    MaskEditUltima = new QLineEdit(this);
+    MaskEditUltima->setObjectName(QStringLiteral("MaskEditUltima"));
+    MaskEditUltima->setInputMask(QStringLiteral("00/00/0000;_"));
+    tab->addWidget(MaskEditUltima);
+    v->addLayout(tab);
+    DBGridTabela = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Código")},
+                                         {QStringLiteral("Nome"), QStringLiteral("Nome")}},
+                              this);
+    DBGridTabela->setObjectName(QStringLiteral("DBGridTabela"));
+    DBGridTabela->setFixedHeight(180);
+    DBGridTabela->setVisible(false);
+    DBGridTabela->installEventFilter(this);
+    v->addWidget(DBGridTabela);
+}
+
+// Interest.
+void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
+{
+    GroupBoxJuros = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
+    GroupBoxJuros->setObjectName(QStringLiteral("GroupBoxJuros"));
+    auto* gj = new QHBoxLayout(GroupBoxJuros);
+    EditJuros = new QLineEdit(GroupBoxJuros);
+    EditJuros->setObjectName(QStringLiteral("EditJuros"));
+    EditJuros->setMaxLength(6);
+    gj->addWidget(EditJuros);
+    gj->addWidget(new QLabel(QStringLiteral("%"), GroupBoxJuros));
+    cbxtaxajuros = new QComboBox(GroupBoxJuros);
+    cbxtaxajuros->setObjectName(QStringLiteral("cbxtaxajuros"));
+    cbxtaxajuros->addItem(QStringLiteral("ao ano"));
+    gj->addWidget(cbxtaxajuros);
+    gj->addStretch(1);
+    v->addWidget(GroupBoxJuros);
+}
+
+// The number boxes: the parameter each edits, its format and the decimals it keeps; leaving one applies the
+// calculation windows' common exit rule. No more digits than an amount field holds.
+void TFormAtualizaFGTS::montaCaixasNumero()
+{
+    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    for (QLineEdit* c : {EditJuros, EditHonorarios, EditHonorariosv, EditSaldoFinalCEF}) {
+        InstalaFiltroNumero(c, SinalNegativo::Aceita);
+        DefineRegraNumero(c, 2, Dataset::DigitosMoeda);
+        c->installEventFilter(this);
+    }
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditSaldoFinalCEF, p.SaldoFinalCEF, MascaraQuantia);
+}
+
+void TFormAtualizaFGTS::ligaSinais()
+{
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnProcessarClick);
+    connect(BitBtnNova, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnNovaClick);
+    connect(BitBtnexportar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnexportarClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
+    connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
+    connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
+    connect(DBGridProcessoFiltro1, &QAbstractItemView::doubleClicked, this, [this] { DBGridProcessoFiltro1->setVisible(false); });
+    connect(SelectProcessPnl->findChild<QPushButton*>(QStringLiteral("BtnOkSelecao")), &QPushButton::clicked, this,
+            [this] { SelectProcessPnl->setVisible(false); });
+    connect(IncidenciaHonAdvocacitosComboBox, &QComboBox::currentIndexChanged, this,
+            &TFormAtualizaFGTS::mostraSaldoFinalCEF);
+    connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
+    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
+        m_tabela->refresh();
+        DBGridTabela->setVisible(true);
+        DBGridTabela->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// The bank's final balance counts only for the fourth incidence.
+void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
+{
+    const bool quarto = incidencia == int(IncidenciaHonorarios::DiferencaCEF);
+    LabelSaldoFinalCEF->setVisible(quarto);
+    EditSaldoFinalCEF->setVisible(quarto);
+}
+
+bool TFormAtualizaFGTS::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut && alvo == DBGridTabela)
+        DBGridTabela->setVisible(false);
+    // The number boxes' exit rule.
+    return JanelaCalculoBase::eventFilter(alvo, e);
+}
+
+bool& TFormAtualizaFGTS::primeiraAtivacao() const { return ParametrosJanelaFgts::instance().PrimeiraAtivacao; }
+
+void TFormAtualizaFGTS::carregaPreferencias()
+{
+    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoFGTS))});
+    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_preferencia->first();
+    const QVariant padrao = m_preferencia->value(QStringLiteral("TableDefaultFGTS"));
+    if (!padrao.isNull())
+        m_tabela->findKey({padrao});
+    EditJuros->setText(FormatFloat(MascaraTaxa, m_preferencia->asFloat(QStringLiteral("JurosFGTS"))));
+    if (auto n = TextoParaNumero(LimpaNumero(EditJuros->text())))
+        p.TaxaJuros1 = *n;
+}
+
+void TFormAtualizaFGTS::guardaUltimo()
+{
+    if (m_processo->recNo() >= 0)
+        Settings::setUltimo(QString::fromLatin1(Settings::ProcessoFGTS), m_processo->asString(QStringLiteral("Identificacao")));
+}
+
+void TFormAtualizaFGTS::aoFechar()
+{
+    AppState::instance().JanelaCalculoAberta = false;
+}
+
+void TFormAtualizaFGTS::SpeedButtonProcessoClick()
+{
+    if (ChkResumo->isChecked()) {
+        SelectProcessPnl->setVisible(true);
+        ProcessosCheckListBox->setFocus(Qt::OtherFocusReason);
+    } else {
+        DBGridProcessoFiltro1->setVisible(true);
+        DBGridProcessoFiltro1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TFormAtualizaFGTS::resumoMudou(bool marcado)
+{
+    Label32->setEnabled(!marcado);
+    Label32->setText(marcado ? kSelecione : kCalculo);
+    LabelIdentificacao->setVisible(!marcado);
+}
+
+void TFormAtualizaFGTS::BitBtnNovaClick()
+{
+    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    p.ValorOutros1 = p.ValorOutros2 = p.SaldoFinalCEF = 0;
+    EditSaldoFinalCEF->clear();
+    estadoAposCalculo(false);
+}
+
+void TFormAtualizaFGTS::estadoAposCalculo(bool calculado)
+{
+    estadoDosControles(calculado, {GroupBoxJuros, BitBtnProcessar}, {BitBtnNova});
+}
+
+void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
+
+void TFormAtualizaFGTS::BitBtnexportarClick()
+{
+    AppState::instance().ExportaPDF = true;
+    roda();
+}
+
+ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T, const TabelasFgts& tabelas) const
+{
+    const ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    ParametrosFgts p;
+    p.dataFinal = T;
+    p.TaxaJuros1 = j.TaxaJuros1;
+    p.PercHonorarios = j.PercHonorarios;
+    p.ValorFixoHonorarios = j.ValorFixoHonorarios;
+    p.SaldoFinalCEF = j.SaldoFinalCEF;
+    p.incidencia = static_cast<IncidenciaHonorarios>(std::max(0, IncidenciaHonAdvocacitosComboBox->currentIndex()));
+    p.nomeTabela = m_tabela->asString(QStringLiteral("Nome"));
+    p.codigoTabela = m_tabela->asInt(QStringLiteral("Codigo"));
+    p.nomeTabelaCEF = tabelas.nomeTabelaCEF;
+    p.indices = tabelas.indices;
+    p.fatoresCEF = tabelas.fatoresCEF;
+    p.textoJuros = EditJuros->text();
+    p.textoUnidadeJuros = cbxtaxajuros->currentText();
+    p.textoIncidencia = IncidenciaHonAdvocacitosComboBox->currentText();
+    return p;
+}
+
+TituloFgts TFormAtualizaFGTS::titulo() const
+{
+    m_preferencia->first();
+    const AppState& a = AppState::instance();
+    return {a.NomeEmpresa, m_preferencia->asString(QStringLiteral("Titulo2")), m_preferencia->asString(QStringLiteral("Titulo3")),
+            a.RodapeRelatorio};
+}
+
+QString TFormAtualizaFGTS::nomeTipoCalculo(int codigo) const
+{
+    for (const auto& t : DataModule::tiposCalculoFGTS())
+        if (t.codigo == codigo)
+            return t.nome;
+    return {};
+}
+
+void TFormAtualizaFGTS::emite()
+{
+    SaidaRelatorio::emite(m_relatorio, OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome), this);
+}
+
+void TFormAtualizaFGTS::roda()
+{
+    Dialogs& d = Dialogs::instance();
+    AppState& app = AppState::instance();
+    ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    // A box still being typed in counts as left.
+    saiCaixaEmFoco(false);
+
+    struct Fim {
+        TFormAtualizaFGTS* w;
+        ~Fim()
+        {
+            w->WaitPnl->setVisible(false);
+            w->repaint();
+            AppState::instance().ExportaPDF = false;
+            w->setEnabled(true);
+        }
+    };
+
+    const auto T = LeDataBR(MaskEditUltima->text());
+    if (!T) {
+        d.message(QStringLiteral("Data final inválida !!"));
+        app.ExportaPDF = false;
+        MaskEditUltima->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Fim fim{this};
+    TabelasFgts tabelas;
+    QString erro;
+    if (!CarregaTabelasFgts(m_tabela->asInt(QStringLiteral("Codigo")), &tabelas, &erro)) {
+        d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro), MsgIcon::Error);
+        return;
+    }
+    const QList<ValorIndice>& indices = tabelas.indices;
+    if (!indices.isEmpty()) {
+        const QDate ultima = indices.last().data;
+        if (MesIndice(ultima) < MesIndice(*T))
+            MostraAviso(QStringLiteral("Atenção !! você escolheu a data do calculo em ") + DateToStr(*T) +
+                            QStringLiteral(" entretanto, o Índice escolhido (") + m_tabela->asString(QStringLiteral("Nome")) +
+                            QStringLiteral(") esta atualizado ate a data ") + DateToStr(ultima) +
+                            QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ") +
+                            FormatDateTime(QStringLiteral("mmmm/yyyy"), ultima) + QStringLiteral(". Por favor atualize o Índice!!!"),
+                        true, this);
+    }
+    if (indices.isEmpty()) {
+        d.message(QStringLiteral("Tabela sem índices cadastrados !"));
+        return;
+    }
+    setEnabled(false);
+    WaitPnl->setVisible(true);
+    repaint();
+    if (EditJuros->text().isEmpty())
+        j.TaxaJuros1 = 0;
+    if (EditHonorarios->text().isEmpty())
+        j.PercHonorarios = 0;
+    if (EditHonorariosv->text().isEmpty())
+        j.ValorFixoHonorarios = 0;
+    if (EditSaldoFinalCEF->text().isEmpty())
+        j.SaldoFinalCEF = 0;
+
+    // The hourglass covers the run; the preview that follows has the normal cursor.
+    std::optional<BusyGuard> ampulheta(std::in_place);
+    const ParametrosFgts p = parametros(*T, tabelas);
+    const TituloFgts tit = titulo();
+    if (ChkResumo->isChecked()) {
+        m_resumo.clear();
+        for (int i = 0; i < ProcessosCheckListBox->count(); ++i) {
+            QListWidgetItem* item = ProcessosCheckListBox->item(i);
+            if (item->checkState() != Qt::Checked)
+                continue;
+            ContaFgts conta;
+            if (!CarregaContaFgts(item->text(), &conta))
+                continue;
+            // The summary prints both balances of every account: both tables must hold its months.
+            const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, true);
+            if (!faltam.vazio()) {
+                d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
+                return;
+            }
+            m_resultado = CalculaContaFgts(conta, p);
+            if (!m_resultado.ok) {
+                d.message(m_resultado.mensagem);
+                return;
+            }
+            m_resumo.append(LinhaResumo(conta, m_resultado));
+        }
+        if (m_resumo.isEmpty()) {
+            d.message(QStringLiteral("Nenhum Cálculo Selecionado !!!"));
+            return;
+        }
+        m_relatorio = RelatoriosFgts::doResumo(m_resumo, tit);
+    } else {
+        ContaFgts conta;
+        const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
+        if (id.isEmpty() || !CarregaContaFgts(id, &conta)) {
+            d.message(QStringLiteral("Processo inexistente !!"));
+            return;
+        }
+        const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, conta.comparativo());
+        if (!faltam.vazio()) {
+            d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
+            return;
+        }
+        m_resultado = CalculaContaFgts(conta, p);
+        if (!m_resultado.ok) {
+            d.message(m_resultado.mensagem);
+            return;
+        }
+        m_relatorio = RelatoriosFgts::daConta(conta, m_resultado, nomeTipoCalculo(conta.TipoCalculo), tit);
+    }
+    ampulheta.reset();
+    emite();
+    estadoAposCalculo(true);
+}
+
+} // namespace quintara

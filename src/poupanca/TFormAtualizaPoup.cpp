@@ -1,0 +1,663 @@
+#include "TFormAtualizaPoup.h"
+#include "frame/AjusteJanela.h"
+
+#include "poupanca/CarregaDadosPoupanca.h"
+#include "poupanca/TFormImprimeDemonstrativoPoupanca.h"
+#include "poupanca/TFormParccalcPoup.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
+#include "core/Texto.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "ui/AppState.h"
+#include "ui/BusyGuard.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
+#include "ui/TOKRightDlg.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quintara {
+
+namespace {
+
+TFormAtualizaPoup*& instancia()
+{
+    static TFormAtualizaPoup* w = nullptr;
+    return w;
+}
+
+const QString CaptionOutros = QStringLiteral("Outros.............:");
+const QStringList Planos = {QStringLiteral("Bresser"),           QStringLiteral("Verão"),
+                            QStringLiteral("Collor 1 (MAR-90)"), QStringLiteral("Collor 1 (ABR-90)"),
+                            QStringLiteral("Collor 1 (MAI-90)"), QStringLiteral("Collor 2")};
+
+struct LinhaTotal {
+    const char* caption;
+    const char* nome;
+};
+const LinhaTotal LinhasTotais[11] = {
+    {"Principal .........:", "LabelTotalSaldo"},
+    {"ValorBase .........:", "LabelTotalPrincipal"},
+    {"C.M. do Principal..:", "LabelTotalCorrecaoPrincipal"},
+    {"Juros Principal....:", "LabelTotalJurosPrincipal"},
+    {"Sub-Total 1 .......:", "LabelSubTotal1"},
+    {"Honorarios.........:", "LabelValorHonorarios"},
+    {"Multa..............:", "LabelValorMulta"},
+    {"Honorarios Sentença:", "LabelValorHonorariosSentenca"},
+    {"Outros.............:", "LabelValorOutros1"},
+    {"Outros.............:", "LabelValorOutros2"},
+    {"    TOTAL GERAL ==>:", "LabelTotalGeral"},
+};
+
+QString porSinal(double v)
+{
+    return FormatFloat(kMascaraReais, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+}
+
+QString captionOutros(const QString& descricao)
+{
+    if (descricao.isEmpty())
+        return CaptionOutros;
+    return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
+}
+
+const char* const TextoLeiaMais =
+    "OS EXPURGOS DE ABRIL DE 1990, MAIO DE 1990 E FEVEREIRO DE 1991 NÃO SÃO ACEITOS DE FORMA UNÂNIME, AO CONTRÁRIO DOS "
+    "DE JUNHO DE 1987, JANEIRO DE 1989 E MARÇO DE 1990.\n"
+    "ESTES TRÊS EXPURGOS AFETAM OS VALORES CORRIGIDOS A PARTIR DE JUNHO DE 1987, JANEIRO DE 1989 E MARÇO DE 1990.\n"
+    "MUITOS PROFISSIONAIS NÃO OS INCLUEM NO CÁLCULO. AQUI VOCÊ DECIDE SE ELES ENTRAM OU NÃO NO CÁLCULO.\n\n"
+    "ABRIL DE 1990: 45,5240%\n"
+    "MAIO DE 1990: 8,4094%\n"
+    "FEVEREIRO DE 1991: 22,4794%";
+
+} // namespace
+
+EstadoPoupanca& EstadoPoupanca::instance()
+{
+    static EstadoPoupanca e;
+    return e;
+}
+
+TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
+
+TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
+
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent)
+{
+    setObjectName(QStringLiteral("FormAtualizaPoup"));
+    setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
+    move(2, 2);
+    instancia() = this;
+    abreSobAmpulheta([this] { return abreTabelas(); });
+    montaJanela();
+    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
+    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
+    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
+    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
+    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
+    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
+    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    estadoAposCalculo(false);
+    // The chosen account is an input of the run too.
+    vigia([this] { return ProcessoAtual(); });
+    KeyRules::instala(this);
+}
+
+TFormAtualizaPoup::~TFormAtualizaPoup()
+{
+    if (instancia() == this)
+        instancia() = nullptr;
+    delete m_parccalc;
+}
+
+bool TFormAtualizaPoup::abreTabelas()
+{
+    m_indice = new Dataset(QStringLiteral("INDPOUP"), this);
+    m_indice->setObjectName(QStringLiteral("TableIndice"));
+    m_moeda = new Dataset(QStringLiteral("MOEDA"), this);
+    m_moeda->setObjectName(QStringLiteral("TableMoeda"));
+    m_processo = new Dataset(QStringLiteral("PROCESSOPOUP"), this);
+    m_processo->setObjectName(QStringLiteral("TableProcesso"));
+    m_parcela = new Dataset(QStringLiteral("PARCPOUP"), this);
+    m_parcela->setObjectName(QStringLiteral("TableParcela"));
+    m_parcela->setIndexName(QStringLiteral("ChaveTipoData"));
+    m_parcela->setMasterLink(m_processo, {QStringLiteral("Identificacao")});
+    m_preferencia = new Dataset(QStringLiteral("PREFER"), this);
+    m_preferencia->setObjectName(QStringLiteral("TablePReferencia"));
+    for (Dataset* t : {m_indice, m_moeda, m_processo, m_parcela, m_preferencia})
+        if (!AbreTabela(*t))
+            return false;
+    return true;
+}
+
+// The window, top to bottom: the button row, the parameters, the purges note, the cases grid, the fees and the
+// totals. Each panel has its own builder; ligaSinais wires them all once they exist.
+void TFormAtualizaPoup::montaJanela()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(4, 4, 4, 4);
+    raiz->setSpacing(4);
+    montaBotoes(raiz);
+    montaParametros(raiz);
+    montaLeiaMais(raiz);
+    montaGradeProcesso(raiz);
+    montaInferior(raiz);
+    montaTotais(raiz);
+    raiz->addStretch();
+    limpaTotais();
+    ligaSinais();
+}
+
+void TFormAtualizaPoup::montaBotoes(QVBoxLayout* raiz)
+{
+    auto* botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
+        b = botaoDaFila(this, botoes, nome, texto, dica);
+    };
+    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"));
+    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"));
+    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
+    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+}
+
+// ---- Parameters: case and plan, interest, fine, index and dates ----
+void TFormAtualizaPoup::montaParametros(QVBoxLayout* raiz)
+{
+    PanelParametros = new QFrame(this);
+    PanelParametros->setObjectName(QStringLiteral("PanelParametros"));
+    auto* gpar = new QGridLayout(PanelParametros);
+    gpar->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(PanelParametros);
+    gpar->addWidget(montaProcesso(), 0, 0, 2, 1);
+    gpar->addWidget(montaTaxaJuros(), 0, 1);
+    gpar->addWidget(montaMulta(), 1, 1);
+    gpar->addWidget(montaTabela(), 2, 0, 1, 2);
+}
+
+QGroupBox* TFormAtualizaPoup::montaProcesso()
+{
+    auto* caixaProcesso = new QGroupBox(QStringLiteral("Processo"), PanelParametros);
+    caixaProcesso->setObjectName(QStringLiteral("GroupBoxProcesso"));
+    auto* gp = new QGridLayout(caixaProcesso);
+    int linha = montaQuadroCaso(caixaProcesso, gp, m_processo, BitBtnProcesso);
+    gp->addWidget(new QLabel(QStringLiteral("Plano"), caixaProcesso), linha, 0);
+    cbxPlano = new QComboBox(caixaProcesso);
+    cbxPlano->setObjectName(QStringLiteral("cbxPlano"));
+    cbxPlano->setEditable(true);
+    cbxPlano->setInsertPolicy(QComboBox::NoInsert);
+    cbxPlano->addItems(Planos);
+    cbxPlano->setCurrentIndex(0);
+    gp->addWidget(cbxPlano, linha, 1, 1, 2);
+    gp->setColumnStretch(1, 1);
+    return caixaProcesso;
+}
+
+QGroupBox* TFormAtualizaPoup::montaTaxaJuros()
+{
+    auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), PanelParametros);
+    taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
+    auto* gt = new QGridLayout(taxa);
+    gt->addWidget(new QLabel(QStringLiteral("Antes de 01/01/2003"), taxa), 0, 0);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
+    gt->addWidget(EditJuros, 0, 1);
+    gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 0, 2);
+    gt->addWidget(new QLabel(QStringLiteral("Depois de 01/01/2003"), taxa), 1, 0);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
+    gt->addWidget(EditJuros2, 1, 1);
+    gt->addWidget(new QLabel(QStringLiteral("%"), taxa), 1, 2);
+    cbxtaxajuros = new QComboBox(taxa);
+    cbxtaxajuros->setObjectName(QStringLiteral("cbxtaxajuros"));
+    cbxtaxajuros->addItems({QStringLiteral("ao mes"), QStringLiteral("ao ano")});
+    cbxtaxajuros->setCurrentIndex(0);
+    gt->addWidget(cbxtaxajuros, 2, 0, 1, 3);
+    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), taxa);
+    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
+    auto* gj = new QVBoxLayout(radgrpjuros);
+    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
+    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
+    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
+    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
+    RadioSimples->setChecked(true);
+    gj->addWidget(RadioSimples);
+    gj->addWidget(RadioCompostos);
+    gt->addWidget(radgrpjuros, 3, 0, 1, 3);
+    CheckBoxProrata = new QCheckBox(QStringLiteral("Considerar o Pro RataDie"), taxa);
+    CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
+    CheckBoxProrata->setToolTip(QStringLiteral("Calculo dos juros nos periodos fracionados  - (Na duvida, deixe a opcao "
+                                               "pro-rata die, que e mais largamente utilizada)"));
+    gt->addWidget(CheckBoxProrata, 4, 0, 1, 3);
+    return taxa;
+}
+
+QGroupBox* TFormAtualizaPoup::montaMulta()
+{
+    auto* multa = new QGroupBox(QStringLiteral("Multa"), PanelParametros);
+    multa->setObjectName(QStringLiteral("GroupBoxMulta"));
+    auto* gm = new QGridLayout(multa);
+    gm->addWidget(new QLabel(QStringLiteral("Multa"), multa), 0, 0);
+    EditMulta = novaCaixaNumero(multa, "EditMulta", 6);
+    gm->addWidget(EditMulta, 0, 1);
+    gm->addWidget(new QLabel(QStringLiteral("%"), multa), 0, 2);
+    gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
+    CbxIncMulta = new QComboBox(multa);
+    CbxIncMulta->setObjectName(QStringLiteral("CbxIncMulta"));
+    CbxIncMulta->setToolTip(QStringLiteral("CPC: Multa sob Sentença + honorários. Padrão: Multa sob Sentença"));
+    CbxIncMulta->addItems({QStringLiteral("Padrão"), QStringLiteral("475-J do CPC")});
+    CbxIncMulta->setCurrentIndex(0);
+    gm->addWidget(CbxIncMulta, 1, 1, 1, 2);
+    return multa;
+}
+
+QGroupBox* TFormAtualizaPoup::montaTabela()
+{
+    auto* tabela = new QGroupBox(QStringLiteral("Tabela: Poupança Diária"), PanelParametros);
+    tabela->setObjectName(QStringLiteral("GroupBoxTabela"));
+    auto* gtab = new QGridLayout(tabela);
+    auto* fechado = new QGroupBox(QStringLiteral("Mes fechado"), tabela);
+    auto* gf = new QHBoxLayout(fechado);
+    CheckBoxInicial = new QCheckBox(QStringLiteral("data inicial"), fechado);
+    CheckBoxInicial->setObjectName(QStringLiteral("CheckBoxInicial"));
+    CheckBoxFinal = new QCheckBox(QStringLiteral("data final"), fechado);
+    CheckBoxFinal->setObjectName(QStringLiteral("CheckBoxFinal"));
+    gf->addWidget(CheckBoxInicial);
+    gf->addWidget(CheckBoxFinal);
+    gtab->addWidget(fechado, 0, 0, 1, 3);
+    gtab->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), tabela), 1, 0);
+    MaskEditUltima = new QLineEdit(tabela);
+    MaskEditUltima->setObjectName(QStringLiteral("MaskEditUltima"));
+    MaskEditUltima->setInputMask(QStringLiteral("99/99/9999;_"));
+    MaskEditUltima->setMaximumWidth(100);
+    gtab->addWidget(MaskEditUltima, 1, 1);
+    gtab->addWidget(new QLabel(QStringLiteral("Deseja incluir os 3 expurgos?"), tabela), 2, 0);
+    CbxExpurgos = new QComboBox(tabela);
+    CbxExpurgos->setObjectName(QStringLiteral("CbxExpurgos"));
+    CbxExpurgos->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
+    CbxExpurgos->setCurrentIndex(0);
+    gtab->addWidget(CbxExpurgos, 2, 1);
+    BitBtnLeiaMais = new QPushButton(QStringLiteral("Leia Mais"), tabela);
+    BitBtnLeiaMais->setObjectName(QStringLiteral("BitBtnLeiaMais"));
+    BitBtnLeiaMais->setFlat(true);
+    gtab->addWidget(BitBtnLeiaMais, 2, 2);
+    return tabela;
+}
+
+// "Leia Mais": the purges that not everyone accepts.
+void TFormAtualizaPoup::montaLeiaMais(QVBoxLayout* raiz)
+{
+    PanelLeiaMais = new QFrame(this);
+    PanelLeiaMais->setObjectName(QStringLiteral("PanelLeiaMais"));
+    PanelLeiaMais->setFrameShape(QFrame::Box);
+    auto* gl = new QVBoxLayout(PanelLeiaMais);
+    auto* texto = new QPlainTextEdit(QString::fromUtf8(TextoLeiaMais), PanelLeiaMais);
+    texto->setObjectName(QStringLiteral("MemoLeiaMais"));
+    texto->setReadOnly(true);
+    gl->addWidget(texto);
+    auto* sairLeia = new QPushButton(QStringLiteral("&Sair"), PanelLeiaMais);
+    sairLeia->setObjectName(QStringLiteral("BitBtnSairLeiaMais"));
+    gl->addWidget(sairLeia, 0, Qt::AlignRight);
+    PanelLeiaMais->setVisible(false);
+    raiz->addWidget(PanelLeiaMais);
+}
+
+// The cases grid, dropped over the window by the case button.
+void TFormAtualizaPoup::montaGradeProcesso(QVBoxLayout* raiz)
+{
+    GridProcesso = new DbGrid(m_processo,
+                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                              this);
+    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
+    GridProcesso->setFixedHeight(190);
+    GridProcesso->setVisible(false);
+    GridProcesso->installEventFilter(this);
+    raiz->addWidget(GridProcesso);
+}
+
+// ---- Fees and other amounts ----
+void TFormAtualizaPoup::montaInferior(QVBoxLayout* raiz)
+{
+    PanelInferior = new QFrame(this);
+    PanelInferior->setObjectName(QStringLiteral("PanelInferior"));
+    PanelInferior->setFrameShape(QFrame::StyledPanel);
+    PanelInferior->installEventFilter(this);
+    auto* gi = new QGridLayout(PanelInferior);
+    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
+    EditHonorarios = novaCaixaNumero(PanelInferior, "EditHonorarios", 6);
+    gi->addWidget(EditHonorarios, 0, 1);
+    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
+    EditHonorariosv = novaCaixaNumero(PanelInferior, "EditHonorariosv", 18);
+    gi->addWidget(EditHonorariosv, 0, 3);
+    CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
+    CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
+    gi->addWidget(CheckBoxHonorarios, 0, 4);
+    gi->addWidget(new QLabel(QStringLiteral("Honorarios de Cumprimento de Sentença"), PanelInferior), 1, 0, 1, 3);
+    EditHonorariosSentenca = novaCaixaNumero(PanelInferior, "EditHonorariosSentenca", 6);
+    gi->addWidget(EditHonorariosSentenca, 1, 3);
+    gi->addWidget(montaOutrosValores(), 2, 0, 1, 5);
+    raiz->addWidget(PanelInferior);
+}
+
+QGroupBox* TFormAtualizaPoup::montaOutrosValores()
+{
+    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
+    auto* go = new QGridLayout(outros);
+    auto descricao = [&](QLineEdit*& e, const char* nome) {
+        e = new QLineEdit(outros);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(18);
+    };
+    descricao(EditOutros1, "EditOutros1");
+    descricao(EditOutros2, "EditOutros2");
+    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
+    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
+    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
+    go->addWidget(EditOutros1, 0, 1);
+    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
+    go->addWidget(EditOutros1v, 0, 3);
+    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 1, 0);
+    go->addWidget(EditOutros2, 1, 1);
+    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
+    go->addWidget(EditOutros2v, 1, 3);
+    return outros;
+}
+
+// ---- Totals, kept but not shown ----
+void TFormAtualizaPoup::montaTotais(QVBoxLayout* raiz)
+{
+    PanelTotais = new QFrame(this);
+    PanelTotais->setObjectName(QStringLiteral("PanelTotais"));
+    auto* gtot = new QGridLayout(PanelTotais);
+    for (int i = 0; i < 11; ++i) {
+        auto* c = new QLabel(QString::fromUtf8(LinhasTotais[i].caption), PanelTotais);
+        c->setFont(fonteFixa());
+        auto* v = new QLabel(PanelTotais);
+        v->setObjectName(QString::fromLatin1(LinhasTotais[i].nome));
+        v->setFont(fonteFixa());
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        gtot->addWidget(c, i, 0);
+        gtot->addWidget(v, i, 1);
+        m_valores[size_t(i)] = v;
+        if (i == 8) {
+            LabelCaptionOutros1 = c;
+            c->setObjectName(QStringLiteral("LabelCaptionOutros1"));
+        } else if (i == 9) {
+            LabelCaptionOutros2 = c;
+            c->setObjectName(QStringLiteral("LabelCaptionOutros2"));
+        }
+    }
+    BitBtnParcelas = new QPushButton(QStringLiteral("Parcelas"), PanelTotais);
+    BitBtnParcelas->setObjectName(QStringLiteral("BitBtnParcelas"));
+    gtot->addWidget(BitBtnParcelas, 11, 0, 1, 2);
+    PanelTotais->setVisible(false);
+    raiz->addWidget(PanelTotais);
+}
+
+void TFormAtualizaPoup::ligaSinais()
+{
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnProcessarClick);
+    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnNovoCalculoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
+    connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] {
+        PanelLeiaMais->setVisible(true);
+        mostraNaRolagem(PanelLeiaMais);
+    });
+    connect(PanelLeiaMais->findChild<QPushButton*>(QStringLiteral("BitBtnSairLeiaMais")), &QPushButton::clicked, this,
+            [this] { PanelLeiaMais->setVisible(false); });
+    connect(GridProcesso, &QAbstractItemView::doubleClicked, this, [this] { mostraGrade(false); });
+    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
+        m_processo->refresh();
+        mostraGrade(true);
+    });
+    connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnParcelasClick);
+}
+
+void TFormAtualizaPoup::mostraGrade(bool mostra) { JanelaCalculoBase::mostraGrade(GridProcesso, mostra); }
+
+QString TFormAtualizaPoup::ProcessoAtual() const
+{
+    return m_processo && m_processo->isOpen() && !m_processo->isEmpty()
+        ? m_processo->asString(QStringLiteral("Identificacao"))
+        : QString();
+}
+
+QString TFormAtualizaPoup::PlanoAtual() const
+{
+    const int i = Planos.indexOf(cbxPlano->currentText());
+    return i < 0 ? QString() : QString(QChar(u'A' + i));
+}
+
+QString TFormAtualizaPoup::TextoPlano() const { return cbxPlano->currentText(); }
+QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text(); }
+QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
+QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
+
+bool& TFormAtualizaPoup::primeiraAtivacao() const { return EstadoPoupanca::instance().PrimeiraAtivacao; }
+
+void TFormAtualizaPoup::carregaPreferencias()
+{
+    EstadoPoupanca& estado = EstadoPoupanca::instance();
+    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processopoup))});
+    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    m_preferencia->first();
+    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
+    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
+    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
+    ParametrosPoupanca& p = estado.parametros;
+    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
+        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel, 4);
+    };
+    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
+    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
+    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
+    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+    carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
+}
+
+void TFormAtualizaPoup::guardaUltimo()
+{
+    Settings::setUltimo(QString::fromLatin1(Settings::Processopoup), ProcessoAtual());
+}
+
+// ---- Number boxes ----
+
+bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        if (alvo == GridProcesso)
+            GridProcesso->setVisible(false);
+    } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
+        mostraGrade(false);
+    }
+    return JanelaCalculoBase::eventFilter(alvo, e);
+}
+
+// ---- Snapshot and run ----
+
+EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
+{
+    EntradaPoupanca e;
+    e.dataFinal = DataDeTexto(MaskEditUltima->text());
+    e.incluiExpurgos = CbxExpurgos->currentIndex() == 0;
+    e.mesFechadoInicial = CheckBoxInicial->isChecked();
+    e.mesFechadoFinal = CheckBoxFinal->isChecked();
+    e.proRata = CheckBoxProrata->isChecked();
+    e.unidadeTaxa = cbxtaxajuros->currentIndex() == 1 ? 1 : 0;
+    e.jurosCompostos = RadioCompostos->isChecked();
+    e.multa475J = CbxIncMulta->currentIndex() == 1;
+    e.honorariosComMulta = CheckBoxHonorarios->isChecked();
+    e.parametros = EstadoPoupanca::instance().parametros;
+    return e;
+}
+
+void TFormAtualizaPoup::BitBtnProcessarClick()
+{
+    // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
+    saiCaixaEmFoco(false);
+    if (!numerosValidos())
+        return;
+
+    DadosPoupanca dados;
+    QString erro;
+    if (!CarregaDadosPoupanca(ProcessoAtual(), PlanoAtual(), &dados, &erro)) {
+        Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro), MsgIcon::Error);
+        return;
+    }
+    if (dados.saldos.empty()) {
+        Dialogs::instance().message(QStringLiteral("Não Existe nenhuma parcela referente ao Plano ") + cbxPlano->currentText(),
+                                    MsgIcon::Error);
+        return;
+    }
+    EntradaPoupanca entrada = EntradaAtual();
+    if (!entrada.dataFinal.isValid()) {
+        Dialogs::instance().message(QStringLiteral("Data final inválida !!"));
+        MaskEditUltima->setFocus();
+        return;
+    }
+    if (!dados.indices.empty()) {
+        const QDate ultima = dados.indices.back().data;
+        if (MesIndice(entrada.dataFinal) > MesIndice(ultima))
+            MostraAviso(QStringLiteral("Atenção !! você escolheu a data do calculo em ") + DateToStr(entrada.dataFinal)
+                            + QStringLiteral(" entretanto, o Índice (Poupança Diária) está atualizado até a data ")
+                            + DateToStr(ultima)
+                            + QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ")
+                            + FormatDateTime(QStringLiteral("mmmm/yyyy"), ultima)
+                            + QStringLiteral(". Por favor atualize o Índice!!!"),
+                        true, this);
+    } else {
+        Dialogs::instance().message(QStringLiteral("Tabela sem índices cadastrados !"));
+        return;
+    }
+
+    ResultadoPoupanca r;
+    {
+        BusyGuard ampulheta(this);
+        // An empty box counts as 0 for its parameter.
+        ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+        const std::pair<QLineEdit*, double*> caixas[] = {
+            {EditJuros, &p.TaxaJuros1},           {EditJuros2, &p.TaxaJuros2},
+            {EditMulta, &p.PercMulta},            {EditHonorarios, &p.PercHonorarios},
+            {EditHonorariosv, &p.ValorFixoHonorarios}, {EditHonorariosSentenca, &p.PercHonorariosSentenca},
+            {EditOutros1v, &p.ValorOutros1},      {EditOutros2v, &p.ValorOutros2}};
+        for (const auto& [caixa, variavel] : caixas)
+            if (caixa->text().isEmpty())
+                *variavel = 0;
+        entrada.parametros = p;
+        r = CorrecaoPoupanca(entrada, dados).Executa();
+    }
+    if (!r.concluido()) {
+        if (!r.mensagem.isEmpty())
+            Dialogs::instance().message(r.mensagem, MsgIcon::Error);
+        return;
+    }
+    EstadoPoupanca::instance().totais = r.totais;
+    EstadoPoupanca::instance().resultados = r.resultados;
+    mostraTotais(r);
+    delete m_parccalc;
+    m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
+    m_dados = std::make_shared<const DadosPoupanca>(std::move(dados));
+    estadoAposCalculo(true);
+    guardaExecucao();
+    abreDemonstrativo(false);
+}
+
+void TFormAtualizaPoup::mostraTotais(const ResultadoPoupanca& r)
+{
+    const Totalizadores& t = r.totais;
+    const ResultadosPoupanca& s = r.resultados;
+    const ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    m_valores[0]->setText(FormatFloat(kMascaraReais, t.NonoTotal) + QStringLiteral("   "));
+    m_valores[1]->setText(FormatFloat(kMascaraReais, t.TotalPrincipal) + QStringLiteral("(+)"));
+    m_valores[2]->setText(FormatFloat(kMascaraReais, t.TotalCorrecaoPrincipal) + QStringLiteral("(+)"));
+    m_valores[3]->setText(FormatFloat(kMascaraReais, t.TotalJurosPrincipal) + QStringLiteral("(+)"));
+    m_valores[4]->setText(FormatFloat(kMascaraReais, s.SubTotal1) + QStringLiteral("(+)"));
+    m_valores[5]->setText(porSinal(s.ValorHonorarios));
+    m_valores[6]->setText(FormatFloat(kMascaraReais, s.ValorMulta) + QStringLiteral("(+)"));
+    m_valores[7]->setText(porSinal(s.ValorHonorariosSentenca));
+    m_valores[8]->setText(porSinal(p.ValorOutros1));
+    m_valores[9]->setText(porSinal(p.ValorOutros2));
+    m_valores[10]->setText(porSinal(s.TotalGeral));
+    LabelCaptionOutros1->setText(captionOutros(EditOutros1->text()));
+    LabelCaptionOutros2->setText(captionOutros(EditOutros2->text()));
+}
+
+void TFormAtualizaPoup::limpaTotais()
+{
+    for (QLabel* l : m_valores)
+        l->clear();
+    LabelCaptionOutros1->setText(CaptionOutros);
+    LabelCaptionOutros2->setText(CaptionOutros);
+}
+
+void TFormAtualizaPoup::estadoAposCalculo(bool calculado)
+{
+    estadoDosControles(calculado, {BitBtnProcessar, PanelParametros, PanelInferior},
+                       {BitBtnNovoCalculo, BitBtnExportarPdf, BitBtnParcelas});
+}
+
+void TFormAtualizaPoup::BitBtnNovoCalculoClick()
+{
+    limpaTotais();
+    EditOutros1->clear();
+    EditOutros2->clear();
+    EditOutros1v->clear();
+    EditOutros2v->clear();
+    EstadoPoupanca::instance().parametros.ValorOutros1 = 0;
+    EstadoPoupanca::instance().parametros.ValorOutros2 = 0;
+    estadoAposCalculo(false);
+    descartaExecucao();
+    m_dados.reset();
+    delete m_parccalc;
+}
+
+void TFormAtualizaPoup::BitBtnParcelasClick()
+{
+    if (m_parccalc)
+        m_parccalc->exec();
+}
+
+void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
+{
+    // A page never mixes the run with a later edit.
+    if (!execucaoVigente())
+        return;
+    AppState::instance().ExportaPDF = pdf;
+    auto* d = new TFormImprimeDemonstrativoPoupanca(this);
+    d->show();
+    d->hide();
+    QApplication::processEvents();
+    delete d;
+    // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
+    AppState::instance().ExportaPDF = false;
+}
+
+void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }
+
+} // namespace quintara

@@ -1,0 +1,145 @@
+#pragma once
+// The savings calculation window: one plan row of one savings case brought to a final date by the daily savings
+// index, with interest, fine and fees. The arithmetic is CorrecaoPoupanca's; the window gathers the snapshot, keeps
+// the totals (not shown) and the results grid of the last run, and opens the statement at the end of every run.
+
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "civil/JanelaCalculoBase.h"
+#include "poupanca/CorrecaoPoupanca.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+namespace quintara {
+
+class Dataset;
+class DbGrid;
+class TFormParccalcPoup;
+
+// The unit's state that outlives the window: the parameter set, the first-activation flag and the last run.
+struct EstadoPoupanca {
+    static EstadoPoupanca& instance();
+    ParametrosPoupanca parametros;
+    bool PrimeiraAtivacao = true;
+    Totalizadores totais;
+    ResultadosPoupanca resultados;
+};
+
+class TFormAtualizaPoup : public JanelaCalculoBase {
+    Q_OBJECT
+public:
+    explicit TFormAtualizaPoup(QWidget* parent = nullptr);
+    ~TFormAtualizaPoup() override;
+
+    static TFormAtualizaPoup* FormAtualizaPoup();
+
+    // The engine's snapshot of the window as it stands (the statement takes it at its own creation).
+    EntradaPoupanca EntradaAtual() const;
+    QString ProcessoAtual() const;
+    // Letter of the plan chosen in "Plano"; empty when the box holds a text that is no item (every row).
+    QString PlanoAtual() const;
+    QString TextoPlano() const;
+    QString DescricaoOutros1() const;
+    QString DescricaoOutros2() const;
+    QString TextoDataFinal() const;
+
+    Dataset* TableProcesso() const { return m_processo; }
+    Dataset* TablePReferencia() const { return m_preferencia; }
+    // The balances, index and currencies the last run read (nullptr before a run): its statement prints from them.
+    const DadosPoupanca* DadosDoCalculo() const { return m_dados.get(); }
+    TFormParccalcPoup* FormParccalcPoup() const;
+
+public Q_SLOTS:
+    void BitBtnProcessarClick();
+    void BitBtnNovoCalculoClick();
+    void BitBtnExportarPdfClick();
+    void BitBtnParcelasClick();
+
+protected:
+    bool& primeiraAtivacao() const override;
+    void carregaPreferencias() override;
+    void guardaUltimo() override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void montaJanela();
+    void montaBotoes(QVBoxLayout* raiz);
+    void montaParametros(QVBoxLayout* raiz);
+    QGroupBox* montaProcesso();
+    QGroupBox* montaTaxaJuros();
+    QGroupBox* montaMulta();
+    QGroupBox* montaTabela();
+    void montaLeiaMais(QVBoxLayout* raiz);
+    void montaGradeProcesso(QVBoxLayout* raiz);
+    void montaInferior(QVBoxLayout* raiz);
+    QGroupBox* montaOutrosValores();
+    void montaTotais(QVBoxLayout* raiz);
+    void ligaSinais();
+    bool abreTabelas();
+    void mostraTotais(const ResultadoPoupanca& r);
+    void limpaTotais();
+    void estadoAposCalculo(bool calculado);
+    void abreDemonstrativo(bool pdf);
+    void mostraGrade(bool mostra);
+
+    Dataset* m_indice = nullptr;
+    Dataset* m_moeda = nullptr;
+    Dataset* m_processo = nullptr;
+    Dataset* m_parcela = nullptr;
+    Dataset* m_preferencia = nullptr;
+
+    QPushButton* BitBtnProcessar = nullptr;
+    QPushButton* BitBtnNovoCalculo = nullptr;
+    QPushButton* BitBtnExportarPdf = nullptr;
+    QPushButton* BitBtnSair = nullptr;
+    QPushButton* BitBtnParcelas = nullptr;
+    QPushButton* BitBtnProcesso = nullptr;
+    QPushButton* BitBtnLeiaMais = nullptr;
+    QFrame* PanelParametros = nullptr;
+    QFrame* PanelInferior = nullptr;
+    QFrame* PanelLeiaMais = nullptr;
+    QFrame* PanelTotais = nullptr;
+    DbGrid* GridProcesso = nullptr;
+
+    QComboBox* cbxPlano = nullptr;
+    QLineEdit* EditJuros = nullptr;
+    QLineEdit* EditJuros2 = nullptr;
+    QComboBox* cbxtaxajuros = nullptr;
+    QRadioButton* RadioSimples = nullptr;
+    QRadioButton* RadioCompostos = nullptr;
+    QCheckBox* CheckBoxProrata = nullptr;
+    QLineEdit* EditMulta = nullptr;
+    QComboBox* CbxIncMulta = nullptr;
+    QLineEdit* EditHonorarios = nullptr;
+    QLineEdit* EditHonorariosv = nullptr;
+    QCheckBox* CheckBoxHonorarios = nullptr;
+    QLineEdit* EditHonorariosSentenca = nullptr;
+    QLineEdit* EditOutros1 = nullptr;
+    QLineEdit* EditOutros2 = nullptr;
+    QLineEdit* EditOutros1v = nullptr;
+    QLineEdit* EditOutros2v = nullptr;
+    QCheckBox* CheckBoxInicial = nullptr;
+    QCheckBox* CheckBoxFinal = nullptr;
+    QLineEdit* MaskEditUltima = nullptr;
+    QComboBox* CbxExpurgos = nullptr;
+
+    std::array<QLabel*, 11> m_valores{};
+    QLabel* LabelCaptionOutros1 = nullptr;
+    QLabel* LabelCaptionOutros2 = nullptr;
+
+    QPointer<TFormParccalcPoup> m_parccalc;
+    std::shared_ptr<const DadosPoupanca> m_dados;
+};
+
+} // namespace quintara

@@ -1,0 +1,664 @@
+// The condominium windows through their widgets: the register opened from the main menu, a unit and its fees typed
+// in, the calculation window opened by "Atualizar", the unit choice, the run and the result grid, and the statement
+// exported as PDF and read back.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "condominio/CarregaDadosCondominio.h"
+#include "condominio/DemonstrativoCondominio.h"
+#include "condominio/TFormAtualizaCONDO.h"
+#include "condominio/TFormProcessoCONDO.h"
+#include "core/Formato.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/TFormMenu.h"
+#include "indices/TFormIndice.h"
+#include "report/SaidaRelatorio.h"
+#include "ui/AppState.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace quintara;
+
+namespace {
+
+QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+
+QString pastaComSkin()
+{
+    QString pasta = testsupport::newFolder("programa");
+    QFile f(pasta + "/macos.SKN");
+    f.open(QIODevice::WriteOnly);
+    f.write("x");
+    return pasta;
+}
+
+template <typename T>
+T* filho(QWidget* w, const char* nome)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+void digita(QLineEdit* caixa, const QString& texto)
+{
+    caixa->clear();
+    QTest::keyClicks(caixa, texto);
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(caixa, &saida);
+}
+
+void teclas(QWidget* w, const QString& t)
+{
+    for (QChar c : t)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void digitaNoRegistro(QWidget* janela, const char* nome, const QString& t)
+{
+    auto* c = filho<QLineEdit>(janela, nome);
+    c->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    c->selectAll();
+    teclas(c, t);
+}
+
+void clica(QWidget* janela, const char* nome)
+{
+    auto* b = filho<QToolButton>(janela, nome);
+    ASSERT_TRUE(b->isEnabled()) << nome;
+    b->click();
+    QApplication::processEvents();
+}
+
+struct Taxa {
+    const char* data;
+    double valor;
+};
+
+void gravaUnidade(const QString& id, const QString& condominio, const QString& responsavel,
+                  const std::vector<std::pair<const char*, double>>& taxas, const QString& telefone = {})
+{
+    Dataset u(QStringLiteral("PROCESSOCONDO"));
+    ASSERT_TRUE(u.open());
+    u.append();
+    u.setValue("Identificacao", id);
+    u.setValue("Secretaria", condominio);
+    u.setValue("Requerente", responsavel);
+    u.setValue("Requerido", "Portaria");
+    u.setValue("AdvRequerente", telefone);
+    ASSERT_TRUE(u.post());
+    Dataset p(QStringLiteral("PARCELACONDO"));
+    ASSERT_TRUE(p.open());
+    for (const auto& [data, valor] : taxas) {
+        p.append();
+        p.setValue("Identificacao", id);
+        p.setValue("Tipo", "1");
+        p.setValue("DataInicial", dt(data));
+        p.setValue("Valor", valor);
+        p.setValue("Juros", "S");
+        p.setValue("DataJuros", dt(data));
+        p.setValue("Correcao", "S");
+        p.setValue("Historico", "Taxa condominial");
+        ASSERT_TRUE(p.post());
+    }
+}
+
+class CondoJanelas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::freshDatabase();
+        AppState::instance().reset();
+        CondominioState::instance().reset();
+        SimboloDemonstrativoCondominio().clear();
+        registerModules();
+        menu = std::make_unique<TFormMenu>(pastaComSkin());
+        menu->resize(1400, 1000);
+        menu->show();
+        menu->formActivate();
+    }
+    void TearDown() override
+    {
+        if (TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO()) {
+            filho<QPushButton>(w, "BitBtnSair")->click();
+            QApplication::processEvents();
+        }
+        for (QMdiSubWindow* s : menu->findChildren<QMdiSubWindow*>())
+            s->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        menu.reset();
+    }
+    TFormProcessoCONDO* abreRegistro()
+    {
+        menu->executaItem(QStringLiteral("Condomínio"));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return menu->findChild<TFormProcessoCONDO*>();
+    }
+    TFormAtualizaCONDO* abreCalculo()
+    {
+        AbreAtualizaCONDO();
+        QApplication::processEvents();
+        TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO();
+        if (w)
+            w->FormActivate();
+        return w;
+    }
+    std::unique_ptr<TFormMenu> menu;
+};
+
+// Fees of the Sol condominium and one unit of a condominium whose name differs only in case.
+void gravaCondominios()
+{
+    gravaUnidade("101", "Sol", "Ana", {{"10/01/2023", 500.00}, {"10/02/2023", 500.00}}, "3333-0101");
+    gravaUnidade("102", "Sol", "Bruno", {{"10/03/2023", 480.00}});
+    gravaUnidade("201", "sol", "Carla", {{"10/01/2023", 700.00}});
+    gravaUnidade("301", "Lua", "Davi", {{"10/06/2023", 300.00}});
+}
+
+QStringList coluna(QTableView* grade, int c)
+{
+    QStringList r;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        r << grade->model()->index(i, c).data().toString();
+    return r;
+}
+
+} // namespace
+
+TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
+{
+    ScriptedDialogsGuard dialogs;
+    installDatasetErrorReporter();
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    EXPECT_TRUE(AppState::instance().JanelaProcessoAberta);
+    EXPECT_EQ(reg->windowTitle(), QString::fromUtf8("Cadastro de Apartamentos/Lojas Condomínio"));
+    QTabWidget* pag = reg->paginas();
+    ASSERT_EQ(pag->count(), 3);
+    EXPECT_EQ(pag->tabText(0), "Localizar Apartamento/Loja");
+    EXPECT_EQ(pag->tabText(1), "Dados Cadastrais");
+    EXPECT_EQ(pag->tabText(2), "Parcelas");
+    EXPECT_EQ(pag->currentIndex(), 1);
+    QStringList legendas;
+    for (const char* b : {"BotaoNovo", "BotaoSalvar", "BotaoExcluir", "BotaoCancelar", "BotaoAnterior", "BotaoProximo",
+                          "BotaoPrimeiro", "BotaoUltimo", "BotaoAtualizar", "BotaoIndices", "BotaoSair"})
+        legendas << filho<QToolButton>(reg, b)->text();
+    EXPECT_EQ(legendas.join('|'), QString::fromUtf8("&Novo|&Salvar|&Excluir|Cancelar|Anterior|Próximo|Primeiro|Último|"
+                                                    "Atualizar|Índices|Sair"));
+    // Only four boxes on the unit page.
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaChave")->text(), "Apartamento");
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaRequerente")->text(), QString::fromUtf8("Nome Responsável"));
+    EXPECT_EQ(filho<QPushButton>(reg, "BotaoBuscaRequerido")->text(), "Nome Contato");
+    EXPECT_EQ(reg->findChild<QLineEdit*>("EditAdvRequerente"), nullptr);
+    EXPECT_EQ(reg->findChild<QLineEdit*>("EditTipoDeAcao"), nullptr);
+
+    clica(reg, "BotaoNovo");
+    digitaNoRegistro(reg, "EditIdentificacao", "Apto 12");
+    digitaNoRegistro(reg, "EditSecretaria", QString::fromUtf8("Residencial Jardim das Acácias — Bloco B"));
+    digitaNoRegistro(reg, "EditRequerente", QString::fromUtf8("Conceição"));
+    digitaNoRegistro(reg, "EditRequerido", "Zelador");
+    clica(reg, "BotaoSalvar");
+    ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "Apto 12");
+    EXPECT_EQ(reg->TableProcesso()->asString("Secretaria"),
+              QString::fromUtf8("Residencial Jardim das Acácias — Bloco B"));   // wider than a court name
+    EXPECT_EQ(Settings::ultimo(Settings::ProcessoCONDO), "Apto 12");
+
+    pag->setCurrentIndex(TFormProcessoCONDO::PaginaParcelas);
+    QApplication::processEvents();
+    clica(reg, "BotaoNovo");
+    digitaNoRegistro(reg, "EditDataInicial", "10032024");
+    digitaNoRegistro(reg, "EditValor", "450,75");
+    digitaNoRegistro(reg, "EditHistorico", "Taxa de março");
+    clica(reg, "BotaoSalvar");
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    Dataset* p = reg->TableParcela();
+    ASSERT_EQ(p->recordCount(), 1);
+    EXPECT_EQ(p->asString("Tipo"), "1");
+    EXPECT_EQ(p->asString("Juros"), "S");
+    EXPECT_EQ(p->asString("Correcao"), "S");
+    EXPECT_EQ(p->asDate("DataInicial"), dt("10/03/2024"));
+    EXPECT_EQ(p->asDate("DataJuros"), dt("10/03/2024"));
+    EXPECT_DOUBLE_EQ(p->asFloat("Valor"), 450.75);
+    EXPECT_TRUE(p->isNull("DecimoTerceiroSalario") || p->asString("DecimoTerceiroSalario").trimmed().isEmpty());
+
+    // Deleting the unit takes its fees.
+    pag->setCurrentIndex(1);
+    QApplication::processEvents();
+    dialogs->answers.enqueue(false);   // No keeps the unit and its fees
+    clica(reg, "BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).value(0),
+              QString::fromUtf8("Confirma a exclusão de \"Apto 12\" com 1 parcela ?"));
+    EXPECT_EQ(reg->TableParcela()->recordCount(), 1);
+    clica(reg, "BotaoExcluir");
+    Dataset todas(QStringLiteral("PARCELACONDO"));
+    ASSERT_TRUE(todas.open());
+    EXPECT_EQ(todas.recordCount(), 0);
+}
+
+TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndexWindow)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    clica(reg, "BotaoAtualizar");
+    TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->pos(), QPoint(195, 0));
+    clica(reg, "BotaoAtualizar");
+    EXPECT_EQ(menu->findChildren<TFormAtualizaCONDO*>().size(), 1);
+
+    clica(reg, "BotaoIndices");
+    EXPECT_TRUE(AppState::instance().JanelaIndiceAberta);
+    EXPECT_EQ(menu->findChildren<TFormIndice*>().size(), 1);
+
+    // Closing writes the current unit to the settings file.
+    Settings::setUltimo(Settings::ProcessoCONDO, "");
+    const QString unidade = w->UnidadeAtual();
+    ASSERT_FALSE(unidade.isEmpty());
+    filho<QPushButton>(w, "BitBtnSair")->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_EQ(Settings::ultimo(Settings::ProcessoCONDO), unidade);
+    clica(reg, "BotaoAtualizar");
+    EXPECT_NE(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
+}
+
+TEST_F(CondoJanelas, TheCalculationWindowStartsWithThePreferenceDefaultsOnTheLastUnit)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "102");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Execucao dos calculos ");
+    EXPECT_EQ(w->UnidadeAtual(), "102");
+    EXPECT_EQ(w->TabelaAtual(), 36);
+    EXPECT_EQ(filho<QLineEdit>(w, "EditMulta")->text(), "2,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros2")->text(), "1,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditCondominio")->text(), "Sol");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditAptoLoja")->text(), "102");
+    EXPECT_FALSE(filho<QCheckBox>(w, "CheckBoxProrata")->isChecked());
+    EXPECT_EQ(filho<QComboBox>(w, "cbxtaxajuros")->currentText(), "ao mes");
+    EXPECT_TRUE(filho<QRadioButton>(w, "RadioJurosSimples")->isChecked());
+    EXPECT_EQ(filho<QComboBox>(w, "IncidenciaOutroV1ComboBox")->currentIndex(), 1);
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnSair")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnVisualizar")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnExportarPdf")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
+    // The condominium list: one row per name, "sol" apart from "Sol".
+    QStringList nomes = coluna(filho<QTableView>(w, "DBGridCondominio"), 0);
+    nomes.sort();
+    EXPECT_EQ(nomes, QStringList({"Lua", "Sol", "sol"}));
+    // The unit list shows the chosen condominium's units.
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0), QStringList({"101", "102"}));
+    filho<QCheckBox>(w, "CheckBoxTodosCondominios")->setChecked(true);
+    EXPECT_FALSE(filho<QLineEdit>(w, "EditCondominio")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnCondominio")->isEnabled());
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0).size(), 4);
+    filho<QCheckBox>(w, "CheckBoxTodosCondominios")->setChecked(false);
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0), QStringList({"101", "102"}));
+    // Moving in the condominium grid chooses and refreshes the unit list.
+    filho<QPushButton>(w, "BitBtnCondominio")->click();
+    QTableView* gc = filho<QTableView>(w, "DBGridCondominio");
+    EXPECT_TRUE(gc->isVisible());
+    for (int i = 0; i < gc->model()->rowCount(); ++i)
+        if (gc->model()->index(i, 0).data().toString() == "Lua")
+            gc->setCurrentIndex(gc->model()->index(i, 0));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditCondominio")->text(), "Lua");
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridAptoLoja"), 0), QStringList({"301"}));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditAptoLoja")->text(), "301");
+    EXPECT_EQ(w->EscolhaAtual().secretaria, "Lua");
+}
+
+TEST_F(CondoJanelas, ATelephoneStoredByOtherMeansStaysWhenTheUnitIsEdited)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaUnidade("101", "Sol", "Ana", {}, "3333-0101");
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    reg->formActivate();
+    ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "101");
+    digitaNoRegistro(reg, "EditRequerente", "Ana Maria");
+    clica(reg, "BotaoSalvar");
+    Dataset u(QStringLiteral("PROCESSOCONDO"));
+    ASSERT_TRUE(u.open());
+    ASSERT_TRUE(u.findKey({"101"}));
+    EXPECT_EQ(u.asString("Requerente"), "Ana Maria");
+    EXPECT_EQ(u.asString("AdvRequerente"), "3333-0101");
+}
+
+struct CasoEscolha {
+    const char* nome;
+    const char* unidade;           // chosen in the unit list
+    bool todosCondominios, todosAptos;
+    QStringList unidadesCalculadas;
+};
+
+class CondoEscolha : public CondoJanelas, public ::testing::WithParamInterface<CasoEscolha> {};
+
+TEST_P(CondoEscolha, TheCheckBoxesDecideWhichUnitsAreCalculated)
+{
+    const CasoEscolha& c = GetParam();
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, QString::fromLatin1(c.unidade));
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QCheckBox>(w, "CheckBoxTodosCondominios")->setChecked(c.todosCondominios);
+    w->ProcessoAptoLojaTable()->findKey({w->ProcessoAptoLojaTable()->asString("Secretaria"), QString::fromLatin1(c.unidade)});
+    filho<QCheckBox>(w, "CheckBoxTodosAptos")->setChecked(c.todosAptos);
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    QStringList feitas;
+    for (const LinhaCondominio& l : w->parcelasMemData())
+        if (!feitas.contains(l.Apartamento))
+            feitas << l.Apartamento;
+    EXPECT_EQ(feitas, c.unidadesCalculadas) << c.nome;
+    EXPECT_EQ(coluna(filho<QTableView>(w, "DBGridParcelas"), 0).size(), int(w->parcelasMemData().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CondoEscolha,
+    ::testing::Values(CasoEscolha{"uma unidade", "102", false, false, {"102"}},
+                      CasoEscolha{"o condominio", "102", false, true, {"101", "102"}},
+                      CasoEscolha{"caixa diferente", "201", false, true, {"201"}},
+                      CasoEscolha{"todos os condominios, uma unidade", "301", true, false, {"301"}},
+                      CasoEscolha{"tudo", "101", true, true, {"101", "102", "201", "301"}}));
+
+TEST_F(CondoJanelas, TheRunFillsTheResultSetAndTheTotalDueAndNovoCalculoZeroesTheOtherValues)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QCheckBox>(w, "CheckBoxTodosAptos")->setChecked(true);
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
+    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 30.0);
+    filho<QLineEdit>(w, "EditOutros1")->setText("Taxa extra");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1")->text(), "Taxa extra");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    ASSERT_EQ(w->parcelasMemData().size(), 3u);
+
+    // The same run through the engine, from the tables.
+    DadosCalculoCondominio dados;
+    EscolhaUnidades escolha{false, true, "101", "Sol"};
+    ASSERT_TRUE(CarregaDadosCondominio(escolha, 36, &dados));
+    EntradaCalculoCondominio e;
+    e.dataFinal = dt("10/10/2023");
+    e.textoMulta = "2";
+    e.parametros.PercMulta = 2;
+    e.parametros.TaxaJuros1 = 0.5;
+    e.parametros.TaxaJuros2 = 1;
+    CondominioEngine motor(e, dados);
+    const ResultadoCalculoCondominio r = motor.Executa();
+    ASSERT_TRUE(r.concluido());
+    ASSERT_EQ(r.linhas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(w->parcelasMemData()[i].Total, r.linhas[i].Total);
+        EXPECT_EQ(w->parcelasMemData()[i].Multa, "2,00");   // the box's cleaned text
+    }
+    EXPECT_EQ(filho<QLabel>(w, "TotalLabel")->text(), FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
+    EXPECT_DOUBLE_EQ(CondominioState::instance().TotalCorrigidoMulta, r.TotalCorrigidoMulta);
+    QTableView* grade = filho<QTableView>(w, "DBGridParcelas");
+    EXPECT_EQ(coluna(grade, 0), QStringList({"101", "101", "102"}));
+    EXPECT_EQ(coluna(grade, 1)[2], "10/03/2023");
+
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_FALSE(filho<QLineEdit>(w, "EditJuros")->isEnabled());
+    EXPECT_TRUE(filho<QLineEdit>(w, "EditMulta")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnVisualizar")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnExportarPdf")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
+
+    filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
+    EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "30,00");   // the box keeps its text
+    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_EQ(grade->model()->rowCount(), 3);   // the last run stays shown
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnVisualizar")->isEnabled());
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 0.0);
+}
+
+TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("31/02/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Data final inválida !!"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(w->parcelasMemData().empty());
+    // A date past the accepted period: refused with a message, nothing computed.
+    dialogs->clear();
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("01/01/2101");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QString::fromUtf8("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!")});
+    EXPECT_EQ(QApplication::focusWidget(), filho<QLineEdit>(w, "MaskEditUltima"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    EXPECT_TRUE(w->parcelasMemData().empty());
+
+    // A table without rows.
+    dialogs->clear();
+    Dataset tab(QStringLiteral("TABELA"));
+    ASSERT_TRUE(tab.open());
+    ASSERT_TRUE(tab.findKey({2}));   // TR: no rows shipped
+    QTableView* g = filho<QTableView>(w, "DBGridTabela");
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        if (g->model()->index(i, 0).data().toString() == "2")
+            g->setCurrentIndex(g->model()->index(i, 0));
+    ASSERT_EQ(w->TabelaAtual(), 2);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Tabela sem índices cadastrados !"));
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+}
+
+TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    AppState::instance().NomeEmpresa = "Escritorio Modelo";
+    AppState::instance().RodapeRelatorio = "Rodape do condominio";
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    filho<QComboBox>(w, "IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(1);
+    filho<QLineEdit>(w, "EditOutros1")->setText("Taxa");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_EQ(w->parcelasMemData().size(), 1u + 0u + 1u);   // unit 101 alone: two fees
+
+    const QString pasta = testsupport::newFolder("pdf");
+    dialogs->fileNames.enqueue(pasta + "/condominio");
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    // The print mode lasts for the export only.
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
+    const QStringList titulos = [&] {
+        QStringList r;
+        for (const ScriptedDialogs::Entry& x : dialogs->log)
+            if (x.kind == ScriptedDialogs::Kind::SaveFile)
+                r << x.caption;
+        return r;
+    }();
+    EXPECT_EQ(titulos, QStringList({"Selecione um nome para o arquivo a ser salvo"}));
+    const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
+    EXPECT_TRUE(txt.contains("Quintara - Correcao e Atualizacao Monetaria"));
+    EXPECT_TRUE(txt.contains("Escritorio Modelo"));
+    EXPECT_TRUE(txt.contains("Apto/Loja.:101"));
+    EXPECT_TRUE(txt.contains("Condominio: Sol"));
+    EXPECT_TRUE(txt.contains("Responsavel...: Ana"));
+    EXPECT_TRUE(txt.contains("Telefone.....: 3333-0101"));
+    EXPECT_TRUE(txt.contains("Contato......: Portaria"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Juros de mora de 0,50 % antes de 01/01/2003 e 1,00 % depois de "
+                                               "01/01/2003 Cálculo atualizado até 10/10/2023"))
+                || txt.contains(QString::fromUtf8("Juros de mora de 0,50 % antes de 01/01/2003 e 1,00 % depois de "
+                                                  "01/01/2003  Cálculo atualizado até 10/10/2023")));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários advocácitos de 10,00 % Sobre o Valor Corrigido")));
+    EXPECT_TRUE(txt.contains("Taxa de 30,00"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Não Considerado")));
+    EXPECT_TRUE(txt.contains("Apto./Loja"));
+    // The fee lines: unit, date, the fine 2,00 %.
+    const QStringList linhas = txt.split('\n');
+    int linhasDeTaxa = 0;
+    for (const QString& l : linhas)
+        if (l.trimmed().startsWith("101") && l.contains("10/0") && l.contains("2,00 %"))
+            ++linhasDeTaxa;
+    EXPECT_EQ(linhasDeTaxa, 2);
+    const double tc = CondominioState::instance().TotalCorrigidoMulta;
+    const double tj = CondominioState::instance().TotalJuros;
+    const QString m = QStringLiteral("##,###,##0.00");
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: ") + FormatFloat(m, tc)));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + FormatFloat(m, tc * 0.1) + "(+)"));
+    EXPECT_TRUE(txt.contains("Taxa " + FormatFloat(m, 30.0) + "(+)"));
+    EXPECT_TRUE(txt.contains("Total: " + FormatFloat(m, tc + tj + tc * 0.1 + 30) + "(=)"));
+    EXPECT_TRUE(txt.contains("Totais"));
+    EXPECT_TRUE(txt.contains("Rodape do condominio"));
+
+    // Cancelling the save dialog writes nothing; "Visualizar" previews.
+    dialogs->clear();
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files).size(), 1);
+    bool visto = false;
+    {
+        VisualizadorGuard v([&](const Relatorio& r) {
+            visto = r.orientacao == Orientacao::Paisagem && r.texto("QRLabel3") == CabecalhoColunasCondominio();
+        });
+        filho<QPushButton>(w, "BitBtnVisualizar")->click();
+    }
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
+}
+
+TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_FALSE(w->parcelasMemData().empty());
+    const QString pasta = testsupport::newFolder("pdfalterado");
+    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    for (const char* caixa : {"MaskEditUltima", "EditMulta"}) {
+        SCOPED_TRACE(caixa);
+        QLineEdit* e = filho<QLineEdit>(w, caixa);
+        const QString antes = e->text();
+        e->setText("01/01/2020");
+        dialogs->clear();
+        dialogs->fileNames.enqueue(pasta + "/alterado");
+        filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+        bool visto = false;
+        {
+            VisualizadorGuard v([&](const Relatorio&) { visto = true; });
+            filho<QPushButton>(w, "BitBtnVisualizar")->click();
+        }
+        EXPECT_FALSE(visto);
+        EXPECT_EQ(dialogs->messages(), QStringList(2, alterado));
+        EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+        dialogs->fileNames.clear();
+        e->setText(antes);
+    }
+    dialogs->clear();
+    dialogs->fileNames.enqueue(pasta + "/condominio");
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf")) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_TRUE(testsupport::pdfText(pasta + "/condominio.pdf").contains(QString::fromUtf8("atualizado até 10/10/2023")));
+}
+
+TEST_F(CondoJanelas, NoMatchingUnitLeavesTheResultEmptyAndTheTotalDueAtZero)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_TRUE(w->parcelasMemData().empty());
+    EXPECT_EQ(filho<QLabel>(w, "TotalLabel")->text(), "R$ 0,00");
+    // The statement of an empty run: the heading lines and the zero totals.
+    const QString pasta = testsupport::newFolder("vazio");
+    dialogs->fileNames.enqueue(pasta + "/vazio.pdf");
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    ASSERT_TRUE(QFile::exists(pasta + "/vazio.pdf"));
+    const QString txt = testsupport::pdfText(pasta + "/vazio.pdf");
+    EXPECT_TRUE(txt.contains("Totais"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: 0,00")));
+    EXPECT_TRUE(txt.contains("Total: 0,00(=)"));
+}
+
+TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
+{
+    ScriptedDialogsGuard dialogs;
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO RENAME TO PARCELACONDO_FORA"));
+    TFormProcessoCONDO* reg = abreRegistro();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"PARCELACONDO\""));
+    if (reg)
+        reg->formActivate();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu->findChild<TFormProcessoCONDO*>(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaProcessoAberta);
+
+    dialogs->clear();
+    AbreAtualizaCONDO();
+    EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"PARCELACONDO\""));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_TRUE(CondominioState::instance().PrimeiraAtivacao);
+    ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
+}

@@ -1,0 +1,863 @@
+// The financing register, the schedule window and the leasing register through their widgets.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "core/Formato.h"
+#include "core/Money.h"
+#include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Settings.h"
+#include "frame/MenuRegistry.h"
+#include "report/SaidaRelatorio.h"
+#include "financiamento/TFormAtualizaFin.h"
+#include "financiamento/TFormFinanciamento.h"
+#include "financiamento/TFormProcessoLEASING.h"
+#include "ui/AppState.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QDir>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quintara;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+void teclas(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QVariant valor(const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(Database::connection());
+    q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+void executa(const QString& sql, const QVariantList& binds = {})
+{
+    QSqlQuery q(Database::connection());
+    q.prepare(sql);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    ASSERT_TRUE(q.exec()) << sql.toStdString();
+}
+
+template <class W>
+struct Janela {
+    ScriptedDialogsGuard dialogs;
+    W* w = nullptr;
+
+    explicit Janela(const std::function<void()>& antes = {})
+    {
+        testsupport::freshDatabase();
+        installDatasetErrorReporter();
+        AppState::instance().reset();
+        if (antes)
+            antes();
+        w = new W;
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    ~Janela() { delete w; }
+
+    template <class T = QWidget>
+    T* x(const QString& nome) const
+    {
+        T* c = w->template findChild<T*>(nome);
+        EXPECT_NE(c, nullptr) << nome.toStdString();
+        return c;
+    }
+    void clica(const QString& nome) const
+    {
+        auto* b = x<QAbstractButton>(nome);
+        ASSERT_TRUE(b->isEnabled()) << nome.toStdString();
+        b->click();
+        QApplication::processEvents();
+    }
+    void foco(QWidget* c) const
+    {
+        c->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    void digita(const QString& nome, const QString& texto) const
+    {
+        auto* c = x<QLineEdit>(nome);
+        foco(c);
+        c->selectAll();
+        QTest::keyClick(c, Qt::Key_Backspace);
+        teclas(c, texto);
+    }
+};
+
+} // namespace
+
+// ---- financing register ----
+
+TEST(TFormFinanciamento, PaginasBotoesEMenu)
+{
+    Janela<TFormFinanciamento> r;
+    EXPECT_EQ(r.w->windowTitle(), "Cadastro de Processos");
+    QTabWidget* tabs = r.w->paginas();
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_EQ(tabs->tabText(0), "Localizar Processo");
+    EXPECT_EQ(tabs->tabText(1), "Dados Processuais");
+    EXPECT_EQ(tabs->tabText(2), "Price");
+    EXPECT_EQ(tabs->tabText(3), "SAC");
+    EXPECT_EQ(tabs->tabText(4), "GAUSS");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(r.x<QToolButton>("BotaoAtualizar")->toolTip(),
+              "Gerar Parcelas de acordo com a tabela selecionada SAC, GAUSS ou PRICE");
+    for (const char* n : {"BotaoNovo", "BotaoExcluir", "BotaoAnterior", "BotaoProximo", "BotaoPrimeiro", "BotaoUltimo",
+                          "BotaoAtualizar", "BotaoSair"})
+        EXPECT_TRUE(r.x<QToolButton>(n)->isEnabled()) << n;
+    EXPECT_FALSE(r.x<QToolButton>("BotaoSalvar")->isEnabled());
+    EXPECT_EQ(r.x<QLabel>("DescricaoGAUSS")->text(), TFormFinanciamento::descricaoGAUSS());
+
+    registerModules();
+    for (const char* item : {"Financiamento", "Contrato de Leasing"}) {
+        const MenuRegistry::ChildEntry* e = MenuRegistry::child(item);
+        ASSERT_NE(e, nullptr) << item;
+        EXPECT_EQ(e->flag, JanelaFlag::Processo);
+        EXPECT_EQ(e->top, 0);
+        EXPECT_EQ(e->left, 195);
+    }
+}
+
+TEST(TFormFinanciamento, ContratosPorSistemaEValores)
+{
+    Janela<TFormFinanciamento> r;
+    r.clica("BotaoNovo");
+    r.digita("EditIdentificacao", "FIN-1");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN WHERE Identificacao = 'FIN-1'").toInt(), 1);
+    // Saved at once: the schedule window finds it while the register is open.
+    EXPECT_EQ(Settings::ultimo(Settings::Processofin), "FIN-1");
+
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaSAC);
+    r.clica("BotaoNovo");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    r.digita("EditValorBemSAC", "1.234,56");
+    r.digita("EditValorEntradaSAC", "234,56");
+    r.digita("EditValorFinanciadoSAC", "-1000");   // the minus is refused
+    r.digita("EditDataInicialSAC", "10012020");
+    r.foco(r.x<QLineEdit>("EditValorBemSAC"));
+    r.clica("BotaoSalvar");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+    EXPECT_EQ(valor("SELECT ValorBem FROM PARCELAFIN").toLongLong(), 12345600);
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valor("SELECT TipoSistema FROM PARCELAFIN").toString(), "SAC");
+    EXPECT_EQ(valor("SELECT Identificacao FROM PARCELAFIN").toString(), "FIN-1");
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+
+    // Listed on "SAC" only, and on the non-system pages.
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 0);
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaGAUSS);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 0);
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaSAC);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
+}
+
+TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
+{
+    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    r.clica("BotaoNovo");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    r.digita("EditValorFinanciadoPRICE", "1000");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.dialogs->lastMessage(), MensagemSemDataFinanciamento());
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // Leaving the page with the save confirmed: still refused, the contract stays on its page being edited.
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    EXPECT_EQ(r.w->paginas()->currentIndex(), int(TFormFinanciamento::PaginaPrice));
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    // With the date it is saved, nothing typed lost.
+    r.digita("EditDataInicialPRICE", "10012020");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+}
+
+TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
+{
+    Janela<TFormFinanciamento> r([] {
+        executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')");
+        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
+                "VALUES ('A', 1, 10000000, 'PRICE', '2020-01-10'), ('A', 2, 10000000, 'GAUSS', '2020-01-10'), "
+                "('A', 3, 10000000, '', '2020-01-10')");
+    });
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 3);
+    r.dialogs->answers.enqueue(false);   // No keeps the contract and its rows
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+              QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 3);
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN").toInt(), 0);
+
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaSAC);
+    r.clica("BotaoNovo");
+    EXPECT_EQ(r.dialogs->lastMessage(), "Processo inexistente !!");
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+}
+
+TEST(TFormFinanciamento, AtualizarAbreAJanelaDeCalculoUmaVez)
+{
+    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    r.clica("BotaoAtualizar");
+    EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
+    auto tops = QApplication::topLevelWidgets();
+    TFormAtualizaFin* calc = nullptr;
+    for (QWidget* t : tops)
+        if (auto* c = qobject_cast<TFormAtualizaFin*>(t))
+            calc = c;
+    ASSERT_NE(calc, nullptr);
+    EXPECT_EQ(calc->pos(), QPoint(190, 0));
+    r.clica("BotaoAtualizar");   // one at a time
+    int n = 0;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        n += qobject_cast<TFormAtualizaFin*>(t) != nullptr;
+    EXPECT_EQ(n, 1);
+    QPointer<TFormAtualizaFin> g(calc);
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(g.isNull());
+    EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
+}
+
+// ---- schedule window ----
+
+namespace {
+void processoComContratos()
+{
+    executa("INSERT INTO PROCESSOFIN (Identificacao, Requerente, TipoDeAcao) VALUES ('P1', 'Maria', 'Revisional')");
+    executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('P0')");
+    // Two Price contracts: the later one is computed last and stays on screen.
+    executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, ValorEntrada, ValorFinanciado, TipoSistema, "
+            "DataInicial) VALUES ('P1', 1, 90000000, 0, 50000000, 'PRICE', '2019-05-01'), "
+            "('P1', 2, 15000000, 5000000, 10000000, 'PRICE', '2020-01-10'), "
+            "('P1', 3, 15000000, 3000000, 12000000, 'GAUSS', '2020-01-10')");
+    executa("UPDATE PREFER SET Juros = 1, Cidade = 'Curitiba'");
+    Settings::setUltimo(Settings::Processofin, "P1");
+}
+} // namespace
+
+TEST(TFormAtualizaFin, AbreNoUltimoProcessoComATaxaDasPreferencias)
+{
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    EXPECT_EQ(j.w->windowTitle(), QStringLiteral("Execução dos cálculos de financamento"));
+    EXPECT_EQ(j.w->EditProcesso->text(), "P1");
+    EXPECT_EQ(j.w->EditJuros->text(), "1,00");
+    EXPECT_EQ(j.w->cbxPlano->currentIndex(), -1);
+    EXPECT_FALSE(j.w->EditInflacao->isVisibleTo(j.w));
+    EXPECT_TRUE(j.w->GroupBoxCarencia->isVisibleTo(j.w));
+    EXPECT_FALSE(j.w->EditMeses->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnexportar->isEnabled());
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+    j.w->cbxPlano->setCurrentIndex(2);
+    EXPECT_TRUE(j.w->EditInflacao->isVisibleTo(j.w));
+    EXPECT_FALSE(j.w->GroupBoxCarencia->isVisibleTo(j.w));
+    // The grace months open with a treatment and go back to 0 without one.
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.w->CarenciaTipoComboBox->setCurrentIndex(1);
+    EXPECT_TRUE(j.w->EditMeses->isEnabled());
+    j.w->EditMeses->setText("3");
+    j.w->CarenciaTipoComboBox->setCurrentIndex(0);
+    EXPECT_EQ(j.w->EditMeses->text(), "0");
+    // Leaving a box cleans the rate.
+    // (six characters at most: the last digit does not go in)
+    j.digita("EditJuros", "1,23456");
+    j.foco(j.w->EditPeriodos);
+    EXPECT_EQ(j.w->EditJuros->text(), "1,2345");
+    EXPECT_DOUBLE_EQ(j.w->TaxaJuros1(), 1.2345);
+    j.digita("EditJuros", "2,5");
+    j.foco(j.w->EditPeriodos);
+    EXPECT_EQ(j.w->EditJuros->text(), "2,50");
+}
+
+TEST(TFormAtualizaFin, VerificacoesAntesDoCalculo)
+{
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Informe o nro de parcelas !!!");
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Informe o Sistema de calculo !!!");
+    j.w->cbxPlano->setCurrentIndex(1);   // SAC: no contract
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(), QStringLiteral("Não Existe nenhuma parcela referente ao Sistema SAC"));
+    j.w->cbxPlano->setCurrentIndex(2);
+    j.w->EditInflacao->clear();
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Informe a inflacao !!!");
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    // Boxes whose text is not a number (or not a whole one): a message naming the box when it is left (the box
+    // then shows what it had), nothing computed.
+    j.w->cbxPlano->setCurrentIndex(0);
+    for (const char* t : {"1,5", "1,,2"}) {   // "-" is a key the box refuses
+        SCOPED_TRACE(t);
+        j.dialogs->clear();
+        j.digita("EditPeriodos", t);
+        j.clica("BitBtnProcessar");
+        ASSERT_FALSE(j.dialogs->messages().isEmpty());
+        EXPECT_TRUE(j.dialogs->messages().first().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
+            << j.dialogs->messages().join('|').toStdString();
+        EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    }
+    // Pasted without leaving the box, the run stops at it.
+    for (const char* t : {"1,5", "-12"}) {
+        SCOPED_TRACE(t);
+        j.w->EditPeriodos->setText(QString::fromLatin1(t));
+        j.dialogs->clear();
+        j.w->BitBtnProcessar->click();
+        EXPECT_TRUE(j.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em \"Períodos\"")))
+            << j.dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    }
+    // Zero periods: the error, the window still usable.
+    j.digita("EditPeriodos", "0");
+    j.clica("BitBtnProcessar");
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QStringLiteral("Divisão por zero")));
+    EXPECT_TRUE(j.w->isEnabled());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, ContratoSemDataNaoEhCalculado)
+{
+    Janela<TFormAtualizaFin> j([] {
+        processoComContratos();
+        // A contract stored without its date (by an older version, say).
+        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema) "
+                "VALUES ('P1', 4, 10000000, 'PRICE')");
+    });
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(),
+              QStringLiteral("O contrato nº 4 não tem Data Financiamento. ") + MensagemSemDataFinanciamento());
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnExportarCorrecao->isEnabled());
+}
+
+TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
+{
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    const QVector<LinhaFin>& m = j.w->MemDataParcelas();
+    ASSERT_EQ(m.size(), 13);
+    EXPECT_DOUBLE_EQ(m[1].Prestacao, 88.8488);
+    EXPECT_DOUBLE_EQ(m[1].SaldoDevedor, 921.1512);
+    EXPECT_EQ(m[1].data, QDate(2020, 2, 10));
+    EXPECT_EQ(j.w->TableParcela()->asInt("Numero"), 2);
+    EXPECT_EQ(j.w->NumeroPeriodos(), 12);
+    // The statement opened in preview mode.
+    ASSERT_EQ(vistos.size(), 1);
+    const QString texto = vistos[0].texto("QRRichText1");
+    EXPECT_TRUE(texto.contains("  1             921,15              88,85              78,85             10,00"));
+    EXPECT_TRUE(texto.contains("Valor da Entrada ...............: R$            500,00 "));
+    EXPECT_TRUE(texto.contains("Curitiba, "));
+    EXPECT_EQ(vistos[0].texto("QRLabelProcesso"), "Processo..:P1");
+    // States after a run.
+    EXPECT_FALSE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->PanelProcesso->isEnabled());
+    for (QPushButton* b : {j.w->BitBtnNova, j.w->BitBtnexportar, j.w->BitBtnExportarCorrecao, j.w->BitBtnExpExcel})
+        EXPECT_TRUE(b->isEnabled());
+
+    // Row 3 marked unpaid in the grid.
+    auto* grade = j.x<QTableView>("DBGridParcelas");
+    ASSERT_TRUE(grade->model()->setData(grade->model()->index(3, ModeloParcelasFin::ColPago), QStringLiteral("Não")));
+    EXPECT_EQ(grade->model()->index(1, ModeloParcelasFin::ColSaldo).data().toString(), "921,15");
+
+    // To a civil case.
+    j.clica("BitBtnExportarCorrecao");
+    EXPECT_TRUE(j.w->PanelExportar->isVisibleTo(j.w));
+    j.clica("Button3");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Informe o nome do processo!!!");
+    j.digita("EditNomeProcesso", "Caso D'Ávila");
+    j.clica("Button3");
+    const QStringList msgs = j.dialogs->messages();
+    ASSERT_GE(msgs.size(), 2);
+    EXPECT_EQ(msgs[msgs.size() - 2], QStringLiteral("Parcelas Exportadas com sucesso para correção, confira as parcelas "
+                                                    "no menu processo do programa !!"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("o Processo Caso D'Ávila foi criado com sucesso!!! "));
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?", {QStringLiteral("Caso D'Ávila")}).toInt(), 13);
+    EXPECT_EQ(valor("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 3'").toString(), "1");
+    EXPECT_EQ(valor("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 4'").toString(), "3");
+    // The same name again is refused.
+    j.clica("BitBtnExportarCorrecao");
+    j.digita("EditNomeProcesso", "Caso D'Ávila");
+    j.clica("Button3");
+    EXPECT_EQ(j.dialogs->lastMessage(),
+              QStringLiteral("o Processo Caso D'Ávila já existe no cadastro de processo, escolha outro nome!!! "));
+    // The deduction box shows only with paid rows.
+    j.w->CheckBoxExpPagas->setChecked(false);
+    EXPECT_FALSE(j.w->CheckBoxDeducao->isVisibleTo(j.w));
+    j.clica("Button4");
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+
+    // To a workbook.
+    const QString pasta = testsupport::newFolder("janfin");
+    j.dialogs->fileNames.enqueue(pasta + "/CalculoFinanciamento");
+    j.clica("BitBtnExpExcel");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Parcelas exportadas com sucesso!!!");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\nprint(ws.max_row)\n"
+         "print('|'.join(str(c.value) for c in ws[4]))\n",
+         pasta + "/CalculoFinanciamento.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0) << lido.toStdString();
+    const QString saldo3 = FormatFloat("##,###,##0.00", j.w->MemDataParcelas()[3].SaldoDevedor);
+    EXPECT_EQ(saldo3, "761,08");
+    EXPECT_EQ(lido.trimmed().split('\n'), QStringList({"13", QStringLiteral("3|10/04/2020|761,08|88,85|80,43|8,42|Não")}));
+
+    // The statement as PDF.
+    j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
+    j.clica("BitBtnexportar");
+    ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf"));
+    const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
+    EXPECT_TRUE(pdf.contains("I N F O R M A C O E S"));
+    EXPECT_TRUE(pdf.contains("Maria"));
+    EXPECT_TRUE(pdf.contains("761,08"));
+    EXPECT_FALSE(AppState::instance().ExportaPDF);
+
+    // A new calculation.
+    j.clica("BitBtnNova");
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnexportar->isEnabled());
+}
+
+TEST(TFormAtualizaFin, DemonstrativoDaExecucaoENaoDoPlanoEscolhidoDepois)
+{
+    // A Price run; then "Plano" switched to Gauss and 24 typed in "Períodos": the statement and the exports ask for
+    // a new run. With the boxes as they were, the statement states the Price run.
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.clica("BitBtnProcessar");
+    ASSERT_EQ(vistos.size(), 1);
+    j.w->cbxPlano->setCurrentIndex(2);
+    j.digita("EditPeriodos", "24");
+    const QString pasta = testsupport::newFolder("finalterado");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    for (const char* botao : {"BitBtnexportar", "BitBtnExpExcel", "BitBtnExportarCorrecao"}) {
+        j.dialogs->clear();
+        j.dialogs->fileNames.enqueue(pasta + "/x");
+        j.clica(botao);
+        EXPECT_EQ(j.dialogs->messages(), QStringList{alterado}) << botao;
+        j.dialogs->fileNames.clear();
+    }
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
+
+    j.w->cbxPlano->setCurrentIndex(0);
+    j.digita("EditPeriodos", "12");
+    j.dialogs->clear();
+    j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
+    j.clica("BitBtnexportar");
+    ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf")) << j.dialogs->messages().join(" | ").toStdString();
+    const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
+    EXPECT_TRUE(pdf.contains("PRICE")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("GAUSS"));
+    EXPECT_TRUE(pdf.contains("921,15"));
+}
+
+TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
+{
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(2);
+    j.digita("EditPeriodos", "10");
+    j.digita("EditInflacao", "0");
+    j.clica("BitBtnProcessar");
+    ASSERT_EQ(j.w->MemDataParcelas().size(), 11);
+    EXPECT_NEAR(j.w->IndicePrestacao(), 0.105263158, 1e-9);
+    EXPECT_NEAR(j.w->MemDataParcelas()[1].Prestacao, 1200 * 0.1052631578947, 1e-6);
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].texto("QRRichText1").contains(QStringLiteral("Índice da Prestação (PMT) ......:        0,10526316 ")));
+    Settings::setUltimo(Settings::Processofin, "outro");
+    j.clica("BitBtnSair");
+    EXPECT_EQ(Settings::ultimo(Settings::Processofin), "P1");
+}
+
+// ---- leasing register ----
+
+namespace {
+void contratoLeasing()
+{
+    executa("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+            "TarifaFinanciada, VidaUtilBem, QtdParcelas, JurosApropriar, JurosParcela) "
+            "VALUES ('L1', 'C-77', '2015-01-15', 100000000, 10000000, 0, 5, 12, 20000, 20000)");
+    Settings::setUltimo(Settings::ProcessoLEASING, "L1");
+}
+} // namespace
+
+TEST(TFormProcessoLEASING, GeraImprimeEExporta)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    EXPECT_EQ(r.w->windowTitle(), QStringLiteral("Cadastro de Processos de Revisão de Cálculo de Leasing"));
+    QTabWidget* tabs = r.w->paginas();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(1), "Dados Cadastrais");
+    EXPECT_EQ(tabs->tabText(2), "Parcelas");
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(r.x<QPushButton>("BotaoBuscaChave")->text(), "Apartamento");
+    EXPECT_EQ(r.x<QToolButton>("BotaoExpExcel")->toolTip(), "Exportar Parcelas para o Excel");
+    EXPECT_EQ(r.x<QToolButton>("BotaoImprimir")->toolTip(), "Imprimir Parcelas Leasing");
+    EXPECT_EQ(r.w->ComboBoxPeriodo->currentText(), "Mensal");
+    EXPECT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1");
+
+    // Nothing to print yet.
+    r.clica("BotaoImprimir");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Não há parcelas a serem impressas"));
+
+    r.clica("BtnGerarParcelas");
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PROCESSOLEASING").toLongLong(), 90000000);
+    EXPECT_EQ(valor("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
+    EXPECT_EQ(Arredonda(valor("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 101.04);
+    EXPECT_EQ(Arredonda(valor("SELECT ValorParcelaMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 851.04);
+    EXPECT_EQ(r.x<QLineEdit>("EditVRGMensal")->text(), "750,00");
+    EXPECT_EQ(r.w->TableParcela()->recordCount(), 25);
+    EXPECT_EQ(r.w->TableParcela()->asString("Historico"), "ENTRADA");
+    // Twice gives the same schedule.
+    r.clica("BtnGerarParcelas");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    EXPECT_EQ(valor("SELECT Saldo FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toLongLong(), 83350252);
+
+    // The report, previewed, then written as PDF by the test.
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard guarda([&](const Relatorio& rel) { vistos.append(rel); });
+        r.clica("BotaoImprimir");
+    }
+    ASSERT_EQ(vistos.size(), 1);
+    const QString pasta = testsupport::newFolder("leas");
+    ASSERT_TRUE(SaidaRelatorio::gravaPdf(vistos[0], pasta + "/l.pdf"));
+    const QString pdf = testsupport::pdfText(pasta + "/l.pdf");
+    EXPECT_TRUE(pdf.contains("C-77"));
+    EXPECT_TRUE(pdf.contains("Periodicidade de pagamento: Mensal"));
+    EXPECT_TRUE(pdf.contains("851,04"));
+    EXPECT_TRUE(pdf.contains("15/01/2016"));
+
+    r.dialogs->fileNames.enqueue(pasta + "/leasing.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c", "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\nprint(ws.max_row)\n"
+               "print('|'.join(str(c.value) for c in ws[1]))\n",
+         pasta + "/leasing.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(lido.trimmed().split('\n'), QStringList({"25", "ENTRADA|15/01/2015|1.000,00|0,00|9.000,00"}));
+
+    // No instalments: refused, the schedule kept.
+    executa("UPDATE PROCESSOLEASING SET QtdParcelas = 0");
+    r.w->TableProcesso()->refresh();
+    r.clica("BtnGerarParcelas");
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Informe a Quantidade de Parcelas"));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+
+    // Deleting the contract takes its rows, after the question (No keeps them).
+    r.dialogs->answers.enqueue(false);
+    r.clica("BotaoExcluir");
+    EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).last().endsWith(QString::fromUtf8(" com 25 parcelas ?")));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    r.clica("BotaoExcluir");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOLEASING").toInt(), 0);
+}
+
+TEST(TFormProcessoLEASING, TrimestralPelaLista)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        executa("INSERT INTO PROCESSOLEASING (Identificacao, DataContrato, ValordoBem, ValorVRGVista, QtdParcelas, "
+                "JurosApropriar, JurosParcela) VALUES ('T', '2015-03-10', 100000000, 10000000, 4, 20000, 20000)");
+        Settings::setUltimo(Settings::ProcessoLEASING, "T");
+    });
+    r.w->ComboBoxPeriodo->setCurrentText("Trimestral");
+    r.clica("BtnGerarParcelas");
+    QStringList datas;
+    QSqlQuery q(Database::connection());
+    q.exec("SELECT DataInicial FROM PARCELALEASING ORDER BY DataInicial");
+    while (q.next())
+        datas << q.value(0).toString();
+    EXPECT_EQ(datas, QStringList({"2015-03-10", "2015-03-31", "2015-06-10", "2015-06-30", "2015-09-10", "2015-09-30",
+                                  "2015-12-10", "2015-12-31", "2016-03-10"}));
+}
+
+TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
+{
+    {
+        Janela<TFormFinanciamento> r([] {
+            executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A'), ('B'), ('C')");
+            executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, TipoSistema) VALUES ('B', 1, 50000, 'PRICE')");
+        });
+        r.w->TableProcesso()->findKey({"B"});
+        r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+        // An emptied value box: the conversion message, and the field keeps its value.
+        r.digita("EditValorBemPRICE", "");
+        r.foco(r.x<QLineEdit>("EditValorEntradaPRICE"));
+        EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")));
+        EXPECT_DOUBLE_EQ(r.w->TableParcela()->asFloat("ValorBem"), 5);
+        r.w->TableParcela()->cancel();
+        r.clica("BotaoSair");
+        EXPECT_EQ(Settings::ultimo(Settings::Processofin), "B");
+    }
+    ScriptedDialogsGuard dialogs;
+    auto* w = new TFormFinanciamento;
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTest::qWaitForWindowActive(w);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w->TableProcesso()->asString("Identificacao"), "B");
+    delete w;
+}
+
+// A rate of -100 % makes the instalment formula fail: the error is shown, nothing is written and the program goes
+// on (the click goes through the application's event delivery, as a user's does).
+TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        contratoLeasing();
+        executa("UPDATE PROCESSOLEASING SET JurosParcela = -1000000");
+    });
+    auto* botao = r.x<QPushButton>("BtnGerarParcelas");
+    r.dialogs->clear();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    ASSERT_FALSE(r.dialogs->log.isEmpty());
+    EXPECT_EQ(r.dialogs->log.last().icon, MsgIcon::Error);
+    EXPECT_NE(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_TRUE(r.w->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The same window generates once the rate is sound.
+    executa("UPDATE PROCESSOLEASING SET JurosParcela = 20000");
+    r.w->TableProcesso()->refresh();
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+}
+
+// ---- leasing: the contract on screen, the rule of the boxes, the refusals ----
+
+namespace {
+// L1 on screen; OUTRO is a contract whose number reads "L1" and that holds a schedule edited by hand.
+void doisContratosLeasing()
+{
+    contratoLeasing();
+    executa("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+            "QtdParcelas, JurosApropriar, JurosParcela) "
+            "VALUES ('OUTRO', 'L1', '2010-06-01', 50000000, 0, 3, 10000, 10000)");
+    executa("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
+            "Historico, JurosApropriar, Saldo) VALUES ('OUTRO', 900, '1', '2010-06-01', 12345, 'S', '2010-06-01', 'S', "
+            "'feito à mão', 0, 0)");
+}
+
+QString historicosDoOutro()
+{
+    return valor("SELECT group_concat(Historico, '|') FROM PARCELALEASING WHERE Identificacao = 'OUTRO'").toString();
+}
+} // namespace
+
+class LeasingOrdenado : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeasingOrdenado, GeraImprimeEExportaOContratoDaTela)
+{
+    Janela<TFormProcessoLEASING> r(doisContratosLeasing);
+    ASSERT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1");
+    r.w->paginas()->setCurrentIndex(RegistroBase::PaginaLocalizar);
+    r.clica(GetParam());
+    r.w->paginas()->setCurrentIndex(RegistroBase::PaginaDados);
+    ASSERT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1");
+
+    for (int vez = 0; vez < 2; ++vez) {
+        r.clica("BtnGerarParcelas");
+        EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+        EXPECT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1") << vez;
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
+    EXPECT_EQ(historicosDoOutro(), QStringLiteral("feito à mão"));
+    EXPECT_TRUE(valor("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'OUTRO'").isNull());
+
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard guarda([&](const Relatorio& rel) { vistos.append(rel); });
+        r.clica("BotaoImprimir");
+    }
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_EQ(vistos[0].texto("valor0"), "L1");
+
+    const QString pasta = testsupport::newFolder("leasord");
+    r.dialogs->fileNames.enqueue(pasta + "/l1.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c", "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\nprint(ws.max_row)\n"
+               "print(ws['B1'].value)\n",
+         pasta + "/l1.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(lido.trimmed().split('\n'), QStringList({"25", "15/01/2015"}));
+    EXPECT_EQ(historicosDoOutro(), QStringLiteral("feito à mão"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ordens, LeasingOrdenado,
+                         ::testing::Values("BotaoBuscaChave", "BotaoBuscaRequerente", "BotaoBuscaRequerido"));
+
+TEST(TFormProcessoLEASING, TaxaDeQuatroCasasSobreviveAEdicao)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        contratoLeasing();
+        executa("UPDATE PROCESSOLEASING SET JurosParcela = 12346, JurosApropriar = 120005");   // 1,2346 and 12,0005
+    });
+    auto* juros = r.x<QLineEdit>("EditJurosParcela");
+    EXPECT_EQ(juros->text(), "1,2346");
+    EXPECT_EQ(r.x<QLineEdit>("EditJurosApropriar")->text(), "12,0005");
+    r.foco(juros);
+    EXPECT_EQ(juros->text(), "1,2346");
+    // One digit off and back: the rate is the same.
+    juros->end(false);
+    QTest::keyClick(juros, Qt::Key_Backspace);
+    EXPECT_DOUBLE_EQ(r.w->TableProcesso()->asFloat("JurosParcela"), 1.234);
+    teclas(juros, "6");
+    // A fifth decimal is not taken.
+    teclas(juros, "7");
+    EXPECT_EQ(juros->text(), "1,2346");
+    r.foco(r.x<QLineEdit>("EditContrato"));
+    EXPECT_EQ(juros->text(), "1,2346");
+    r.digita("EditContrato", "C-78");
+    r.clica("BotaoSalvar");
+    EXPECT_EQ(valor("SELECT JurosParcela FROM PROCESSOLEASING").toLongLong(), 12346);
+    EXPECT_EQ(valor("SELECT JurosApropriar FROM PROCESSOLEASING").toLongLong(), 120005);
+    EXPECT_EQ(valor("SELECT Contrato FROM PROCESSOLEASING").toString(), "C-78");
+}
+
+TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    r.clica("BtnGerarParcelas");
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    // Typed: 0 and 101 are refused on saving; 1000 does not go in.
+    for (const char* t : {"0", "101"}) {
+        r.digita("EditQtdParcelas", t);
+        r.clica("BotaoSalvar");
+        EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << t;
+        EXPECT_EQ(valor("SELECT QtdParcelas FROM PROCESSOLEASING").toInt(), 12) << t;
+        r.clica("BotaoCancelar");
+    }
+    r.digita("EditQtdParcelas", "1000");
+    EXPECT_EQ(r.x<QLineEdit>("EditQtdParcelas")->text(), "100");
+    r.clica("BotaoCancelar");
+    // Stored out of range (by an older version): generation refuses it and keeps the schedule.
+    for (int n : {101, 1000, 0, -3}) {
+        executa("UPDATE PROCESSOLEASING SET QtdParcelas = ?", {n});
+        r.w->TableProcesso()->refresh();
+        r.clica("BtnGerarParcelas");
+        EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << n;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << n;
+    }
+    EXPECT_TRUE(QuantidadeParcelasValida(1));
+    EXPECT_TRUE(QuantidadeParcelasValida(100));
+    EXPECT_FALSE(QuantidadeParcelasValida(101));
+}
+
+TEST(TFormProcessoLEASING, JurosDaParcelaDeMenosCemMostraOErroESegue)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    r.clica("BtnGerarParcelas");
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    for (const char* t : {"-100", "-250,5"}) {
+        r.digita("EditJurosParcela", t);
+        r.clica("BotaoSalvar");
+        r.clica("BtnGerarParcelas");
+        EXPECT_TRUE(r.dialogs->lastMessage().contains("Payment")) << r.dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros da Parcela"));
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << t;
+        EXPECT_EQ(valor("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
+    }
+    // The same for the appropriation rate, whose compounding has no meaning there.
+    r.digita("EditJurosParcela", "2");
+    r.digita("EditJurosApropriar", "-100");
+    r.clica("BotaoSalvar");
+    r.clica("BtnGerarParcelas");
+    EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros a Apropriar"));
+    // The window goes on: a sound rate generates again.
+    r.digita("EditJurosApropriar", "2");
+    r.clica("BotaoSalvar");
+    r.clica("BtnGerarParcelas");
+    EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    EXPECT_TRUE(r.w->isVisible());
+}
+
+TEST(TFormProcessoLEASING, ExpExcelSemParcelasRecusa)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    const QString pasta = testsupport::newFolder("leasvazio");
+    r.dialogs->fileNames.enqueue(pasta + "/vazio.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Não há parcelas a serem exportadas"));
+    EXPECT_FALSE(r.dialogs->messages().contains("Indices exportados com sucesso!!!"));
+    EXPECT_FALSE(QFile::exists(pasta + "/vazio.xlsx"));
+    EXPECT_EQ(r.dialogs->fileNames.size(), 1);   // no file was even asked for
+}
