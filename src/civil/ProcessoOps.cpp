@@ -33,27 +33,34 @@ bool GravaLinhasDoProcesso(const QString& tabela, const QString& identificacao, 
             if (!exec(del, erro))
                 return false;
         }
-        const std::optional<qint64> primeiro = ProximoNumero(tabela, erro);
-        if (!primeiro)
-            return false;
-        qint64 numero = *primeiro;
-        QSqlQuery ins(db);
-        if (!ins.prepare(insert)) {
-            if (erro)
-                *erro = ins.lastError().text();
-            return false;
-        }
-        for (int i = 0; i < quantas; ++i) {
-            ins.bindValue(0, identificacao);
-            ins.bindValue(1, numero++);
-            liga(ins, i);
-            if (!exec(ins, erro))
-                return false;
-            if (progresso)
-                progresso(i + 1);
-        }
-        return true;
+        return InsereLinhasDoProcesso(tabela, identificacao, insert, quantas, liga, erro, progresso);
     }, erro);
+}
+
+bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                            const std::function<void(QSqlQuery&, int)>& liga, QString* erro,
+                            const std::function<void(int)>& progresso)
+{
+    const std::optional<qint64> primeiro = ProximoNumero(tabela, erro);
+    if (!primeiro)
+        return false;
+    qint64 numero = *primeiro;
+    QSqlQuery ins(Database::connection());
+    if (!ins.prepare(insert)) {
+        if (erro)
+            *erro = ins.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < quantas; ++i) {
+        ins.bindValue(0, identificacao);
+        ins.bindValue(1, numero++);
+        liga(ins, i);
+        if (!exec(ins, erro))
+            return false;
+        if (progresso)
+            progresso(i + 1);
+    }
+    return true;
 }
 
 bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,

@@ -19,6 +19,10 @@ namespace quintara {
 bool GravaLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
                            const std::function<void(QSqlQuery& q, int linha)>& liga, bool substituir,
                            QString* erro = nullptr, const std::function<void(int feitos)>& progresso = {});
+// The same rows for a caller that already holds the transaction (and deletes what it replaces itself).
+bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                            const std::function<void(QSqlQuery& q, int linha)>& liga, QString* erro = nullptr,
+                            const std::function<void(int feitos)>& progresso = {});
 
 // Adds the generated entries to the case; with `substituir` the case's entries of every kind are deleted first.
 // The progress callback is called once per entry written (gauge).
