@@ -40,13 +40,11 @@ TFormAtualizaCJF*& instancia()
 }
 
 
+// The shared date box, kept from shrinking below its date in this window's tight rows.
 QLineEdit* caixaData(const char* nome, QWidget* pai)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    QLineEdit* e = quintara::caixaData(QString::fromLatin1(nome), pai);
     e->setMinimumWidth(90);
-    e->setMaximumWidth(100);
     return e;
 }
 

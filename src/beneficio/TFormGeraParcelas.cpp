@@ -114,44 +114,20 @@ bool TFormGeraParcelas::GravaParcelasCJF(const QString& identificacao, const std
     auto armazena = [&t](const char* campo, const QVariant& v) {
         return Dataset::toStorage(*t.field(QString::fromLatin1(campo)), v);
     };
-    QString falha;
-    const bool ok = inTransaction(
-        [&] {
-            QSqlQuery numero(Database::connection());
-            if (!numero.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) FROM PARCELACJF")) || !numero.next()) {
-                falha = numero.lastError().text();
-                return false;
-            }
-            int n = numero.value(0).toInt();
-            QSqlQuery q(Database::connection());
-            if (!q.prepare(QStringLiteral("INSERT INTO PARCELACJF (Identificacao, Numero, Tipo, DataInicial, Valor, "
-                                          "Juros, DataJuros, Correcao, Historico, DecimoTerceiroSalario) "
-                                          "VALUES (?, ?, '1', ?, ?, 'S', ?, 'S', ?, ?)"))) {
-                falha = q.lastError().text();
-                return false;
-            }
-            int feitos = 0;
-            for (const ParcelaGeradaCJF& p : parcelas) {
-                q.bindValue(0, identificacao);
-                q.bindValue(1, ++n);
-                q.bindValue(2, armazena("DataInicial", p.data));
-                q.bindValue(3, armazena("Valor", p.valor));
-                q.bindValue(4, armazena("DataJuros", p.data));
-                q.bindValue(5, p.historico);
-                q.bindValue(6, p.decimoTerceiro ? QStringLiteral("S") : QStringLiteral("N"));
-                if (!q.exec()) {
-                    falha = q.lastError().text();
-                    return false;
-                }
-                if (progresso)
-                    progresso(++feitos);
-            }
-            return true;
+    return GravaLinhasDoProcesso(
+        QStringLiteral("PARCELACJF"), identificacao,
+        QStringLiteral("INSERT INTO PARCELACJF (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                       "Correcao, Historico, DecimoTerceiroSalario) VALUES (?, ?, '1', ?, ?, 'S', ?, 'S', ?, ?)"),
+        static_cast<int>(parcelas.size()),
+        [&](QSqlQuery& q, int i) {
+            const ParcelaGeradaCJF& p = parcelas[static_cast<size_t>(i)];
+            q.bindValue(2, armazena("DataInicial", p.data));
+            q.bindValue(3, armazena("Valor", p.valor));
+            q.bindValue(4, armazena("DataJuros", p.data));
+            q.bindValue(5, p.historico);
+            q.bindValue(6, p.decimoTerceiro ? QStringLiteral("S") : QStringLiteral("N"));
         },
-        &falha);
-    if (erro)
-        *erro = falha;
-    return ok;
+        false, erro, progresso);
 }
 
 void TFormGeraParcelas::processa()

@@ -24,19 +24,6 @@ QString direita(const QString& s, int largura) { return pad(largura - int(s.size
 const QString kValor = QStringLiteral("##,###,##0.00");
 const QString kResumo = QStringLiteral("##,###,###,##0.00");
 
-// The symbol of the latest currency change dated before the date; "$$$" when none is.
-QString simboloAntes(const std::vector<MudancaMoeda>& moedas, const QDate& data)
-{
-    QString s = QStringLiteral("$$$");
-    for (const MudancaMoeda& m : moedas) {
-        if (m.data < data)
-            s = m.simbolo.trimmed();
-        else
-            break;
-    }
-    return s;
-}
-
 } // namespace
 
 TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QString& S)
@@ -59,11 +46,11 @@ TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QStr
             t.H += l.Total;
 
         if (d.dataFinal.isValid() && data >= d.dataFinal) {
-            S = simboloAntes(d.moedas, data);
-            const QString w = FormatFloat(QStringLiteral("###,###,###,##0.00"), l.parcela.valor);
+            S = SimboloAntesDe(d.moedas, data);
+            const QString w = FormatFloat(kMascaraReais, l.parcela.valor);
             out << DateToStr(data) + QStringLiteral("  Valor Inicial        ") + direita(w, 18) + QStringLiteral(" ") +
                        direita(w, 18) + QStringLiteral(" ") + S;
-            const QString z = FormatFloat(QStringLiteral("###,###,###,##0.00"), 0.0);
+            const QString z = FormatFloat(kMascaraReais, 0.0);
             out << QStringLiteral("Resumo: Correção: ") + S + QStringLiteral(" ") + z + QStringLiteral(" / Juros: ") + S +
                        QStringLiteral(" ") + z;
             out << Replica(101, QLatin1Char('_'));

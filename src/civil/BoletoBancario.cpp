@@ -1,22 +1,15 @@
 #include "BoletoBancario.h"
 
+#include "core/Texto.h"
+
 namespace quintara {
 
 namespace {
 
-QString soDigitos(const QString& s)
-{
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The number padded with zeros to its place; false when it does not fit.
 bool ajusta(const QString& texto, int largura, QString* saida)
 {
-    QString d = soDigitos(texto);
+    QString d = SomenteDigitos(texto);
     while (d.size() > largura && d.startsWith(QLatin1Char('0')))
         d.remove(0, 1);
     if (d.size() > largura)
@@ -28,7 +21,7 @@ bool ajusta(const QString& texto, int largura, QString* saida)
 // "1234-5", or just "1234" without a digit.
 QString comDigito(const QString& numero, const QString& digito)
 {
-    const QString d = soDigitos(digito);
+    const QString d = SomenteDigitos(digito);
     return d.isEmpty() ? numero : numero + QLatin1Char('-') + d;
 }
 
@@ -62,7 +55,7 @@ bool naoCabe(QString* erro, const QString& oque, int largura, int banco)
 
 int BoletoBancario::Modulo10(const QString& digitos)
 {
-    const QString d = soDigitos(digitos);
+    const QString d = SomenteDigitos(digitos);
     int soma = 0, peso = 2;
     for (int i = d.size() - 1; i >= 0; --i) {
         int p = d[i].digitValue() * peso;
@@ -74,7 +67,7 @@ int BoletoBancario::Modulo10(const QString& digitos)
 
 int BoletoBancario::RestoModulo11(const QString& digitos, int pesoMaximo)
 {
-    const QString d = soDigitos(digitos);
+    const QString d = SomenteDigitos(digitos);
     int soma = 0, peso = 2;
     for (int i = d.size() - 1; i >= 0; --i) {
         soma += d[i].digitValue() * peso;
@@ -208,7 +201,7 @@ bool BoletoBancario::Calcula(const Titulo& t, Resultado* r, QString* erro)
         QString agencia, conta;
         ajusta(t.agencia, 4, &agencia);
         if (!ajusta(t.conta, 8, &conta))
-            conta = soDigitos(t.conta);
+            conta = SomenteDigitos(t.conta);
         r->agenciaCodigoCedente =
             comDigito(agencia, t.digitoAgencia) + QStringLiteral(" / ") + comDigito(conta, t.digitoConta);
         r->carteira = c.carteira;

@@ -109,6 +109,18 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
     return r;
 }
 
+QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data)
+{
+    QString s = QStringLiteral("$$$");
+    for (const MudancaMoeda& m : moedas) {
+        if (m.data < data)
+            s = m.simbolo.trimmed();
+        else
+            break;
+    }
+    return s;
+}
+
 QString SimboloAnterior(const DadosCalculoCivil& dados, const PassoRastro& passo)
 {
     if (passo.moeda <= 0 || passo.moeda > static_cast<int>(dados.moedas.size()))

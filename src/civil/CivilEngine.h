@@ -53,6 +53,10 @@ struct MudancaMoeda {
     int divisor = 1;           // `Divisor`
 };
 
+// The symbol (blanks trimmed, so fixed-width columns keep their place) of the latest change in `moedas` (date
+// order) dated before `data`, or "$$$" when none is.
+QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
+
 // The chosen index table (`TABELA` row and its `INDICE` rows).
 struct TabelaIndiceCivil {
     int codigo = 0;

@@ -43,16 +43,9 @@ void JanelaGerador::montaJanela(const std::function<void(QGridLayout*, int&)>& p
     EditDocumento->setMinimumWidth(220);
     rotulo(QStringLiteral("Nro do documento"), EditDocumento);
 
-    auto caixaData = [this](const char* nome) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setInputMask(QStringLiteral("99/99/9999;_"));
-        c->setMaximumWidth(100);
-        return c;
-    };
-    MaskEditPrimeiro = caixaData("MaskEditPrimeiro");
+    MaskEditPrimeiro = caixaData(QStringLiteral("MaskEditPrimeiro"), this);
     rotulo(QStringLiteral("Data do primeiro vencimento"), MaskEditPrimeiro);
-    MaskEditUltimo = caixaData("MaskEditUltimo");
+    MaskEditUltimo = caixaData(QStringLiteral("MaskEditUltimo"), this);
     rotulo(QStringLiteral("Data do último vencimento"), MaskEditUltimo);
 
     proprios(campos, linha);

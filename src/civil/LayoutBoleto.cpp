@@ -1,6 +1,7 @@
 #include "LayoutBoleto.h"
 
 #include "core/Formato.h"
+#include "core/Texto.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,15 +17,12 @@ QString data(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("d
 
 QString valor(qint64 centavos)
 {
-    return FormatFloat(QStringLiteral("###,###,###,##0.00"), static_cast<long double>(centavos) / 100.0L);
+    return FormatFloat(kMascaraReais, static_cast<long double>(centavos) / 100.0L);
 }
 
 QString cepFormatado(const QString& cep)
 {
-    QString d;
-    for (QChar c : cep)
-        if (c.isDigit())
-            d += c;
+    const QString d = SomenteDigitos(cep);
     return d.size() == 8 ? d.left(5) + QLatin1Char('-') + d.mid(5) : cep.trimmed();
 }
 

@@ -18,47 +18,68 @@ bool exec(QSqlQuery& q, QString* erro)
         *erro = q.lastError().text();
     return false;
 }
-
-qint64 proximoNumero(const QString& tabela)
-{
-    QSqlQuery q(Database::connection());
-    q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela));
-    return q.next() ? q.value(0).toLongLong() : 1;
-}
 } // namespace
 
-bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
-                          QString* erro, const std::function<void(int)>& progresso)
+bool GravaLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                           const std::function<void(QSqlQuery&, int)>& liga, bool substituir, QString* erro,
+                           const std::function<void(int)>& progresso)
 {
     return inTransaction([&] {
         QSqlDatabase db = Database::connection();
         if (substituir) {
             QSqlQuery del(db);
-            del.prepare(QStringLiteral("DELETE FROM PARCELA WHERE Identificacao = ?"));
+            del.prepare(QStringLiteral("DELETE FROM %1 WHERE Identificacao = ?").arg(tabela));
             del.addBindValue(identificacao);
             if (!exec(del, erro))
                 return false;
         }
-        const FieldDef& valor = *Schema::table(QStringLiteral("PARCELA"))->field(QStringLiteral("Valor"));
-        qint64 numero = proximoNumero(QStringLiteral("PARCELA"));
-        QSqlQuery ins(db);
-        ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
-                                   "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,'1',?,?,'S',?,'S',?,'N','')"));
-        int feitos = 0;
-        for (const ParcelaGerada& p : parcelas) {
-            ins.bindValue(0, identificacao);
-            ins.bindValue(1, numero++);
+        return InsereLinhasDoProcesso(tabela, identificacao, insert, quantas, liga, erro, progresso);
+    }, erro);
+}
+
+bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                            const std::function<void(QSqlQuery&, int)>& liga, QString* erro,
+                            const std::function<void(int)>& progresso)
+{
+    const std::optional<qint64> primeiro = ProximoNumero(tabela, erro);
+    if (!primeiro)
+        return false;
+    qint64 numero = *primeiro;
+    QSqlQuery ins(Database::connection());
+    if (!ins.prepare(insert)) {
+        if (erro)
+            *erro = ins.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < quantas; ++i) {
+        ins.bindValue(0, identificacao);
+        ins.bindValue(1, numero++);
+        liga(ins, i);
+        if (!exec(ins, erro))
+            return false;
+        if (progresso)
+            progresso(i + 1);
+    }
+    return true;
+}
+
+bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
+                          QString* erro, const std::function<void(int)>& progresso)
+{
+    const FieldDef& valor = *Schema::table(QStringLiteral("PARCELA"))->field(QStringLiteral("Valor"));
+    return GravaLinhasDoProcesso(
+        QStringLiteral("PARCELA"), identificacao,
+        QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                       "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,'1',?,?,'S',?,'S',?,'N','')"),
+        static_cast<int>(parcelas.size()),
+        [&](QSqlQuery& ins, int i) {
+            const ParcelaGerada& p = parcelas[static_cast<size_t>(i)];
             ins.bindValue(2, p.data.toString(Qt::ISODate));
             ins.bindValue(3, Dataset::toStorage(valor, p.valor));
             ins.bindValue(4, p.data.toString(Qt::ISODate));
             ins.bindValue(5, p.historico.left(80));
-            if (!exec(ins, erro))
-                return false;
-            if (progresso)
-                progresso(++feitos);
-        }
-        return true;
-    }, erro);
+        },
+        substituir, erro, progresso);
 }
 
 ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
@@ -101,7 +122,10 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
         le.addBindValue(origem);
         if (!exec(le, erro))
             return false;
-        qint64 numero = proximoNumero(QStringLiteral("PARCELA"));
+        const std::optional<qint64> primeiro = ProximoNumero(QStringLiteral("PARCELA"), erro);
+        if (!primeiro)
+            return false;
+        qint64 numero = *primeiro;
         QSqlQuery ins(db);
         ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
                                    "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?,?,?,?,?,?,?,?,?,?,?)"));
@@ -116,12 +140,15 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
             if (progresso)
                 progresso(++feitos, total);
         }
+        const std::optional<qint64> expurgo = ProximoNumero(QStringLiteral("EXPURGOS"), erro);
+        if (!expurgo)
+            return false;
         QSqlQuery exp(db);
         exp.prepare(QStringLiteral("INSERT INTO EXPURGOS (Identificacao, Numero, DataInicial, Valor) "
                                    "SELECT ?, ? + ROW_NUMBER() OVER (ORDER BY DataInicial, Numero), "
                                    "DataInicial, Valor FROM EXPURGOS WHERE Identificacao = ?"));
         exp.addBindValue(novo);
-        exp.addBindValue(proximoNumero(QStringLiteral("EXPURGOS")) - 1);
+        exp.addBindValue(*expurgo - 1);
         exp.addBindValue(origem);
         return exec(exp, erro);
     }, erro);

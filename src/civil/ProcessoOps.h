@@ -8,7 +8,21 @@
 #include <functional>
 #include <vector>
 
+class QSqlQuery;
+
 namespace quintara {
+
+// Adds `quantas` rows to an entry table of the case `identificacao` in one transaction, numbered on from the
+// table's largest `Numero`; with `substituir` the case's rows of that table are deleted first. `insert` is the
+// INSERT with Identificacao and Numero as its first two marks; `liga(q, i)` binds the other marks of row i.
+// The progress callback is called once per row written (gauge).
+bool GravaLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                           const std::function<void(QSqlQuery& q, int linha)>& liga, bool substituir,
+                           QString* erro = nullptr, const std::function<void(int feitos)>& progresso = {});
+// The same rows for a caller that already holds the transaction (and deletes what it replaces itself).
+bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao, const QString& insert, int quantas,
+                            const std::function<void(QSqlQuery& q, int linha)>& liga, QString* erro = nullptr,
+                            const std::function<void(int feitos)>& progresso = {});
 
 // Adds the generated entries to the case; with `substituir` the case's entries of every kind are deleted first.
 // The progress callback is called once per entry written (gauge).

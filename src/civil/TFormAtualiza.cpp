@@ -54,7 +54,6 @@ TFormAtualiza::AbreRelatorioCivil& relatorios()
     return f;
 }
 
-const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 
 // The lines of the totals display: caption, object name of the value label, marker ('+', '-', or 's' by sign).
@@ -85,8 +84,8 @@ const LinhaTotal LinhasTotais[16] = {
 QString valorComMarca(double v, char marca)
 {
     if (marca == 's')
-        return FormatFloat(MascaraValor, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
-    return FormatFloat(MascaraValor, v) + (marca == '-' ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+        return FormatFloat(kMascaraReais, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+    return FormatFloat(kMascaraReais, v) + (marca == '-' ? QStringLiteral("(-)") : QStringLiteral("(+)"));
 }
 
 // "Outros" caption from a description: the text, dots up to 19 characters, and ":".
@@ -95,15 +94,6 @@ QString captionOutros(const QString& descricao)
     if (descricao.isEmpty())
         return CaptionOutros;
     return descricao + Replica(19 - int(descricao.size()), QLatin1Char('.')) + QLatin1Char(':');
-}
-
-QLineEdit* caixaData(const char* nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
 }
 
 } // namespace

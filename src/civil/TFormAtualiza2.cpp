@@ -45,15 +45,6 @@ TFormAtualiza2*& instancia()
 }
 
 
-QLineEdit* caixaData(const QString& nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
-}
-
 // One quick entry ready to be stored.
 
 } // namespace

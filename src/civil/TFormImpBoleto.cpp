@@ -2,6 +2,7 @@
 
 #include "core/Formato.h"
 #include "core/Money.h"
+#include "core/Texto.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
@@ -39,10 +40,7 @@ namespace quintara {
 namespace {
 QString g_pastaImagens;
 
-QString formataValor(const QVariant& v)
-{
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,###,##0.00"), v.toDouble());
-}
+const QString kFormatoValor = QStringLiteral("###,###,##0.00");
 
 // Integer fields reach the slip as decimal texts, empty when the field is empty.
 QString inteiro(const Dataset& d, const char* campo)
@@ -52,14 +50,7 @@ QString inteiro(const Dataset& d, const char* campo)
 }
 
 // A CEP is eight digits: a hyphen or dot typed in it must not cost the last digit.
-QString cep(const QString& texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d.left(8);
-}
+QString cep(const QString& texto) { return SomenteDigitos(texto).left(8); }
 
 QString nomeDoBanco(int codigo, const QString& guardado)
 {
@@ -103,7 +94,7 @@ TFormImpBoleto::~TFormImpBoleto() = default;
 void TFormImpBoleto::montaJanela()
 {
     montaQuadro(m_boleto, QStringLiteral("Pesquisar Boletos"),
-                {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 100},
+                {{QStringLiteral("Valor"), QStringLiteral("Valor"), FormatadorMascara(kFormatoValor), 100},
                  {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}, 90},
                  {QStringLiteral("NomeSac"), QStringLiteral("Nome Sacado"), {}, 250},
                  {QStringLiteral("CGCCPFSac"), QStringLiteral("CFP Sacado"), {}, 130}});
@@ -144,7 +135,7 @@ void TFormImpBoleto::montaJanela()
     vencimento->setMaximumWidth(100);
     esquerda->addRow(QStringLiteral("Vencimento:"), vencimento);
     DbLineEdit* valor = edit(QStringLiteral("DBEditValor"), QStringLiteral("Valor"), 140);
-    valor->setDisplayFormatter(formataValor);
+    valor->setDisplayFormatter(FormatadorMascara(kFormatoValor));
     valor->setDecimals(2);
     esquerda->addRow(QStringLiteral("Valor:"), valor);
     for (int i = 1; i <= 4; ++i)

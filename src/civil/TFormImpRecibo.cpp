@@ -42,11 +42,6 @@ QString g_modeloRecibo;
 
 const QString kFormatoValor = QStringLiteral("##,###.00");
 
-QString formataValor(const QVariant& v)
-{
-    return v.isNull() ? QString() : FormatFloat(kFormatoValor, v.toDouble());
-}
-
 // The amount as money: currency symbol, thousands and two decimals.
 QString moeda(double valor)
 {
@@ -130,7 +125,7 @@ void TFormImpRecibo::montaJanela()
     // The buttons follow the state of RECIBO (DataSourceReciboStateChange); the search page lists the receipts in
     // number order.
     montaQuadro(m_recibo, QStringLiteral("Pesquisar Recibos"),
-                {{QStringLiteral("Valor"), QStringLiteral("Valor"), formataValor, 90},
+                {{QStringLiteral("Valor"), QStringLiteral("Valor"), FormatadorMascara(kFormatoValor), 90},
                  {QStringLiteral("Pagador"), QStringLiteral("Pagador"), {}, 180},
                  {QStringLiteral("Referentea"), QStringLiteral("Referentea"), {}, 180},
                  {QStringLiteral("FormaPgto"), QStringLiteral("FormaPgto"), {}, 80},
@@ -148,7 +143,7 @@ void TFormImpRecibo::montaJanela()
         return e;
     };
     DbLineEdit* valor = edit(QStringLiteral("DBEditValor"), QStringLiteral("Valor"));
-    valor->setDisplayFormatter(formataValor);
+    valor->setDisplayFormatter(FormatadorMascara(kFormatoValor));
     valor->setDecimals(2);
     valor->setMaximumWidth(140);
     form->addRow(QStringLiteral("Valor:"), valor);

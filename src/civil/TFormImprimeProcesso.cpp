@@ -81,7 +81,7 @@ QString TFormImprimeProcesso::linhaParcela(const QString& tipo, const QDate& dat
     else
         t = QString(11, u' ');
     return t + dataCurta(data) + QStringLiteral("  ") +
-           FormatFloat(QStringLiteral("###,###,###,##0.00"), valor).rightJustified(18, u' ') + QStringLiteral("  ") +
+           FormatFloat(kMascaraReais, valor).rightJustified(18, u' ') + QStringLiteral("  ") +
            (juros == u"S" ? QStringLiteral("Sim    ") : QStringLiteral("Não    ")) + dataCurta(dataJuros) +
            QStringLiteral("    ") + (correcao == u"S" ? QStringLiteral("Sim       ") : QStringLiteral("Não       ")) +
            historico.leftJustified(40, u' ');

@@ -18,7 +18,6 @@
 namespace quintara {
 
 namespace {
-const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
 const QStringList Titulos = {QStringLiteral("Tipo"),   QStringLiteral("Data inicial"), QStringLiteral("Valor Original"),
                              QStringLiteral("Correção"), QStringLiteral("Juros"),      QStringLiteral("Histórico")};
 } // namespace
@@ -54,9 +53,9 @@ TFormParccalc::TFormParccalc(const QString& processo, const std::vector<Resultad
         const ResultadoParcela& p = linhas[size_t(i)];
         const QString textos[6] = {p.tipo,
                                    p.dataInicial.toString(QStringLiteral("dd/MM/yy")),
-                                   FormatFloat(MascaraValor, p.valor),
-                                   p.temCorrecao ? FormatFloat(MascaraValor, p.correcao) : QString(),
-                                   p.temJuros ? FormatFloat(MascaraValor, p.juros) : QString(),
+                                   FormatFloat(kMascaraReais, p.valor),
+                                   p.temCorrecao ? FormatFloat(kMascaraReais, p.correcao) : QString(),
+                                   p.temJuros ? FormatFloat(kMascaraReais, p.juros) : QString(),
                                    p.historico};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(textos[c]);

@@ -69,7 +69,7 @@ QString tituloTipo(int tipo)
     }
 }
 
-QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
+QString valor(double v) { return FormatFloat(kMascaraReais, v); }
 QString taxa(double v) { return FormatFloat(QStringLiteral("#,##0.00##"), v); }
 QString taxaMes(double v) { return FormatFloat(QStringLiteral("0.00##"), v); }
 QString indice(double v) { return FormatFloat(QStringLiteral("0.00####"), v); }

@@ -29,15 +29,6 @@ QString& SimboloDemonstrativoCondominio()
     return s;
 }
 
-QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data)
-{
-    QString s = QStringLiteral("$$$");
-    for (const MudancaMoeda& m : moedas)
-        if (m.data < data)
-            s = m.simbolo;
-    return s;
-}
-
 QString CabecalhoColunasCondominio()
 {
     return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
@@ -72,10 +63,10 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
         t.somaTotal += l.Total;
         if (F.isValid() && l.Dataini >= F) {
             S = SimboloAntesDe(e.moedas, l.Dataini);
-            const QString w = FormatFloat(QStringLiteral("###,###,###,##0.00"), l.ValorOriginal);
+            const QString w = FormatFloat(kMascaraReais, l.ValorOriginal);
             t.linhasParcelas << dt + QStringLiteral("  Valor Inicial        ") + pad(18 - w.size()) + w
                                     + QStringLiteral(" ") + pad(18 - w.size()) + w + QStringLiteral(" ") + S;
-            const QString z = FormatFloat(QStringLiteral("###,###,###,##0.00"), 0.0);
+            const QString z = FormatFloat(kMascaraReais, 0.0);
             t.linhasParcelas << QStringLiteral("Resumo: Correção: ") + S + QStringLiteral(" ") + z
                                     + QStringLiteral(" / Juros: ") + S + QStringLiteral(" ") + z;
             t.linhasParcelas << Replica(101, QLatin1Char('_'));

@@ -56,9 +56,6 @@ struct TextosDemonstrativoCondominio {
 // the final date and kept from one statement to the next.
 QString& SimboloDemonstrativoCondominio();
 
-// The symbol of the latest change dated before `data`, or "$$$" when none is.
-QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
-
 // Builds the three texts; reads and updates S.
 TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e);
 

@@ -635,7 +635,7 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
 void TFormAtualizaCONDO::mostraResultado()
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
-    const QString mv = QStringLiteral("###,###,###,##0.00");
+    const QString& mv = kMascaraReais;
     for (const LinhaCondominio& l : m_linhas) {
         QList<QStandardItem*> itens;
         auto item = [&](const QString& s, bool direita = true) {

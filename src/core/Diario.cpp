@@ -2,7 +2,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
 #include <QSaveFile>
+
+#include <cstdio>
 
 namespace quintara {
 
@@ -15,6 +18,11 @@ bool gravaDiario(const QString& caminho, const QJsonObject& conteudo, QString* e
         return false;
     }
     return true;
+}
+
+bool renomeia(const QString& de, const QString& para)
+{
+    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
 }
 
 QStringList textosDoDiario(const QJsonValue& valor)

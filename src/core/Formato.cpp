@@ -477,6 +477,11 @@ bool comecaCom(const QString& s, int i, QStringView alvo)
 QString FormatFloat(const QString& mascara, double valor) { return formataFlutuante(mascara, valor); }
 QString FormatFloat(const QString& mascara, long double valor) { return formataFlutuante(mascara, valor); }
 
+QString FormataCampo(const QString& mascara, const QVariant& valor)
+{
+    return valor.isNull() ? QString() : FormatFloat(mascara, valor.toDouble());
+}
+
 QString FloatToStr(double valor)
 {
     if (std::isnan(valor))

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTime>
+#include <QVariant>
 #include <concepts>
 #include <optional>
 
@@ -32,6 +33,13 @@ QString FormatFloat(const QString& mascara, T valor)
 {
     return FormatFloat(mascara, static_cast<long double>(valor));
 }
+
+// The masks most windows and reports share: amounts in reais, and index values (percentages, factors).
+inline const QString kMascaraReais = QStringLiteral("###,###,###,##0.00");
+inline const QString kMascaraIndice = QStringLiteral("###,##0.00####");
+
+// A stored field through a mask, for grids and data-aware boxes: an empty field shows nothing.
+QString FormataCampo(const QString& mascara, const QVariant& valor);
 
 // The general number text: up to 15 significant digits, no grouping, "," for decimals, no trailing zeros;
 // scientific ("1,5E-7", "1E20") below 0,00001 or above 15 integer digits.

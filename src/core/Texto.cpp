@@ -180,6 +180,15 @@ QString LimpaNumero(const QString& texto, int /*decimais*/)
     return p ? canonico(*p) : texto.trimmed();
 }
 
+QString SomenteDigitos(const QString& texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
 QString Replica(int n, QChar c) { return n > 0 ? QString(n, c) : QString(); }
 
 std::optional<double> TextoParaNumero(const QString& texto) { return LeNumeroBR(texto); }

@@ -45,6 +45,10 @@ bool ResultadoValido(double v);
 // "1.234,56" -> "1234,56"; "R$ 5" -> "5"; "10.50" -> "10.50"; "abc" -> "abc"; ",5" -> ",5".
 QString LimpaNumero(const QString& texto, int decimais = 2);
 
+// Only the digits of the text, in order ("80.010-000" -> "80010000"): codes, CEPs and bank numbers typed with
+// their marks.
+QString SomenteDigitos(const QString& texto);
+
 // n copies of c; empty when n <= 0 (pads fixed-width report columns).
 QString Replica(int n, QChar c);
 

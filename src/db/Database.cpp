@@ -278,30 +278,20 @@ bool Database::open(QString* error)
                 fail(error, QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
             }
         } else {
-            QSqlQuery check(db);
-            const bool ran = check.exec(QStringLiteral("PRAGMA quick_check"));
-            const bool readable = ran && check.next() && check.value(0).toString() == QLatin1String("ok");
-            const int appId = readable ? pragmaInt(db, "application_id") : -1;
-            const int version = readable ? pragmaInt(db, "user_version") : -1;
-            // Only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
-            // failure (access, locking, input/output) is told as it is.
-            const int code = ran ? 0 : check.lastError().nativeErrorCode().toInt();
-            if (!readable && ran) {
+            const Exame exame = examina(db);
+            const int version = exame.versao;
+            if (exame.estado == Exame::Danificado) {
                 ok = false;
                 fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
                                            "Restaure uma cópia de segurança.").arg(path));
-            } else if (!readable && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
+            } else if (exame.estado == Exame::Ilegivel) {
                 ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2").arg(path, check.lastError().text()));
-            } else if (!readable) {
-                ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
-                                           "Restaure uma cópia de segurança.").arg(path));
-            } else if (appId != ApplicationId) {
+                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2").arg(path, exame.erro));
+            } else if (exame.estado == Exame::OutroPrograma) {
                 ok = false;
                 fail(error, QStringLiteral("O arquivo \"%1\" não é um banco de dados deste programa e não será "
                                            "alterado.").arg(path));
-            } else if (version > Schema::currentVersion()) {
+            } else if (exame.estado == Exame::MaisNovo) {
                 ok = false;
                 fail(error, QStringLiteral("O banco de dados \"%1\" foi criado por uma versão mais nova do "
                                            "programa. Atualize o programa para abri-lo.").arg(path));
@@ -366,7 +356,44 @@ bool Database::isOpen()
            QSqlDatabase::database(QLatin1String(kConnection), false).isOpen();
 }
 
+Database::Exame Database::examina(QSqlDatabase& db)
+{
+    Exame e;
+    QSqlQuery check(db);
+    const bool ran = check.exec(QStringLiteral("PRAGMA quick_check"));
+    const bool readable = ran && check.next() && check.value(0).toString() == QLatin1String("ok");
+    if (!readable) {
+        // Only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
+        // failure (access, locking, input/output) is told as it is.
+        const int code = ran ? 0 : check.lastError().nativeErrorCode().toInt();
+        if (!ran && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
+            e.estado = Exame::Ilegivel;
+            e.erro = check.lastError().text();
+        } else {
+            e.estado = Exame::Danificado;
+        }
+        return e;
+    }
+    e.versao = pragmaInt(db, "user_version");
+    if (pragmaInt(db, "application_id") != ApplicationId)
+        e.estado = Exame::OutroPrograma;
+    else if (e.versao > Schema::currentVersion())
+        e.estado = Exame::MaisNovo;
+    return e;
+}
+
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }
+
+std::optional<qint64> ProximoNumero(const QString& tabela, QString* error)
+{
+    QSqlQuery q(Database::connection());
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela)) || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    return q.value(0).toLongLong();
+}
 
 bool inTransaction(const std::function<bool()>& work, QString* error)
 {

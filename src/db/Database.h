@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace quintara {
 
@@ -38,9 +39,30 @@ public:
     static QString foldKey(const QString& s);
 
     static constexpr int ApplicationId = 0x51554E54;   // marks the file as this program's
+
+    // What an opened database file is to this program (the connection needs our collation, which the indexes
+    // of the file use). Start-up and the return of a backup ask this one question and word the answer each
+    // for its own situation.
+    struct Exame {
+        enum Estado {
+            Bom,           // ours, sound; `versao` says whether it needs upgrading
+            Danificado,    // SQLite finds it corrupt, or it is no database at all
+            Ilegivel,      // it could not be read for another reason (access, locking, input/output): `erro`
+            OutroPrograma, // a sound database of some other program
+            MaisNovo       // ours, written by a newer version of the program
+        } estado = Bom;
+        int versao = 0;
+        QString erro;
+    };
+    static Exame examina(QSqlDatabase& db);
 };
 
 // Runs a function inside one transaction of the shared connection; rolls back when it returns false or throws.
 bool inTransaction(const std::function<bool()>& work, QString* error = nullptr);
+
+// The next free `Numero` of an entry table (the largest plus one; 1 for an empty table), for the rows a routine
+// adds; nullopt, with the driver's text in *error, when the table cannot be read. `tabela` is one of the
+// program's own table names, never a user's text.
+std::optional<qint64> ProximoNumero(const QString& tabela, QString* error = nullptr);
 
 } // namespace quintara

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <cstdio>
 
 namespace quintara::TrocaDados {
 
@@ -34,7 +33,7 @@ bool move(const QString& de, const QString& para)
         return false;
     if (!QDir().mkpath(QFileInfo(para).absolutePath()))
         return false;
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+    return renomeia(de, para);
 }
 
 QString junta(const QString& pasta, const QString& nome) { return pasta + QLatin1Char('/') + nome; }

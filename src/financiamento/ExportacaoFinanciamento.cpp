@@ -1,5 +1,6 @@
 #include "ExportacaoFinanciamento.h"
 
+#include "civil/ProcessoOps.h"
 #include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
@@ -87,33 +88,28 @@ QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCiv
                 jaExiste = true;
                 return false;
             }
-            QSqlQuery mx(db);
-            if (!mx.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) FROM PARCELA")) || !mx.next()) {
-                erro = mx.lastError().text();
-                return false;
-            }
-            qint64 numero = mx.value(0).toLongLong();
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, "
-                                       "DataJuros, Correcao, Historico, TaxaSelic, NomeJuro) "
-                                       "VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, '', '')"));
-            for (const LinhaFin& l : linhas) {
-                if (!escolhida(l))
-                    continue;
-                const QString tipo = op.comoDeducao && op.pagas && paga(l) ? QStringLiteral("3") : QStringLiteral("1");
-                const QVariant data = paraTabela(QStringLiteral("PARCELA"), QStringLiteral("DataInicial"), l.data);
-                ins.addBindValue(nome);
-                ins.addBindValue(++numero);
-                ins.addBindValue(tipo);
-                ins.addBindValue(data);
-                ins.addBindValue(paraTabela(QStringLiteral("PARCELA"), QStringLiteral("Valor"),
-                                            ValorExportado(l, op.valorPrestacao)));
-                ins.addBindValue(data);
-                ins.addBindValue(QStringLiteral(" Parcela de Nro ") + QString::number(l.mes));
-                if (!executa(ins, &erro))
-                    return false;
-            }
-            return true;
+            std::vector<const LinhaFin*> escolhidas;
+            for (const LinhaFin& l : linhas)
+                if (escolhida(l))
+                    escolhidas.push_back(&l);
+            return InsereLinhasDoProcesso(
+                QStringLiteral("PARCELA"), nome,
+                QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                               "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, '', '')"),
+                static_cast<int>(escolhidas.size()),
+                [&](QSqlQuery& ins, int i) {
+                    const LinhaFin& l = *escolhidas[static_cast<size_t>(i)];
+                    const QString tipo =
+                        op.comoDeducao && op.pagas && paga(l) ? QStringLiteral("3") : QStringLiteral("1");
+                    const QVariant data = paraTabela(QStringLiteral("PARCELA"), QStringLiteral("DataInicial"), l.data);
+                    ins.bindValue(2, tipo);
+                    ins.bindValue(3, data);
+                    ins.bindValue(4, paraTabela(QStringLiteral("PARCELA"), QStringLiteral("Valor"),
+                                                ValorExportado(l, op.valorPrestacao)));
+                    ins.bindValue(5, data);
+                    ins.bindValue(6, QStringLiteral(" Parcela de Nro ") + QString::number(l.mes));
+                },
+                &erro);
         },
         &erro);
     if (ok)
@@ -193,32 +189,25 @@ QString GravaParcelasLeasing(const QString& identificacao, const ResultadoLeasin
             del.addBindValue(identificacao);
             if (!executa(del, &erro))
                 return false;
-            QSqlQuery mx(db);
-            if (!mx.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) FROM PARCELALEASING")) || !mx.next()) {
-                erro = mx.lastError().text();
-                return false;
-            }
-            qint64 numero = mx.value(0).toLongLong();
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, "
-                                       "Juros, DataJuros, Correcao, Historico, JurosApropriar, Saldo) "
-                                       "VALUES (?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const LinhaLeasing& l : r.linhas) {
-                const QVariant data = paraTabela(T, QStringLiteral("DataInicial"), l.DataInicial);
-                ins.addBindValue(identificacao);
-                ins.addBindValue(++numero);
-                ins.addBindValue(data);
-                ins.addBindValue(paraTabela(T, QStringLiteral("Valor"), l.Valor));
-                ins.addBindValue(l.Juros);
-                ins.addBindValue(data);
-                ins.addBindValue(l.Correcao);
-                ins.addBindValue(l.Historico);
-                ins.addBindValue(paraTabela(T, QStringLiteral("JurosApropriar"), l.JurosApropriar));
-                ins.addBindValue(paraTabela(T, QStringLiteral("Saldo"), l.Saldo));
-                if (!executa(ins, &erro))
-                    return false;
-            }
-            return true;
+            return InsereLinhasDoProcesso(
+                T, identificacao,
+                QStringLiteral("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, "
+                               "DataJuros, Correcao, Historico, JurosApropriar, Saldo) "
+                               "VALUES (?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?)"),
+                static_cast<int>(r.linhas.size()),
+                [&](QSqlQuery& ins, int i) {
+                    const LinhaLeasing& l = r.linhas[i];
+                    const QVariant data = paraTabela(T, QStringLiteral("DataInicial"), l.DataInicial);
+                    ins.bindValue(2, data);
+                    ins.bindValue(3, paraTabela(T, QStringLiteral("Valor"), l.Valor));
+                    ins.bindValue(4, l.Juros);
+                    ins.bindValue(5, data);
+                    ins.bindValue(6, l.Correcao);
+                    ins.bindValue(7, l.Historico);
+                    ins.bindValue(8, paraTabela(T, QStringLiteral("JurosApropriar"), l.JurosApropriar));
+                    ins.bindValue(9, paraTabela(T, QStringLiteral("Saldo"), l.Saldo));
+                },
+                &erro);
         },
         &erro);
     return ok ? QString() : (erro.isEmpty() ? QStringLiteral("Não foi possível gravar as parcelas.") : erro);

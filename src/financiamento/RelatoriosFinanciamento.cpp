@@ -10,7 +10,6 @@ namespace {
 // Left-padded with blanks to n characters; a longer text is kept whole.
 QString aDireita(const QString& s, int n) { return Replica(n - int(s.size()), QLatin1Char(' ')) + s; }
 
-const QString kResultado = QStringLiteral("###,###,###,##0.00");
 const QString kResumo = QStringLiteral("##,###,###,##0.00");
 const QString kRs = QStringLiteral("R$ ");
 
@@ -30,10 +29,10 @@ TextoDemonstrativoFin TextoDemonstrativoFinanciamento(const DadosDemonstrativoFi
     TextoDemonstrativoFin t;
     for (const LinhaFin& l : d.linhas) {
         t.linhas << aDireita(QString::number(l.mes), 3) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kResultado, l.SaldoDevedor), 18) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kResultado, l.Prestacao), 18) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kResultado, l.Amortizacao), 18) +
-                        aDireita(FormatFloat(kResultado, l.Juros), 18);
+                        aDireita(FormatFloat(kMascaraReais, l.SaldoDevedor), 18) + QLatin1Char(' ') +
+                        aDireita(FormatFloat(kMascaraReais, l.Prestacao), 18) + QLatin1Char(' ') +
+                        aDireita(FormatFloat(kMascaraReais, l.Amortizacao), 18) +
+                        aDireita(FormatFloat(kMascaraReais, l.Juros), 18);
         t.TotalJuros += l.Juros;
         t.TotalAmortizacao += l.Amortizacao;
         t.TotalPrestacao += l.Prestacao;
@@ -150,7 +149,7 @@ Relatorio RelatorioLeasing(const ContratoLeasingRelatorio& c, const QVector<Linh
     r.margens = QMarginsF(10, 10, 7, 7);
     const QFont arial = Fontes::arial(9);
     const QFont negrito = Fontes::arial(9, true);
-    auto reais = [](double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); };
+    auto reais = [](double v) { return FormatFloat(kMascaraReais, v); };
     auto taxa = [](double v) { return FormatFloat(QStringLiteral("#0.000000"), v); };
 
     Banda& t = r.titulo;

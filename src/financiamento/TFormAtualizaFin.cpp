@@ -40,7 +40,6 @@ namespace quintara {
 
 namespace {
 
-const QString kMascaraValor = QStringLiteral("###,###,###,##0.00");
 const QString kSim = QStringLiteral("Sim");
 const QString kNao = QStringLiteral("Não");
 
@@ -71,8 +70,6 @@ std::optional<int> inteiroDaCaixa(QLineEdit* caixa)
         return int(*n);
     return std::nullopt;
 }
-
-std::optional<double> numeroDaCaixa(QLineEdit* caixa) { return LeCaixaNumero(caixa); }
 
 // A number box of the parameters: periods and months are whole numbers that are never negative; the rates keep four
 // decimals. Leaving it runs the window's filter as well as the box's own exit rule.
@@ -122,7 +119,7 @@ QVariant ModeloParcelasFin::data(const QModelIndex& i, int papel) const
         return {};
     const bool edicao = papel == Qt::EditRole;
     auto valor = [&](double v) -> QVariant {
-        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraValor, v);
+        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraReais, v);
     };
     switch (i.column()) {
     case ColMes: return l.mes;
@@ -587,13 +584,13 @@ void TFormAtualizaFin::BitBtnProcessarClick()
     const auto n = inteiroDaCaixa(EditPeriodos);
     if (!n)
         return;
-    const auto taxa = numeroDaCaixa(EditJuros);
+    const auto taxa = LeCaixaNumero(EditJuros);
     if (!taxa)
         return;
     double inflacao = 0;
     int meses = 0;
     if (sistema == SistemaFin::Gauss) {
-        const auto i = numeroDaCaixa(EditInflacao);
+        const auto i = LeCaixaNumero(EditInflacao);
         if (!i)
             return;
         inflacao = *i;

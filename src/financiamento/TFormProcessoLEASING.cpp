@@ -31,7 +31,7 @@ const QString kImprimir = QStringLiteral("BotaoImprimir");
 
 QString emReais(const QVariant& v)
 {
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,###,###,##0.00"), v.toDouble());
+    return v.isNull() ? QString() : FormatFloat(kMascaraReais, v.toDouble());
 }
 QString taxa(const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##.######"), v.toDouble()); }
 } // namespace

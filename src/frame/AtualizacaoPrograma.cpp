@@ -29,7 +29,6 @@
 
 #include <sodium.h>
 
-#include <cstdio>
 
 #ifndef QUINTARA_VERSAO
 #define QUINTARA_VERSAO "1.0"
@@ -46,12 +45,6 @@ QString semBarra(QString s)
     while (s.endsWith(QLatin1Char('/')))
         s.chop(1);
     return s;
-}
-
-bool renomeia(const QString& de, const QString& para)
-{
-    // rename() puts the new file in place in one step, replacing the old one.
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
 }
 
 bool gravaDiario(const QString& pasta, const QString& versao, const QString& fase, const QStringList& arquivos,

@@ -73,20 +73,21 @@ QString motivoInvalido(const QString& caminho)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexao);
         db.setDatabaseName(caminho);
-        auto valor = [&](const QString& sql) {
-            QSqlQuery q(db);
-            return q.exec(sql) && q.next() ? q.value(0) : QVariant();
-        };
         if (!QFileInfo(caminho).isFile() || !db.open()) {
             motivo = QStringLiteral("o banco de dados não pode ser aberto.");
         } else {
             Database::registerCollation(db);
-            if (valor(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-                motivo = QStringLiteral("o banco de dados está danificado.");
-            else if (valor(QStringLiteral("PRAGMA application_id")).toInt() != Database::ApplicationId)
+            switch (Database::examina(db).estado) {
+            case Database::Exame::Bom: break;
+            case Database::Exame::Danificado: motivo = QStringLiteral("o banco de dados está danificado."); break;
+            case Database::Exame::Ilegivel: motivo = QStringLiteral("o banco de dados não pode ser aberto."); break;
+            case Database::Exame::OutroPrograma:
                 motivo = QStringLiteral("o arquivo não é um banco de dados deste programa.");
-            else if (valor(QStringLiteral("PRAGMA user_version")).toInt() > Schema::currentVersion())
+                break;
+            case Database::Exame::MaisNovo:
                 motivo = QStringLiteral("o banco de dados foi criado por uma versão mais nova do programa.");
+                break;
+            }
             db.close();
         }
     }

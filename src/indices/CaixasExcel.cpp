@@ -5,6 +5,7 @@
 #include "office/LeitorPlanilha.h"
 #include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"
+#include "ui/KeyRules.h"
 #include "ui/TableOps.h"
 
 #include <QFileInfo>
@@ -185,13 +186,6 @@ CaixaExportacaoExcel::CaixaExportacaoExcel(std::function<std::optional<int>()> t
     : QGroupBox(parent), m_tabelaAtual(std::move(tabelaAtual))
 {
     setObjectName(QStringLiteral("GroupBoxExportacao"));
-    auto caixaData = [](const QString& nome) {
-        auto* e = new QLineEdit;
-        e->setObjectName(nome);
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setMaximumWidth(100);
-        return e;
-    };
     m_inicial = caixaData(QStringLiteral("DateEditExportaInicial"));
     m_final = caixaData(QStringLiteral("DateEditExportaFinal"));
     auto* botao = new QPushButton(QStringLiteral("Exportar para Excel"));

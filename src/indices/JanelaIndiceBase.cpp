@@ -341,7 +341,7 @@ QString JanelaIndiceBase::formataData(const QVariant& v)
 
 QString JanelaIndiceBase::formataValor(const QVariant& v)
 {
-    return v.isNull() ? QString() : FormatFloat(QStringLiteral("###,##0.00####"), v.toDouble());
+    return FormataCampo(kMascaraIndice, v);
 }
 
 void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)

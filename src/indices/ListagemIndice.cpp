@@ -4,13 +4,6 @@
 
 namespace quintara {
 
-namespace {
-QString numero(const QString& mascara, const QVariant& v)
-{
-    return v.isNull() ? QString() : FormatFloat(mascara, v.toDouble());
-}
-} // namespace
-
 Relatorio montaListagemIndice(const DadosListagemIndice& dados)
 {
     Relatorio r;
@@ -42,11 +35,11 @@ Relatorio montaListagemIndice(const DadosListagemIndice& dados)
     Coluna data{QStringLiteral("Data "), 35, Qt::AlignLeft, -1,
                 [](const QVariant& v) { return v.toDate().isValid() ? DateToStr(v.toDate()) : QString(); }};
     Coluna perc{QStringLiteral("Percentual"), 45, Qt::AlignRight, -1,
-                [](const QVariant& v) { return numero(QStringLiteral("###,##0.00####"), v); }};
+                [](const QVariant& v) { return FormataCampo(kMascaraIndice, v); }};
     Coluna var{QStringLiteral("Variação"), 45, Qt::AlignRight, -1,
-               [](const QVariant& v) { return numero(QStringLiteral("##0.00000"), v); }};
+               [](const QVariant& v) { return FormataCampo(QStringLiteral("##0.00000"), v); }};
     Coluna fator{QStringLiteral("Fator Multiplicador"), 45, Qt::AlignRight, -1,
-                 [](const QVariant& v) { return numero(QStringLiteral("##0.00"), v); }};
+                 [](const QVariant& v) { return FormataCampo(QStringLiteral("##0.00"), v); }};
     t.colunas = {data, perc, var, fator};
     for (const LinhaVariacao& l : dados.linhas)
         t.linhas.append({l.dataTabela, l.percentual, dados.semVariacao ? QVariant() : QVariant(l.variacao),

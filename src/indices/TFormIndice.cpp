@@ -44,17 +44,7 @@ namespace quintara {
 
 namespace {
 
-const QString kMascaraValor = QStringLiteral("###,##0.00####");
 const QDate kInicioMoedasProtegidas(1996, 1, 1);
-
-QLineEdit* caixaDataSimples(const QString& nome)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
-    return e;
-}
 
 } // namespace
 
@@ -80,7 +70,7 @@ public:
         if (role == Qt::DisplayRole) {
             switch (i.column()) {
             case 0: return DateToStr(l.dataTabela);
-            case 1: return FormatFloat(kMascaraValor, l.percentual);
+            case 1: return FormatFloat(kMascaraIndice, l.percentual);
             case 2: return FormatFloat(QStringLiteral("##0.00000"), l.variacao);
             case 3: return FormatFloat(QStringLiteral("0.00000"), l.fatorMultiplicador);
             }
@@ -334,8 +324,8 @@ QWidget* TFormIndice::montaPaginaVariacao()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet1"));
 
-    m_dataInicial = caixaDataSimples(QStringLiteral("DateEditInicial"));
-    m_dataFinal = caixaDataSimples(QStringLiteral("DateEditFinal"));
+    m_dataInicial = caixaData(QStringLiteral("DateEditInicial"));
+    m_dataFinal = caixaData(QStringLiteral("DateEditFinal"));
     m_botaoVariacao = new QPushButton(QStringLiteral("Mostrar Variação"));
     m_botaoVariacao->setObjectName(QStringLiteral("Button1"));
     connect(m_botaoVariacao, &QPushButton::clicked, this, &TFormIndice::mostraVariacao);

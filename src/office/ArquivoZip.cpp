@@ -1,5 +1,7 @@
 #include "ArquivoZip.h"
 
+#include "core/Diario.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
-#include <cstdio>
 
 namespace quintara::ArquivoZip {
 
@@ -153,7 +154,7 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
             return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
     }
     // rename() replaces an existing archive in one step.
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
+    if (!renomeia(temporario, destino.absoluteFilePath()))
         return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
     return true;
 }

@@ -13,12 +13,11 @@ namespace {
 using textofixo::direita;
 using textofixo::esquerda;
 
-const QString kMascaraMes = QStringLiteral("###,###,###,##0.00");
 const QString kMascaraResumo = QStringLiteral("##,###,###,##0.00");
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString dataBR(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QString a18(double v) { return direita(FormatFloat(kMascaraMes, v), 18); }
+QString a18(double v) { return direita(FormatFloat(kMascaraReais, v), 18); }
 QString a17(double v) { return direita(FormatFloat(kMascaraResumo, v), 17); }
 QString sinal(double v) { return v < 0 ? textofixo::kMenos : textofixo::kMais; }
 
@@ -91,8 +90,8 @@ QStringList TextoDemonstrativoPoupanca(const ResultadoPoupanca& r, const Entrada
             }
         }
         simboloAtual = l.simboloAtual;
-        m << QStringLiteral("Resumo: Correção: ") + simboloAtual + QLatin1Char(' ') + FormatFloat(kMascaraMes, l.C)
-                + QStringLiteral(" / Juros: ") + simboloAtual + QLatin1Char(' ') + FormatFloat(kMascaraMes, l.J);
+        m << QStringLiteral("Resumo: Correção: ") + simboloAtual + QLatin1Char(' ') + FormatFloat(kMascaraReais, l.C)
+                + QStringLiteral(" / Juros: ") + simboloAtual + QLatin1Char(' ') + FormatFloat(kMascaraReais, l.J);
         m << QString(101, QLatin1Char('_'));
     }
 
@@ -127,9 +126,9 @@ QStringList TextoDemonstrativoPoupanca(const ResultadoPoupanca& r, const Entrada
                      S, FormatFloat(kMascaraResumo, std::abs(s.ValorMulta)), textofixo::kMais);
     m << QStringLiteral("_________________________________________________        ____________________________________");
     if (p.ValorOutros1 != 0)
-        m << linhaRotulo(textos.descricaoOutros1, S, FormatFloat(kMascaraMes, std::abs(p.ValorOutros1)), sinal(p.ValorOutros1));
+        m << linhaRotulo(textos.descricaoOutros1, S, FormatFloat(kMascaraReais, std::abs(p.ValorOutros1)), sinal(p.ValorOutros1));
     if (p.ValorOutros2 != 0)
-        m << linhaRotulo(textos.descricaoOutros2, S, FormatFloat(kMascaraMes, std::abs(p.ValorOutros2)), sinal(p.ValorOutros2));
+        m << linhaRotulo(textos.descricaoOutros2, S, FormatFloat(kMascaraReais, std::abs(p.ValorOutros2)), sinal(p.ValorOutros2));
     m << QStringLiteral("TOTAL GERAL .............: ") + S + a17(s.TotalGeral) + textofixo::kIgual
             + QStringLiteral("                   Responsável");
     return m;

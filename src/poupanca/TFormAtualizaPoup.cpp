@@ -46,7 +46,6 @@ TFormAtualizaPoup*& instancia()
     return w;
 }
 
-const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 const QStringList Planos = {QStringLiteral("Bresser"),           QStringLiteral("Verão"),
                             QStringLiteral("Collor 1 (MAR-90)"), QStringLiteral("Collor 1 (ABR-90)"),
@@ -72,7 +71,7 @@ const LinhaTotal LinhasTotais[11] = {
 
 QString porSinal(double v)
 {
-    return FormatFloat(MascaraValor, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
+    return FormatFloat(kMascaraReais, std::fabs(v)) + (v < 0 ? QStringLiteral("(-)") : QStringLiteral("(+)"));
 }
 
 QString captionOutros(const QString& descricao)
@@ -594,13 +593,13 @@ void TFormAtualizaPoup::mostraTotais(const ResultadoPoupanca& r)
     const Totalizadores& t = r.totais;
     const ResultadosPoupanca& s = r.resultados;
     const ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
-    m_valores[0]->setText(FormatFloat(MascaraValor, t.NonoTotal) + QStringLiteral("   "));
-    m_valores[1]->setText(FormatFloat(MascaraValor, t.TotalPrincipal) + QStringLiteral("(+)"));
-    m_valores[2]->setText(FormatFloat(MascaraValor, t.TotalCorrecaoPrincipal) + QStringLiteral("(+)"));
-    m_valores[3]->setText(FormatFloat(MascaraValor, t.TotalJurosPrincipal) + QStringLiteral("(+)"));
-    m_valores[4]->setText(FormatFloat(MascaraValor, s.SubTotal1) + QStringLiteral("(+)"));
+    m_valores[0]->setText(FormatFloat(kMascaraReais, t.NonoTotal) + QStringLiteral("   "));
+    m_valores[1]->setText(FormatFloat(kMascaraReais, t.TotalPrincipal) + QStringLiteral("(+)"));
+    m_valores[2]->setText(FormatFloat(kMascaraReais, t.TotalCorrecaoPrincipal) + QStringLiteral("(+)"));
+    m_valores[3]->setText(FormatFloat(kMascaraReais, t.TotalJurosPrincipal) + QStringLiteral("(+)"));
+    m_valores[4]->setText(FormatFloat(kMascaraReais, s.SubTotal1) + QStringLiteral("(+)"));
     m_valores[5]->setText(porSinal(s.ValorHonorarios));
-    m_valores[6]->setText(FormatFloat(MascaraValor, s.ValorMulta) + QStringLiteral("(+)"));
+    m_valores[6]->setText(FormatFloat(kMascaraReais, s.ValorMulta) + QStringLiteral("(+)"));
     m_valores[7]->setText(porSinal(s.ValorHonorariosSentenca));
     m_valores[8]->setText(porSinal(p.ValorOutros1));
     m_valores[9]->setText(porSinal(p.ValorOutros2));

@@ -12,7 +12,6 @@
 namespace quintara {
 
 namespace {
-const QString MascaraValor = QStringLiteral("###,###,###,##0.00");
 
 QString nomeDoTipo(int tipo)
 {
@@ -58,9 +57,9 @@ TFormParccalcPoup::TFormParccalcPoup(const QString& processo, const ResultadoPou
         const RastroPoupanca& l = r.linhas[size_t(i)];
         const QString textos[6] = {nomeDoTipo(l.saldo.tipo),
                                    l.dataInicioCorrecao.toString(QStringLiteral("dd/MM/yy")),
-                                   FormatFloat(MascaraValor, l.saldo.baseCalc),
-                                   l.somenteConversao ? QString() : FormatFloat(MascaraValor, l.C),
-                                   l.temJuros ? FormatFloat(MascaraValor, l.J) : QString(),
+                                   FormatFloat(kMascaraReais, l.saldo.baseCalc),
+                                   l.somenteConversao ? QString() : FormatFloat(kMascaraReais, l.C),
+                                   l.temJuros ? FormatFloat(kMascaraReais, l.J) : QString(),
                                    l.saldo.historico};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(textos[c]);

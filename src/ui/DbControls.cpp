@@ -16,6 +16,11 @@
 
 namespace quintara {
 
+ValueFormatter FormatadorMascara(const QString& mascara)
+{
+    return [mascara](const QVariant& v) { return FormataCampo(mascara, v); };
+}
+
 namespace {
 FieldType typeOf(Dataset* ds, const QString& field)
 {

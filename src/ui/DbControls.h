@@ -17,6 +17,9 @@ namespace quintara {
 
 using ValueFormatter = std::function<QString(const QVariant&)>;
 
+// Shows a stored number through a mask (FormatFloat); an empty field shows nothing.
+ValueFormatter FormatadorMascara(const QString& mascara);
+
 // Data-aware controls: each shows one field of the current record of a Dataset and writes what the user types
 // back to it (typing in a browsing record starts the edit). They follow record moves, state changes and changes
 // made by code.

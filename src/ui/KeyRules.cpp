@@ -394,4 +394,13 @@ void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal, int decimais, i
     LimpaAoSair(caixa, decimais, inteiros);
 }
 
+QLineEdit* caixaData(const QString& nome, QWidget* pai)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    return e;
+}
+
 } // namespace quintara

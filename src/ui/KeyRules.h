@@ -73,4 +73,8 @@ void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 13);
 void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 2,
                           int inteiros = 13);
 
+// A plain date box of the calculation and index windows: typed through the mask "99/99/9999" (an empty box
+// reads "  /  /    "), at most 100 pixels wide.
+QLineEdit* caixaData(const QString& nome, QWidget* pai = nullptr);
+
 } // namespace quintara
