@@ -254,7 +254,7 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
     lay->setSpacing(4);
     m_barra = new RecordToolbar(cfg.botoes, this);
     lay->addWidget(m_barra);
-    // Text captions take more room than the original's picture buttons: the window widens to show them all.
+    // Text captions take more room than picture buttons would: the window widens to show them all.
     const int largura = m_barra->sizeHint().width() + lay->contentsMargins().left() + lay->contentsMargins().right();
     if (largura > cfg.tamanho.width())
         setFixedSize(largura, cfg.tamanho.height());

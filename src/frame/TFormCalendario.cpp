@@ -98,7 +98,7 @@ TFormCalendario::TFormCalendario(QWidget* parent) : QDialog(parent)
     // A double click on a day chooses it.
     connect(m_calendario, &QCalendarWidget::activated, this, &QDialog::accept);
 
-    // The client area is small; the calendar needs a little more than the original's grid to show its days.
+    // The client area is small; the calendar needs a little more room than the form gives to show its days.
     resize(std::max(232, sizeHint().width()), std::max(159, sizeHint().height()));
     QWidget::move(CalendarioLeft, CalendarioTop);
     mostraTitulo();

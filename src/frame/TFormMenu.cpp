@@ -162,7 +162,7 @@ void TFormMenu::buildGroupBar()
               QStringLiteral("Calc. Previdenciário"), QStringLiteral("Condomínio"), QStringLiteral("Contrato de Leasing"),
               QStringLiteral("F. G. T. S")},
              {QStringLiteral("Correção de Débitos")});
-    // The group "Financiamento" of the original menu is not shown and has no actions.
+    // The group "Financiamento" of the menu is not shown and has no actions.
 }
 
 void TFormMenu::addGroup(const QString& title, const QStringList& items, const QStringList& hidden)

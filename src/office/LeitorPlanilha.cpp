@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -555,6 +556,9 @@ bool LeitorXls::sobreviveLeitura(const QString& arquivo)
     if (filho < 0)
         return true;
     if (filho == 0) {
+        // What the library or a sanitizer says while it fails is of no use here: the parent gives the message.
+        if (const int nulo = ::open("/dev/null", O_WRONLY); nulo >= 0)
+            ::dup2(nulo, STDERR_FILENO);
         LeitorXls leitor;
         if (leitor.abre(arquivo))
             for (int i = 0; i < leitor.nomesFolhas().size(); ++i)

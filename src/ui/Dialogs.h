@@ -22,7 +22,7 @@ public:
     // Replaces the service (takes ownership). Passing nullptr restores the widget implementation.
     static void install(Dialogs* dialogs);
 
-    // A plain message box (ShowMessage, MessageDlg or Application.MessageBox of the original).
+    // A plain message box.
     virtual void message(const QString& text, MsgIcon icon = MsgIcon::None, const QString& caption = {}) = 0;
     // Yes/No question; true on Yes.
     virtual bool confirm(const QString& text, const QString& caption = {}) = 0;

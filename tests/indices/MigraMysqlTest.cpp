@@ -375,7 +375,7 @@ TEST_F(MigraMysqlTest, SettingsGiveTheServerAndTheHiddenButtonOpensTheTool)
 
 TEST_F(MigraMysqlTest, AColumnWithTwoDecimalsIsRefusedBeforeAnyRowIsCopied)
 {
-    // The column of the original server, decimal(11,2), against the shipped tables: values such as 0,0985 would
+    // The server column as first laid out, decimal(11,2), against the shipped tables: values such as 0,0985 would
     // arrive as 0,10 without an error.
     recriaBanco(true, QStringLiteral("DECIMAL(11,2)"));
     const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
