@@ -8,6 +8,7 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "frame/AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -66,6 +67,7 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
     instancia() = this;
+    defineTamanhoProjetado(this, QSize(537, 270));
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.

@@ -483,14 +483,6 @@ void RegistroBase::acaoNovo(int pagina)
 
 void RegistroBase::acaoSalvar(int pagina)
 {
-    // A date box showing a date that does not exist is not saved as the earlier date the record still holds.
-    if (QWidget* p = m_paginas->widget(pagina))
-        for (DbDateEdit* caixa : p->findChildren<DbDateEdit*>())
-            if (caixa->isVisible() && caixa->dataInvalida()) {
-                Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(caixa->text()), MsgIcon::Error);
-                caixa->setFocus(Qt::OtherFocusReason);
-                return;
-            }
     if (Dataset* ds = tabelaDaPagina(pagina))
         ds->post();
 }

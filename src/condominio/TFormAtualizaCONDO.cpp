@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "frame/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -82,6 +83,7 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
+    defineTamanhoProjetado(this, QSize(591, 549));
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.

@@ -511,10 +511,27 @@ bool Dataset::validate()
     return true;
 }
 
+void Dataset::addPostCheck(QObject* owner, std::function<bool()> check)
+{
+    m_postChecks.append({QPointer<QObject>(owner), std::move(check)});
+}
+
+bool Dataset::postChecksPass()
+{
+    m_postChecks.removeIf([](const auto& c) { return c.first.isNull(); });
+    const auto checks = m_postChecks;   // a check may add or drop others (a message box runs the event loop)
+    for (const auto& c : checks)
+        if (c.first && !c.second())
+            return false;
+    return true;
+}
+
 bool Dataset::post()
 {
     if (!isEditing())
         return true;
+    if (!postChecksPass())
+        return false;
     if (!validate())
         return false;
     if (beforePost && !beforePost())

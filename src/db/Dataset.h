@@ -109,6 +109,10 @@ public:
     std::function<void()> onNewRecord;   // fill defaults of a new row
     std::function<void()> afterInsert;
     std::function<void()> afterCancel;   // the edit or insert was dropped
+    // Checks of the controls bound to this table (a date box showing a date that does not exist), run first by
+    // every post, whoever asks for it; one returning false stops the post (it reports its own message). A check
+    // lasts as long as its owner.
+    void addPostCheck(QObject* owner, std::function<bool()> check);
 
     QString lastError() const { return m_lastError; }
     // Every data error of every Dataset goes here (the program shows it in a message box).
@@ -145,6 +149,7 @@ private:
     void setCurrent(int row);
     void masterChanged();
     bool validate();
+    bool postChecksPass();
 
     QString m_table;
     const TableDef* m_def = nullptr;
@@ -162,6 +167,7 @@ private:
     QString m_lastError;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     int m_insertAt = -1;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_postChecks;
 };
 
 } // namespace quintara

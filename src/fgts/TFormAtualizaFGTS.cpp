@@ -6,6 +6,7 @@
 #include "db/DataModule.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "frame/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/CarregaDadosFgts.h"
 #include "fgts/RelatoriosFgts.h"
@@ -51,6 +52,7 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
     move(2, 2);
+    defineTamanhoProjetado(this, QSize(600, 240));
 
     m_tabela = new Dataset(QStringLiteral("TABELA"), this);
     m_tabela->setObjectName(QStringLiteral("TableTabela"));
@@ -197,6 +199,9 @@ void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
     IncidenciaHonAdvocacitosComboBox->setToolTip(QStringLiteral("Incidência dos Honorarios"));
     IncidenciaHonAdvocacitosComboBox->addItems(ParametrosFgts::itensIncidencia());
     IncidenciaHonAdvocacitosComboBox->setCurrentIndex(0);
+    // Its longest choice would widen the window past its size; the list drops down at full width.
+    IncidenciaHonAdvocacitosComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    IncidenciaHonAdvocacitosComboBox->setMinimumContentsLength(16);
     hon->addWidget(IncidenciaHonAdvocacitosComboBox, 1);
     LabelSaldoFinalCEF = new QLabel(QStringLiteral("Saldo Final da CEF"), this);
     LabelSaldoFinalCEF->setObjectName(QStringLiteral("LabelSaldoFinalCEF"));

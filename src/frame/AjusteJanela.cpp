@@ -15,6 +15,8 @@ namespace quintara {
 
 namespace {
 
+const char* const PropriedadeProjetado = "tamanhoProjetado";
+
 // Keeps an MDI child's frame at its content's size, within the room the MDI area gives it. A window taller or
 // wider than that room (a small laptop screen) gets its content inside a scroll area, so nothing is out of reach;
 // a panel that opens inside the window grows the frame instead of squeezing the controls together. A fixed frame
@@ -38,12 +40,21 @@ public:
         m_pendente = false;
         if (!m_sub || !m_janela)
             return;
-        const QWidget* conteudo = m_rolagem ? m_rolagem->widget() : m_janela.data();
         if (m_borda.isEmpty() && !m_rolagem) {
             m_borda = m_sub->sizeHint() - m_janela->sizeHint().expandedTo(m_janela->minimumSize());
             m_minimo = m_janela->minimumSize();
         }
-        const QSize conteudoDesejado = conteudo->sizeHint().expandedTo(conteudo->minimumSizeHint()).expandedTo(m_minimo);
+        const QSize projetado = m_janela->property(PropriedadeProjetado).toSize();
+        // A window with a designed size scrolls from the start: moving its controls into a scroll area later, when a
+        // panel opens, would take the focus from the panel that just took it.
+        if (projetado.isValid() && !m_rolagem)
+            envolve();
+        const QWidget* conteudo = m_rolagem ? m_rolagem->widget() : m_janela.data();
+        // A window of fixed size asks for that size, not for the larger one its layout would like.
+        const QSize conteudoDesejado = conteudo->sizeHint()
+                                           .boundedTo(conteudo->maximumSize())
+                                           .expandedTo(conteudo->minimumSizeHint())
+                                           .expandedTo(m_minimo);
         const QSize desejado = conteudoDesejado + m_borda;
         QSize espaco = desejado;
         if (QMdiArea* area = m_sub->mdiArea()) {
@@ -53,6 +64,9 @@ public:
                 espaco = QSize(std::max(200, vista.width() - std::max(0, m_sub->x())),
                                std::max(200, vista.height() - std::max(0, m_sub->y())));
         }
+        // A window with a designed size never opens larger than it.
+        if (projetado.isValid())
+            espaco = espaco.boundedTo(projetado + m_borda);
         QSize alvo = desejado;
         if (desejado.width() > espaco.width() || desejado.height() > espaco.height()) {
             if (!m_rolagem)
@@ -147,6 +161,12 @@ void ajustaAoConteudo(QMdiSubWindow* sub, QWidget* janela, bool fixo)
         ajuste->fixa();
     }
     ajuste->ajusta();
+}
+
+void defineTamanhoProjetado(QWidget* janela, const QSize& tamanho)
+{
+    if (janela)
+        janela->setProperty(PropriedadeProjetado, tamanho);
 }
 
 void mostraNaRolagem(QWidget* painel)

@@ -223,7 +223,29 @@ DbDateEdit::DbDateEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
     setInputMask(QStringLiteral("99/99/9999;_"));
     connect(this, &QLineEdit::textEdited, this, &DbDateEdit::typed);
     follow(this, ds, field);
+    // However the record is saved (the "Salvar" button, a shortcut, the question on leaving the page or closing
+    // the window), it never goes with the earlier date this box no longer shows.
+    if (ds)
+        ds->addPostCheck(this, [this] { return podeGravar(); });
     refresh();
+}
+
+bool DbDateEdit::podeGravar()
+{
+    if (!isEnabled())
+        return true;
+    const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+    if (dataInvalida()) {
+        // Leaving the box has just said it (a page change hides the box, then asks to save): once is enough.
+        if (m_avisado != text())
+            Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(text()), MsgIcon::Error);
+    } else if (lida.isValid() && !DataSuportada(lida)) {
+        Dialogs::instance().message(MensagemDataForaDaFaixa(lida), MsgIcon::Error);
+    } else {
+        return true;
+    }
+    setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void DbDateEdit::refresh()
@@ -303,8 +325,10 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
         // The typed text stays to be mended, and the focus comes back for it once it has settled in the next
         // control: the record has not taken the date.
         const QString bad = text();
+        m_avisado = bad;
         Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
         QTimer::singleShot(0, this, [this, bad] {
+            m_avisado.clear();
             if (!m_ds || !m_ds->isEditing() || !isEnabled())
                 return;   // cancelled or saved meanwhile: nothing to mend
             if (text() != bad)

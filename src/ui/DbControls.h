@@ -53,7 +53,8 @@ private:
 };
 
 // Date box with the mask "99/99/9999": a complete valid date is written at once, a blank box writes an empty date,
-// anything else is refused when the box is left ("'..' não é uma data válida").
+// anything else is refused when the box is left ("'..' não é uma data válida"), and so is every post of the record
+// while the box shows it.
 class DbDateEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -70,8 +71,10 @@ protected:
 
 private:
     void typed(const QString& text);
+    bool podeGravar();
     QPointer<Dataset> m_ds;
     QString m_field;
+    QString m_avisado;   // the bad date just reported on leaving the box, until the focus comes back for it
     bool m_writing = false;
 };
 

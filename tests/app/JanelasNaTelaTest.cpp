@@ -115,6 +115,7 @@ QStringList inalcancaveis(QMdiSubWindow* sub, const QWidget* viewport)
 struct Janela {
     const char* nome;
     std::function<void(TFormMenu&)> abre;
+    QSize projetado = {};   // the client size the window is designed at, if it has one
 };
 void PrintTo(const Janela& j, std::ostream* os) { *os << j.nome; }
 
@@ -185,6 +186,17 @@ TEST_P(JanelasNaTela, CadaControleAlcancavelNumNotebook)
     EXPECT_TRUE(QRect(QPoint(0, 0), viewport->size()).contains(sub->geometry()))
         << GetParam().nome << " " << sub->geometry().width() << "x" << sub->geometry().height() << " em "
         << viewport->width() << "x" << viewport->height();
+    // A window with a designed size opens at that size or smaller.
+    if (const QSize projetado = GetParam().projetado; projetado.isValid()) {
+        const QSize cliente = sub->widget()->size();
+        EXPECT_LE(cliente.width(), projetado.width()) << GetParam().nome;
+        EXPECT_LE(cliente.height(), projetado.height()) << GetParam().nome;
+    }
+    // The frame holds the window without empty bands around it, even a window of fixed size whose layout would
+    // like more room.
+    const QWidget* janela = sub->widget();
+    EXPECT_LE(sub->height() - janela->height(), janela->y() + janela->x() + 2) << GetParam().nome;
+    EXPECT_LE(sub->width() - janela->width(), 2 * janela->x() + 2) << GetParam().nome;
     const QStringList problemas = inalcancaveis(sub, viewport);
     EXPECT_TRUE(problemas.isEmpty()) << GetParam().nome << ":\n" << problemas.join('\n').toStdString();
     if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
@@ -208,15 +220,16 @@ template <class T> std::function<void(TFormMenu&)> calculo()
 INSTANTIATE_TEST_SUITE_P(
     Menu, JanelasNaTela,
     ::testing::Values(Janela{"Indices", item("Índices")}, Janela{"Processos", item("Processos")},
-                      Janela{"Calculos", item("Cálculos")}, Janela{"CorrecaoDeDebitos", item("Correção de Débitos")},
+                      Janela{"Calculos", item("Cálculos"), QSize(591, 559)},
+                      Janela{"CorrecaoDeDebitos", item("Correção de Débitos")},
                       Janela{"Poupanca", item("Cardeneta Poupança")}, Janela{"Financiamento", item("Financiamento")},
                       Janela{"Previdenciario", item("Calc. Previdenciário")}, Janela{"Condominio", item("Condomínio")},
                       Janela{"Leasing", item("Contrato de Leasing")}, Janela{"FGTS", item("F. G. T. S")},
                       Janela{"IndiceCJF", [](TFormMenu&) { TFormIndiceCJF::abre(); }},
                       Janela{"IndicePoupanca", [](TFormMenu&) { TFormIndicePoupanca::abre(); }},
-                      Janela{"CalculoCondominio", [](TFormMenu&) { AbreAtualizaCONDO(); }},
-                      Janela{"CalculoPrevidenciario", calculo<TFormAtualizaCJF>()},
-                      Janela{"CalculoFGTS", calculo<TFormAtualizaFGTS>()},
+                      Janela{"CalculoCondominio", [](TFormMenu&) { AbreAtualizaCONDO(); }, QSize(591, 549)},
+                      Janela{"CalculoPrevidenciario", calculo<TFormAtualizaCJF>(), QSize(537, 270)},
+                      Janela{"CalculoFGTS", calculo<TFormAtualizaFGTS>(), QSize(600, 240)},
                       Janela{"CalculoPoupanca", calculo<TFormAtualizaPoup>()},
                       Janela{"CalculoFinanciamento", calculo<TFormAtualizaFin>()}),
     [](const ::testing::TestParamInfo<Janela>& i) { return std::string(i.param.nome); });

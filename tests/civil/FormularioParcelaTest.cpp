@@ -169,3 +169,51 @@ TEST(FormularioParcela, AGradeDeParcelasTemOEspacoDaPagina)
     EXPECT_GE(grade->height(), 7 * f.w->fontMetrics().height()) << grade->height() << " de " << pagina->height();
     EXPECT_EQ(f.w->height(), 443);
 }
+
+// Closing the window with the save confirmed does not save the entry with the earlier date the record still holds
+// while the date box shows one that does not exist: the window stays, with the entry being typed and the message.
+TEST(FormularioParcela, DataInvalidaNaoEhGravadaAoFecharAJanela)
+{
+    for (bool novo : {true, false}) {
+        Formulario f;
+        f.novo();
+        QTest::keyClicks(f.data(), "10012015");
+        f.valor()->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.valor(), "100");
+        f.data()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (!novo) {
+            f.clica("BotaoSalvar");
+            ASSERT_EQ(f.parcela()->state(), Dataset::Browse);
+            f.valor()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            f.valor()->selectAll();
+            QTest::keyClicks(f.valor(), "250");
+            f.data()->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
+        f.data()->selectAll();
+        QTest::keyClicks(f.data(), "31022015");
+        f.dialogs->clear();
+        f.dialogs->answers.enqueue(true);
+        EXPECT_FALSE(f.w->close()) << novo;
+        QApplication::processEvents();
+        EXPECT_EQ(f.dialogs->texts(ScriptedDialogs::Kind::Confirm),
+                  QStringList{novo ? "Deseja Gravar Novo Registro ?" : "Deseja Alterar Registro ?"});
+        EXPECT_EQ(f.dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"}) << novo;
+        EXPECT_TRUE(f.w->isVisible()) << novo;
+        EXPECT_EQ(f.parcela()->state(), novo ? Dataset::Insert : Dataset::Edit);
+        EXPECT_EQ(f.data()->text(), "31/02/2015");
+        EXPECT_EQ(QApplication::focusWidget(), f.data());
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT DataInicial, Valor FROM PARCELA WHERE Identificacao = 'F-1'"));
+        if (novo) {
+            EXPECT_FALSE(q.next()) << "gravada com " << q.value(0).toString().toStdString();
+        } else {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), "2015-01-10");
+            EXPECT_EQ(q.value(1).toLongLong(), 1000000);
+            EXPECT_FALSE(q.next());
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace quintara;
 
@@ -310,4 +311,35 @@ TEST(Dataset, ValuesBeyondTheFieldAreRefusedAndNothingIsStored)
     ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+// Checks of bound controls run first on every post and stop it; each ends with its owner.
+TEST(Dataset, PostChecksRunFirstAndEndWithTheirOwner)
+{
+    testsupport::freshDatabase();
+    Errors errors;
+    Dataset p("PROCESSO");
+    ASSERT_TRUE(p.open());
+    QStringList ordem;
+    p.beforePost = [&] { ordem << "beforePost"; return true; };
+    auto dono = std::make_unique<QObject>();
+    bool aceita = false;
+    p.addPostCheck(dono.get(), [&] { ordem << "check"; return aceita; });
+    QObject outro;
+    p.addPostCheck(&outro, [&] { ordem << "outro"; return true; });
+    p.append();   // no "Identificacao": the table's own check would refuse it too, but later
+    EXPECT_FALSE(p.post());
+    EXPECT_EQ(ordem, QStringList{"check"});
+    EXPECT_TRUE(errors.list.isEmpty());
+    EXPECT_EQ(p.state(), Dataset::Insert);
+    ordem.clear();
+    aceita = true;
+    p.setValue("Identificacao", "C-1");
+    EXPECT_TRUE(p.post());
+    EXPECT_EQ(ordem, (QStringList{"check", "outro", "beforePost"}));
+    ordem.clear();
+    dono.reset();
+    p.setValue("Requerente", "Ana");
+    EXPECT_TRUE(p.post());
+    EXPECT_EQ(ordem, (QStringList{"outro", "beforePost"}));
 }

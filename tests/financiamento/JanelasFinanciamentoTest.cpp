@@ -213,6 +213,34 @@ TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
     EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 }
 
+// Leaving the page with the save confirmed does not save a contract whose date box shows a date that does not exist
+// (the record still holding the earlier one): it keeps its page, its edit and its stored figures.
+TEST(TFormFinanciamento, DataInexistenteNaoEhGravadaAoSairDaPagina)
+{
+    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
+    r.clica("BotaoNovo");
+    r.digita("EditValorFinanciadoPRICE", "1000");
+    r.digita("EditDataInicialPRICE", "10012020");
+    r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
+    r.clica("BotaoSalvar");
+    ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
+    r.digita("EditValorFinanciadoPRICE", "2000");
+    r.digita("EditDataInicialPRICE", "31022015");
+    r.dialogs->clear();
+    r.dialogs->answers.enqueue(true);
+    r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
+    QApplication::processEvents();
+    EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Alterar Registro ?"});
+    EXPECT_EQ(r.dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"});
+    EXPECT_EQ(r.w->paginas()->currentIndex(), int(TFormFinanciamento::PaginaPrice));
+    EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Edit);
+    EXPECT_EQ(r.x<QLineEdit>("EditDataInicialPRICE")->text(), "31/02/2015");
+    EXPECT_EQ(QApplication::focusWidget(), r.x<QLineEdit>("EditDataInicialPRICE"));
+    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+}
+
 TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
 {
     Janela<TFormFinanciamento> r([] {

@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <functional>
+
 using namespace quintara;
 
 namespace {
@@ -144,10 +146,18 @@ TEST(DataControls, TypingEditsTheRecordAndControlsFollowIt)
         e.cancel();
     }
 
-    // A half-typed date belongs to its record: a new record shows its own (empty) date.
+    // A half-typed date belongs to its record: it is not saved as the earlier date (starting a new record would
+    // save it), and once given up a new record shows its own (empty) date.
     data->setFocus();
     data->selectAll();
     QTest::keyClicks(data, "1203");
+    dialogs->clear();
+    e.append();
+    EXPECT_EQ(dialogs->messages(), QStringList{"'12/03/' não é uma data válida"});
+    EXPECT_EQ(e.state(), Dataset::Edit);
+    EXPECT_EQ(data->text(), "12/03/");
+    e.cancel();
+    EXPECT_EQ(data->text(), "31/01/2020");
     e.append();
     EXPECT_EQ(data->text(), "//");
     e.cancel();
@@ -158,6 +168,85 @@ TEST(DataControls, TypingEditsTheRecordAndControlsFollowIt)
     EXPECT_EQ(ident->text(), "B");
     EXPECT_EQ(valor->text(), QString());
     EXPECT_FALSE(juros->isChecked());
+}
+
+// Whoever posts the record (a button, a question on leaving, a move to another row), a date box showing a date that
+// does not exist stops it with its message and takes the focus back; the table's own check still runs after it.
+TEST(DataControls, ADateThatDoesNotExistStopsEveryPost)
+{
+    testsupport::freshDatabase();
+    ScriptedDialogsGuard dialogs;
+    installDatasetErrorReporter();
+    Dataset p("PROCESSO");
+    Dataset e("PARCELA");
+    ASSERT_TRUE(p.open());
+    ASSERT_TRUE(e.open());
+    e.setMasterLink(&p, {"Identificacao"});
+    novoProcesso(p, "A");
+    int antesDeGravar = 0;
+    e.beforePost = [&] { ++antesDeGravar; return true; };
+
+    QWidget w;
+    auto* valor = new DbLineEdit(&e, "Valor", &w);
+    auto* data = new DbDateEdit(&e, "DataInicial", &w);
+    auto* outra = new DbDateEdit(&e, "DataJuros", &w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    e.append();
+    e.setValue("DataInicial", QDate(2015, 1, 10));
+    e.setValue("Valor", 100.0);
+    ASSERT_TRUE(e.post());
+    ASSERT_EQ(antesDeGravar, 1);
+
+    e.setValue("Valor", 250.0);
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, "31022015");
+    valor->setFocus();   // a box the user left: its message, and the focus comes back to it
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    for (const auto& grava : std::initializer_list<std::function<bool()>>{
+             [&] { return e.post(); }, [&] { return ConfirmaGravacao(e); }, [&] { e.first(); return e.state() == Dataset::Browse; }}) {
+        dialogs->clear();
+        outra->setFocus(Qt::PopupFocusReason);   // the focus elsewhere without the box having been left
+        EXPECT_FALSE(grava());
+        EXPECT_EQ(dialogs->messages(), QStringList{"'31/02/2015' não é uma data válida"});
+        EXPECT_EQ(QApplication::focusWidget(), data);
+        EXPECT_EQ(e.state(), Dataset::Edit);
+        EXPECT_EQ(data->text(), "31/02/2015");
+        EXPECT_EQ(antesDeGravar, 1);
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT DataInicial, Valor FROM PARCELA") && q.next());
+        EXPECT_EQ(q.value(0).toString(), "2015-01-10");
+        EXPECT_EQ(q.value(1).toLongLong(), 1000000);
+    }
+    // Mended, the record is saved with the date shown.
+    data->selectAll();
+    QTest::keyClicks(data, "28022015");
+    EXPECT_TRUE(e.post());
+    EXPECT_EQ(antesDeGravar, 2);
+    EXPECT_EQ(e.asDate("DataInicial"), QDate(2015, 2, 28));
+    // Nor with the earlier date while the box shows one outside the dates the program takes.
+    e.edit();
+    data->selectAll();
+    QTest::keyClicks(data, "01012101");
+    dialogs->clear();
+    EXPECT_FALSE(ConfirmaGravacao(e));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().contains("01/01/2101")) << dialogs->lastMessage().toStdString();
+    EXPECT_EQ(e.state(), Dataset::Edit);
+    EXPECT_EQ(antesDeGravar, 2);
+    e.cancel();
+    // A box that is gone checks nothing.
+    e.edit();
+    data->selectAll();
+    QTest::keyClicks(data, "31022015");
+    delete data;
+    EXPECT_TRUE(e.post());
+    Dataset::setErrorReporter(nullptr);
 }
 
 TEST(DataControls, GridSelectsTheCurrentRowAndToolbarFollowsTheState)
