@@ -67,7 +67,6 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
     instancia() = this;
-    defineTamanhoProjetado(this, QSize(537, 270));
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.

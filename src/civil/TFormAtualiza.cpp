@@ -109,7 +109,6 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    defineTamanhoProjetado(this, QSize(591, 559));
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.

@@ -83,7 +83,6 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
     instancia() = this;
-    defineTamanhoProjetado(this, QSize(591, 549));
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
