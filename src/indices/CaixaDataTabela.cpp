@@ -20,8 +20,26 @@ CaixaDataTabela::CaixaDataTabela(Dataset* ds, const QString& field, QWidget* par
             if (f.compare(m_field, Qt::CaseInsensitive) == 0)
                 refresh();
         });
+        // Saved by a shortcut or a question while the box still shows a date that does not exist, the row would
+        // go with the earlier date it no longer shows.
+        ds->addPostCheck(this, [this] { return podeGravar(); });
     }
     refresh();
+}
+
+bool CaixaDataTabela::dataInvalida() const
+{
+    return !digitados().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+bool CaixaDataTabela::podeGravar()
+{
+    if (!hasFocus() || !dataInvalida())
+        return true;
+    const QString bad = text();
+    refresh(true);
+    Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+    return false;
 }
 
 QString CaixaDataTabela::mascaraEdicao() const
@@ -121,7 +139,7 @@ void CaixaDataTabela::focusInEvent(QFocusEvent* e)
 void CaixaDataTabela::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!digitados().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid()) {
+    if (dataInvalida()) {
         const QString bad = text();
         refresh();
         Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);

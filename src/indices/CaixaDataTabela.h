@@ -30,6 +30,8 @@ protected:
 private:
     void typed(const QString& text);
     QString digitados() const;   // what the user typed, without the fixed parts of the mask
+    bool dataInvalida() const;   // something typed that is no date
+    bool podeGravar();           // the record's check before every post
     QString textoEdicao() const;
     QPointer<Dataset> m_ds;
     QString m_field;

@@ -955,6 +955,35 @@ TEST_F(JanelaIndice, ClosingAsksAboutARecordBeingEdited)
     EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
 }
 
+// Saved while the date box still shows a date that does not exist (a shortcut, the question on closing): the row
+// is not saved with the earlier date the box no longer shows.
+TEST_F(JanelaIndice, ARowIsNeverSavedUnderADateTheBoxNoLongerShows)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));
+    pagina(TFormIndice::PaginaIndices);
+    Dataset* ds = w->tableIndice();
+    ds->last();
+    const QDate data = ds->asDate("DataTabela");
+    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
+    auto* caixa = ctl<QLineEdit>("DBEditData");
+    caixa->setFocus();
+    QCoreApplication::processEvents();
+    caixa->setCursorPosition(3);
+    QTest::keyClicks(caixa, "13");   // month 13 over the row's month (a monthly table: the day is fixed at 01)
+    ds->setValue("VariacaoAnual", 4.5);
+    EXPECT_FALSE(ds->post());
+    EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("'01/13/%1' não é uma data válida").arg(data.year()));
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND VariacaoAnual = 4.5"), 0);
+    EXPECT_EQ(ds->asDate("DataTabela"), data);
+    EXPECT_EQ(caixa->text(), data.toString("dd/MM/yyyy"));   // the box shows again the date the row holds
+    EXPECT_TRUE(ds->post());   // now it shows what goes: saved as it reads
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
+                          {data.toString(Qt::ISODate)}),
+              1);
+}
+
 TEST_F(JanelaIndice, EnterAndArrowsMoveBetweenTheValueBoxes)
 {
     abre();
