@@ -1,6 +1,7 @@
 #include "TFormAtualizaCONDO.h"
 
 #include "condominio/CarregaDadosCondominio.h"
+#include "condominio/DemonstrativoCondominio.h"
 #include "condominio/TFormImprimeCONDO.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
@@ -588,9 +589,9 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
     QString erro;
     bool rodou = false;
     const EscolhaUnidades escolha = EscolhaAtual();
+    DadosCalculoCondominio dados;
     {
         BusyGuard ampulheta(this);
-        DadosCalculoCondominio dados;
         if (!CarregaDadosCondominio(escolha, TabelaAtual(), &dados, &erro)) {
             erro = QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro);
         } else {
@@ -627,8 +628,53 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
     estado.TotalCorrigidoMultaJuros = r.TotalCorrigidoMulta + r.TotalJuros;
     mostraResultado();
     TotalLabel->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
+    guardaDemonstrativo(dados);
     estadoAposCalculo(true);
     guardaExecucao();
+}
+
+const EntradaDemonstrativoCondominio& TFormAtualizaCONDO::DemonstrativoDaExecucao() const
+{
+    static const EntradaDemonstrativoCondominio nenhuma;
+    return m_demonstrativo ? *m_demonstrativo : nenhuma;
+}
+
+void TFormAtualizaCONDO::guardaDemonstrativo(const DadosCalculoCondominio& dados)
+{
+    // Everything the statement prints is taken now, from the run: a later edit of the register, of the index
+    // table or of a box never reaches a page of this run.
+    m_demonstrativo = std::make_unique<EntradaDemonstrativoCondominio>();
+    EntradaDemonstrativoCondominio& e = *m_demonstrativo;
+    e.dataFinal = DataFinal();
+    e.linhas = m_linhas;
+    if (!dados.unidades.empty() && !dados.unidades.back().parcelas.empty())
+        e.primeiraParcela = dados.unidades.back().parcelas.front().dataInicial;
+    if (m_processo && m_processo->isOpen() && !m_processo->isEmpty()) {
+        e.identificacao = m_processo->asString(QStringLiteral("Identificacao"));
+        e.secretaria = m_processo->asString(QStringLiteral("Secretaria"));
+        e.requerente = m_processo->asString(QStringLiteral("Requerente"));
+        e.requerido = m_processo->asString(QStringLiteral("Requerido"));
+        e.advRequerente = m_processo->asString(QStringLiteral("AdvRequerente"));
+    }
+    e.tabela = dados.tabela;
+    e.moedas = dados.moedas;
+    e.proRata = ProRata();
+    const CondominioState& estado = CondominioState::instance();
+    e.parametros = estado.parametros;
+    e.TotalCorrigidoMulta = estado.TotalCorrigidoMulta;
+    e.TotalJuros = estado.TotalJuros;
+    e.incidenciaHonorarios = IncidenciaHonorarios();
+    e.textoIncidenciaHonorarios = TextoIncidenciaHonorarios();
+    e.incidenciaPericiais = IncidenciaPericiais();
+    e.textoIncidenciaPericiais = TextoIncidenciaPericiais();
+    e.descricaoOutros1 = DescricaoOutros1();
+    e.descricaoOutros2 = DescricaoOutros2();
+    e.textoIncidenciaOutros1 = TextoIncidenciaOutros1();
+    e.textoIncidenciaOutros2 = TextoIncidenciaOutros2();
+    if (m_preferencia && m_preferencia->isOpen() && !m_preferencia->isEmpty()) {
+        e.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
+        e.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
+    }
 }
 
 void TFormAtualizaCONDO::mostraResultado()

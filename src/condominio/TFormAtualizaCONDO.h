@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "condominio/CondominioEngine.h"
+#include <memory>
 
 class QBoxLayout;
 class QCheckBox;
@@ -23,6 +24,8 @@ class QStandardItemModel;
 class QTableView;
 
 namespace quintara {
+
+struct EntradaDemonstrativoCondominio;
 
 class Dataset;
 class DbGrid;
@@ -52,8 +55,9 @@ public:
     // The unit choice as the check boxes and lists stand.
     EscolhaUnidades EscolhaAtual() const;
 
-    // Read by the statement.
+    // Read by the statement: what the last run computed, with everything its statement prints.
     const std::vector<LinhaCondominio>& parcelasMemData() const { return m_linhas; }
+    const EntradaDemonstrativoCondominio& DemonstrativoDaExecucao() const;
     QDate DataFinal() const;
     bool ProRata() const;
     int IncidenciaHonorarios() const;
@@ -155,6 +159,8 @@ private:
     QLabel* TotalLabel = nullptr;
 
     std::vector<LinhaCondominio> m_linhas;
+    std::unique_ptr<EntradaDemonstrativoCondominio> m_demonstrativo;
+    void guardaDemonstrativo(const DadosCalculoCondominio& dados);
 };
 
 // Opens the window from the register's "Atualizar" button (under the calculation-window flag).

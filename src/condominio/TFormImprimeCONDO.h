@@ -1,7 +1,7 @@
 #pragma once
-// The condominium statement window: while it is created it reads the calculation window's result set and settings,
-// builds the statement and previews it or exports it as PDF (by ExportaPDF). The window itself is only the progress
-// frame "Calculo".
+// The condominium statement window: while it is created it takes the calculation window's last run (its result set
+// and everything its statement prints), builds the statement and previews it or exports it as PDF (by ExportaPDF).
+// The window itself is only the progress frame "Calculo".
 
 #include "report/JanelaRelatorio.h"
 

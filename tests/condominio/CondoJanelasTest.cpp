@@ -617,6 +617,42 @@ TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
     EXPECT_TRUE(testsupport::pdfText(pasta + "/condominio.pdf").contains(QString::fromUtf8("atualizado até 10/10/2023")));
 }
 
+// The statement is the run's: the register and the index table edited after the run (in another window) change
+// nothing on its pages, the attorney fee corrected month by month included.
+TEST_F(CondoJanelas, TheStatementPrintsWhatTheRunReadNotALaterEditOfTheRegisterOrTheTable)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    const int tabela = w->TabelaAtual();
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Tipo FROM TABELA WHERE Codigo = %1").arg(tabela)) && q.next());
+    ASSERT_EQ(q.value(0).toString().toUpper(), "P");   // the fee corrected month by month reads its percentages
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    filho<QComboBox>(w, "IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(SobreCorrigidoComCorrecao);
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_FALSE(w->parcelasMemData().empty());
+    const QString pasta = testsupport::newFolder("pdfdaexecucao");
+    auto exporta = [&](const QString& nome) {
+        dialogs->fileNames.enqueue(pasta + "/" + nome);
+        filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+        return testsupport::pdfText(pasta + "/" + nome + ".pdf");
+    };
+    const QString antes = exporta("antes");
+    ASSERT_TRUE(antes.contains("Responsavel...: Ana"));
+    ASSERT_TRUE(antes.contains(QString::fromUtf8("Honorários Advocácitos: ")));
+
+    ASSERT_TRUE(q.exec("UPDATE PROCESSOCONDO SET Requerente = 'Outro Nome' WHERE Identificacao = '101'"));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE INDICE SET Percentual = Percentual + 5 WHERE Tabela = %1 "
+                                      "AND DataTabela >= '2023-01-01'").arg(tabela)));
+    ASSERT_GT(q.numRowsAffected(), 0);
+    ASSERT_TRUE(q.exec("DELETE FROM PARCELACONDO WHERE Identificacao = '101' AND DataInicial = '2023-01-10'"));
+    EXPECT_EQ(exporta("depois"), antes) << dialogs->messages().join(" | ").toStdString();
+}
+
 TEST_F(CondoJanelas, NoMatchingUnitLeavesTheResultEmptyAndTheTotalDueAtZero)
 {
     ScriptedDialogsGuard dialogs;
