@@ -4,10 +4,6 @@
 
 namespace quintara {
 
-namespace {
-QDate dataIso(const QVariant& v) { return QDate::fromString(v.toString(), Qt::ISODate); }
-} // namespace
-
 bool CarregaContaFgts(const QString& identificacao, ContaFgts* c, QString* erro)
 {
     bool achou = false;
@@ -20,7 +16,7 @@ bool CarregaContaFgts(const QString& identificacao, ContaFgts* c, QString* erro)
             achou = true;
             c->Identificacao = q.value(0).toString();
             c->NomeTitular = q.value(1).toString();
-            c->DataAbertura = dataIso(q.value(2));
+            c->DataAbertura = ValorGravado("PROCESSOFGTS", "DataAbertura", q.value(2)).toDate();
             c->NomeBanco = q.value(3).toString();
             c->NomeAgencia = q.value(4).toString();
             c->NroConta = q.value(5).toString();
@@ -33,8 +29,9 @@ bool CarregaContaFgts(const QString& identificacao, ContaFgts* c, QString* erro)
     return LeLinhas(QStringLiteral("SELECT \"Numero\", \"Tipo\", \"DataInicial\", \"Valor\", \"Historico\" FROM "
                                    "\"PARCELAFGTS\" WHERE \"Identificacao\" = ? ORDER BY \"Numero\""),
                     {identificacao}, erro, [&](const QSqlQuery& e) {
-                        c->lancamentos.append({e.value(0).toInt(), e.value(1).toString(), dataIso(e.value(2)),
-                                               static_cast<double>(e.value(3).toLongLong()) / 10000.0,
+                        c->lancamentos.append({e.value(0).toInt(), e.value(1).toString(),
+                                               ValorGravado("PARCELAFGTS", "DataInicial", e.value(2)).toDate(),
+                                               ValorGravado("PARCELAFGTS", "Valor", e.value(3)).toDouble(),
                                                e.value(4).toString()});
                     });
 }
@@ -45,7 +42,7 @@ bool CarregaIndicesFgts(int tabela, QList<ValorIndice>* valores, QString* erro)
     return LeLinhas(QStringLiteral("SELECT \"DataTabela\", \"Percentual\" FROM \"INDICE\" WHERE \"Tabela\" = ? "
                                    "ORDER BY \"DataTabela\""),
                     {tabela}, erro, [&](const QSqlQuery& q) {
-                        valores->append({dataIso(q.value(0)), q.value(1).toDouble()});
+                        valores->append({ValorGravado("INDICE", "DataTabela", q.value(0)).toDate(), q.value(1).toDouble()});
                     });
 }
 

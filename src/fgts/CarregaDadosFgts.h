@@ -9,9 +9,6 @@
 
 namespace quintara {
 
-// The table of the bank's crediting factors, which the comparison and the summary print beside the revision.
-inline constexpr int CodigoTabelaCEF = 111;
-
 // The index series and the bank's table a run reads, once per run.
 struct TabelasFgts {
     QList<ValorIndice> indices;     // the chosen table's `INDICE` rows by date

@@ -2,7 +2,10 @@
 
 #include "core/Formato.h"
 #include "core/Texto.h"
+#include "civil/ProcessoOps.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
+#include "db/Schema.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -36,8 +39,8 @@ namespace {
 // Ten-thousandths, as the currency field stores an amount.
 qint64 dezMilesimos(double v) { return std::llround(static_cast<long double>(v) * 10000.0L); }
 
-// Largest amount a currency field holds with its four decimals, with room to spare.
-constexpr long double kMaiorValor = 1e14L;
+// An amount the currency field holds: finite and within its range (ResultadoValido's bound, as the Dataset checks it).
+bool cabeNoCampo(long double absoluto) { return ResultadoValido(static_cast<double>(absoluto)); }
 
 } // namespace
 
@@ -87,7 +90,7 @@ std::optional<long double> ImportaExtratoFgts::valorTexto(const QString& bruto, 
     if (virgula >= 0 && canonico.size() - virgula - 1 > 4)
         return falha(QStringLiteral("o valor tem mais de quatro casas decimais"));
     const long double absoluto = *v < 0 ? -*v : *v;
-    if (absoluto >= kMaiorValor)
+    if (!cabeNoCampo(absoluto))
         return falha(QStringLiteral("o valor é grande demais"));
     return absoluto;
 }
@@ -104,7 +107,7 @@ std::optional<long double> ImportaExtratoFgts::valorCelula(const CelulaPlanilha&
         if (!std::isfinite(c.numero))
             return falha(QStringLiteral("não é um número"));
         const long double absoluto = std::fabs(static_cast<long double>(c.numero));
-        if (absoluto >= kMaiorValor)
+        if (!cabeNoCampo(absoluto))
             return falha(QStringLiteral("o valor é grande demais"));
         return absoluto;
     }
@@ -194,11 +197,10 @@ bool ImportaExtratoFgts::grava(const QString& identificacao, const QList<LinhaEx
     QString motivo;
     const bool ok = inTransaction(
         [&] {
-            QSqlDatabase db = Database::connection();
             QString juros = QStringLiteral("S"), correcao = QStringLiteral("S");
             QString dataJuros = QStringLiteral("1901-01-01");
             {
-                QSqlQuery q(db);
+                QSqlQuery q(Database::connection());
                 q.prepare(QStringLiteral("SELECT \"Juros\", \"DataJuros\", \"Correcao\" FROM \"PARCELAFGTS\" "
                                          "WHERE \"Identificacao\" = ? ORDER BY \"Numero\" DESC LIMIT 1"));
                 q.addBindValue(identificacao);
@@ -212,35 +214,25 @@ bool ImportaExtratoFgts::grava(const QString& identificacao, const QList<LinhaEx
                     correcao = q.value(2).toString();
                 }
             }
-            qint64 numero = 0;
-            {
-                QSqlQuery q(db);
-                if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(\"Numero\"), 0) FROM \"PARCELAFGTS\"")) || !q.next()) {
-                    motivo = q.lastError().text();
-                    return false;
-                }
-                numero = q.value(0).toLongLong();
-            }
-            QSqlQuery ins(db);
-            ins.prepare(QStringLiteral("INSERT INTO \"PARCELAFGTS\" (\"Identificacao\", \"Numero\", \"Tipo\", \"DataInicial\", "
-                                       "\"Valor\", \"Juros\", \"DataJuros\", \"Correcao\", \"Historico\") "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-            for (const LinhaExtratoFgts& l : linhas) {
-                ins.addBindValue(identificacao);
-                ins.addBindValue(++numero);
-                ins.addBindValue(l.tipo);
-                ins.addBindValue(l.data.toString(Qt::ISODate));
-                ins.addBindValue(dezMilesimos(l.valor));
-                ins.addBindValue(juros);
-                ins.addBindValue(dataJuros.isEmpty() ? QVariant() : QVariant(dataJuros));
-                ins.addBindValue(correcao);
-                ins.addBindValue(l.historico);
-                if (!ins.exec()) {
-                    motivo = ins.lastError().text();
-                    return false;
-                }
-            }
-            return true;
+            const FieldDef& valor = *Schema::table(QStringLiteral("PARCELAFGTS"))->field(QStringLiteral("Valor"));
+            return InsereLinhasDoProcesso(
+                QStringLiteral("PARCELAFGTS"), identificacao,
+                QStringLiteral("INSERT INTO \"PARCELAFGTS\" (\"Identificacao\", \"Numero\", \"Tipo\", \"DataInicial\", "
+                               "\"Valor\", \"Juros\", \"DataJuros\", \"Correcao\", \"Historico\") "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                static_cast<int>(linhas.size()),
+                [&](QSqlQuery& ins, int i) {
+                    const LinhaExtratoFgts& l = linhas[i];
+                    ins.bindValue(2, l.tipo);
+                    ins.bindValue(3, l.data.toString(Qt::ISODate));
+                    // Stored as the field stores an amount, refused (and nothing kept) when it does not fit.
+                    ins.bindValue(4, Dataset::toStorage(valor, l.valor));
+                    ins.bindValue(5, juros);
+                    ins.bindValue(6, dataJuros.isEmpty() ? QVariant() : QVariant(dataJuros));
+                    ins.bindValue(7, correcao);
+                    ins.bindValue(8, l.historico);
+                },
+                &motivo);
         },
         &motivo);
     if (!ok && erro)

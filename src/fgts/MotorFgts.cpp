@@ -423,7 +423,7 @@ QString MensagemMesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, 
     if (!m.tabela.isEmpty())
         l << faltas(p.codigoTabela, p.nomeTabela, m.tabela, p.indices.isEmpty());
     if (!m.fatoresCEF.isEmpty())
-        l << faltas(111, p.nomeTabelaCEF.isEmpty() ? QStringLiteral("fatores de JAM da CEF") : p.nomeTabelaCEF,
+        l << faltas(CodigoTabelaCEF, p.nomeTabelaCEF.isEmpty() ? QStringLiteral("fatores de JAM da CEF") : p.nomeTabelaCEF,
                     m.fatoresCEF, p.fatoresCEF.isEmpty());
     l << QStringLiteral("Cadastre ou importe esses meses na janela de índices, ou escolha uma data de cálculo anterior.");
     return l.join(u'\n');

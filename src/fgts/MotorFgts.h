@@ -37,6 +37,9 @@ struct ContaFgts {
     bool comparativo() const { return TipoCalculo != 0; }
 };
 
+// The table of the bank's crediting factors, which the comparison and the summary print beside the revision.
+inline constexpr int CodigoTabelaCEF = 111;
+
 // A monthly value of an index table (INDICE.DataTabela, INDICE.Percentual).
 struct ValorIndice {
     QDate data;

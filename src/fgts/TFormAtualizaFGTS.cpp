@@ -499,8 +499,14 @@ void TFormAtualizaFGTS::roda()
             if (item->checkState() != Qt::Checked)
                 continue;
             ContaFgts conta;
-            if (!CarregaContaFgts(item->text(), &conta))
-                continue;
+            QString erroConta;
+            if (!CarregaContaFgts(item->text(), &conta, &erroConta)) {
+                // An account no longer registered is left out; one that could not be read stops the summary.
+                if (erroConta.isEmpty())
+                    continue;
+                d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erroConta), MsgIcon::Error);
+                return;
+            }
             // The summary prints both balances of every account: both tables must hold its months.
             const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, true);
             if (!faltam.vazio()) {
@@ -522,8 +528,12 @@ void TFormAtualizaFGTS::roda()
     } else {
         ContaFgts conta;
         const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
-        if (id.isEmpty() || !CarregaContaFgts(id, &conta)) {
-            d.message(QStringLiteral("Processo inexistente !!"));
+        QString erroConta;
+        if (id.isEmpty() || !CarregaContaFgts(id, &conta, &erroConta)) {
+            if (erroConta.isEmpty())
+                d.message(QStringLiteral("Processo inexistente !!"));
+            else
+                d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erroConta), MsgIcon::Error);
             return;
         }
         const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, conta.comparativo());

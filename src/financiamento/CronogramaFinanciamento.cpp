@@ -353,10 +353,8 @@ QString MensagemQuantidadeParcelas()
 
 namespace {
 
-// The largest amount a currency field holds (ten-thousandths in 64 bits), with room to spare.
-constexpr long double kMaiorValor = 1e14L;
-
-bool cabeNoCampo(long double v) { return std::isfinite(v) && fabsl(v) < kMaiorValor; }
+// An amount a currency field holds: finite and within the range the Dataset checks before a write.
+bool cabeNoCampo(double v) { return ResultadoValido(v); }
 
 } // namespace
 
