@@ -72,11 +72,8 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         return r;
     }
     // The month walks cover the supported dates only.
-    if (!DataSuportadaCJF(*e.dataFinal))
-        r.mensagens << MensagemCJF{QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
-                                       .arg(DataMinimaCJF().toString(QStringLiteral("dd/MM/yyyy")),
-                                            DataMaximaCJF().toString(QStringLiteral("dd/MM/yyyy"))),
-                                   QStringLiteral("MaskEditUltima")};
+    if (!DataSuportada(*e.dataFinal))
+        r.mensagens << MensagemCJF{MensagemDataFinalForaDaFaixa(), QStringLiteral("MaskEditUltima")};
     for (const auto& [data, msg] : datas)
         if (data != &e.dataFinal && !DataSuportada(**data))
             r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.foco};

@@ -5,7 +5,6 @@
 // instalments and the table's rows once and hands them over.
 
 #include <QDate>
-#include "core/Datas.h"
 #include <QList>
 #include <QString>
 #include <optional>
@@ -78,11 +77,6 @@ struct ResultadoCalculoCJF {
     TotaisCJF totais;
 };
 
-// The final dates the calculation accepts.
-inline QDate DataMinimaCJF() { return DataMinimaSuportada; }
-inline QDate DataMaximaCJF() { return DataMaximaSuportada; }
-inline bool DataSuportadaCJF(const QDate& d) { return d.isValid() && d >= DataMinimaCJF() && d <= DataMaximaCJF(); }
-
 // Rounds to the nearest ten-thousandth, as a four-decimal fixed-point value takes a Double (ties to even).
 double ArredondaMilesimo(double x);
 
@@ -98,7 +92,7 @@ const IndiceCJF& MultiplicadorCJF(const std::vector<IndiceCJF>& indices, const Q
 // The run. `parcelas` in any order: the run takes them by due date (order of entry among rows of one date), and
 // the interest grows by one month's rate per calendar month from the last instalment back. `indices` in date
 // order; `inicial` holds the values the window had before the run (zero in a new window and after "&Novo Calculo").
-// A final date outside DataMinimaCJF()..DataMaximaCJF() is refused with a message.
+// A final date outside the supported period (DataSuportada) is refused with a message.
 ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<ParcelaCJF>& parcelas,
                                const std::vector<IndiceCJF>& indices, const TotaisCJF& inicial = {});
 

@@ -3,6 +3,7 @@
 #include "beneficio/CarregaDadosCJF.h"
 #include "beneficio/CjfState.h"
 #include "beneficio/TFormImprimeCJF.h"
+#include "civil/CarregaDadosCivil.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -381,11 +382,13 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
 
     std::vector<ParcelaCJF> parcelas;
     std::vector<IndiceCJF> indices;
+    std::vector<MudancaMoeda> moedas;   // for the statement's currency symbols
     QString erro;
     ResultadoCalculoCJF r;
     bool leu = true;
     if (e.dataFinal && e.inicioHonorarios && e.fimHonorarios && e.dataJuros && e.jurosInicio && e.correcaoInicio) {
-        leu = CarregaParcelasCJF(ProcessoAtual(), &parcelas, &erro) && CarregaIndicesCJF(TabelaAtual(), &indices, &erro);
+        leu = CarregaParcelasCJF(ProcessoAtual(), &parcelas, &erro) && CarregaIndicesCJF(TabelaAtual(), &indices, &erro)
+              && CarregaMoedasCivil(&moedas, &erro);
         if (!leu) {
             Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro),
                                         MsgIcon::Error);
@@ -415,8 +418,52 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
         p.ValorFixoHonorarios = 0;
     m_resultado = std::move(r.linhas);
     m_totais = r.totais;
+    guardaDemonstrativo(std::move(moedas));
     estadoAposCalculo(true);
     guardaExecucao();
+}
+
+const ExecucaoDemonstrativoCJF& TFormAtualizaCJF::DemonstrativoDaExecucao() const
+{
+    static const ExecucaoDemonstrativoCJF nenhuma;
+    return m_demonstrativo ? *m_demonstrativo : nenhuma;
+}
+
+void TFormAtualizaCJF::guardaDemonstrativo(std::vector<MudancaMoeda> moedas)
+{
+    // Everything the statement prints is taken now, from the run.
+    m_demonstrativo = std::make_unique<ExecucaoDemonstrativoCJF>();
+    ExecucaoDemonstrativoCJF& x = *m_demonstrativo;
+    const ParametrosCJF& p = CjfState::instance().parametros;
+    DadosDemonstrativoCJF& d = x.dados;
+    d.linhas = m_resultado;
+    d.totais = m_totais;
+    d.dataFinal = DataFinal();
+    d.inicioHonorarios = InicioHonorarios();
+    d.fimHonorarios = FimHonorarios();
+    d.PercHonorarios = p.PercHonorarios;
+    d.ValorFixoHonorarios = p.ValorFixoHonorarios;
+    d.nomeTabela = m_tabela->isEmpty() ? QString() : m_tabela->asString(QStringLiteral("Nome"));
+    d.moedas = std::move(moedas);
+    if (!m_processo->isEmpty()) {
+        x.identificacao = m_processo->asString(QStringLiteral("Identificacao"));
+        x.tipoDeAcao = m_processo->asString(QStringLiteral("TipoDeAcao"));
+        x.secretaria = m_processo->asString(QStringLiteral("Secretaria"));
+        x.requerente = m_processo->asString(QStringLiteral("Requerente"));
+        x.advRequerente = m_processo->asString(QStringLiteral("AdvRequerente"));
+        x.requerido = m_processo->asString(QStringLiteral("Requerido"));
+        x.advRequerido = m_processo->asString(QStringLiteral("AdvRequerido"));
+    }
+    if (m_preferencia->isOpen()) {
+        d.cidade = m_preferencia->asString(QStringLiteral("Cidade"));
+        x.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
+        x.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
+    }
+    x.TaxaJuros1 = p.TaxaJuros1;
+    x.TaxaJuros2 = p.TaxaJuros2;
+    x.textoDataJuros = TextoDataJuros();
+    x.textoInicioHonorarios = TextoInicioHonorarios();
+    x.textoFimHonorarios = TextoFimHonorarios();
 }
 
 void TFormAtualizaCJF::estadoAposCalculo(bool calculado)

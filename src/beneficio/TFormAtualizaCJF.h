@@ -6,6 +6,7 @@
 #include "civil/JanelaCalculoBase.h"
 #include "beneficio/CalculoCJF.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ class QPushButton;
 
 namespace quintara {
 
+struct ExecucaoDemonstrativoCJF;
+struct MudancaMoeda;
 class Dataset;
 class DbGrid;
 
@@ -38,6 +41,8 @@ public:
     const std::vector<LinhaResultadoCJF>& ParcelaMemData() const { return m_resultado; }
     const TotaisCJF& Totais() const { return m_totais; }
     QDate PrimeiraParcelaAtivacao() const { return m_p0; }
+    // What the statement of the last run prints, taken as the run ended.
+    const ExecucaoDemonstrativoCJF& DemonstrativoDaExecucao() const;
 
     // The date boxes as they read now (an invalid date when a box does not hold one) and their texts.
     QDate DataFinal() const;
@@ -96,6 +101,7 @@ private:
     void estadoAposCalculo(bool calculado);
     void abreDemonstrativo(bool pdf);
     void datasDoCaso();
+    void guardaDemonstrativo(std::vector<MudancaMoeda> moedas);
 
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;
@@ -108,6 +114,7 @@ private:
     TotaisCJF m_totais;
     QDate m_p0;
     std::optional<QString> m_datasDoCaso;   // the case whose dates the boxes show
+    std::unique_ptr<ExecucaoDemonstrativoCJF> m_demonstrativo;
 };
 
 } // namespace quintara

@@ -19,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -156,19 +155,15 @@ void TFormGeraParcelas::processa()
         return;
     }
     // The generator only adds rows: over a case that already has instalments it would double the months.
-    int existentes = 0;
-    {
-        QSqlQuery q(Database::connection());
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELACJF WHERE Identificacao = ?"));
-        q.addBindValue(m_identificacao);
-        if (!q.exec() || !q.next()) {
-            Dialogs::instance().message(QStringLiteral("Não foi possível ler as parcelas do processo, nada foi gravado !!\n")
-                                            + q.lastError().text(),
-                                        MsgIcon::Error);
-            return;
-        }
-        existentes = q.value(0).toInt();
+    QString erroLeitura;
+    const std::optional<int> contadas = ContaLinhasDoProcesso(QStringLiteral("PARCELACJF"), m_identificacao, &erroLeitura);
+    if (!contadas) {
+        Dialogs::instance().message(
+            QStringLiteral("Não foi possível ler as parcelas do processo, nada foi gravado !!\n") + erroLeitura,
+            MsgIcon::Error);
+        return;
     }
+    const int existentes = *contadas;
     if (existentes > 0
         && !Dialogs::instance().confirm(
             (existentes == 1 ? QStringLiteral("O processo \"%1\" já tem 1 parcela.").arg(m_identificacao)

@@ -4,15 +4,11 @@
 #include "beneficio/TFormAtualizaCJF.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
-#include "db/Dataset.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
-#include "ui/BusyGuard.h"
-#include "ui/TableOps.h"
 
 #include <QApplication>
 #include <cmath>
-#include <memory>
 
 namespace quintara {
 
@@ -134,69 +130,31 @@ Relatorio LayoutDemonstrativoCJF()
 Relatorio TFormImprimeCJF::monta(TFormAtualizaCJF* calc)
 {
     Relatorio r = LayoutDemonstrativoCJF();
-    const ParametrosCJF& p = CjfState::instance().parametros;
-    const QDate F = calc->DataFinal();
-    DadosDemonstrativoCJF d;
-    QString caso[7];
-
-    BusyGuard ampulheta;
-    // The statement's own tables, each only when every one before it opened.
-    auto tabela = std::make_unique<Dataset>(QStringLiteral("TABELACJF"));
-    auto indice = std::make_unique<Dataset>(QStringLiteral("INDICECJF"));
-    auto moeda = std::make_unique<Dataset>(QStringLiteral("MOEDA"));
-    auto processo = std::make_unique<Dataset>(QStringLiteral("PROCESSOCJF"));
-    auto parcela = std::make_unique<Dataset>(QStringLiteral("PARCELACJF"));
-    bool abertas = true;
-    for (Dataset* t : {tabela.get(), indice.get(), moeda.get(), processo.get(), parcela.get()})
-        if (!(abertas = AbreTabela(*t)))
-            break;
-    if (abertas) {
-        processo->findKey({calc->ProcessoAtual()});
-        tabela->findKey({calc->TabelaAtual()});
-        const char* campos[] = {"Identificacao", "TipoDeAcao", "Secretaria", "Requerente", "AdvRequerente",
-                                "Requerido", "AdvRequerido"};
-        if (!processo->isEmpty())
-            for (int i = 0; i < 7; ++i)
-                caso[i] = processo->asString(QString::fromLatin1(campos[i]));
-        d.nomeTabela = tabela->isEmpty() ? QString() : tabela->asString(QStringLiteral("Nome"));
-        for (moeda->first(); !moeda->eof(); moeda->next())
-            d.moedas.push_back({moeda->asDate(QStringLiteral("DataMoeda")), moeda->asString(QStringLiteral("Simbolo")),
-                                moeda->asInt(QStringLiteral("Divisor"))});
-        d.linhas = calc->ParcelaMemData();
-        d.totais = calc->Totais();
-        d.dataFinal = F;
-        d.inicioHonorarios = calc->InicioHonorarios();
-        d.fimHonorarios = calc->FimHonorarios();
-        d.PercHonorarios = p.PercHonorarios;
-        d.ValorFixoHonorarios = p.ValorFixoHonorarios;
-        Dataset* prefer = calc->TablePreferencia();
-        d.cidade = prefer && prefer->isOpen() ? prefer->asString(QStringLiteral("Cidade")) : QString();
-        const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(d, CjfState::instance().SimboloDemonstrativo);
-        r.preenche(QStringLiteral("QRRichText2"), texto.linhas.join(QLatin1Char('\n')));
-    }
+    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
+    const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(x.dados, CjfState::instance().SimboloDemonstrativo);
+    r.preenche(QStringLiteral("QRRichText2"), texto.linhas.join(QLatin1Char('\n')));
 
     const AppState& app = AppState::instance();
     r.preenche(QStringLiteral("QRempresa"), app.NomeEmpresa);
-    if (Dataset* prefer = calc->TablePreferencia(); prefer && prefer->isOpen()) {
-        r.preenche(QStringLiteral("QRLabel_tit1"), prefer->asString(QStringLiteral("Titulo2")));
-        r.preenche(QStringLiteral("QRLabel_tit2"), prefer->asString(QStringLiteral("Titulo3")));
-    }
+    r.preenche(QStringLiteral("QRLabel_tit1"), x.titulo2);
+    r.preenche(QStringLiteral("QRLabel_tit2"), x.titulo3);
     r.preenche(QStringLiteral("QRLabel_Rodape"), app.RodapeRelatorio);
-    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + caso[0]);
-    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + caso[1]);
-    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + caso[2]);
-    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + caso[3]);
-    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + caso[4]);
-    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + caso[5]);
-    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + caso[6]);
-    const QString dj = calc->TextoDataJuros();
+    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + x.identificacao);
+    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + x.tipoDeAcao);
+    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + x.secretaria);
+    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + x.requerente);
+    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + x.advRequerente);
+    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + x.requerido);
+    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + x.advRequerido);
+    const QDate F = x.dados.dataFinal;
+    const QString& dj = x.textoDataJuros;
     r.preenche(QStringLiteral("QRLabel2"),
-               QStringLiteral("Juros de mora de ") + FormatFloat(QStringLiteral("#,##0.00##"), p.TaxaJuros1) +
+               QStringLiteral("Juros de mora de ") + FormatFloat(QStringLiteral("#,##0.00##"), x.TaxaJuros1) +
                    QStringLiteral(" % antes de ") + dj + QStringLiteral(" e ") +
-                   FormatFloat(QStringLiteral("#,##0.00##"), p.TaxaJuros2) + QStringLiteral(" % depois de ") + dj +
+                   FormatFloat(QStringLiteral("#,##0.00##"), x.TaxaJuros2) + QStringLiteral(" % depois de ") + dj +
                    QStringLiteral("  Cálculo atualizado até ") + (F.isValid() ? DateToStr(F) : QString()));
-    r.preenche(QStringLiteral("QRLabel4"), QStringLiteral("Honorarios Calculados de  ") + calc->TextoInicioHonorarios() +
-                                               QStringLiteral(" ate ") + calc->TextoFimHonorarios());
+    r.preenche(QStringLiteral("QRLabel4"), QStringLiteral("Honorarios Calculados de  ") + x.textoInicioHonorarios +
+                                               QStringLiteral(" ate ") + x.textoFimHonorarios);
     return r;
 }
 

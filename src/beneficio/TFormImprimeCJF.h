@@ -1,7 +1,7 @@
 #pragma once
 // The benefit statement: one fixed-width line per instalment of the last benefit run, then the summary with the
 // totals, the attorney fee over the fee window and the general total; previewed or exported as a PDF file by the
-// program's print mode. It reads the calculation window's result set and recomputes nothing.
+// program's print mode. It prints the calculation window's last run as that run left it and recomputes nothing.
 
 #include "beneficio/CalculoCJF.h"
 #include "civil/CivilEngine.h"
@@ -28,6 +28,19 @@ struct DadosDemonstrativoCJF {
     std::vector<MudancaMoeda> moedas;        // MOEDA by date
 };
 
+// What the statement of one run prints, taken by the calculation window when the run ends: a later edit of the
+// register, the index table, the preferences or a box never reaches a page of that run.
+struct ExecucaoDemonstrativoCJF {
+    DadosDemonstrativoCJF dados;
+    // The case as registered (PROCESSOCJF).
+    QString identificacao, tipoDeAcao, secretaria, requerente, advRequerente, requerido, advRequerido;
+    QString titulo2, titulo3;   // PREFER.Titulo2 and Titulo3
+    double TaxaJuros1 = 0;
+    double TaxaJuros2 = 0;
+    // The date boxes as they read at the run.
+    QString textoDataJuros, textoInicioHonorarios, textoFimHonorarios;
+};
+
 struct TextoDemonstrativoCJF {
     QStringList linhas;       // the instalment lines and the summary
     double H = 0;             // the fee base
@@ -45,8 +58,9 @@ Relatorio LayoutDemonstrativoCJF();
 
 class TFormImprimeCJF {
 public:
-    // Builds the statement from the calculation window and previews it or writes the PDF file (AppState's
-    // ExportaPDF). Returns the file written ("" for the preview or a cancelled dialog).
+    // Builds the statement of the calculation window's last run (DemonstrativoDaExecucao) and previews it or
+    // writes the PDF file (AppState's ExportaPDF). Returns the file written ("" for the preview or a cancelled
+    // dialog).
     static QString executa(TFormAtualizaCJF* calculo);
     // The report as it would be emitted (tests).
     static Relatorio monta(TFormAtualizaCJF* calculo);

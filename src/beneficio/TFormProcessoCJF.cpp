@@ -3,6 +3,7 @@
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
 #include "civil/PaginasRegistro.h"
+#include "civil/ProcessoOps.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -132,18 +133,13 @@ void TFormProcessoCJF::excluirTodas()
     if (id.isEmpty() || m_parcela->isEditing())
         return;
     // Nothing to lose on a case without rows: no question then.
-    int existentes = 0;
-    {
-        QSqlQuery q(Database::connection());
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELACJF WHERE Identificacao = ?"));
-        q.addBindValue(id);
-        if (!q.exec() || !q.next()) {
-            Dialogs::instance().message(QStringLiteral("Não foi possível ler as parcelas: ") + q.lastError().text(),
-                                        MsgIcon::Error);
-            return;
-        }
-        existentes = q.value(0).toInt();
+    QString erroLeitura;
+    const std::optional<int> contadas = ContaLinhasDoProcesso(QStringLiteral("PARCELACJF"), id, &erroLeitura);
+    if (!contadas) {
+        Dialogs::instance().message(QStringLiteral("Não foi possível ler as parcelas: ") + erroLeitura, MsgIcon::Error);
+        return;
     }
+    const int existentes = *contadas;
     if (existentes == 0) {
         m_parcela->refresh();
         return;

@@ -199,12 +199,19 @@ TabelasGerador CarregaTabelasGerador()
     return t;
 }
 
-int ContaParcelas(const QString& identificacao)
+std::optional<int> ContaLinhasDoProcesso(const QString& tabela, const QString& identificacao, QString* erro)
 {
     QSqlQuery n(Database::connection());
-    n.prepare(QStringLiteral("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?"));
+    n.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Identificacao = ?").arg(tabela));
     n.addBindValue(identificacao);
-    return n.exec() && n.next() ? n.value(0).toInt() : 0;
+    if (!exec(n, erro) || !n.next())
+        return std::nullopt;
+    return n.value(0).toInt();
+}
+
+int ContaParcelas(const QString& identificacao)
+{
+    return ContaLinhasDoProcesso(QStringLiteral("PARCELA"), identificacao).value_or(0);
 }
 
 } // namespace quintara

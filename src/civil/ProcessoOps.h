@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -37,7 +38,9 @@ struct TabelasGerador {
 };
 TabelasGerador CarregaTabelasGerador();
 
-// Number of entries of a case.
+// Number of rows of the case in an entry table; nothing when the table cannot be read (erro says why).
+std::optional<int> ContaLinhasDoProcesso(const QString& tabela, const QString& identificacao, QString* erro = nullptr);
+// Number of entries of a case (0 when they cannot be read).
 int ContaParcelas(const QString& identificacao);
 
 enum class ResultadoDuplicacao { Ok, IdentificacaoVazia, JaExiste, ErroGravacao };

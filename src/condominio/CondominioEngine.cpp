@@ -1,7 +1,5 @@
 #include "CondominioEngine.h"
 
-#include <limits>
-
 #include "core/Money.h"
 #include "core/Texto.h"
 
@@ -303,10 +301,9 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
         res.mensagem = QStringLiteral("Data final inválida !!");
         return res;
     }
-    if (e.dataFinal < DataMinimaCondominio() || e.dataFinal > DataMaximaCondominio()) {
+    if (!DataSuportada(e.dataFinal)) {
         res.situacao = SituacaoCondominio::DataInvalida;
-        res.mensagem = QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
-                           .arg(dataCurta(DataMinimaCondominio()), dataCurta(DataMaximaCondominio()));
+        res.mensagem = MensagemDataFinalForaDaFaixa();
         return res;
     }
     // The currency changes and indices cover the supported dates only.

@@ -76,10 +76,6 @@ struct EntradaCalculoCondominio {
     unsigned caixasVazias = 0;     // CaixaCondominio flags
 };
 
-// The final dates the calculation accepts.
-inline QDate DataMinimaCondominio() { return DataMinimaSuportada; }
-inline QDate DataMaximaCondominio() { return DataMaximaSuportada; }
-
 // The day the interest rate changes.
 inline QDate DataMudancaJurosCondominio() { return QDate(2003, 1, 1); }
 

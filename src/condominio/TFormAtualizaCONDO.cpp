@@ -363,21 +363,18 @@ QGroupBox* TFormAtualizaCONDO::montaQuadroOutros(QWidget* inferior)
     descricao(EditOutros2, "EditOutros2");
     EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
     EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
-    QComboBox* listas[2];
-    IncidenciaOutroV1ComboBox = listaIncidencia(inferior, "IncidenciaOutroV1ComboBox",
+    IncidenciaOutroV1ComboBox = listaIncidencia(outros, "IncidenciaOutroV1ComboBox",
                                                 {IncideCorrigidoJuros, IncideCorrigido}, 1);
-    IncidenciaOutroV2ComboBox = listaIncidencia(inferior, "IncidenciaOutroV2ComboBox",
+    IncidenciaOutroV2ComboBox = listaIncidencia(outros, "IncidenciaOutroV2ComboBox",
                                                 {IncideCorrigidoJuros, IncideCorrigido}, 1);
-    listas[0] = IncidenciaOutroV1ComboBox;
-    listas[1] = IncidenciaOutroV2ComboBox;
     QLineEdit* desc[2] = {EditOutros1, EditOutros2};
     QLineEdit* val[2] = {EditOutros1v, EditOutros2v};
+    QComboBox* listas[2] = {IncidenciaOutroV1ComboBox, IncidenciaOutroV2ComboBox};
     for (int i = 0; i < 2; ++i) {
         go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), i, 0);
         go->addWidget(desc[i], i, 1);
         go->addWidget(new QLabel(QStringLiteral("Valor"), outros), i, 2);
         go->addWidget(val[i], i, 3);
-        listas[i]->setParent(outros);
         go->addWidget(listas[i], i, 4);
     }
     return outros;

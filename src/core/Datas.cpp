@@ -176,6 +176,13 @@ QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde)
                         DataMaximaSuportada.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QString MensagemDataFinalForaDaFaixa()
+{
+    return QStringLiteral("Data final fora do período aceito pelo cálculo (%1 a %2) !!")
+        .arg(DataMinimaSuportada.toString(QStringLiteral("dd/MM/yyyy")),
+             DataMaximaSuportada.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 int MesesCalendario(const QDate& inicio, const QDate& fim)
 {
     if (!inicio.isValid() || !fim.isValid() || fim <= inicio)

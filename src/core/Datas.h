@@ -56,6 +56,9 @@ inline const QDate DataMaximaSuportada{2100, 12, 31};
 inline bool DataSuportada(const QDate& d) { return d.isValid() && d >= DataMinimaSuportada && d <= DataMaximaSuportada; }
 // "A data 01/01/2101 (Data final) está fora do período aceito pelo programa (01/01/1900 a 31/12/2100) !!"
 QString MensagemDataForaDaFaixa(const QDate& d, const QString& onde = {});
+// What a calculation says of a final date outside them (the final date has its own message in every engine):
+// "Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!"
+QString MensagemDataFinalForaDaFaixa();
 // Whole calendar months and years from inicio to fim: a month is complete on the day of fim's month with the same
 // number as inicio's day, or on the next day when that month has no such day (31/01 completes a month on 01/03,
 // 10/02 on 10/03); a year likewise on the same day and month. 0 when fim is not after inicio.

@@ -801,6 +801,33 @@ TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
     EXPECT_TRUE(t.contains(QStringLiteral("Cálculo atualizado até 30/04/2010"))) << t.toStdString();
 }
 
+TEST(TFormImprimeCJF, ImprimeOQueOCalculoLeuNaoUmaEdicaoPosterior)
+{
+    // The case, the table name and the city edited after the run (in another window) do not reach its statement.
+    Calculo c([] { casoPadrao(); });
+    TFormAtualizaCJF* w = c.w;
+    digita(w->MaskEditUltima, "30042010");
+    digita(w->MaskEditJurosData, "01012030");
+    w->BitBtnProcessar->click();
+    ASSERT_FALSE(w->ParcelaMemData().empty());
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PROCESSOCJF SET Requerente = 'Outro Nome'")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE TABELACJF SET Nome = 'Outra Tabela'")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Cidade = 'Outra Cidade'")));
+    w->TableProcesso()->refresh();
+    w->TableTabela()->refresh();
+    w->TablePreferencia()->refresh();
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdfdaexecucao"));
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
+    w->BitBtnExportarPdf->click();
+    const QString t = testsupport::pdfText(pasta + QStringLiteral("/calc.pdf"))
+                          .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    EXPECT_TRUE(t.contains(QStringLiteral("Requerente...: Maria da Silva"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Índices : Benefícios Previdenciários"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Campinas, 30 de abril de 2010"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("Outr"))) << t.toStdString();
+}
+
 } // namespace
 
 
