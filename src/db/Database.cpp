@@ -429,4 +429,10 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     return true;
 }
 
+QString TextoErroSql(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
 } // namespace quintara

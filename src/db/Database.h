@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -64,5 +65,8 @@ bool inTransaction(const std::function<bool()>& work, QString* error = nullptr);
 // adds; nullopt, with the driver's text in *error, when the table cannot be read. `tabela` is one of the
 // program's own table names, never a user's text.
 std::optional<qint64> ProximoNumero(const QString& tabela, QString* error = nullptr);
+
+// What a database said about a failed statement: the server's or driver's own text, else Qt's.
+QString TextoErroSql(const QSqlError& e);
 
 } // namespace quintara

@@ -277,8 +277,7 @@ std::optional<double> converteDupla(const QString& texto)
 namespace {
 QString recusaDoBanco(const QSqlError& e)
 {
-    const QString t = e.databaseText().trimmed();
-    return QStringLiteral("o banco de dados recusou a gravação: %1").arg(t.isEmpty() ? e.text().trimmed() : t);
+    return QStringLiteral("o banco de dados recusou a gravação: %1").arg(TextoErroSql(e));
 }
 } // namespace
 

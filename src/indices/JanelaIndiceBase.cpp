@@ -27,6 +27,11 @@
 
 namespace quintara {
 
+namespace {
+// The widget is the container itself or lies inside it (the focus checks of the panels).
+bool dentro(const QWidget* w, const QWidget* pai) { return w && pai && (w == pai || pai->isAncestorOf(w)); }
+} // namespace
+
 JanelaIndiceBase::JanelaIndiceBase(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);

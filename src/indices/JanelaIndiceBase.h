@@ -13,9 +13,6 @@ class QLineEdit;
 class QTabWidget;
 
 namespace quintara {
-
-// The widget is the container itself or lies inside it (the focus checks of the index windows' panels).
-inline bool dentro(const QWidget* w, const QWidget* pai) { return w && pai && (w == pai || pai->isAncestorOf(w)); }
 class CaixaDataTabela;
 class CaixaImportacaoExcel;
 class Dataset;
@@ -130,9 +127,9 @@ protected:
     // Before posting an edited catalogue row: a table that has values keeps its code, or they would be left behind
     // under the old one (and handed to whatever table took that code later). False after telling the user.
     static bool codigoPodeMudar(Dataset& catalogo, const QString& tabelaValores);
-    // Leaving a value box while its table is being edited: the box's text, cleaned with LimpaNumero (6 decimals),
-    // goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. "Informe um valor válido"
-    // when the text is not a number.
+    // Leaving a value box while its table is being edited: the box's text, read by its number rule (LeCaixaNumero,
+    // 6 decimals), goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. A text that is no
+    // number is reported by that reader, and the field and the record stay as they were.
     static void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
     // The box's text to `campo` as gravaValorDigitado takes it, without settling the record. False (after the
     // box's message) when the text is not a number.

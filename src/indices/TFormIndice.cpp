@@ -589,11 +589,6 @@ bool TFormIndice::antesDeExcluirMoeda()
 
 // ---- value boxes -----------------------------------------------------------------------------------------------
 
-void TFormIndice::saiCaixaValor()
-{
-    gravaValorDigitado(*m_indice, m_editValor, QStringLiteral("Percentual"));
-}
-
 bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
@@ -601,18 +596,17 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
         if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
             return QWidget::eventFilter(alvo, e);
         const bool digito = c.isDigit();
-        if (alvo == m_editAno || alvo == m_editDivisor)
-            return !digito;
-        if (alvo == m_editCodigo)
+        if (alvo == m_editAno || alvo == m_editDivisor || alvo == m_editCodigo)
             return !digito;
         if (alvo == m_editValor || alvo == m_editVariacao)
             return c == u'-' && tipoAtual() != QLatin1String("P");
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
-    } else if (e->type() == QEvent::FocusOut && (alvo == m_editValor || alvo == m_editVariacao) &&
-               !saidaPassageira(e)) {
-        // Runs before the box puts its stored value back on display.
-        saiCaixaValor();
+    } else if (alvo == m_editVariacao && e->type() == QEvent::FocusOut && !saidaPassageira(e)) {
+        // Leaving the variation box settles the row as leaving the value box does.
+        gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
+    } else {
+        saiuDaCaixaValor(alvo, e);
     }
     return QWidget::eventFilter(alvo, e);
 }

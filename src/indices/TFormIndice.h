@@ -78,7 +78,6 @@ private:
     bool antesDeGravarMoeda();        // TableMoedaBeforePost
     bool antesDeExcluirMoeda();       // TableMoedaBeforeDelete
     QDate dataMoedaGravada() const;
-    void saiCaixaValor();
     void mostraPaginaVariacao();      // TabSheet1Show
     void mostraVariacao();            // Button1Click
     void preencheVariacao(const ResultadoVariacao& r);

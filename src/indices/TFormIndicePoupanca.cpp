@@ -110,7 +110,7 @@ void TFormIndicePoupanca::salva()
     // Saving from inside the value box takes its text as leaving the box would, so what is saved is what the box
     // shows, and a text that is no number is refused instead of saving the previous value.
     if (m_editValor->hasFocus() && m_indice->isEditing() &&
-        !aplicaValorDigitado(*m_indice, m_editValor, QStringLiteral("Valor")))
+        !aplicaValorDigitado(*m_indice, m_editValor, m_campoValor))
         return;
     m_indice->post();
 }

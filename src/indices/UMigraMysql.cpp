@@ -28,14 +28,22 @@ struct LinhaIndice {
     std::optional<long long> dezMilesimos;  // the same in ten-thousandths, when it is a number the copy can count
 };
 
+// A float value in ten-thousandths; nullopt beyond what they count exactly, where no currency field holds it either.
+std::optional<long long> emDezMilesimos(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) >= 9.0e14)
+        return std::nullopt;
+    return std::llround(static_cast<long double>(v) * 10000.0L);
+}
+
 // A float value taken to four decimals as a currency amount, written out exactly ("-12.3456").
 QString quatroDecimais(double v)
 {
-    // Beyond what ten-thousandths can count exactly no currency field holds it either: the server's column
-    // decides (and refuses it), never an overflow here.
-    if (!std::isfinite(v) || std::fabs(v) >= 9.0e14)
+    // Beyond ten-thousandths the server's column decides (and refuses it), never an overflow here.
+    const std::optional<long long> d = emDezMilesimos(v);
+    if (!d)
         return QString::number(v, 'f', 4);
-    const long long dezMilesimos = std::llround(static_cast<long double>(v) * 10000.0L);
+    const long long dezMilesimos = *d;
     const unsigned long long a = static_cast<unsigned long long>(dezMilesimos < 0 ? -dezMilesimos : dezMilesimos);
     return QStringLiteral("%1%2.%3")
         .arg(dezMilesimos < 0 ? QStringLiteral("-") : QString())
@@ -58,18 +66,11 @@ bool leIndicesLocais(QVector<LinhaIndice>* linhas, QString* erro)
         if (!q.value(2).isNull()) {
             const double v = q.value(2).toDouble();
             l.percentual = quatroDecimais(v);
-            if (std::isfinite(v) && std::fabs(v) < 9.0e14)
-                l.dezMilesimos = std::llround(static_cast<long double>(v) * 10000.0L);
+            l.dezMilesimos = emDezMilesimos(v);
         }
         linhas->append(l);
     }
     return true;
-}
-
-QString textoErro(const QSqlError& e)
-{
-    const QString t = e.databaseText().trimmed();
-    return t.isEmpty() ? e.text().trimmed() : t;
 }
 
 // The connection lives only while the copy runs; its name is unique so two copies never share one.
@@ -113,7 +114,7 @@ QString recusaMecanismo(const QSqlDatabase& db)
     if (!q.exec(QStringLiteral("SELECT t.ENGINE, e.TRANSACTIONS FROM information_schema.TABLES t "
                                "LEFT JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE "
                                "WHERE t.TABLE_SCHEMA = DATABASE() AND LOWER(t.TABLE_NAME) = 'indice'")))
-        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(textoErro(q.lastError()));
+        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(TextoErroSql(q.lastError()));
     if (!q.next())
         return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL.");
     const QString mecanismo = q.value(0).toString();
@@ -134,7 +135,7 @@ QString recusaEscala(const QSqlDatabase& db, const QVector<LinhaIndice>& linhas)
     if (!q.exec(QStringLiteral("SELECT LOWER(DATA_TYPE), NUMERIC_SCALE, COLUMN_TYPE FROM information_schema.COLUMNS "
                                "WHERE TABLE_SCHEMA = DATABASE() AND LOWER(TABLE_NAME) = 'indice' "
                                "AND UPPER(COLUMN_NAME) = 'PERCENTUAL'")))
-        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(textoErro(q.lastError()));
+        return QStringLiteral("Não foi possível consultar a tabela \"indice\" do servidor MySQL: %1").arg(TextoErroSql(q.lastError()));
     if (!q.next())
         return QStringLiteral("A tabela \"indice\" do servidor MySQL não tem a coluna PERCENTUAL.");
     const QString tipo = q.value(0).toString();
@@ -243,7 +244,7 @@ ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha
         r.erro = QStringLiteral("Não foi possível conectar ao banco \"%1\" do servidor MySQL %2:%3.\n%4")
                      .arg(conexao.banco, conexao.servidor)
                      .arg(conexao.porta)
-                     .arg(textoErro(db.lastError()));
+                     .arg(TextoErroSql(db.lastError()));
         return r;
     }
     for (const QString& tabela : {QStringLiteral("indice"), QStringLiteral("tabela")}) {
@@ -263,46 +264,41 @@ ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha
     }
 
     if (!db.transaction()) {
-        r.erro = QStringLiteral("O servidor MySQL não iniciou a cópia: %1").arg(textoErro(db.lastError()));
+        r.erro = QStringLiteral("O servidor MySQL não iniciou a cópia: %1").arg(TextoErroSql(db.lastError()));
         return r;
     }
     {
         QSqlQuery insere(db);
-        if (!insere.prepare(QStringLiteral("INSERT INTO indice (TABELA, DATATABELA, PERCENTUAL) VALUES (?, ?, ?)"))) {
-            r.erro = QStringLiteral("O servidor MySQL recusou a gravação na tabela \"indice\": %1").arg(textoErro(insere.lastError())) +
-                     desfeita;
+        // Any failure inside the copy undoes all of it.
+        const auto desiste = [&](const QString& texto) {
+            r.erro = texto + desfeita;
             insere.finish();
             db.rollback();
             return r;
-        }
+        };
+        if (!insere.prepare(QStringLiteral("INSERT INTO indice (TABELA, DATATABELA, PERCENTUAL) VALUES (?, ?, ?)")))
+            return desiste(QStringLiteral("O servidor MySQL recusou a gravação na tabela \"indice\": %1")
+                               .arg(TextoErroSql(insere.lastError())));
         for (const LinhaIndice& l : linhas) {
             insere.bindValue(0, l.tabela);
             insere.bindValue(1, l.data);
             insere.bindValue(2, l.percentual.isNull() ? QVariant(QMetaType::fromType<QString>()) : l.percentual);
-            if (!insere.exec()) {
-                r.erro = QStringLiteral("O servidor MySQL recusou o índice da tabela %1 de %2: %3")
-                             .arg(l.tabela)
-                             .arg(l.data.isValid() ? DateToStr(l.data) : QStringLiteral("(sem data)"), textoErro(insere.lastError())) +
-                         desfeita;
-                insere.finish();
-                db.rollback();
-                return r;
-            }
+            if (!insere.exec())
+                return desiste(QStringLiteral("O servidor MySQL recusou %1: %2")
+                                   .arg(descreveLinha(l), TextoErroSql(insere.lastError())));
             // A server that is not strict stores a value it had to change and only warns: that is a failure too.
             bool consultado = false;
             const QStringList avisos = avisosDoServidor(db, &consultado);
-            if (!consultado || !avisos.isEmpty()) {
-                r.erro = (consultado ? QStringLiteral("O servidor MySQL alterou %1 ao gravá-lo: %2").arg(descreveLinha(l), avisos.join(QStringLiteral("; ")))
-                                     : QStringLiteral("Não foi possível ler os avisos do servidor MySQL sobre %1.").arg(descreveLinha(l))) +
-                         desfeita;
-                insere.finish();
-                db.rollback();
-                return r;
-            }
+            if (!consultado)
+                return desiste(QStringLiteral("Não foi possível ler os avisos do servidor MySQL sobre %1.")
+                                   .arg(descreveLinha(l)));
+            if (!avisos.isEmpty())
+                return desiste(QStringLiteral("O servidor MySQL alterou %1 ao gravá-lo: %2")
+                                   .arg(descreveLinha(l), avisos.join(QStringLiteral("; "))));
         }
     }
     if (!db.commit()) {
-        r.erro = QStringLiteral("O servidor MySQL não confirmou a cópia: %1").arg(textoErro(db.lastError())) + desfeita;
+        r.erro = QStringLiteral("O servidor MySQL não confirmou a cópia: %1").arg(TextoErroSql(db.lastError())) + desfeita;
         db.rollback();
         return r;
     }

@@ -55,8 +55,7 @@ QString excedeu(const QString& arquivoZip, qint64 limite)
 {
     return QStringLiteral("O arquivo compactado \"%1\" se expande para mais de %2 MB, mais do que uma cópia dos "
                           "dados pode ter; ele não foi extraído.")
-        .arg(arquivoZip)
-        .arg(limite / (1024 * 1024));
+        .arg(arquivoZip, megabytes(limite));
 }
 } // namespace
 

@@ -39,6 +39,9 @@ public:
         quint32 difat = u32(m_b, 0x44);
         const quint32 setoresDifat = u32(m_b, 0x48);
 
+        // A FAT cannot have more sectors than the file: a header that says so would grow the lists below without end.
+        if (setoresFat > quint32(m_b.size() / m_setor))
+            return false;
         // The FAT's own sectors: 109 in the header, the rest in the DIFAT chain.
         QVector<quint32> setoresDaFat;
         for (int i = 0; i < 109 && quint32(setoresDaFat.size()) < setoresFat; ++i)
@@ -166,6 +169,16 @@ QString codigoErro(quint8 c)
     }
 }
 
+// A BIFF8 string: the option byte at `opcoes` (bit 0: 16-bit characters, else one byte each), then the characters,
+// of which no more than `disponivel` bytes are read.
+QString textoBiff8(const QByteArray& livro, qint64 opcoes, int caracteres, int disponivel)
+{
+    const char* dados = livro.constData() + opcoes + 1;
+    if (quint8(livro[opcoes]) & 0x01)
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(dados), qMin(caracteres, disponivel / 2));
+    return QString::fromLatin1(dados, qMin(caracteres, disponivel));
+}
+
 // The text of a STRING record (the result of the formula before it).
 QString textoDoRegistro(const QByteArray& livro, qint64 p, int tamanho, bool biff8)
 {
@@ -176,12 +189,7 @@ QString textoDoRegistro(const QByteArray& livro, qint64 p, int tamanho, bool bif
         return QString::fromLatin1(livro.constData() + p + 2, qMin(caracteres, tamanho - 2));
     if (tamanho < 3)
         return {};
-    const bool largo = quint8(livro[p + 2]) & 0x01;
-    const char* dados = livro.constData() + p + 3;
-    const int disponivel = tamanho - 3;
-    if (largo)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(dados), qMin(caracteres, disponivel / 2));
-    return QString::fromLatin1(dados, qMin(caracteres, disponivel));
+    return textoBiff8(livro, p + 2, caracteres, tamanho - 3);
 }
 
 } // namespace
@@ -265,11 +273,7 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
             const int caracteres = quint8(livro[dados + 6]);
             QString nome;
             if (biff8) {
-                const bool largo = quint8(livro[dados + 7]) & 0x01;
-                const int disponivel = tamanho - 8;
-                nome = largo ? QString::fromUtf16(reinterpret_cast<const char16_t*>(livro.constData() + dados + 8),
-                                                  qMin(caracteres, disponivel / 2))
-                             : QString::fromLatin1(livro.constData() + dados + 8, qMin(caracteres, disponivel));
+                nome = textoBiff8(livro, dados + 7, caracteres, tamanho - 8);
             } else {
                 nome = QString::fromLatin1(livro.constData() + dados + 7, qMin(caracteres, tamanho - 7));
             }
@@ -280,12 +284,7 @@ std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro)
             const int numero = u16(livro, dados);
             QString codigo;
             if (biff8 && tamanho >= 5) {
-                const int caracteres = u16(livro, dados + 2);
-                const bool largo = quint8(livro[dados + 4]) & 0x01;
-                const int disponivel = tamanho - 5;
-                codigo = largo ? QString::fromUtf16(reinterpret_cast<const char16_t*>(livro.constData() + dados + 5),
-                                                    qMin(caracteres, disponivel / 2))
-                               : QString::fromLatin1(livro.constData() + dados + 5, qMin(caracteres, disponivel));
+                codigo = textoBiff8(livro, dados + 4, u16(livro, dados + 2), tamanho - 5);
             } else if (!biff8) {
                 codigo = QString::fromLatin1(livro.constData() + dados + 3, qMin<int>(quint8(livro[dados + 2]), tamanho - 3));
             }

@@ -144,6 +144,22 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
 
 namespace {
 
+// A date cell as every reader gives it: the day, and its text as Brazilians write it.
+void poeData(CelulaPlanilha* cel, const QDate& d)
+{
+    cel->tipo = CelulaPlanilha::Tipo::Data;
+    cel->data = d;
+    cel->texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// A logical cell: 1 or 0, with the words a Brazilian Excel shows.
+void poeLogico(CelulaPlanilha* cel, bool valor)
+{
+    cel->tipo = CelulaPlanilha::Tipo::Logico;
+    cel->numero = valor ? 1 : 0;
+    cel->texto = valor ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+}
+
 QString naoEhXlsx(const QString& arquivo, const QString& detalhe)
 {
     return QStringLiteral("A planilha \"%1\" está danificada ou não é do Excel: %2.").arg(arquivo, detalhe);
@@ -450,9 +466,7 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             cel.tipo = CelulaPlanilha::Tipo::Texto;
             cel.texto = tipo == QLatin1String("str") ? valor : inline_;
         } else if (tipo == QLatin1String("b")) {
-            cel.tipo = CelulaPlanilha::Tipo::Logico;
-            cel.numero = valor.trimmed() == QLatin1String("1") ? 1 : 0;
-            cel.texto = cel.numero ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+            poeLogico(&cel, valor.trimmed() == QLatin1String("1"));
         } else if (tipo == QLatin1String("e")) {
             cel.tipo = CelulaPlanilha::Tipo::Erro;
             cel.texto = valor;
@@ -460,9 +474,7 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             const QDate d = QDate::fromString(valor.left(10), Qt::ISODate);
             if (!d.isValid())
                 return falha(QStringLiteral("data inválida na célula %1").arg(onde));
-            cel.tipo = CelulaPlanilha::Tipo::Data;
-            cel.data = d;
-            cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+            poeData(&cel, d);
         } else {
             bool ok = false;
             const double v = valor.trimmed().toDouble(&ok);
@@ -472,12 +484,8 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             cel.numero = v;
             cel.texto = valor.trimmed();
             if (estilo >= 0 && estilo < m_estiloData.size() && m_estiloData[estilo]) {
-                const QDate d = dataDoNumeroExcel(v, m_1904);
-                if (d.isValid()) {
-                    cel.tipo = CelulaPlanilha::Tipo::Data;
-                    cel.data = d;
-                    cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
-                }
+                if (const QDate d = dataDoNumeroExcel(v, m_1904); d.isValid())
+                    poeData(&cel, d);
             }
         }
         folha.poe(l, c, cel);
@@ -512,12 +520,9 @@ bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPl
         if (!std::isfinite(f.numero))
             return false;
         if (f.formatoData) {
-            const QDate d = dataDoNumeroExcel(f.numero, sistema1904);
-            if (d.isValid()) {
-                cel->tipo = CelulaPlanilha::Tipo::Data;
+            if (const QDate d = dataDoNumeroExcel(f.numero, sistema1904); d.isValid()) {
+                poeData(cel, d);
                 cel->numero = f.numero;
-                cel->data = d;
-                cel->texto = d.toString(QStringLiteral("dd/MM/yyyy"));
                 return true;
             }
         }
@@ -531,9 +536,7 @@ bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPl
         cel->texto = f.texto;
         return true;
     case ResultadoFormulaXls::Tipo::Logico:
-        cel->tipo = CelulaPlanilha::Tipo::Logico;
-        cel->numero = f.numero;
-        cel->texto = f.numero ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        poeLogico(cel, f.numero != 0);
         return true;
     case ResultadoFormulaXls::Tipo::Erro:
         cel->tipo = CelulaPlanilha::Tipo::Erro;
@@ -673,9 +676,7 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
                 const QString t = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
                 const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
                 if (d.isValid()) {
-                    cel.tipo = CelulaPlanilha::Tipo::Data;
-                    cel.data = d;
-                    cel.texto = d.toString(QStringLiteral("dd/MM/yyyy"));
+                    poeData(&cel, d);
                 } else {
                     cel.tipo = CelulaPlanilha::Tipo::Texto;
                     cel.texto = t;

@@ -3,11 +3,11 @@
 // sheet: typed cells addressed by row and column from 0, with the used range (the rectangle from the first to the
 // last non-empty cell). Imports read a whole sheet at once and check it before anything is written.
 
+#include "FormulasXls.h"
+
 #include <QDate>
 #include <QMap>
 #include <QString>
-#include "FormulasXls.h"
-
 #include <QStringList>
 #include <memory>
 #include <optional>
