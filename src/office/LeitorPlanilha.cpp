@@ -1,5 +1,7 @@
 #include "LeitorPlanilha.h"
 
+#include "core/Texto.h"
+
 #include "ArquivoZip.h"
 
 #include <QFile>
@@ -33,10 +35,13 @@ std::optional<double> CelulaPlanilha::comoNumero() const
     t.remove(QLatin1Char(' '));
     if (t.isEmpty())
         return std::nullopt;
-    // "1.234,56" (as Brazilians write it) or "1234.56" (as a program writes it).
+    // "1.234,56" (as Brazilians write it) is read as typed amounts are, so a dot counts only as a thousands
+    // mark in groups of three ("1.5,3" is refused, never 15,3); "1234.56" (as a program writes it) as a number.
     if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        const std::optional<long double> v = LeNumeroDigitado(t);
+        if (!v || !std::isfinite(static_cast<double>(*v)))
+            return std::nullopt;
+        return static_cast<double>(*v);
     }
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!numero.match(t).hasMatch())

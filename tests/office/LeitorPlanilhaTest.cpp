@@ -222,6 +222,7 @@ TEST(LeitorPlanilha, CellsAsNumbersAndAddresses)
     } casos[] = {
         {"1.234,56", 1234.56}, {"0.53", 0.53}, {" -0,5 ", -0.5}, {"1e3", 1000.0}, {",5", 0.5},
         {"abc", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt}, {"1,2,3", std::nullopt}, {"12%", std::nullopt},
+        {"1.5,3", std::nullopt}, {"12.34,5", std::nullopt}, {"1.234.567,8", 1234567.8},
     };
     for (const auto& c : casos) {
         CelulaPlanilha cel;
