@@ -36,24 +36,6 @@ bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil
                     });
 }
 
-bool CarregaParcelasRapidas(std::vector<ParcelaCivil>* parcelas, QString* erro)
-{
-    parcelas->clear();
-    return LeLinhas(QStringLiteral("SELECT Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, Historico "
-                                   "FROM PARCELARAPID ORDER BY Identificacao COLLATE PTBR_CI, Tipo COLLATE PTBR_CI, "
-                                   "DataInicial, rowid"),
-                    {}, erro, [&](const QSqlQuery& q) {
-                        ParcelaCivil p;
-                        LeColunasParcela(q, "PARCELARAPID", &p);
-                        // The window writes "P" (principal); a numeric kind is read as the civil tables read it.
-                        const QString tipo = q.value(1).toString().trimmed();
-                        bool numerico = false;
-                        const int n = tipo.toInt(&numerico);
-                        p.tipo = numerico && n >= 1 && n <= 3 ? n : 1;
-                        parcelas->push_back(p);
-                    });
-}
-
 bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil>* expurgos, QString* erro)
 {
     expurgos->clear();

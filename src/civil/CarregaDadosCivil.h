@@ -11,9 +11,6 @@ namespace quintara {
 
 // The case's entries (`PARCELA`) in `ChaveTipoData` order (kind, then date, then as recorded).
 bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil>* parcelas, QString* erro = nullptr);
-// The entries typed in the quick calculation window (`PARCELARAPID`) in `ChaveTipoData` order. They are all
-// principal entries: their `Tipo` "P" counts as kind 1. No SELIC and no interest name.
-bool CarregaParcelasRapidas(std::vector<ParcelaCivil>* parcelas, QString* erro = nullptr);
 // The case's purges (`EXPURGOS`) by date.
 bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil>* expurgos, QString* erro = nullptr);
 // The `TABELA` row of the code and its `INDICE` rows by date. A code with no `TABELA` row gives an empty table

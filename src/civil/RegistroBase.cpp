@@ -145,25 +145,22 @@ private:
 
 QString MensagemValorNegativo() { return QStringLiteral("O valor não pode ser negativo !!"); }
 
-// A post that would write a negative amount into a field of a value box: refused with the message, the row
-// stays in edit. A row that was already negative in the table may be saved as it is.
-bool valoresNaoNegativos(Dataset& ds, const QStringList& campos)
+// A post that would write a negative amount into a value box's field: refused with the message, the row stays in
+// edit. A row that was already negative in the table may be saved as it is.
+bool valorNaoNegativo(Dataset& ds, const QString& campo)
 {
-    for (const QString& campo : campos) {
-        const QVariant v = ds.value(campo);
-        if (v.isNull() || v.toDouble() >= 0)
-            continue;
-        if (ds.state() == Dataset::Edit) {
-            QSqlQuery q(Database::connection());
-            q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE rowid = ?").arg(campo, ds.tableName()));
-            q.addBindValue(ds.currentRowId());
-            if (q.exec() && q.next() && !q.value(0).isNull() && q.value(0).toDouble() < 0)
-                continue;
-        }
-        Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
-        return false;
+    const QVariant v = ds.value(campo);
+    if (v.isNull() || v.toDouble() >= 0)
+        return true;
+    if (ds.state() == Dataset::Edit) {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE rowid = ?").arg(campo, ds.tableName()));
+        q.addBindValue(ds.currentRowId());
+        if (q.exec() && q.next() && !q.value(0).isNull() && q.value(0).toDouble() < 0)
+            return true;
     }
-    return true;
+    Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+    return false;
 }
 
 struct PadroesParcela {
@@ -390,14 +387,6 @@ int RegistroBase::adicionaPagina(QWidget* pagina, const QString& titulo, Dataset
 
 void RegistroBase::abreTabelas(const QList<Dataset*>& ordem)
 {
-    // Installed here, after the module has set its own hooks, so that none of them replaces the check.
-    for (auto it = m_naoNegativos.cbegin(); it != m_naoNegativos.cend(); ++it) {
-        Dataset* ds = it.key();
-        const QStringList campos = it.value();
-        ds->beforePost = [ds, campos, antes = ds->beforePost] {
-            return valoresNaoNegativos(*ds, campos) && (!antes || antes());
-        };
-    }
     {
         BusyGuard ampulheta;
         m_tabelasAbertas = true;
@@ -732,8 +721,8 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
     DefineRegraNumero(caixa, decimais, RegraDaCaixa(caixa).inteiros);
     if (rotulo)
         DefineNomeCaixa(caixa, QStringLiteral("Valor"));
-    if (!m_naoNegativos.value(ds).contains(campo))
-        m_naoNegativos[ds] << campo;
+    // A check of every post of the table, whatever hooks the module sets on it.
+    ds->addPostCheck(caixa, [ds, campo] { return valorNaoNegativo(*ds, campo); });
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
 }
 

@@ -179,7 +179,6 @@ private:
     Dataset* m_caso = nullptr;
     Dataset* m_moeda = nullptr;
     QList<Dataset*> m_apagaComCaso;
-    QHash<Dataset*, QStringList> m_naoNegativos;   // fields of the value boxes, checked at every post
     QHash<int, Dataset*> m_tabelaPagina;
     RecordToolbar* m_barra = nullptr;
     QTabWidget* m_paginas = nullptr;

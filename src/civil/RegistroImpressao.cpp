@@ -1,5 +1,6 @@
 #include "RegistroImpressao.h"
 
+#include "core/Money.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
 #include "ui/RecordToolbar.h"
@@ -12,6 +13,15 @@
 namespace quintara {
 
 RegistroImpressao::RegistroImpressao(QWidget* parent) : QDialog(parent) {}
+
+void RegistroImpressao::gravaValorEmCentavos(Dataset* tabela)
+{
+    tabela->beforePost = [tabela] {
+        if (!tabela->isNull(QStringLiteral("Valor")))
+            tabela->setValue(QStringLiteral("Valor"), Centavos(tabela->asFloat(QStringLiteral("Valor"))) / 100.0);
+        return true;
+    };
+}
 
 QWidget* RegistroImpressao::paiDaJanela(QWidget* parent)
 {

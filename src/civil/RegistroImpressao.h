@@ -40,6 +40,9 @@ protected:
 
     // The toolbar, following `tabela`, and the search page ("DBGrid1" over `colunas`, titled `tituloPesquisa`).
     void montaQuadro(Dataset* tabela, const QString& tituloPesquisa, const QList<GridColumn>& colunas);
+    // The amount in `tabela`'s "Valor" is kept in whole cents from the moment the row is saved, so the figures, the
+    // words and the bar code printed from it agree ("2,675" is 2,68 on screen and on paper).
+    static void gravaValorEmCentavos(Dataset* tabela);
     // The page of the row, shown first.
     void adicionaFicha(QWidget* pagina, const QString& titulo);
     // Shows the page of the row, ready for a new one.

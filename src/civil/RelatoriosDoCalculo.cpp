@@ -11,7 +11,8 @@ namespace quintara {
 namespace {
 
 // The request of a report: the run's rows and table, and the window's inputs, which the window has checked to be
-// still those of the run: the chosen case and table, and the texts the reports print as typed (the two rate-change dates, the rate unit and the labels of the other values).
+// still those of the run: the chosen case and table, and the texts the reports print as typed (the two rate-change
+// dates, the rate unit and the labels of the other values).
 PedidoRelatorioCivil pedidoDaJanela(const TFormAtualiza* janela)
 {
     PedidoRelatorioCivil p;

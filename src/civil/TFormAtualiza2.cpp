@@ -16,7 +16,6 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -33,6 +32,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quintara {
 
@@ -43,9 +43,6 @@ TFormAtualiza2*& instancia()
     static TFormAtualiza2* w = nullptr;
     return w;
 }
-
-
-// One quick entry ready to be stored.
 
 } // namespace
 

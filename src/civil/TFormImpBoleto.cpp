@@ -72,12 +72,7 @@ TFormImpBoleto::TFormImpBoleto(QWidget* parent) : RegistroImpressao(parent)
 
     m_boleto = new Dataset(QStringLiteral("BOLETO"), this);
     m_boleto->setObjectName(QStringLiteral("TableBoleto"));
-    // The amount is kept in cents from the moment it is saved.
-    m_boleto->beforePost = [this] {
-        if (!m_boleto->isNull(QStringLiteral("Valor")))
-            m_boleto->setValue(QStringLiteral("Valor"), Centavos(m_boleto->asFloat(QStringLiteral("Valor"))) / 100.0);
-        return true;
-    };
+    gravaValorEmCentavos(m_boleto);
     m_banco = new Dataset(QStringLiteral("BANCO"), this);
     m_banco->setObjectName(QStringLiteral("TableBanco"));
     m_prefer = new Dataset(QStringLiteral("PREFER"), this);

@@ -107,12 +107,7 @@ TFormImpRecibo::TFormImpRecibo(QWidget* parent) : RegistroImpressao(parent)
 
     m_recibo = new Dataset(QStringLiteral("RECIBO"), this);
     m_recibo->setObjectName(QStringLiteral("TableRecibo"));
-    // The amount is kept in cents from the moment it is saved: "2,675" is 2,68 on screen, on paper and in words.
-    m_recibo->beforePost = [this] {
-        if (!m_recibo->isNull(QStringLiteral("Valor")))
-            m_recibo->setValue(QStringLiteral("Valor"), Centavos(m_recibo->asFloat(QStringLiteral("Valor"))) / 100.0);
-        return true;
-    };
+    gravaValorEmCentavos(m_recibo);
     montaJanela();
     KeyRules::instala(this);
     FormActivate();

@@ -83,13 +83,13 @@ void JanelaRelatorioCivil::processa()
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
 
-    DadosCalculoCivil dados;
+    // The rows and table the run read, used as they are; only a request without them reads them now.
+    DadosCalculoCivil lidosAgora;
+    const DadosCalculoCivil& dados = m_pedido.dados ? *m_pedido.dados : lidosAgora;
     QString erro;
-    if (m_pedido.dados)
-        dados = *m_pedido.dados;
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
                        && (m_pedido.dados
-                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &dados, &erro));
+                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &lidosAgora, &erro));
     calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},
                   OpcoesPdf::elaboradoPor(app.dadosUsuario.nome));
 }

@@ -55,6 +55,13 @@ QString tipoDeJuros(const EntradaCalculoCivil& e)
 
 const QString kJurosAntes = QStringLiteral("          Juros calculados antes da correção ser aplicada ");
 
+// The days of interest an entry's line prints: none without an interest date, nor when the interest starts after
+// the target date.
+qint64 diasDeJuros(const ParcelaCivil& p, const EntradaCalculoCivil& e)
+{
+    return p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
+}
+
 } // namespace
 
 namespace textocivil {
@@ -128,8 +135,7 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
             continue;
         const QString r1 = taxa(p.juros ? par.TaxaJuros1 : 0.0);
         const QString r2 = taxa(p.juros ? par.TaxaJuros2 : 0.0);
-        // An entry without an interest date counts no days; nor does one whose interest starts after the target date.
-        const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
+        const qint64 dias = diasDeJuros(p, e);
         const QString d = FormatFloat(QStringLiteral("#,##0"), dias);
         const QString fim = QStringLiteral(" dias ") + Replica(13 - int(r1.size()) - int(d.size()), QLatin1Char('.'))
                             + pad(valor(r.valorJuros), 18) + QStringLiteral("  ") + r.simboloAtual;
@@ -236,7 +242,7 @@ QStringList linhasPassos(const FonteRelatorioCivil& f, const RastroParcela& r)
 QStringList linhaJurosRapido(const FonteRelatorioCivil& f, const ParcelaCivil& p, const RastroParcela& r)
 {
     const EntradaCalculoCivil& e = f.entrada;
-    const qint64 dias = p.dataJuros.isValid() ? qMax<qint64>(0, p.dataJuros.daysTo(e.dataFinal)) : 0;
+    const qint64 dias = diasDeJuros(p, e);
     const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
     return {k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
                 + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18) + QLatin1Char(' ')
