@@ -2,7 +2,6 @@
 
 #include "Formato.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace quintara {
@@ -130,7 +129,8 @@ std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero&
         inteiros.remove(0, 1);
     if (inteiros.size() > regra.inteiros)
         return falha(QStringLiteral("o campo aceita no máximo %1 algarismos antes da vírgula").arg(regra.inteiros));
-    if (regra.decimais == 0 && p->decimais.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    // Decimals are digits only: any but "0" makes a fraction.
+    if (regra.decimais == 0 && p->decimais.count(u'0') != p->decimais.size())
         return falha(QStringLiteral("o campo só aceita números inteiros"));
     Partes q = *p;
     if (regra.decimais >= 0 && q.decimais.size() > regra.decimais) {

@@ -98,6 +98,13 @@ QString fail(QString* error, const QString& msg)
     return msg;
 }
 
+QString pastaProtegida(const QString& folder)
+{
+    return QStringLiteral("A pasta de dados \"%1\" não pode ser gravada (está protegida contra gravação ou o usuário "
+                          "não tem permissão). O Quintara precisa gravar nela; peça a quem administra este computador "
+                          "que libere a gravação.").arg(folder);
+}
+
 // A sound database that the program may not write is said to be so, naming the file or folder: the user can
 // fix that, whereas "damaged" would send them to a restore that cannot help.
 bool gravavel(const QString& folder, const QString& path, QString* error)
@@ -105,14 +112,11 @@ bool gravavel(const QString& folder, const QString& path, QString* error)
     {
         QTemporaryFile teste(folder + QStringLiteral("/.gravacao-XXXXXX"));
         if (!teste.open()) {
-            fail(error, QStringLiteral("A pasta de dados \"%1\" não pode ser gravada (está protegida contra gravação "
-                                       "ou o usuário não tem permissão). O Quintara precisa gravar nela; peça a quem "
-                                       "administra este computador que libere a gravação.").arg(folder));
+            fail(error, pastaProtegida(folder));
             return false;
         }
     }
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) {
-        const QString f = path + QLatin1String(s);
+    for (const QString& f : Database::arquivosDoBanco(path)) {
         const QFileInfo info(f);
         if (!info.exists())
             continue;
@@ -154,7 +158,15 @@ QString Database::dataFolder()
 
 void Database::setDataFolder(const QString& folder) { g_folder = folder; }
 
-QString Database::filePath() { return dataFolder() + QStringLiteral("/quintara.db"); }
+QString Database::filePath() { return dataFolder() + QLatin1Char('/') + QLatin1String(NomeBanco); }
+
+QStringList Database::arquivosDoBanco(const QString& caminho)
+{
+    QStringList l;
+    for (const char* s : {"", "-wal", "-shm", "-journal"})
+        l << caminho + QLatin1String(s);
+    return l;
+}
 
 QString Database::foldKey(const QString& s)
 {
@@ -211,9 +223,7 @@ bool Database::trava(QString* error)
             fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por %2. Feche-o antes de abrir o "
                                        "Quintara novamente.").arg(folder, quem));
         } else {
-            fail(error, QStringLiteral("A pasta de dados \"%1\" não pode ser gravada (está protegida contra "
-                                       "gravação ou o usuário não tem permissão). O Quintara precisa gravar nela; "
-                                       "peça a quem administra este computador que libere a gravação.").arg(folder));
+            fail(error, pastaProtegida(folder));
         }
         return false;
     }
@@ -310,8 +320,8 @@ bool Database::open(QString* error)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
             if (fresh)
-                for (const char* s : {"", "-wal", "-shm", "-journal"})
-                    QFile::remove(target + QLatin1String(s));
+                for (const QString& f : arquivosDoBanco(target))
+                    QFile::remove(f);
             return false;
         }
         if (fresh) {

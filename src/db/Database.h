@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -14,6 +15,9 @@ public:
     static QString dataFolder();
     static void setDataFolder(const QString& folder);
     static QString filePath();   // dataFolder()/quintara.db
+    static constexpr const char* NomeBanco = "quintara.db";
+    // A database file and the files SQLite keeps beside it while it is in use ("-wal", "-shm", "-journal").
+    static QStringList arquivosDoBanco(const QString& caminho);
 
     // Opens the database of the data folder, creating it with the reference rows when the folder holds none,
     // and bringing an older layout up to date. A file that is not ours, is damaged or is newer than the program

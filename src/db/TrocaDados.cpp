@@ -1,4 +1,5 @@
 #include "TrocaDados.h"
+#include "Database.h"
 #include "core/Diario.h"
 
 #include <QDir>
@@ -9,14 +10,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
-
 
 namespace quintara::TrocaDados {
 
 namespace {
-
-const QString Banco = QStringLiteral("quintara.db");
 
 void falha(QString* erro, const QString& texto)
 {
@@ -112,9 +109,7 @@ static bool segue(const QString& passo) { return !pontoDeParada() || pontoDePara
 
 QStringList aGuardar(const QString& pasta, const QStringList& colocar)
 {
-    QStringList nomes = colocar;
-    for (const char* s : {"", "-wal", "-shm", "-journal"})
-        nomes << Banco + QLatin1String(s);
+    const QStringList nomes = colocar + Database::arquivosDoBanco(QLatin1String(Database::NomeBanco));
     QStringList out;
     for (const QString& n : nomes) {
         const QFileInfo f(junta(pasta, n));

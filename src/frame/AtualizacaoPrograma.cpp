@@ -23,7 +23,6 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -142,7 +141,7 @@ bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
         }
         // The ".bak" written by this update are now copies of the files in place.
         for (const QString& n : existiam) {
-                const QString bak = caminho(n) + QStringLiteral(".bak");
+            const QString bak = caminho(n) + QStringLiteral(".bak");
             QFile a(bak), b(caminho(n));
             if (a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll()) {
                 a.close();

@@ -1,24 +1,17 @@
 #include "CopiaSeguranca.h"
 
 #include "db/Database.h"
-#include "db/Schema.h"
 #include "db/TrocaDados.h"
 #include "office/ArquivoZip.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QVariant>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <sqlite3.h>
-
-#include <cstdio>
 
 namespace quintara::CopiaSeguranca {
 
@@ -98,8 +91,7 @@ QString motivoInvalido(const QString& caminho)
 bool efemero(const QString& nome)
 {
     const QString banco = nomeDoBanco();
-    return nome == banco + QStringLiteral("-wal") || nome == banco + QStringLiteral("-shm") ||
-           nome == banco + QStringLiteral("-journal");
+    return nome != banco && Database::arquivosDoBanco(banco).contains(nome);
 }
 
 } // namespace

@@ -122,8 +122,8 @@ DbLineEdit* TFormPreferencia::caixaNumero(const QString& nome, const QString& ca
     auto* c = new DbLineEdit(m_prefer, campo);
     c->setObjectName(nome);
     c->setMaximumWidth(90);
+    // The float field's rule (decimals as typed, 15 integer digits) comes with the data-aware box.
     InstalaFiltroNumero(c, recusaNegativo ? SinalNegativo::Recusa : SinalNegativo::Aceita);
-    DefineRegraNumero(c, -1, 15);
     c->installEventFilter(this);
     m_numeros.insert(c, {campo, recusaNegativo});
     return c;

@@ -29,6 +29,13 @@ FieldType typeOf(Dataset* ds, const QString& field)
     return ds->def().field(field)->type;
 }
 
+// A date box whose mask holds no digit ("  /  /    "): an empty date.
+bool mascaraVazia(QString texto)
+{
+    texto.remove(QLatin1Char('/'));
+    return texto.trimmed().isEmpty();
+}
+
 bool isNumber(FieldType t)
 {
     return t == FieldType::Float || t == FieldType::Currency || t == FieldType::Integer || t == FieldType::SmallInt ||
@@ -68,13 +75,6 @@ QString defaultDisplay(const QVariant& v, int decimals)
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
     default: return v.toString();
     }
-}
-
-QVariant parseNumberText(const QString& text, bool* ok)
-{
-    const std::optional<double> v = LeValorFormatado(text);
-    *ok = v.has_value();
-    return v ? QVariant(*v) : QVariant();
 }
 
 // ---- DbLineEdit ----
@@ -256,9 +256,7 @@ void DbDateEdit::refresh()
     QDate d = m_ds && m_ds->isOpen() ? m_ds->asDate(m_field) : QDate();
     QString t = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     // While the user types an incomplete date the record still holds the old one: keep the typed text.
-    QString typedDigits = text();
-    typedDigits.remove(QLatin1Char('/'));
-    const bool typing = hasFocus() && !typedDigits.trimmed().isEmpty() && !d.isValid();
+    const bool typing = hasFocus() && !mascaraVazia(text()) && !d.isValid();
     if (!typing && text() != t)
         setText(t);
 }
@@ -274,9 +272,7 @@ void DbDateEdit::recarrega()
 
 bool DbDateEdit::dataInvalida() const
 {
-    QString digits = text();
-    digits.remove(QLatin1Char('/'));
-    return !digits.trimmed().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
+    return !mascaraVazia(text()) && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
 void DbDateEdit::typed(const QString& text)
@@ -284,9 +280,7 @@ void DbDateEdit::typed(const QString& text)
     if (!m_ds || !m_ds->isOpen())
         return;
     m_writing = true;
-    QString digits = text;
-    digits.remove(QLatin1Char('/'));
-    if (digits.trimmed().isEmpty()) {
+    if (mascaraVazia(text)) {
         m_ds->setValue(m_field, QVariant());
     } else {
         QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
@@ -317,11 +311,8 @@ void DbDateEdit::focusOutEvent(QFocusEvent* e)
     // A message box or a menu taking the focus for a moment is not leaving the box.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
-    QString digits = text();
-    digits.remove(QLatin1Char('/'));
     const QDate lida = QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
-    if (!digits.trimmed().isEmpty() && !lida.isValid() &&
-        isEnabled() && m_ds && m_ds->isEditing()) {
+    if (dataInvalida() && isEnabled() && m_ds && m_ds->isEditing()) {
         // The typed text stays to be mended, and the focus comes back for it once it has settled in the next
         // control: the record has not taken the date.
         const QString bad = text();

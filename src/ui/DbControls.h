@@ -201,6 +201,5 @@ private:
 
 // The default texts of a value: dates dd/mm/yyyy, numbers in pt-BR.
 QString defaultDisplay(const QVariant& v, int decimals = -1);
-QVariant parseNumberText(const QString& text, bool* ok);
 
 } // namespace quintara

@@ -166,7 +166,8 @@ QString rotuloNoLayout(const QWidget* caixa, QLayout* layout)
 
 class FiltroSaida : public QObject {
 public:
-    FiltroSaida(QLineEdit* caixa, int decimais) : QObject(caixa), m_caixa(caixa), m_decimais(decimais) {}
+    // The box's rule (RegraDaCaixa) says how its text is read and shown.
+    explicit FiltroSaida(QLineEdit* caixa) : QObject(caixa), m_caixa(caixa) {}
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override
@@ -195,7 +196,6 @@ protected:
 
 private:
     QLineEdit* m_caixa;
-    int m_decimais;
     QString m_anterior;
 };
 
@@ -384,8 +384,7 @@ void LimpaAoSair(QLineEdit* caixa, int decimais, int inteiros)
     if (!caixa)
         return;
     DefineRegraNumero(caixa, decimais, inteiros);
-    instalaFiltroEntrada(caixa);
-    caixa->installEventFilter(new FiltroSaida(caixa, decimais));
+    caixa->installEventFilter(new FiltroSaida(caixa));
 }
 
 void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal, int decimais, int inteiros)
