@@ -172,7 +172,7 @@ QString MensagemResultadoNaoFinito()
                           "um resultado que não é um número finito. Nada foi gravado !!");
 }
 
-bool ResultadoValido(double v) { return std::isfinite(v) && std::fabs(v) < 1e13; }
+bool ResultadoValido(double v) { return std::isfinite(v) && std::fabs(v) < kLimiteMoeda; }
 
 QString LimpaNumero(const QString& texto, int /*decimais*/)
 {

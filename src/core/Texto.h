@@ -34,8 +34,11 @@ QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const 
 // The message of a run that produced a value that is not a finite number (NaN or infinity, from a rate or a term
 // beyond what the arithmetic holds): the run stops and nothing of it is shown, stored, exported or printed.
 QString MensagemResultadoNaoFinito();
+// The exclusive bound of an amount a currency field holds: 13 integer digits.
+inline constexpr int kDigitosMoeda = 13;
+inline constexpr double kLimiteMoeda = 1e13;
 // A result the program can show and store: a finite number within the range of a currency field (below
-// 10.000.000.000.000, 13 integer digits). A run whose results fail this stops with the message above.
+// kLimiteMoeda). A run whose results fail this stops with the message above.
 bool ResultadoValido(double v);
 
 // The canonical text of a typed number: "-1234,56" for "R$ -1.234,56" (no thousand marks, the decimals as

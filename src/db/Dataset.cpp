@@ -37,7 +37,7 @@ QString Dataset::foraDaFaixa(const FieldDef& f, const QVariant& v)
     QString faixa;
     switch (f.type) {
     case FieldType::Currency:
-        limite = 1e13;
+        limite = kLimiteMoeda;
         faixa = QStringLiteral("até 9.999.999.999.999,99");
         break;
     case FieldType::SmallInt:

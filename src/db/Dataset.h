@@ -1,5 +1,6 @@
 #pragma once
 #include "Schema.h"
+#include "core/Texto.h"
 
 #include <QDate>
 #include <QHash>
@@ -121,7 +122,7 @@ public:
     // Currency fields hold ten-thousandths in a 64-bit integer; the values pass through a double, which keeps
     // 15 significant digits: amounts up to 13 integer digits keep their cents (9.999.999.999.999,99), and number
     // boxes take no more.
-    static constexpr int DigitosMoeda = 13;
+    static constexpr int DigitosMoeda = kDigitosMoeda;
     // Empty when the field can hold the value; otherwise the message, naming the field: a value that is not
     // finite (a failed calculation) or beyond the field's range is never stored.
     static QString foraDaFaixa(const FieldDef& f, const QVariant& v);
