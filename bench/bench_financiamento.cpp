@@ -35,6 +35,40 @@ static void SAC360(benchmark::State& state)
 }
 BENCHMARK(SAC360);
 
+// Fifty years, the longest term the sweep covers: the whole run (checks included) stays well under a millisecond.
+static ParametrosFin cinquentaAnos(SistemaFin s)
+{
+    ParametrosFin p = trintaAnos(s);
+    p.NumeroPeriodos = 600;
+    p.MesesCarencia = 0;
+    p.carencia = TipoCarencia::SemCarencia;
+    return p;
+}
+
+static void Price600(benchmark::State& state)
+{
+    const ParametrosFin p = cinquentaAnos(SistemaFin::Price);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculaFinanciamento(p));
+}
+BENCHMARK(Price600)->Unit(benchmark::kMicrosecond);
+
+static void SAC600(benchmark::State& state)
+{
+    const ParametrosFin p = cinquentaAnos(SistemaFin::SAC);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculaFinanciamento(p));
+}
+BENCHMARK(SAC600)->Unit(benchmark::kMicrosecond);
+
+static void Gauss600(benchmark::State& state)
+{
+    const ParametrosFin p = cinquentaAnos(SistemaFin::Gauss);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculaFinanciamento(p));
+}
+BENCHMARK(Gauss600)->Unit(benchmark::kMicrosecond);
+
 static void TextoDemonstrativo360(benchmark::State& state)
 {
     DadosDemonstrativoFin d;
