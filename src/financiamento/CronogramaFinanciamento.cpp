@@ -145,6 +145,7 @@ ResultadoFin percorre(const ParametrosFin& p, bool price)
     const int n = p.NumeroPeriodos;
     if (e.totalLinhas <= 0)
         return r;
+    r.linhas.reserve(e.totalLinhas);
     r.linhas.append(linhaZero(p));
     const double VF = p.ValorFinanciado;
     const long double i = static_cast<long double>(p.TaxaJuros1) / 100.0L;
