@@ -45,29 +45,15 @@ static ParametrosFin cinquentaAnos(SistemaFin s)
     return p;
 }
 
-static void Price600(benchmark::State& state)
+static void Cronograma600(benchmark::State& state, SistemaFin sistema)
 {
-    const ParametrosFin p = cinquentaAnos(SistemaFin::Price);
+    const ParametrosFin p = cinquentaAnos(sistema);
     for (auto _ : state)
         benchmark::DoNotOptimize(CalculaFinanciamento(p));
 }
-BENCHMARK(Price600)->Unit(benchmark::kMicrosecond);
-
-static void SAC600(benchmark::State& state)
-{
-    const ParametrosFin p = cinquentaAnos(SistemaFin::SAC);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CalculaFinanciamento(p));
-}
-BENCHMARK(SAC600)->Unit(benchmark::kMicrosecond);
-
-static void Gauss600(benchmark::State& state)
-{
-    const ParametrosFin p = cinquentaAnos(SistemaFin::Gauss);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CalculaFinanciamento(p));
-}
-BENCHMARK(Gauss600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Cronograma600, Price, SistemaFin::Price)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Cronograma600, SAC, SistemaFin::SAC)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Cronograma600, Gauss, SistemaFin::Gauss)->Unit(benchmark::kMicrosecond);
 
 static void TextoDemonstrativo360(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "financiamento/CronogramaFinanciamento.h"
+#include "ParametrosTeste.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -11,20 +12,7 @@ using namespace quintara;
 
 namespace {
 
-ParametrosFin params(SistemaFin s, double vf, double taxa, int n, int g = 0,
-                     TipoCarencia c = TipoCarencia::SemCarencia, double inflacao = 0)
-{
-    ParametrosFin p;
-    p.sistema = s;
-    p.ValorFinanciado = vf;
-    p.DataInicial = QDate(2020, 1, 31);
-    p.NumeroPeriodos = n;
-    p.TaxaJuros1 = taxa;
-    p.Inflacao = inflacao;
-    p.MesesCarencia = g;
-    p.carencia = c;
-    return p;
-}
+using teste::params;
 
 // The Price instalment by the closed formula PV * r / (1 - (1 + r)^-n), at the rate of the interest column.
 double pmtFechado(double pv, double taxa, int n)

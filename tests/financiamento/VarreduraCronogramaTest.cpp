@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "financiamento/CronogramaFinanciamento.h"
+#include "ParametrosTeste.h"
 
 #include <cmath>
 #include <sstream>
@@ -11,20 +12,11 @@ using namespace quintara;
 
 namespace {
 
-const double kTaxas[] = {0.01, 0.1, 0.5, 0.75, 1, 1.2345, 2, 3, 5, 6.8924, 10, 15, 20};
-const int kPrazos[] = {1, 2, 3, 7, 12, 60, 120, 240, 360, 420, 480, 600};
-const double kValores[] = {0.01, 1, 99.99, 1234.56, 100000, 250000, 300000, 1568129.88, 1e8, 1e12};
+const double kTaxas[] = {0.01, 0.1, 0.25, 0.5, 0.75, 1, 1.2345, 2, 3, 4, 5, 6.8924, 8, 10, 12.5, 15, 20};
+const int kPrazos[] = {1, 2, 3, 7, 12, 24, 36, 60, 100, 120, 180, 240, 300, 360, 420, 480, 500, 599, 600};
+const double kValores[] = {0.01, 0.99, 1, 10, 99.99, 1234.56, 100000, 250000, 300000, 1568129.88, 1e8, 1e10, 1e12};
 
-ParametrosFin contrato(SistemaFin s, double vf, double taxa, int n)
-{
-    ParametrosFin p;
-    p.sistema = s;
-    p.ValorFinanciado = vf;
-    p.DataInicial = QDate(2020, 1, 31);
-    p.NumeroPeriodos = n;
-    p.TaxaJuros1 = taxa;
-    return p;
-}
+ParametrosFin contrato(SistemaFin s, double vf, double taxa, int n) { return teste::params(s, vf, taxa, n); }
 
 // What a stored amount of this size can be off by: its ten-thousandth, or the double's own step above 10^11.
 double folga(double v) { return 1e-9 + 4 * std::numeric_limits<double>::epsilon() * std::fabs(v); }
@@ -62,6 +54,16 @@ void confereRecusa(const ResultadoFin& r, SistemaFin s, double vf, double taxa, 
     EXPECT_GT(2 * amortizacoesAbaixoDe(s, vf, taxa, n, 0.0101L), n) << caso;
 }
 
+// Every contract of the sweep, computed by the whole run (its checks included).
+template <class Confere>
+void varre(SistemaFin s, const char* sistema, Confere confere)
+{
+    for (double taxa : kTaxas)
+        for (int n : kPrazos)
+            for (double vf : kValores)
+                confere(CalculaFinanciamento(contrato(s, vf, taxa, n)), vf, taxa, n, nome(sistema, vf, taxa, n));
+}
+
 } // namespace
 
 // Price: every instalment equal to the first within R$ 0,01 (the last included), the balance never negative,
@@ -69,37 +71,32 @@ void confereRecusa(const ResultadoFin& r, SistemaFin s, double vf, double taxa, 
 TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
 {
     int aceitos = 0, recusados = 0;
-    for (double taxa : kTaxas)
-        for (int n : kPrazos)
-            for (double vf : kValores) {
-                const std::string caso = nome("Price", vf, taxa, n);
-                const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::Price, vf, taxa, n));
-                if (!r.erro.isEmpty()) {
-                    confereRecusa(r, SistemaFin::Price, vf, taxa, n, caso, recusados);
-                    continue;
-                }
-                ++aceitos;
-                ASSERT_EQ(r.linhas.size(), n + 1) << caso;
-                EXPECT_LE(2 * amortizacoesAbaixoDe(SistemaFin::Price, vf, taxa, n, 0.0099L), n) << caso;
-                const double primeira = r.linhas[1].Prestacao;
-                const long double i = taxa / 100.0L;
-                EXPECT_NEAR(primeira, static_cast<double>(vf * i / (1 - powl(1 + i, -n))), 0.00005 + folga(primeira))
-                    << caso;
-                int falhas = 0;
-                for (int k = 1; k <= n; ++k) {
-                    const LinhaFin& l = r.linhas[k];
-                    const double antes = r.linhas[k - 1].SaldoDevedor;
-                    const bool ok = std::fabs(l.Prestacao - primeira) <= 0.01 && l.SaldoDevedor >= 0 &&
-                                    std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
-                                    std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao) &&
-                                    std::fabs(l.Juros - antes * taxa / 100) <= 0.0002 + folga(antes);
-                    if (!ok && falhas++ < 3)
-                        ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " prestacao "
-                                      << l.Prestacao << " amortizacao " << l.Amortizacao << " juros " << l.Juros;
-                }
-                EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
-                EXPECT_FALSE(std::signbit(r.linhas[n].SaldoDevedor)) << caso;
-            }
+    varre(SistemaFin::Price, "Price", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
+        if (!r.erro.isEmpty()) {
+            confereRecusa(r, SistemaFin::Price, vf, taxa, n, caso, recusados);
+            return;
+        }
+        ++aceitos;
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        EXPECT_LE(2 * amortizacoesAbaixoDe(SistemaFin::Price, vf, taxa, n, 0.0099L), n) << caso;
+        const double primeira = r.linhas[1].Prestacao;
+        const long double i = taxa / 100.0L;
+        EXPECT_NEAR(primeira, static_cast<double>(vf * i / (1 - powl(1 + i, -n))), 0.00005 + folga(primeira)) << caso;
+        int falhas = 0;
+        for (int k = 1; k <= n; ++k) {
+            const LinhaFin& l = r.linhas[k];
+            const double antes = r.linhas[k - 1].SaldoDevedor;
+            const bool ok = std::fabs(l.Prestacao - primeira) <= 0.01 && l.SaldoDevedor >= 0 &&
+                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
+                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao) &&
+                            std::fabs(l.Juros - antes * taxa / 100) <= 0.0002 + folga(antes);
+            if (!ok && falhas++ < 3)
+                ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " prestacao " << l.Prestacao
+                              << " amortizacao " << l.Amortizacao << " juros " << l.Juros;
+        }
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
+        EXPECT_FALSE(std::signbit(r.linhas[n].SaldoDevedor)) << caso;
+    });
     // Both outcomes are exercised: most contracts are shown, the ones that cannot be are refused.
     EXPECT_GT(aceitos, 1000);
     EXPECT_GT(recusados, 50);
@@ -109,31 +106,27 @@ TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
 TEST(Varredura, SacFechaEmZeroOuRecusa)
 {
     int recusados = 0;
-    for (double taxa : kTaxas)
-        for (int n : kPrazos)
-            for (double vf : kValores) {
-                const std::string caso = nome("SAC", vf, taxa, n);
-                const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::SAC, vf, taxa, n));
-                if (!r.erro.isEmpty()) {
-                    confereRecusa(r, SistemaFin::SAC, vf, taxa, n, caso, recusados);
-                    continue;
-                }
-                ASSERT_EQ(r.linhas.size(), n + 1) << caso;
-                const double a = vf / n;
-                int falhas = 0;
-                for (int k = 1; k <= n; ++k) {
-                    const LinhaFin& l = r.linhas[k];
-                    const double antes = r.linhas[k - 1].SaldoDevedor;
-                    const bool ok = std::fabs(l.Amortizacao - a) <= 0.0001 + folga(vf) && l.SaldoDevedor >= 0 &&
-                                    std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
-                                    std::fabs(l.Juros - antes * taxa / 100) <= folga(l.Juros) &&
-                                    std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao);
-                    if (!ok && falhas++ < 3)
-                        ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " amortizacao "
-                                      << l.Amortizacao;
-                }
-                EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
-            }
+    varre(SistemaFin::SAC, "SAC", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
+        if (!r.erro.isEmpty()) {
+            confereRecusa(r, SistemaFin::SAC, vf, taxa, n, caso, recusados);
+            return;
+        }
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        const double a = vf / n;
+        int falhas = 0;
+        for (int k = 1; k <= n; ++k) {
+            const LinhaFin& l = r.linhas[k];
+            const double antes = r.linhas[k - 1].SaldoDevedor;
+            const bool ok = std::fabs(l.Amortizacao - a) <= 0.0001 + folga(vf) && l.SaldoDevedor >= 0 &&
+                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
+                            std::fabs(l.Juros - antes * taxa / 100) <= folga(l.Juros) &&
+                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao);
+            if (!ok && falhas++ < 3)
+                ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " amortizacao "
+                              << l.Amortizacao;
+        }
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
+    });
     EXPECT_GT(recusados, 0);
 }
 
@@ -141,19 +134,15 @@ TEST(Varredura, SacFechaEmZeroOuRecusa)
 // to the ten-thousandth it is stored with (and to the double's step for the largest amounts).
 TEST(Varredura, GaussFechaEmZero)
 {
-    for (double taxa : kTaxas)
-        for (int n : kPrazos)
-            for (double vf : kValores) {
-                const std::string caso = nome("GAUSS", vf, taxa, n);
-                const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::Gauss, vf, taxa, n));
-                ASSERT_TRUE(r.erro.isEmpty()) << caso << ": " << r.erro.toStdString();
-                ASSERT_EQ(r.linhas.size(), n + 1) << caso;
-                EXPECT_LE(std::fabs(r.linhas[n].SaldoDevedor), 0.00005 + folga(vf * n)) << caso;
-                double amortizado = 0;
-                for (int k = 1; k <= n; ++k)
-                    amortizado += r.linhas[k].Amortizacao;
-                EXPECT_NEAR(amortizado, vf, 0.0001 + folga(vf * n)) << caso;
-            }
+    varre(SistemaFin::Gauss, "GAUSS", [](const ResultadoFin& r, double vf, double, int n, const std::string& caso) {
+        ASSERT_TRUE(r.erro.isEmpty()) << caso << ": " << r.erro.toStdString();
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        EXPECT_LE(std::fabs(r.linhas[n].SaldoDevedor), 0.00005 + folga(vf * n)) << caso;
+        double amortizado = 0;
+        for (int k = 1; k <= n; ++k)
+            amortizado += r.linhas[k].Amortizacao;
+        EXPECT_NEAR(amortizado, vf, 0.0001 + folga(vf * n)) << caso;
+    });
 }
 
 // The contracts found drifting before: each closes now, with its instalments equal to the first.
