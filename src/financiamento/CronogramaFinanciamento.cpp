@@ -64,8 +64,8 @@ const QString kDivisaoPorZero = QStringLiteral("Divis√£o por zero: informe um n√
 
 constexpr long double kDezMil = 10000.0L;
 
-// (1 + i)^j for j = 0..n, by one product per month: the balance of the month n then meets the total factor
-// exactly, so the closed form gives a last balance of exactly zero.
+// (1 + i)^j for j = 0..n, by one product per month: every balance and the total factor (1 + i)^n come from the
+// same products, so the balances fall steadily to the last one.
 QVector<long double> potencias(long double i, int n)
 {
     QVector<long double> q(n + 1);
