@@ -389,8 +389,8 @@ QString MensagemValorDoBemLeasing()
 
 QString MensagemFinanciadoLeasing(long double financiado)
 {
-    return QStringLiteral("O Valor Financiado (Valor do Bem menos Valor VRG a Vista, mais a Tarifa Financiada) "
-                          "deve ser maior que zero; com estes valores ficaria R$ %1. Confira o Valor VRG a Vista !!")
+    return QStringLiteral("O Valor Financiado (Valor do Bem menos Valor VRG a Vista) deve ser maior que zero; com "
+                          "estes valores ficaria R$ %1. Confira o Valor VRG a Vista !!")
         .arg(FormatFloat(kMascaraReais, static_cast<double>(financiado)));
 }
 
@@ -448,9 +448,16 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         r.erro = MensagemValorDoBemLeasing();
         return r;
     }
-    if (!(static_cast<long double>(c.ValordoBem) - c.ValorVRGVista > 0) ||
-        !(static_cast<long double>(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista > 0)) {
-        r.erro = MensagemFinanciadoLeasing(static_cast<long double>(c.ValordoBem) - c.ValorVRGVista);
+    if (const long double financiado = static_cast<long double>(c.ValordoBem) - c.ValorVRGVista; !(financiado > 0)) {
+        r.erro = MensagemFinanciadoLeasing(financiado);
+        return r;
+    }
+    if (const long double saldo = static_cast<long double>(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista;
+        !(saldo > 0)) {
+        r.erro = QStringLiteral("O saldo a financiar (Valor do Bem mais Tarifa Financiada menos Valor VRG a Vista) "
+                                "deve ser maior que zero; com estes valores ficaria R$ %1. Confira a Tarifa "
+                                "Financiada !!")
+                     .arg(FormatFloat(kMascaraReais, static_cast<double>(saldo)));
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;

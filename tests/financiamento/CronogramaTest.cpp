@@ -507,3 +507,44 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
                                            CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
                                            CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},
                                            CasoTaxaLeasing{2, -99.9999, "Juros da Parcela"}, CasoTaxaLeasing{-50, 0, nullptr}));
+
+// Contracts that cannot be leased: refused with the message, with no rows and no computed fields to store.
+struct RecusaLeasingMotor {
+    double bem, vrg, tarifa, jurosParcela;
+    const char* inicio;
+};
+class LeasingRecusadoMotor : public ::testing::TestWithParam<RecusaLeasingMotor> {};
+
+TEST_P(LeasingRecusadoMotor, SemLinhas)
+{
+    const RecusaLeasingMotor t = GetParam();
+    ContratoLeasing c = contratoExemplo();
+    c.ValordoBem = t.bem;
+    c.ValorVRGVista = t.vrg;
+    c.TarifaFinanciada = t.tarifa;
+    c.JurosParcela = t.jurosParcela;
+    const ResultadoLeasing r = GeraParcelasLeasing(c);
+    EXPECT_TRUE(r.erro.startsWith(QString::fromUtf8(t.inicio))) << r.erro.toStdString();
+    EXPECT_TRUE(r.linhas.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LeasingRecusadoMotor,
+    ::testing::Values(RecusaLeasingMotor{0, 0, 0, 2, "Informe o Valor do Bem"},
+                      RecusaLeasingMotor{-10, 0, 0, 2, "Informe o Valor do Bem"},
+                      RecusaLeasingMotor{10000, 11000, 0, 2, "O Valor Financiado"},
+                      RecusaLeasingMotor{10000, 10000, 500, 2, "O Valor Financiado"},
+                      RecusaLeasingMotor{10000, 1000, -9000, 2, "O saldo a financiar"},
+                      RecusaLeasingMotor{10000, 1000, 0, -99.9999, "Com \"Juros da Parcela\" de -99,9999 %"},
+                      RecusaLeasingMotor{10000, 1000, 0, -1, "Com \"Juros da Parcela\" de -1,00 %"}));
+
+// A lease at no interest pays the financed value back in equal parts: its counter-instalment is zero, not refused.
+TEST(Leasing, TaxaZeroDaParcelaIgualAoVrg)
+{
+    ContratoLeasing c = contratoExemplo();
+    c.JurosParcela = 0;
+    const ResultadoLeasing r = GeraParcelasLeasing(c);
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_DOUBLE_EQ(r.linhas[2].Valor, 750);
+    EXPECT_EQ(r.ContraPrestacaoMensal, 0.0);
+}
