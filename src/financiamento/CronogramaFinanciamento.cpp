@@ -270,15 +270,14 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
     const long double i = (static_cast<long double>(R4(p.TaxaJuros1)) + R4(p.Inflacao)) / 100.0L;
     const long double indice = (1 + i * n) / (n * (1 + i * (n - 1) / 2));
     r.IndicePrestacao = static_cast<double>(indice);
-    const double VF = p.ValorFinanciado;
-    const double P = static_cast<double>(VF * indice);
-    double S = R4(VF);
-    const double J1 = (P * n - S) / (n * (n + 1) / 2.0);
+    // The instalment, the interest and the balance run in full precision and are rounded only where they are
+    // stored, so the digits' sum closes the balance at zero however long the term and however large the amount.
+    const long double P = p.ValorFinanciado * indice;
+    const long double S0 = R4(p.ValorFinanciado);
+    const long double J1 = (P * n - S0) / (n * (n + 1) / 2.0L);
     if (n < 0)
         return r;
-    // The balance runs in full precision and is rounded only where it is stored, so the digits' sum closes it
-    // at zero however long the term.
-    long double saldo = S;
+    long double saldo = S0;
     r.linhas.append(linhaZero(p));
     QDate data = p.DataInicial;
     for (int k = 1; k <= n; ++k) {
@@ -286,10 +285,11 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
         l.mes = k;
         data = AddCalendarMonths(data, 1);
         l.data = data;
-        l.Prestacao = P;
-        l.Juros = (n - k + 1) * J1;
-        l.Amortizacao = P - l.Juros;
-        saldo -= static_cast<long double>(P) - l.Juros;
+        const long double juros = (n - k + 1) * J1;
+        l.Prestacao = static_cast<double>(P);
+        l.Juros = static_cast<double>(juros);
+        l.Amortizacao = static_cast<double>(P - juros);
+        saldo -= P - juros;
         l.SaldoDevedor = R4(saldo) + 0.0;
         r.linhas.append(l);
     }
@@ -309,12 +309,28 @@ QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<d
             return MensagemResultadoInvalido();
         if (l.data.isValid() && !DataSuportada(l.data))
             return MensagemDataForaDaFaixa(l.data, QStringLiteral("vencimento de uma parcela"));
+        // A debt that turns into a credit half-way is no schedule an expert signs (a negative rate can do it).
+        if (l.SaldoDevedor < 0)
+            return MensagemSaldoNegativo(l.mes, l.SaldoDevedor);
     }
     return {};
 }
 } // namespace
 
 QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
+
+QString MensagemSaldoNegativo(int mes, double saldo)
+{
+    return QStringLiteral("O saldo devedor ficaria negativo no mês %1 (R$ %2): o cronograma não fecha com estes "
+                          "valores. Confira a taxa de juros e o número de períodos !!")
+        .arg(mes)
+        .arg(FormatFloat(kMascaraReais, saldo));
+}
+
+QString MensagemValorFinanciadoFin()
+{
+    return QStringLiteral("Informe o Vlr. Financiado do contrato (maior que zero) !!");
+}
 
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
@@ -325,6 +341,10 @@ ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
     }
     if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
         r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
+        return r;
+    }
+    if (p.sistema != SistemaFin::Nenhum && !(p.ValorFinanciado > 0)) {
+        r.erro = MensagemValorFinanciadoFin();
         return r;
     }
     switch (p.sistema) {

@@ -71,7 +71,11 @@ QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n);
 ResultadoFin CalculaPrice(const ParametrosFin& p);
 ResultadoFin CalculaSAC(const ParametrosFin& p);
 ResultadoFin CalculaGAUSS(const ParametrosFin& p);
-// By the chosen system; a contract without its date is refused.
+// The refusals of the run's result check: a balance below zero in row `mes`, and a financed value of zero or less.
+QString MensagemSaldoNegativo(int mes, double saldo);
+QString MensagemValorFinanciadoFin();
+// By the chosen system; a contract without its date or without a positive financed value is refused, and so is
+// a result with a value that is not finite, a date outside the supported ones or a negative balance.
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p);
 
 // ---- leasing -----------------------------------------------------------------------------------------------

@@ -130,14 +130,14 @@ TEST(Varredura, SacFechaEmZeroOuRecusa)
     EXPECT_GT(recusados, 0);
 }
 
-// GAUSS spreads the interest by the sum of the digits: its balance, carried in full precision, closes at zero
-// to the ten-thousandth it is stored with (and to the double's step for the largest amounts).
+// GAUSS spreads the interest by the sum of the digits: its balance, carried in full precision, closes at exactly
+// zero (rounding the balance to four decimals row by row left up to R$ 0,01 on these contracts).
 TEST(Varredura, GaussFechaEmZero)
 {
     varre(SistemaFin::Gauss, "GAUSS", [](const ResultadoFin& r, double vf, double, int n, const std::string& caso) {
         ASSERT_TRUE(r.erro.isEmpty()) << caso << ": " << r.erro.toStdString();
         ASSERT_EQ(r.linhas.size(), n + 1) << caso;
-        EXPECT_LE(std::fabs(r.linhas[n].SaldoDevedor), 0.00005 + folga(vf * n)) << caso;
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
         double amortizado = 0;
         for (int k = 1; k <= n; ++k)
             amortizado += r.linhas[k].Amortizacao;
@@ -184,4 +184,19 @@ TEST(Varredura, ContratoSemCentavosRecusado)
     EXPECT_TRUE(r.linhas.isEmpty());
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado em centavos")));
     EXPECT_EQ(CalculaFinanciamento(contrato(SistemaFin::SAC, 1, 1, 600)).erro, MensagemNaoCabeEmCentavos(600, 600));
+}
+
+// The result check refuses a schedule whose balance goes below zero (GAUSS at -10 % over 20 months would owe
+// R$ -4.500,00 at month 10) and a contract with nothing financed.
+TEST(Varredura, SaldoNegativoEValorFinanciadoZeroRecusados)
+{
+    const ResultadoFin gauss = CalculaFinanciamento(contrato(SistemaFin::Gauss, 1000, -10, 20));
+    EXPECT_TRUE(gauss.linhas.isEmpty());
+    EXPECT_TRUE(gauss.erro.startsWith(QStringLiteral("O saldo devedor ficaria negativo no mês "))) << gauss.erro.toStdString();
+    for (SistemaFin s : {SistemaFin::Price, SistemaFin::SAC, SistemaFin::Gauss})
+        for (double vf : {0.0, -1000.0}) {
+            const ResultadoFin r = CalculaFinanciamento(contrato(s, vf, 1, 12));
+            EXPECT_EQ(r.erro, MensagemValorFinanciadoFin()) << vf;
+            EXPECT_TRUE(r.linhas.isEmpty());
+        }
 }
