@@ -478,18 +478,23 @@ TEST(Leasing, QuantidadesDeUmACem)
     EXPECT_EQ(GeraParcelasLeasing(c).erro, MensagemQuantidadeParcelas());
 }
 
+// The rates, and the values that leave nothing to finance: each refusal names what to correct.
 struct CasoTaxaLeasing {
     double apropriar, parcela;
-    const char* campo;   // the box the message names; nullptr: generated
+    const char* campo;   // the box (or the start of the message) the refusal names; nullptr: generated
+    double bem = 10000, vrg = 1000, tarifa = 0;
 };
 class LeasingTaxas : public ::testing::TestWithParam<CasoTaxaLeasing> {};
 
-TEST_P(LeasingTaxas, MenosCemOuMenosEhRecusadoSemExcecao)
+TEST_P(LeasingTaxas, RecusadoComMensagemSemExcecao)
 {
     const CasoTaxaLeasing t = GetParam();
     ContratoLeasing c = contratoExemplo();
     c.JurosApropriar = t.apropriar;
     c.JurosParcela = t.parcela;
+    c.ValordoBem = t.bem;
+    c.ValorVRGVista = t.vrg;
+    c.TarifaFinanciada = t.tarifa;
     ResultadoLeasing r;
     ASSERT_NO_THROW(r = GeraParcelasLeasing(c));
     if (!t.campo) {
@@ -506,37 +511,13 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
                                            CasoTaxaLeasing{2, -150, "Juros da Parcela"},
                                            CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
                                            CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},
-                                           CasoTaxaLeasing{2, -99.9999, "Juros da Parcela"}, CasoTaxaLeasing{-50, 0, nullptr}));
-
-// Contracts that cannot be leased: refused with the message, with no rows and no computed fields to store.
-struct RecusaLeasingMotor {
-    double bem, vrg, tarifa, jurosParcela;
-    const char* inicio;
-};
-class LeasingRecusadoMotor : public ::testing::TestWithParam<RecusaLeasingMotor> {};
-
-TEST_P(LeasingRecusadoMotor, SemLinhas)
-{
-    const RecusaLeasingMotor t = GetParam();
-    ContratoLeasing c = contratoExemplo();
-    c.ValordoBem = t.bem;
-    c.ValorVRGVista = t.vrg;
-    c.TarifaFinanciada = t.tarifa;
-    c.JurosParcela = t.jurosParcela;
-    const ResultadoLeasing r = GeraParcelasLeasing(c);
-    EXPECT_TRUE(r.erro.startsWith(QString::fromUtf8(t.inicio))) << r.erro.toStdString();
-    EXPECT_TRUE(r.linhas.isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, LeasingRecusadoMotor,
-    ::testing::Values(RecusaLeasingMotor{0, 0, 0, 2, "Informe o Valor do Bem"},
-                      RecusaLeasingMotor{-10, 0, 0, 2, "Informe o Valor do Bem"},
-                      RecusaLeasingMotor{10000, 11000, 0, 2, "O Valor Financiado"},
-                      RecusaLeasingMotor{10000, 10000, 500, 2, "O Valor Financiado"},
-                      RecusaLeasingMotor{10000, 1000, -9000, 2, "O saldo a financiar"},
-                      RecusaLeasingMotor{10000, 1000, 0, -99.9999, "Com \"Juros da Parcela\" de -99,9999 %"},
-                      RecusaLeasingMotor{10000, 1000, 0, -1, "Com \"Juros da Parcela\" de -1,00 %"}));
+                                           CasoTaxaLeasing{2, -99.9999, "Juros da Parcela"}, CasoTaxaLeasing{-50, 0, nullptr},
+                                           CasoTaxaLeasing{2, -1, "Com \"Juros da Parcela\" de -1,00 %"},
+                                           CasoTaxaLeasing{2, 2, "Informe o Valor do Bem", 0, 0},
+                                           CasoTaxaLeasing{2, 2, "Informe o Valor do Bem", -10, 0},
+                                           CasoTaxaLeasing{2, 2, "O Valor Financiado", 10000, 11000},
+                                           CasoTaxaLeasing{2, 2, "O Valor Financiado", 10000, 10000, 500},
+                                           CasoTaxaLeasing{2, 2, "O saldo a financiar", 10000, 1000, -9000}));
 
 // A lease at no interest pays the financed value back in equal parts: its counter-instalment is zero, not refused.
 TEST(Leasing, TaxaZeroDaParcelaIgualAoVrg)
