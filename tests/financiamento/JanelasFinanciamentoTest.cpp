@@ -930,9 +930,16 @@ TEST_P(LeasingRecusado, MensagemENenhumaLinhaGravada)
 {
     const RecusaLeasing c = GetParam();
     Janela<TFormProcessoLEASING> r(contratoLeasingSemValorDoBem);
+    auto digita = [&](const char* caixa, const char* texto) {
+        auto* e = r.x<QLineEdit>(caixa);
+        r.foco(e);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QString::fromUtf8(texto));
+    };
     if (QString(c.caixa) != "EditValordoBem")
-        r.digita("EditValordoBem", "10.000,00");
-    r.digita(c.caixa, c.texto);
+        digita("EditValordoBem", "10.000,00");
+    digita(c.caixa, c.texto);
     r.dialogs->clear();
     QTest::mouseClick(r.x<QPushButton>("BtnGerarParcelas"), Qt::LeftButton);
     QApplication::processEvents();
