@@ -200,3 +200,39 @@ TEST(Varredura, SaldoNegativoEValorFinanciadoZeroRecusados)
             EXPECT_TRUE(r.linhas.isEmpty());
         }
 }
+
+// With grace months (interest paid, or added to the balance) the payment months close the same way.
+TEST(Varredura, CarenciasFecham)
+{
+    int aceitos = 0;
+    for (SistemaFin s : {SistemaFin::Price, SistemaFin::SAC})
+        for (TipoCarencia t : {TipoCarencia::ComPgtoJuros, TipoCarencia::ComCapitalizacao})
+            for (int g : {2, 6, 24})
+                for (double taxa : {0.5, 1.2345, 3.0, 10.0})
+                    for (int n : {1, 12, 360, 600})
+                        for (double vf : {1234.56, 300000.0, 1e10}) {
+                            const std::string caso = nome(s == SistemaFin::Price ? "Price" : "SAC", vf, taxa, n) +
+                                                     " g " + std::to_string(g) + " tipo " +
+                                                     std::to_string(static_cast<int>(t));
+                            const ResultadoFin r =
+                                CalculaFinanciamento(teste::params(s, vf, taxa, n, g, t));
+                            if (!r.erro.isEmpty()) {
+                                EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado")))
+                                    << caso << ": " << r.erro.toStdString();
+                                continue;
+                            }
+                            ++aceitos;
+                            ASSERT_EQ(r.linhas.size(), g + n) << caso;
+                            const LinhaFin& primeira = r.linhas[g];
+                            for (int k = g; k < r.linhas.size(); ++k) {
+                                const LinhaFin& l = r.linhas[k];
+                                ASSERT_GE(l.SaldoDevedor, 0) << caso << " row " << k;
+                                if (s == SistemaFin::Price)
+                                    ASSERT_NEAR(l.Prestacao, primeira.Prestacao, 0.01) << caso << " row " << k;
+                                else
+                                    ASSERT_NEAR(l.Amortizacao, primeira.Amortizacao, 0.0001 + folga(vf)) << caso;
+                            }
+                            EXPECT_EQ(r.linhas.last().SaldoDevedor, 0.0) << caso;
+                        }
+    EXPECT_GT(aceitos, 500);
+}
