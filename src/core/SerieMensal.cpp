@@ -10,7 +10,12 @@ namespace quintara {
 
 namespace {
 
-QDate dataIso(const QString& s) { return QDate::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd")); }
+// Qt's ISO reader, much faster than a format string, with its length held to YYYY-MM-DD.
+QDate dataIso(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.size() == 10 ? QDate::fromString(t, Qt::ISODate) : QDate();
+}
 
 QDate mesIso(const QString& s) { return QDate::fromString(s.trimmed() + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")); }
 
