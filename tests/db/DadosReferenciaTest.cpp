@@ -117,7 +117,8 @@ TEST_F(DadosReferencia, NoMonthMissingBeyondTheSourcesGaps)
 }
 
 // The 2026 files continue the rows shipped before: every month both hold is equal, except SELIC of 06/2023, where the
-// earlier file had a partial month (1,02) and the Central Bank's series has the whole month (1,07, as the CDI).
+// earlier file had a partial month (1,02) and the Central Bank's series has the whole month (1,07, as the CDI); the
+// SELIC's earlier file alone has 1986-01 to 1986-07 (after the unpublished 03 to 05).
 TEST_F(DadosReferencia, NewFilesEqualTheEarlierRowsOnEveryCommonMonth)
 {
     const struct {
@@ -134,18 +135,24 @@ TEST_F(DadosReferencia, NewFilesEqualTheEarlierRowsOnEveryCommonMonth)
         SCOPED_TRACE(p.depois);
         const QMap<QDate, double> antes = arquivo(p.antes, p.coluna), depois = arquivo(p.depois);
         int comuns = 0;
-        QStringList diferentes;
+        QStringList diferentes, soAntes;
         for (auto it = antes.cbegin(); it != antes.cend(); ++it)
             if (depois.contains(it.key())) {
                 ++comuns;
                 if (depois.value(it.key()) != it.value())
                     diferentes << it.key().toString(QStringLiteral("MM/yyyy"));
+            } else {
+                soAntes << it.key().toString(QStringLiteral("MM/yyyy"));
             }
         EXPECT_GT(comuns, 300);
-        if (QByteArray(p.antes).startsWith("series/selic"))
+        // A fresh folder loads the price indices from the new files alone: they must hold every earlier month.
+        if (QByteArray(p.antes).startsWith("series/selic")) {
             EXPECT_EQ(diferentes, QStringList{QStringLiteral("06/2023")});
-        else
+            EXPECT_EQ(soAntes, QStringList({"01/1986", "02/1986", "06/1986", "07/1986"}));
+        } else {
             EXPECT_TRUE(diferentes.isEmpty()) << diferentes.join(' ').toStdString();
+            EXPECT_TRUE(soAntes.isEmpty()) << soAntes.join(' ').toStdString();
+        }
     }
 }
 
