@@ -488,12 +488,12 @@ TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
     dialogs->clear();
     Dataset tab(QStringLiteral("TABELA"));
     ASSERT_TRUE(tab.open());
-    ASSERT_TRUE(tab.findKey({2}));   // TR: no rows shipped
+    ASSERT_TRUE(tab.findKey({15}));   // POUPANCA MENSAL: no rows shipped
     QTableView* g = filho<QTableView>(w, "DBGridTabela");
     for (int i = 0; i < g->model()->rowCount(); ++i)
-        if (g->model()->index(i, 0).data().toString() == "2")
+        if (g->model()->index(i, 0).data().toString() == "15")
             g->setCurrentIndex(g->model()->index(i, 0));
-    ASSERT_EQ(w->TabelaAtual(), 2);
+    ASSERT_EQ(w->TabelaAtual(), 15);
     filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Tabela sem índices cadastrados !"));

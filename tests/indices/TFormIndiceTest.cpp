@@ -336,7 +336,7 @@ TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
     } casos[] = {
         {400, "Data", "Valor", "99/99/9999;_", "15/03/2012", "1,234568"},
         {401, "Data(Mês/Ano)", "Valor", "\\01/99/9999;_", "03/2012", "1.234,50"},
-        {36, "Data(Mês/Ano)", "Percentual", "\\01/99/9999;_", "02/1980", ""},
+        {36, "Data(Mês/Ano)", "Percentual", "\\01/99/9999;_", "01/1980", ""},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(w->tableTabela()->findKey({c.codigo}));
@@ -1037,9 +1037,9 @@ TEST_F(JanelaIndice, ToolbarActsOnTheActivePagesTable)
 
     pagina(TFormIndice::PaginaIndices);
     clica("BotaoPrimeiro");
-    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 2, 1));
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 1, 1));
     clica("BotaoProximo");
-    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 3, 1));
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 2, 1));
     clica("BotaoAnterior");
     EXPECT_EQ(w->tableIndice()->recNo(), 0);
 
