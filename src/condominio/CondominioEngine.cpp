@@ -59,12 +59,14 @@ bool CondominioEngine::prepara()
         m_temTaxa.assign(n, 0);
         m_taxa.assign(n, 0.0);
         m_fator.assign(n, 0.0);
+        m_fatorMais1.assign(n, 1.0);
         for (const LinhaIndice& l : m_linhas)
             if (l.data.isValid() && l.data.day() == 1) {
                 const size_t i = size_t(MesIndice(l.data) - m_mesBase);
                 m_temTaxa[i] = 1;
                 m_taxa[i] = l.valor;
                 m_fator[i] = l.valor / 100.0;
+                m_fatorMais1[i] = 1.0 + m_fator[i];
             }
     }
     return true;
@@ -167,32 +169,30 @@ double CondominioEngine::passosMensais(int de, int ate, double C, double V) cons
 {
     const double Vc = std::nearbyint(V * 100.0);          // V and C are whole cents
     double Cc = std::nearbyint(C * 100.0);
-    bool mudou = false;
-    const int n = int(m_temTaxa.size());
+    const int n = int(m_fator.size());
+    // A month without a rate has the factors 1 and 0: C stays as it is.
     for (int q = std::max(de, m_mesBase); q < ate && q - m_mesBase < n; ++q) {
         const size_t i = size_t(q - m_mesBase);
+        const double y = Cc * m_fatorMais1[i] + Vc * m_fator[i];   // the new C in cents, before rounding
+        const double margem = (std::fabs(Cc) + Vc + std::fabs(y)) * 1e-13 + 1e-7;
+        // The nearest whole cent by the 1.5 x 2^52 trick (exact below 2^51); it is the half-up cent whenever y
+        // is clearly off the half, the only case taken here.
+        constexpr double kInteiro = 6755399441055744.0;
+        const double ay = std::fabs(y);
+        const double r = (ay + kInteiro) - kInteiro;
+        if (std::fabs(ay - r) < 0.5 - margem && ay < 1e15) {
+            Cc = std::copysign(r, y);
+            continue;
+        }
         if (!m_temTaxa[i])
             continue;
-        mudou = true;
-        const double t = (Cc + Vc) * m_fator[i];
-        const double y = Cc + t;                          // the new C in cents, before rounding
-        const double ay = std::fabs(y);
-        const double piso = std::floor(ay);
-        const double resto = ay - piso;
-        const double margem = (ay + std::fabs(t)) * 1e-13 + 1e-7;
-        if (resto - 0.5 > margem) {
-            Cc = std::copysign(piso + 1.0, y);
-        } else if (0.5 - resto > margem) {
-            Cc = std::copysign(piso, y);
-        } else {
-            const double Creais = static_cast<double>(static_cast<ld>(Cc) / 100.0L);
-            const ld base = static_cast<ld>(Creais) + V;
-            const double novo = Arredonda(static_cast<double>(Creais + base * static_cast<ld>(m_taxa[i]) / 100.0L));
-            Cc = std::nearbyint(static_cast<double>(static_cast<ld>(novo) * 100.0L));
-        }
+        const double Creais = static_cast<double>(static_cast<ld>(Cc) / 100.0L);
+        const ld base = static_cast<ld>(Creais) + V;
+        const double novo = Arredonda(static_cast<double>(Creais + base * static_cast<ld>(m_taxa[i]) / 100.0L));
+        Cc = std::nearbyint(static_cast<double>(static_cast<ld>(novo) * 100.0L));
     }
     // Back to the amount Arredonda gives for these cents.
-    return mudou ? static_cast<double>(static_cast<ld>(Cc) / 100.0L) : C;
+    return static_cast<double>(static_cast<ld>(Cc) / 100.0L);
 }
 
 bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l)

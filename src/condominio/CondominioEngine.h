@@ -160,7 +160,8 @@ private:
     int m_mesBase = 0;                   // month index of the first row
     std::vector<quint8> m_temTaxa;       // per month from m_mesBase: a row on the month's first day
     std::vector<double> m_taxa;
-    std::vector<double> m_fator;         // the month's rate / 100
+    std::vector<double> m_fator;         // the month's rate / 100 (0 without a rate)
+    std::vector<double> m_fatorMais1;    // 1 + the month's rate / 100
     double m_V = 0;
     double m_C = 0;
     bool m_comMulta = false;        // the fine box was filled
