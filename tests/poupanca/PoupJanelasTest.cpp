@@ -132,6 +132,19 @@ protected:
         registro = menu->findChild<TFormCardenetaPoupanca*>();
         return registro;
     }
+    // The calculation window of a case, opened by "Atualizar" of the register.
+    TFormAtualizaPoup* abreCalculoDoCaso(const char* caso)
+    {
+        Settings::setUltimo(Settings::Processopoup, caso);
+        TFormCardenetaPoupanca* reg = abreRegistro();
+        if (!reg)
+            return nullptr;
+        clica(reg, "BotaoAtualizar");
+        TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+        if (w)
+            w->FormActivate();
+        return w;
+    }
     std::unique_ptr<TFormMenu> menu;
     QPointer<TFormCardenetaPoupanca> registro;
 };
@@ -446,13 +459,8 @@ TEST_F(PoupJanelas, RunStopsWithoutRowDateOrIndex)
     ScriptedDialogsGuard dialogs;
     pouptest::caso(QStringLiteral("0003/2010"));
     pouptest::saldo(QStringLiteral("0003/2010"), QStringLiteral("A"), QDate(1987, 6, 10), 1000, 8.0794);
-    Settings::setUltimo(Settings::Processopoup, "0003/2010");
-    TFormCardenetaPoupanca* reg = abreRegistro();
-    ASSERT_NE(reg, nullptr);
-    clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0003/2010");
     ASSERT_NE(w, nullptr);
-    w->FormActivate();
     int previas = 0;
     VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
 
@@ -685,13 +693,8 @@ TEST_F(PoupJanelas, ARunRefusesARowDatedOutsideItsPlan)
     pouptest::saldo(QStringLiteral("0010/2010"), QStringLiteral("A"), QDate(1901, 1, 1), 1000, 8.0794);
     pouptest::dias(pouptest::mensais(QDate(1987, 7, 10), {10, 10, 10}));
     pouptest::dias(pouptest::mensais(QDate(1989, 1, 10), {10, 10, 10}));
-    Settings::setUltimo(Settings::Processopoup, "0010/2010");
-    TFormCardenetaPoupanca* reg = abreRegistro();
-    ASSERT_NE(reg, nullptr);
-    clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0010/2010");
     ASSERT_NE(w, nullptr);
-    w->FormActivate();
     int previas = 0;
     VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
     filho<QLineEdit>(w, "MaskEditUltima")->setText("10/04/1989");
