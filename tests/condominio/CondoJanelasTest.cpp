@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <QToolButton>
 #include <memory>
 
@@ -639,7 +641,9 @@ TEST_F(CondoJanelas, TheStatementPrintsWhatTheRunReadNotALaterEditOfTheRegisterO
     auto exporta = [&](const QString& nome) {
         dialogs->fileNames.enqueue(pasta + "/" + nome);
         filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-        return testsupport::pdfText(pasta + "/" + nome + ".pdf");
+        // The page header's printing time is the only thing that may differ between two exports.
+        return testsupport::pdfText(pasta + "/" + nome + ".pdf")
+            .remove(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")));
     };
     const QString antes = exporta("antes");
     ASSERT_TRUE(antes.contains("Responsavel...: Ana"));
@@ -697,4 +701,41 @@ TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_TRUE(CondominioState::instance().PrimeiraAtivacao);
     ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
+}
+
+TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    auto* data = filho<QLineEdit>(w, "MaskEditUltima");
+    data->selectAll();
+    QTest::keyClicks(data, "10/10/2023");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    digita(filho<QLineEdit>(w, "EditHonorariosSentenca"), "5");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_FALSE(w->parcelasMemData().empty());
+    const QString honorarios = filho<QLabel>(w, "LabelHonorarios")->text();
+    const QString periciais = filho<QLabel>(w, "LabelPericiais")->text();
+    const QString total = filho<QLabel>(w, "LabelTotalGeral")->text();
+    ASSERT_TRUE(total.startsWith("R$ ")) << total.toStdString();
+    EXPECT_NE(honorarios, "0,00");
+    EXPECT_EQ(filho<QLabel>(w, "LabelOutros")->text(), "30,00");
+
+    const QString pasta = testsupport::newFolder("pdftotais");
+    dialogs->fileNames.enqueue(pasta + "/condominio");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnExportarPdf"), Qt::LeftButton);
+    const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + honorarios + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Periciais: ") + periciais + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("Total: " + total.mid(3) + "(=)")) << txt.toStdString();
+    // The printed fees add up to the printed total, to the cent.
+    const auto numero = [](QString t) { return t.remove('.').replace(',', '.').toDouble(); };
+    const double tc = CondominioState::instance().TotalCorrigidoMulta;
+    const double tj = CondominioState::instance().TotalJuros;
+    EXPECT_NEAR(numero(honorarios), std::round((tc + tj) * 10.0) / 100.0, 0.006);
+    EXPECT_NEAR(numero(total.mid(3)), tc + tj + numero(honorarios) + numero(periciais) + 30.0, 0.006);
 }
