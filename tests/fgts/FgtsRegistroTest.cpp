@@ -133,6 +133,21 @@ QList<Linha> lancamentos(const QString& id)
     return l;
 }
 
+// The revised balance of the imported entries on 01/03/2010, with January 2010's rate at zero (no JAM earned).
+double saldoDaRevisao(const QList<Linha>& l)
+{
+    ContaFgts conta;
+    conta.Identificacao = QStringLiteral("Conta 1");
+    for (int i = 0; i < l.size(); ++i)
+        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
+    ParametrosFgts p;
+    p.dataFinal = QDate(2010, 3, 1);
+    p.indices = {{QDate(2010, 1, 1), 0}};
+    const ResultadoFgts res = CalculaContaFgts(conta, p);
+    EXPECT_TRUE(res.ok) << res.mensagem.toStdString();
+    return res.R;
+}
+
 } // namespace
 
 TEST(FgtsImportacao, CellTextsAsTheStatementReadsThem)
@@ -555,16 +570,7 @@ ws.append([D(2010, 2, 5), 'DEP RECURSAL SAQUE', 100])
     }
 
     // The revision reads the entries the same way: 1.000,00 in, 375,00 out.
-    ContaFgts conta;
-    conta.Identificacao = QStringLiteral("Conta 1");
-    for (int i = 0; i < l.size(); ++i)
-        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
-    ParametrosFgts p;
-    p.dataFinal = QDate(2010, 3, 1);
-    p.indices = {{QDate(2010, 1, 1), 0}};
-    const ResultadoFgts res = CalculaContaFgts(conta, p);
-    ASSERT_TRUE(res.ok) << res.mensagem.toStdString();
-    EXPECT_DOUBLE_EQ(res.R, 625);
+    EXPECT_DOUBLE_EQ(saldoDaRevisao(l), 625);
 }
 
 TEST(FgtsImportacao, TextAmountsWithADecimalPointAreReadExactly)
@@ -735,16 +741,7 @@ TEST(FgtsImportacao, CreditsKeepTheirSignAndWithdrawalsAlwaysReduce)
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "679,50");
 
     // The revision reads the entries the same way.
-    ContaFgts conta;
-    conta.Identificacao = QStringLiteral("Conta 1");
-    for (int i = 0; i < l.size(); ++i)
-        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
-    ParametrosFgts p;
-    p.dataFinal = QDate(2010, 3, 1);
-    p.indices = {{QDate(2010, 1, 1), 0}};
-    const ResultadoFgts res = CalculaContaFgts(conta, p);
-    ASSERT_TRUE(res.ok) << res.mensagem.toStdString();
-    EXPECT_DOUBLE_EQ(res.R, 679.5);
+    EXPECT_DOUBLE_EQ(saldoDaRevisao(l), 679.5);
 }
 
 TEST(FgtsImportacao, AReversedDepositTakesBackWhatItReverses)

@@ -128,6 +128,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QWidget* foco() { return QApplication::focusWidget(); }
+    // The window open on the values page of a table, at its last month.
+    Dataset* abreNoUltimoMes(int tabela)
+    {
+        abre();
+        EXPECT_TRUE(w->tableTabela()->findKey({tabela}));
+        pagina(TFormIndice::PaginaIndices);
+        w->tableIndice()->last();
+        return w->tableIndice();
+    }
 
     // A "P" table made through the widgets, with three values of 1 % from 01/2010.
     int criaTabelaPercentual(const QString& nome)
@@ -1125,11 +1134,7 @@ TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
 // saved, whichever way the save is asked for.
 TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
 {
-    abre();
-    ASSERT_TRUE(w->tableTabela()->findKey({36}));
-    pagina(TFormIndice::PaginaIndices);
-    Dataset* ds = w->tableIndice();
-    ds->last();
+    Dataset* ds = abreNoUltimoMes(36);
     const QDate data = ds->asDate("DataTabela");
     const double valor = ds->asFloat("Percentual");
     auto* caixa = ctl<QLineEdit>("DBEditValor");
@@ -1191,11 +1196,7 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
 // The user types a value, clicks the date box and answers "Sim" to the question: the row is saved.
 TEST_F(JanelaIndice, TheConfirmedSaveOnLeavingTheValueBoxSaves)
 {
-    abre();
-    ASSERT_TRUE(w->tableTabela()->findKey({36}));
-    pagina(TFormIndice::PaginaIndices);
-    Dataset* ds = w->tableIndice();
-    ds->last();
+    Dataset* ds = abreNoUltimoMes(36);
     const QDate data = ds->asDate("DataTabela");
     auto* caixa = ctl<QLineEdit>("DBEditValor");
     auto* dataBox = ctl<QLineEdit>("DBEditData");
