@@ -130,10 +130,10 @@ ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
         QString motivo;
         const auto valor = valorCelula(folha.celula(indice, 2), &motivo);
         if (!valor) {
-            r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é um valor numérico válido: %3. "
+            r.erro = QStringLiteral("Linha %1 da planilha (célula %2): '%3' não é um valor numérico válido: %4. "
                                     "Nenhum lançamento foi importado.")
                          .arg(linha)
-                         .arg(texto(3), motivo);
+                         .arg(enderecoCelula(indice, 2), texto(3), motivo);
             return r;
         }
         const QString historico = descricao.left(80);

@@ -596,7 +596,7 @@ ws.append(['08/01/2010', 'DEPOSITO B', '1.234.56'])
 )"));
     r.dialogs->fileNames.enqueue(ruim);
     r.x<QPushButton>("BtnGerarParcelas")->click();
-    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Linha 5 da planilha: '1.234.56' não é um valor numérico válido: "))
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Linha 5 da planilha (célula C5): '1.234.56' não é um valor numérico válido: "))
         << r.dialogs->lastMessage().toStdString();
     EXPECT_TRUE(r.dialogs->lastMessage().endsWith("Nenhum lançamento foi importado."));
     EXPECT_EQ(lancamentos("Conta 1").size(), 3);
@@ -756,20 +756,29 @@ ws.append([D(2010, 1, 8), 'ESTORNO DEPOSITO', -200])
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "800,00");
 }
 
-TEST(FgtsImportacao, AmbiguousTextAmountsStopTheImportNamingTheLine)
+TEST(FgtsImportacao, AmbiguousTextAmountsStopTheImportNamingTheCell)
 {
-    for (const char* texto : {"1.234", "1,234", "1.234.567"}) {
-        SCOPED_TRACE(texto);
+    const struct {
+        const char* texto;
+        const char* motivo;
+    } casos[] = {
+        {"1.234", "pode ser lido como 1234 ou como 1,234"},
+        {"1,234", "pode ser lido como 1234 ou como 1,234"},
+        {"1.234.567", "o \".\" repetido separa milhares à brasileira (1234567)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
         const QString arquivo = planilha(QStringLiteral("ambiguo.xlsx"),
                                          QStringLiteral("for i in range(3): ws.append(['cab'])\n"
                                                         "ws.append([D(2010, 1, 7), 'DEPOSITO A', '10,00'])\n"
                                                         "ws.append([D(2010, 1, 8), 'DEPOSITO B', '%1'])\n")
-                                             .arg(QString::fromLatin1(texto)));
+                                             .arg(QString::fromLatin1(c.texto)));
         Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
         r.dialogs->fileNames.enqueue(arquivo);
         r.x<QPushButton>("BtnGerarParcelas")->click();
         EXPECT_TRUE(r.dialogs->lastMessage().startsWith(
-            QStringLiteral("Linha 5 da planilha: '%1' não é um valor numérico válido: ").arg(QString::fromLatin1(texto))))
+            QStringLiteral("Linha 5 da planilha (célula C5): '%1' não é um valor numérico válido: %2")
+                .arg(QString::fromLatin1(c.texto), QString::fromUtf8(c.motivo))))
             << r.dialogs->lastMessage().toStdString();
         EXPECT_EQ(lancamentos("Conta 1").size(), 0);
     }
