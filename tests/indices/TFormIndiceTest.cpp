@@ -1191,6 +1191,23 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     QTest::keyClicks(caixa, "0,5");
     clica("BotaoSalvar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5"), 1);
+
+    // The yearly variation may be empty: emptied, it is removed as the box shows, without a refusal.
+    ASSERT_TRUE(ds->setValue("VariacaoAnual", 4.5));
+    ASSERT_TRUE(ds->post());
+    dialogs->clear();
+    auto* variacao = ctl<QLineEdit>("DBEditVariacao");
+    QTest::mouseClick(variacao, Qt::LeftButton);
+    variacao->selectAll();
+    QTest::keyClick(variacao, Qt::Key_Backspace);
+    dialogs->answers.enqueue(true);
+    QTest::mouseClick(ctl("DBGridIndices"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5 "
+                          "AND VariacaoAnual IS NULL"),
+              1);
 }
 
 // The user types a value, clicks the date box and answers "Sim" to the question: the row is saved.
