@@ -355,7 +355,8 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     dialogs->fileNames.enqueue(excel::escreveXlsx("ruim.xlsx", "[['Mês', 'Ano'], [None, 2022], ['jan', 'n/d']]"));
     ctl<QPushButton>("SpeedButtonFile")->click();
     ASSERT_EQ(dialogs->messages().size(), 1);
-    EXPECT_TRUE(dialogs->lastMessage().contains("Célula B3: \"n/d\" não é um número."));
+    EXPECT_TRUE(dialogs->lastMessage().contains("Célula B3: \"n/d\" não é um número: o caractere \"n\" não faz parte de um número."))
+        << dialogs->lastMessage().toStdString();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 6);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 3);
 }
