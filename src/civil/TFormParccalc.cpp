@@ -186,9 +186,7 @@ void TFormParccalc::ExportarExcelClick()
         d.message(erro, MsgIcon::Error);
         return;
     }
-    // Saying where the file went: the user did not necessarily look at the folder the dialog opened in.
-    d.message(QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()),
-              MsgIcon::Information, QStringLiteral("Exportar para o Excel"));
+    Dialogs::avisaArquivoGravado(caminho, QStringLiteral("Exportar para o Excel"));
 }
 
 } // namespace quintara

@@ -425,7 +425,9 @@ QString TFormAtualizaFGTS::nomeTipoCalculo(int codigo) const
 
 void TFormAtualizaFGTS::emite()
 {
-    SaidaRelatorio::emite(m_relatorio, OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome), this);
+    OpcoesPdf pdf = OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome);
+    pdf.nomeProposto = m_nomePdf;
+    SaidaRelatorio::emite(m_relatorio, pdf, this);
 }
 
 void TFormAtualizaFGTS::roda()
@@ -525,6 +527,7 @@ void TFormAtualizaFGTS::roda()
             return;
         }
         m_relatorio = RelatoriosFgts::doResumo(m_resumo, tit);
+        m_nomePdf = OpcoesPdf::nomeDoCalculo(QStringLiteral("FGTS resumo"), *T);
     } else {
         ContaFgts conta;
         const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
@@ -547,6 +550,7 @@ void TFormAtualizaFGTS::roda()
             return;
         }
         m_relatorio = RelatoriosFgts::daConta(conta, m_resultado, nomeTipoCalculo(conta.TipoCalculo), tit);
+        m_nomePdf = OpcoesPdf::nomeDoCalculo(id, *T);
     }
     ampulheta.reset();
     emite();

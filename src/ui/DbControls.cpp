@@ -190,10 +190,12 @@ void DbLineEdit::typed(const QString& text)
 
 void DbLineEdit::focusInEvent(QFocusEvent* e)
 {
-    QLineEdit::focusInEvent(e);
     m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    // The editing text replaces the display text before the box takes any key (a refresh left for later would
+    // overwrite what is typed at once), and before the line edit selects it for a Tab.
     if (m_display || m_decimals >= 0)
-        QTimer::singleShot(0, this, [this] { refresh(); });
+        refresh();
+    QLineEdit::focusInEvent(e);
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent* e)
@@ -295,14 +297,11 @@ void DbDateEdit::typed(const QString& text)
 void DbDateEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected, so typing a date
-    // replaces it; a click puts the cursor where it landed.
+    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected at once, so a date
+    // typed straight away replaces it; a click puts the cursor where it landed.
     if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::ActiveWindowFocusReason &&
         e->reason() != Qt::PopupFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+        selectAll();
 }
 
 void DbDateEdit::focusOutEvent(QFocusEvent* e)

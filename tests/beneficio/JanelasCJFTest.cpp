@@ -784,7 +784,7 @@ TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
     w->BitBtnExportarPdf->click();
     w->BitBtnImprimir->click();
     EXPECT_EQ(c.dialogs->messages(),
-              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")));
+              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")));
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
 
     // The boxes as they were at the run: the statement states the run.

@@ -590,7 +590,7 @@ TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_FALSE(w->parcelasMemData().empty());
     const QString pasta = testsupport::newFolder("pdfalterado");
-    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.");
     for (const char* caixa : {"MaskEditUltima", "EditMulta"}) {
         SCOPED_TRACE(caixa);
         QLineEdit* e = filho<QLineEdit>(w, caixa);
