@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace quintara {
@@ -282,7 +283,10 @@ QList<CampoCaso> ConfigRegistro::camposPadrao()
 RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget(parent), m_cfg(cfg)
 {
     setWindowTitle(cfg.titulo);
-    setFixedSize(cfg.tamanho);
+    // At the designed 443 pixels the entries grid under the entry editor showed three rows, and a new row pushed
+    // the saved ones out of view: the register is made taller, which a 1366x768 screen still holds.
+    m_cfg.tamanho.setHeight(std::max(cfg.tamanho.height(), AlturaMinima));
+    setFixedSize(m_cfg.tamanho);
     move(5, 5);
 
     m_caso = new Dataset(cfg.tabelaCaso, this);
@@ -297,8 +301,8 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
     lay->addWidget(m_barra);
     // Text captions take more room than picture buttons would: the window widens to show them all.
     const int largura = m_barra->sizeHint().width() + lay->contentsMargins().left() + lay->contentsMargins().right();
-    if (largura > cfg.tamanho.width())
-        setFixedSize(largura, cfg.tamanho.height());
+    if (largura > m_cfg.tamanho.width())
+        setFixedSize(largura, m_cfg.tamanho.height());
     connect(m_barra, &RecordToolbar::clicked, this, &RegistroBase::acaoBotao);
 
     auto* ident = new DbLabel(m_caso, QStringLiteral("Identificacao"), this);

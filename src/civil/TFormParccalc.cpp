@@ -3,6 +3,7 @@
 #include "core/Formato.h"
 #include "office/PlanilhaXlsx.h"
 #include "report/SaidaRelatorio.h"
+#include "ui/DbControls.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
@@ -49,6 +50,7 @@ TFormParccalc::TFormParccalc(const QString& processo, const std::vector<Resultad
     const int larguras[6] = {50, 60, 100, 100, 70, 200};
     for (int c = 0; c < 6; ++c)
         StringGrid1->setColumnWidth(c, larguras[c]);
+    AlargaParaOsTitulos(StringGrid1);
     for (int i = 0; i < int(linhas.size()); ++i) {
         const ResultadoParcela& p = linhas[size_t(i)];
         const QString textos[6] = {p.tipo,

@@ -148,7 +148,12 @@ OpcoesPdf OpcoesPdf::elaboradoPor(const QString& nomeUsuario)
 
 QString OpcoesPdf::nomeDoCalculo(const QString& identificacao, const QDate& dataFinal)
 {
-    QString nome = QStringLiteral("Cálculo ") + identificacao.simplified();
+    // "12/2024" reads as "12-2024" in a file name rather than "122024".
+    QString id = identificacao.simplified();
+    for (QChar& c : id)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            c = QLatin1Char('-');
+    QString nome = QStringLiteral("Cálculo ") + id;
     if (dataFinal.isValid())
         nome += QStringLiteral(" até ") + dataFinal.toString(QStringLiteral("dd-MM-yyyy"));
     return SaidaRelatorio::nomeArquivoSeguro(nome);

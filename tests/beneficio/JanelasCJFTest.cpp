@@ -159,7 +159,7 @@ TEST(TFormProcessoCJF, PrimeiraParcelaDigitada)
     EXPECT_EQ(q.value(3).toString(), "S");
     EXPECT_EQ(q.value(4).toString(), "2010-03-15");
     EXPECT_EQ(q.value(5).toString(), "S");
-    EXPECT_EQ(q.value(6).toString(), " ");
+    EXPECT_EQ(q.value(6).toString(), "");   // no history typed: none stored, not a blank
     EXPECT_TRUE(q.value(7).isNull() || q.value(7).toString().isEmpty());
 }
 

@@ -1,0 +1,140 @@
+// The grids as a user sees them at 1366x768: the entries grid of a register takes the page's free room and keeps
+// the saved rows in view while a new one is typed; column titles are not cut.
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Modules.h"
+#include "db/Database.h"
+#include "frame/TFormMenu.h"
+#include "ui/AppState.h"
+#include "ui/DbControls.h"
+#include "ui/Dialogs.h"
+#include "ui/TableOps.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace quintara;
+
+namespace {
+
+const QSize Laptop(1366, 768 - 40 - 30);
+
+QString pastaComSkin()
+{
+    const QString pasta = testsupport::newFolder("programa");
+    QFile skin(pasta + "/macos.SKN");
+    skin.open(QIODevice::WriteOnly);
+    skin.write("x");
+    return pasta;
+}
+
+void processa()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void foto(QWidget* w, const QString& nome)
+{
+    if (qEnvironmentVariableIsSet("QUINTARA_FOTO"))
+        w->grab().save(QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("QUINTARA_FOTO"), nome));
+}
+
+// Rows of the view wholly or partly shown, and those rows' numbers.
+QList<int> linhasVisiveis(QAbstractItemView* v)
+{
+    QList<int> out;
+    const int n = v->model()->rowCount();
+    for (int i = 0; i < n; ++i) {
+        const QRect r = v->visualRect(v->model()->index(i, 0));
+        if (r.isValid() && r.bottom() >= 0 && r.top() < v->viewport()->height())
+            out << i;
+    }
+    return out;
+}
+
+// Column titles that do not fit their column.
+QStringList titulosCortados(QTableView* v)
+{
+    QStringList out;
+    QHeaderView* h = v->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const QString t = v->model()->headerData(c, Qt::Horizontal).toString();
+        // The text plus the margins the style gives a header section.
+        if (fm.horizontalAdvance(t) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) > h->sectionSize(c))
+            out << t;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GradeParcelas, OcupaAPaginaEMostraAsLinhasGravadasDuranteADigitacao)
+{
+    testsupport::freshDatabase();
+    installDatasetErrorReporter();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    registerModules();
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('G-1', 'Ana')"));
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, "
+                                              "DataJuros, Correcao, Historico) VALUES ('G-1', %1, '1', '2024-0%1-10', "
+                                              "1000000, 'S', '2024-0%1-10', 'S', 'Aluguel %1')")
+                                   .arg(i)));
+    }
+    TFormMenu menu(pastaComSkin());
+    menu.resize(Laptop);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    processa();
+    menu.formActivate();
+    menu.executaItem("Processos");
+    processa();
+    ASSERT_FALSE(menu.mdiArea()->subWindowList().isEmpty());
+    QWidget* registro = menu.mdiArea()->subWindowList().first()->widget();
+    registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(2);
+    processa();
+    auto* grade = registro->findChild<DbGrid*>("GridParcelas");
+    ASSERT_NE(grade, nullptr);
+
+    // The page gives the grid its free room: nothing empty below it, and more rows than the case has are room for
+    // the next ones.
+    QWidget* pagina = grade->parentWidget();
+    EXPECT_LE(pagina->height() - grade->geometry().bottom(), 16) << "empty band under the grid";
+    const int alturaLinha = grade->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grade->viewport()->height() / alturaLinha, 5) << "rows the grid has room for";
+    EXPECT_EQ(linhasVisiveis(grade).size(), 3);
+    foto(menu.mdiArea()->subWindowList().first(), "parcelas");
+
+    // A new entry typed after the last one: the three saved rows stay in view with it.
+    registro->findChild<QToolButton*>("BotaoUltimo")->click();
+    QTest::mouseClick(registro->findChild<QToolButton*>("BotaoNovo"), Qt::LeftButton);
+    QTest::keyClicks(nullptr, "10042024");
+    processa();
+    EXPECT_EQ(linhasVisiveis(grade).size(), 4) << "saved rows and the new one";
+    foto(menu.mdiArea()->subWindowList().first(), "parcelas-nova");
+    EXPECT_TRUE(titulosCortados(grade).isEmpty()) << titulosCortados(grade).join(", ").toStdString();
+    registro->findChild<QToolButton*>("BotaoCancelar")->click();
+    for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
+        s->close();
+    processa();
+}
