@@ -49,6 +49,7 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     setObjectName(QStringLiteral("EditorParcela"));
     auto* g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(3);
 
     if (opcoes.mostraTipo) {
         QVariantList valores;
@@ -91,7 +92,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
 
     GroupBoxCondicoes = new QGroupBox(QStringLiteral(" Condições de atualização "), this);
     GroupBoxCondicoes->setObjectName(QStringLiteral("GroupBoxCondicoes"));
-    auto* gc = new QVBoxLayout(GroupBoxCondicoes);
+    // The check boxes side by side, and the interest settings in two rows: the height goes to the entries grid.
+    auto* gc = new QHBoxLayout(GroupBoxCondicoes);
     CheckBoxJuros = new DbCheckBox(opcoes.rotuloJuros, parcelas, QStringLiteral("Juros"), GroupBoxCondicoes);
     CheckBoxJuros->setObjectName(QStringLiteral("CheckBoxJuros"));
     gc->addWidget(CheckBoxJuros);
@@ -118,6 +120,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
         SelicCheckBox = new DbCheckBox(QStringLiteral("Utilizar a Taxa Selic nos Juros"), parcelas, QStringLiteral("TaxaSelic"),
                                        GroupBoxJuros);
         SelicCheckBox->setObjectName(QStringLiteral("SelicCheckBox"));
+        gj->setVerticalSpacing(2);
+        gj->setContentsMargins(6, 2, 6, 4);
         gj->addWidget(SelicCheckBox, 1, 0, 1, 2);
         auto* rotuloNome = new QLabel(QStringLiteral("Nome dos Juros:"), GroupBoxJuros);
         ComboBoxNomeJuro = new DbComboBox(parcelas, QStringLiteral("NomeJuro"), GroupBoxJuros);

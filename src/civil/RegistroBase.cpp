@@ -283,10 +283,7 @@ QList<CampoCaso> ConfigRegistro::camposPadrao()
 RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget(parent), m_cfg(cfg)
 {
     setWindowTitle(cfg.titulo);
-    // At the designed 443 pixels the entries grid under the entry editor showed three rows, and a new row pushed
-    // the saved ones out of view: the register is made taller, which a 1366x768 screen still holds.
-    m_cfg.tamanho.setHeight(std::max(cfg.tamanho.height(), AlturaMinima));
-    setFixedSize(m_cfg.tamanho);
+    setFixedSize(cfg.tamanho);
     move(5, 5);
 
     m_caso = new Dataset(cfg.tabelaCaso, this);

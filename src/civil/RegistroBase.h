@@ -86,8 +86,6 @@ class RegistroBase : public QWidget {
     Q_OBJECT
 public:
     enum { PaginaLocalizar = 0, PaginaDados = 1 };
-    // The height a register opens at, at least: room for the entry editor and eight rows of its grid.
-    static constexpr int AlturaMinima = 600;
     ~RegistroBase() override;
 
     const ConfigRegistro& config() const { return m_cfg; }

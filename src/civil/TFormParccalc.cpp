@@ -23,8 +23,9 @@ const QStringList Titulos = {QStringLiteral("Tipo"),   QStringLiteral("Data inic
                              QStringLiteral("Correção"), QStringLiteral("Juros"),      QStringLiteral("Histórico")};
 } // namespace
 
-TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent)
-    : QDialog(parent), m_linhas(linhas)
+TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent,
+                             const QDate& dataFinal)
+    : QDialog(parent), m_linhas(linhas), m_processo(processo), m_dataFinal(dataFinal)
 {
     setObjectName(QStringLiteral("FormParccalc"));
     setWindowTitle(QStringLiteral("Parcelas Calculadas"));
@@ -128,14 +129,18 @@ Relatorio TFormParccalc::montaRelatorio() const
 
     r.preenche(QStringLiteral("empresa"), QString());
     r.preenche(QStringLiteral("rodape"), AppState::instance().RodapeRelatorio);
-    r.preenche(QStringLiteral("sub1"), QString());
+    // A page printed from the grid says which run it lists.
+    QString sub = QStringLiteral("Processo: ") + m_processo;
+    if (m_dataFinal.isValid())
+        sub += QStringLiteral("  -  Cálculo atualizado até ") + m_dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
+    r.preenche(QStringLiteral("sub1"), sub);
     return r;
 }
 
 void TFormParccalc::ImprimirClick()
 {
     OpcoesPdf opcoes = OpcoesPdf::selecioneNome();
-    opcoes.nomeProposto = QStringLiteral("Relatório de Parcelas");
+    opcoes.nomeProposto = QStringLiteral("Relatório de Parcelas ") + OpcoesPdf::nomeDoCalculo(m_processo, m_dataFinal);
     SaidaRelatorio::emite(montaRelatorio(), opcoes, this);
 }
 

@@ -41,6 +41,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -759,6 +762,21 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     EXPECT_TRUE(txt.contains("Depois da data final"));
     EXPECT_TRUE(txt.contains("Pagamento parcial"));
     EXPECT_TRUE(txt.contains("Rodape de teste"));
+    // The page names the run it lists: the case and the target date.
+    EXPECT_TRUE(txt.contains(QStringLiteral("Processo: ") + texto(w, "DBTextProcesso"))) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Cálculo atualizado até ") +
+                             filho<QLineEdit>(w, "MaskEditUltima")->text()))
+        << txt.toStdString();
+    // No column title of the grid is cut.
+    {
+        QHeaderView* h = p->grade()->horizontalHeader();
+        const QFontMetrics fm(h->font());
+        for (int c = 0; c < h->count(); ++c) {
+            const QString t = p->grade()->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(t) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin))
+                << t.toStdString();
+        }
+    }
 
     // The workbook: a name without its extension that exists is asked about; No keeps the old file.
     const QString pasta = testsupport::newFolder("xlsx");

@@ -266,6 +266,55 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     EXPECT_EQ(todas.recordCount(), 0);
 }
 
+// The interest date of a fee follows its due date, typed at once after "Novo" or corrected later, unless the user
+// set it apart in its own box, which the page shows.
+TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
+{
+    ScriptedDialogsGuard dialogs;
+    installDatasetErrorReporter();
+    gravaUnidade("101", "Sol", "Ana", {{"10/01/2024", 500.00}});
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    reg->paginas()->setCurrentIndex(TFormProcessoCONDO::PaginaParcelas);
+    QApplication::processEvents();
+    auto* dataJuros = filho<QLineEdit>(reg, "EditDataJuros");
+    EXPECT_TRUE(dataJuros->isVisible());
+    Dataset* p = reg->TableParcela();
+    auto juros = [&](const char* vencimento) {
+        QSqlQuery q(Database::connection());
+        q.prepare("SELECT DataJuros FROM PARCELACONDO WHERE Identificacao = '101' AND DataInicial = ?");
+        q.addBindValue(dt(vencimento).toString(Qt::ISODate));
+        return q.exec() && q.next() ? QDate::fromString(q.value(0).toString(), Qt::ISODate) : QDate();
+    };
+
+    // Typed at once after "Novo" and saved with the toolbar, the focus still in the date box.
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
+    QTest::keyClicks(nullptr, "10022024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_EQ(juros("10/02/2024"), dt("10/02/2024"));
+    EXPECT_EQ(dataJuros->text(), "10/02/2024");
+
+    // The due date corrected by editing: the interest date goes with it.
+    ASSERT_TRUE(p->locateRowId(p->currentRowId()));
+    digitaNoRegistro(reg, "EditDataInicial", "12022024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("12/02/2024"), dt("12/02/2024"));
+
+    // Set apart in its own box, it stays, on the new fee and when its due date is corrected.
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
+    QTest::keyClicks(nullptr, "10032024");
+    digitaNoRegistro(reg, "EditDataJuros", "01042024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("10/03/2024"), dt("01/04/2024"));
+    digitaNoRegistro(reg, "EditDataInicial", "11032024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("11/03/2024"), dt("01/04/2024"));
+    EXPECT_EQ(dataJuros->text(), "01/04/2024");
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+}
+
 TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndexWindow)
 {
     ScriptedDialogsGuard dialogs;
@@ -607,8 +656,11 @@ TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
         EXPECT_FALSE(visto);
         EXPECT_EQ(dialogs->messages(), QStringList(2, alterado));
         EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+        // The button the message names is the one that works.
+        EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
         dialogs->fileNames.clear();
         e->setText(antes);
+        EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     }
     dialogs->clear();
     dialogs->fileNames.enqueue(pasta + "/condominio");
