@@ -359,6 +359,52 @@ TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
     }
 }
 
+// "Cancelar" on the closing question goes back to the entry being typed: nothing is saved or dropped, the program
+// stays open; closing again asks again.
+TEST(FechaPrograma, CancelarVoltaAoRegistroEmEdicao)
+{
+    testsupport::freshDatabase();
+    installDatasetErrorReporter();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    registerModules();
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-2', 'Ana', 'Beto')"));
+    }
+    TFormMenu menu(pastaComSkin());
+    menu.resize(Laptop);
+    menu.show();
+    processa();
+    menu.formActivate();
+    menu.executaItem("Processos");
+    processa();
+    ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+    QWidget* registro = menu.mdiArea()->subWindowList().first()->widget();
+    registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(2);
+    processa();
+    registro->findChild<QToolButton*>("BotaoNovo")->click();
+    auto* valor = registro->findChild<QLineEdit*>("EditValor");
+    valor->setFocus();
+    QTest::keyClicks(valor, "250");
+    processa();
+    dialogs->answersWithCancel.enqueue(std::nullopt);
+    EXPECT_FALSE(menu.close());
+    processa();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Gravar Novo Registro ?"});
+    ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(valor->text(), "250");
+    EXPECT_TRUE(registro->findChild<QToolButton*>("BotaoSalvar")->isEnabled());   // still being typed
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Z-2'") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    dialogs->answersWithCancel.enqueue(true);
+    EXPECT_TRUE(menu.close());
+    processa();
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Z-2' AND Valor = 2500000") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
 // The program starts maximised on the screen, and its window area scrolls to a window that does not fit.
 TEST(FechaPrograma, JanelaPrincipalMaximizadaComRolagem)
 {

@@ -41,6 +41,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QStyle>
 #include <QStyle>
@@ -476,8 +477,27 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_EQ(rows[5].toArray()[0].toString(), QString::fromUtf8("Deduções"));
     EXPECT_EQ(rows[5].toArray()[5].toString(), "Pagamento parcial");
 
+    // An input changed after the run: "Calcular" is pressable again; typed back to the run's value, it is not.
+    auto* ultima = filho<QLineEdit>(w, "MaskEditUltima");
+    const QString dataDoCalculo = ultima->text();
+    ultima->setFocus(Qt::TabFocusReason);
+    ultima->selectAll();
+    QTest::keyClicks(ultima, "01012025");
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    ultima->selectAll();
+    QTest::keyClicks(ultima, QString(dataDoCalculo).remove('/'));
+    EXPECT_EQ(ultima->text(), dataDoCalculo);
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+
     // "&Novo Calculo" empties the display and the other values and frees the grid.
-    filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
+    auto* novo = filho<QPushButton>(w, "BitBtnNovoCalculo");
+    novo->setFocus(Qt::TabFocusReason);
+    novo->click();
+    // The focus is on the first input, not on a button ("Sair", where Enter would close the window).
+    ASSERT_NE(w->focusWidget(), nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton*>(w->focusWidget()), nullptr) << w->focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(filho<QFrame>(w, "PanelEsquerdo")->isAncestorOf(w->focusWidget()))
+        << w->focusWidget()->objectName().toStdString();
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), "Outros.............:");
