@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
+#include "fgts/TFormAtualizaFGTS.h"
+#include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
 #include "ui/AppState.h"
 #include "ui/DbControls.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -134,6 +137,55 @@ TEST(GradeParcelas, OcupaAPaginaEMostraAsLinhasGravadasDuranteADigitacao)
     foto(menu.mdiArea()->subWindowList().first(), "parcelas-nova");
     EXPECT_TRUE(titulosCortados(grade).isEmpty()) << titulosCortados(grade).join(", ").toStdString();
     registro->findChild<QToolButton*>("BotaoCancelar")->click();
+    for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
+        s->close();
+    processa();
+}
+
+// The FGTS calculation's table chooser opens with room: its rows, the tables' whole names, and the rate box under
+// it still in view without scrolling.
+TEST(EscolhaDeTabelaFgts, AbreComAGradeOsNomesEATaxaAVista)
+{
+    testsupport::freshDatabase();
+    installDatasetErrorReporter();
+    ScriptedDialogsGuard dialogs;
+    AppState::instance().reset();
+    registerModules();
+    TFormMenu menu(pastaComSkin());
+    menu.resize(Laptop);
+    menu.show();
+    processa();
+    menu.formActivate();
+    abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* p) -> QWidget* { return new TFormAtualizaFGTS(p); }, 0, 195);
+    processa();
+    ASSERT_FALSE(menu.mdiArea()->subWindowList().isEmpty());
+    QMdiSubWindow* sub = menu.mdiArea()->subWindowList().last();
+    auto* botao = sub->findChild<QPushButton*>("BitBtnTabela");
+    ASSERT_NE(botao, nullptr);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    processa();
+    processa();
+    auto* grade = sub->findChild<DbGrid*>("DBGridTabela");
+    ASSERT_TRUE(grade && grade->isVisible());
+    const int alturaLinha = grade->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grade->viewport()->height() / alturaLinha, 8) << "rows of the chooser";
+    // Every table's name fits its column.
+    const QFontMetrics fm(grade->font());
+    int nomeMaisLongo = 0;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        nomeMaisLongo = std::max(nomeMaisLongo, fm.horizontalAdvance(grade->cellText(i, 1)));
+    EXPECT_GE(grade->columnWidth(1), nomeMaisLongo + 6);
+    EXPECT_LE(grade->columnViewportPosition(1) + grade->columnWidth(1), grade->viewport()->width() + 1)
+        << "the name column is inside the grid";
+    EXPECT_TRUE(titulosCortados(grade).isEmpty());
+    // The rate box under it is seen: inside the window's visible part, not scrolled away.
+    auto* taxa = sub->findChild<QWidget*>("GroupBoxJuros");
+    ASSERT_NE(taxa, nullptr);
+    const QRect visivel(sub->widget()->mapToGlobal(QPoint(0, 0)), sub->widget()->size());
+    const QRect rTaxa(taxa->mapToGlobal(QPoint(0, 0)), taxa->size());
+    EXPECT_TRUE(visivel.contains(rTaxa)) << "rate box at " << rTaxa.y() << ".." << rTaxa.bottom() << ", window to "
+                                         << visivel.bottom();
+    foto(sub, "fgts-tabela");
     for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
         s->close();
     processa();
