@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TelaTestSupport.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -22,27 +23,9 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace telateste;
 
 namespace {
-
-const QSize Laptop(1366, 768 - 40 - 30);
-
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
-
-void processa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 struct Registro {
     const char* nome;
@@ -99,13 +82,10 @@ class DigitacaoAposNovo : public ::testing::TestWithParam<Registro> {};
 TEST_P(DigitacaoAposNovo, OQueSeDigitaDeImediatoVaiParaACaixaDaNovaLinha)
 {
     const Registro& r = GetParam();
-    testsupport::freshDatabase();
-    installDatasetErrorReporter();
+    novoPrograma();
     ScriptedDialogsGuard dialogs;
     if (r.resposta)
         dialogs->inputs.enqueue(QString::fromLatin1(r.resposta));
-    AppState::instance().reset();
-    registerModules();
     Tela t(r);
     ASSERT_NE(t.registro, nullptr) << r.nome;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TelaTestSupport.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -27,27 +28,9 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace telateste;
 
 namespace {
-
-const QSize Laptop(1366, 768 - 40 - 30);
-
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
-
-void processa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 void foto(QWidget* w, const QString& nome)
 {
@@ -89,11 +72,8 @@ QStringList titulosCortados(QTableView* v)
 
 TEST(GradeParcelas, OcupaAPaginaEMostraAsLinhasGravadasDuranteADigitacao)
 {
-    testsupport::freshDatabase();
-    installDatasetErrorReporter();
+    novoPrograma();
     ScriptedDialogsGuard dialogs;
-    AppState::instance().reset();
-    registerModules();
     {
         QSqlQuery q(Database::connection());
         ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('G-1', 'Ana')"));
@@ -146,11 +126,8 @@ TEST(GradeParcelas, OcupaAPaginaEMostraAsLinhasGravadasDuranteADigitacao)
 // it still in view without scrolling.
 TEST(EscolhaDeTabelaFgts, AbreComAGradeOsNomesEATaxaAVista)
 {
-    testsupport::freshDatabase();
-    installDatasetErrorReporter();
+    novoPrograma();
     ScriptedDialogsGuard dialogs;
-    AppState::instance().reset();
-    registerModules();
     TFormMenu menu(pastaComSkin());
     menu.resize(Laptop);
     menu.show();
