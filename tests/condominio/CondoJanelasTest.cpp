@@ -580,6 +580,11 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
         return r;
     }();
     EXPECT_EQ(titulos, QStringList({"Selecione um nome para o arquivo a ser salvo"}));
+    // The name offered is the run's unit and target date; the export ends by saying where the file went.
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::SaveFile).value(0).endsWith(QString::fromUtf8("Cálculo 101 até 10-10-2023.pdf")))
+        << dialogs->texts(ScriptedDialogs::Kind::SaveFile).value(0).toStdString();
+    EXPECT_EQ(dialogs->lastMessage(),
+              QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(pasta + "/condominio.pdf"));
     const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
     EXPECT_TRUE(txt.contains("Quintara - Correcao e Atualizacao Monetaria"));
     EXPECT_TRUE(txt.contains("Escritorio Modelo"));
