@@ -233,7 +233,7 @@ ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
     for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
         QString hist = e.gravaDataNoHistorico
                            ? FormatDateTime(QStringLiteral("dddd\",\"dd\" de \"mmmm\" de \"yyyy"), dv)
-                           : e.historico;
+                           : e.historico.trimmed();   // the box's placeholder blank is not a history
         r.parcelas.push_back({dv, *valor, hist});
     }
     r.ok = true;

@@ -90,8 +90,10 @@ void JanelaRelatorioCivil::processa()
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
                        && (m_pedido.dados
                            || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &lidosAgora, &erro));
+    OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(m_pedido.identificacao, m_pedido.entrada.dataFinal);
     calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},
-                  OpcoesPdf::elaboradoPor(app.dadosUsuario.nome));
+                  pdf);
 }
 
 TFormImprimeCalculo::TFormImprimeCalculo(const PedidoRelatorioCivil& pedido, QWidget* pai)

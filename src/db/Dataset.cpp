@@ -424,7 +424,8 @@ QVariant Dataset::valueAt(int row, const QString& field) const
 {
     if (row < 0 || row >= m_rows.size() || !m_def)
         return {};
-    if (row == m_cur)
+    // While a row is inserted the current row is still the stored one beside it (the new row is not in the list yet).
+    if (row == m_cur && m_state != Insert)
         return value(field);
     if (m_calc.contains(field)) {
         // Calculated fields see the row through a temporary copy of this dataset's buffer.

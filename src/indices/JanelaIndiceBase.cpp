@@ -83,7 +83,7 @@ void JanelaIndiceBase::closeEvent(QCloseEvent* e)
 {
     // A record still being edited is not dropped without asking.
     for (Dataset* ds : tabelasAoFechar()) {
-        if (!gravaPendentes({ds})) {
+        if (!gravaPendentes({ds}, true)) {   // "Cancelar" goes back to the record
             e->ignore();
             return;
         }
@@ -135,10 +135,10 @@ void JanelaIndiceBase::numeraNovasTabelas(Dataset* catalogo)
     };
 }
 
-bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas)
+bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas, bool podeCancelar)
 {
     for (Dataset* ds : tabelas)
-        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing())
+        if (ds->isEditing() && !ConfirmaGravacao(*ds, podeCancelar) && ds->isEditing())
             return false;
     return true;
 }
@@ -312,7 +312,26 @@ void JanelaIndiceBase::excluiTabelaComValores(Dataset& catalogo, const QString& 
 {
     if (catalogo.recordCount() == 0 || catalogo.isNull(QStringLiteral("Codigo")))
         return;
+    if (catalogo.state() == Dataset::Insert) {
+        catalogo.cancel();   // a table not yet saved has no values to lose
+        return;
+    }
     const int codigo = catalogo.asInt(QStringLiteral("Codigo"));
+    // As the registers do before a case goes with its entries: the question names the table and counts what goes
+    // with it, so a slip of the mouse does not cost a series typed or imported over years.
+    {
+        QSqlQuery conta(Database::connection());
+        conta.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TABELA = ?").arg(tabelaValores));
+        conta.addBindValue(codigo);
+        const int n = conta.exec() && conta.next() ? conta.value(0).toInt() : 0;
+        const QString nome = catalogo.asString(QStringLiteral("Nome")).trimmed();
+        const QString pergunta =
+            QStringLiteral("Confirma a exclusão da tabela %1 \"%2\" com %3 %4 ?")
+                .arg(codigo)
+                .arg(nome, QString::number(n), n == 1 ? QStringLiteral("índice") : QStringLiteral("índices"));
+        if (!Dialogs::instance().confirm(pergunta))
+            return;
+    }
     QString erro;
     const bool ok = inTransaction(
         [&] {

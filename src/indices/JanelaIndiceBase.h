@@ -67,7 +67,7 @@ protected:
     void numeraNovasTabelas(Dataset* catalogo);
     // Each record still being edited is posted or dropped as the user says. False when a post was asked for and
     // failed: the user stays where he is.
-    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas);
+    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas, bool podeCancelar = false);
     // Leaving the page shown until now, whose table is `deixada` (nullptr: none to ask about), for `nova`. False
     // when the window goes back to the page left (a failed post) or is itself going back.
     bool deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova);

@@ -538,7 +538,7 @@ TEST(TFormAtualizaFin, DemonstrativoDaExecucaoENaoDoPlanoEscolhidoDepois)
     j.w->cbxPlano->setCurrentIndex(2);
     j.digita("EditPeriodos", "24");
     const QString pasta = testsupport::newFolder("finalterado");
-    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.");
     for (const char* botao : {"BitBtnexportar", "BitBtnExpExcel", "BitBtnExportarCorrecao"}) {
         j.dialogs->clear();
         j.dialogs->fileNames.enqueue(pasta + "/x");

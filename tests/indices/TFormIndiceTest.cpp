@@ -458,17 +458,24 @@ TEST_F(JanelaIndice, TypeChangeQuestion)
     clica("BotaoCancelar");
 }
 
-TEST_F(JanelaIndice, DeletingATableTakesItsValuesWithoutAQuestion)
+TEST_F(JanelaIndice, DeletingATableAsksNamingItAndCountingItsValues)
 {
     abre();
     const int codigo = criaTabelaPercentual("PARA EXCLUIR");
     ASSERT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
-    const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
     const int outras = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo});
     pagina(TFormIndice::PaginaTabelas);
     ASSERT_TRUE(w->tableTabela()->findKey({codigo}));
+    const QString pergunta = QStringLiteral("Confirma a exclusão da tabela %1 \"PARA EXCLUIR\" com 3 índices ?").arg(codigo);
+    dialogs->clear();
+    dialogs->answers.enqueue(false);
     clica("BotaoExcluir");
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    dialogs->clear();
+    dialogs->answers.enqueue(true);
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 0);
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 0);
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo}), outras);

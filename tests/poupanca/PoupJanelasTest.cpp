@@ -397,7 +397,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     dialogs->fileNames.enqueue(pdf);
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     EXPECT_EQ(dialogs->messages(),
-              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")});
     EXPECT_FALSE(QFile::exists(pdf));
     dialogs->clear();
     data->setText("20/10/1987");
