@@ -15,7 +15,10 @@ CaixaDataTabela::CaixaDataTabela(Dataset* ds, const QString& field, QWidget* par
 {
     connect(this, &QLineEdit::textEdited, this, &CaixaDataTabela::typed);
     if (ds) {
-        connect(ds, &Dataset::recordChanged, this, [this] { refresh(true); });
+        connect(ds, &Dataset::recordChanged, this, [this] {
+            lembraDataAntes();
+            refresh(true);
+        });
         connect(ds, &Dataset::stateChanged, this, [this] { refresh(); });
         connect(ds, &Dataset::fieldChanged, this, [this](const QString& f) {
             if (f.compare(m_field, Qt::CaseInsensitive) == 0)
@@ -132,17 +135,28 @@ void CaixaDataTabela::typed(const QString& text)
     if (digitados().isEmpty()) {
         m_ds->setValue(m_field, QVariant());
     } else {
+        // Keys arrive one at a time: "12" typed over the month of 07/2026 on the way to 12/2101 is a valid date for
+        // a moment. Only a date the box still shows may stay in the record, so a date typed on into one that does
+        // not exist or lies outside the period gives the record back the date it had before the typing.
         const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
         if (DataSuportada(d))
             m_ds->setValue(m_field, d);
         else if (m_ds->state() == Dataset::Browse)
             m_ds->edit();
+        else if (m_ds->value(m_field) != m_dataAntes)
+            m_ds->setValue(m_field, m_dataAntes);
     }
     m_writing = false;
 }
 
+void CaixaDataTabela::lembraDataAntes()
+{
+    m_dataAntes = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+}
+
 void CaixaDataTabela::focusInEvent(QFocusEvent* e)
 {
+    lembraDataAntes();
     m_editando = true;
     m_writing = true;
     setInputMask(mascaraEdicao());

@@ -24,6 +24,7 @@ public:
     QString formatoExibicao() const;
     // `forca`: another record became current, so whatever was being typed gives way to its date.
     void refresh(bool forca = false);
+    void lembraDataAntes();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -41,6 +42,7 @@ private:
     bool m_mensal = false;
     bool m_writing = false;
     bool m_editando = false;     // the box has taken the focus and shows its edit mask (the user types there)
+    QVariant m_dataAntes;        // the record's date when the box took the focus or the record changed
 };
 
 } // namespace quintara
