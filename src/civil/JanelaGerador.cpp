@@ -148,6 +148,9 @@ bool JanelaGerador::eventFilter(QObject* alvo, QEvent* evento)
                     return;
                 if (std::find(vizinhos.begin(), vizinhos.end(), atual) != vizinhos.end())
                     return;
+                // A refused box takes the focus back.
+                if (std::any_of(vizinhos.begin(), vizinhos.end(), [](QWidget* w) { return FocoVoltando(w); }))
+                    return;
                 if (atual != destino)
                     destino->setFocus(Qt::OtherFocusReason);
             });

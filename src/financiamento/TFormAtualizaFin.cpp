@@ -78,7 +78,6 @@ QLineEdit* novaCaixaNumero(QWidget* janela, const char* nome, SinalNegativo sina
 {
     auto* e = new QLineEdit(janela);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(6);
     InstalaFiltroNumero(e, sinal);
     e->installEventFilter(janela);
     LimpaAoSair(e, decimais, 6);
@@ -299,6 +298,7 @@ void TFormAtualizaFin::montaParametros(QVBoxLayout* v)
     gpar->addWidget(LabelInflacao, 0, 3);
     EditInflacao = novaCaixaNumero(this, "EditInflacao");
     DefineNomeCaixa(EditInflacao, QStringLiteral("\"Taxa de inflação estimada\""));
+    PermiteVazio(EditInflacao);   // only the Gauss plan needs it
     gpar->addWidget(EditInflacao, 1, 3);
     parametros->addLayout(gpar);
     parametros->addWidget(montaCarencia());
@@ -313,6 +313,7 @@ QGroupBox* TFormAtualizaFin::montaCarencia()
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
     EditMeses = novaCaixaNumero(this, "EditMeses", SinalNegativo::Recusa, 0);
     DefineNomeCaixa(EditMeses, QStringLiteral("\"Meses\""));
+    PermiteVazio(EditMeses);   // no grace period
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
     gc->addWidget(EditMeses, 1, 0);
