@@ -137,8 +137,9 @@ bool JanelaGerador::eventFilter(QObject* alvo, QEvent* evento)
                 break;
             if (s.antes)
                 s.antes();
-            // A mouse click goes where it was aimed; keyboard moves are redirected once the move is done.
-            if (razao == Qt::MouseFocusReason || !s.destino)
+            // A mouse click goes where it was aimed, and so does a move by the program (the focus given back to a
+            // refused box); keyboard moves are redirected once the move is done.
+            if ((razao != Qt::TabFocusReason && razao != Qt::BacktabFocusReason) || !s.destino)
                 break;
             QPointer<QWidget> destino = s.destino;
             std::vector<QWidget*> vizinhos = s.vizinhos;

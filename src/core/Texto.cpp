@@ -162,19 +162,29 @@ QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const 
     return m + QStringLiteral(" !!");
 }
 
+namespace {
+// A box's name in quotes (some names already carry them).
+QString entreAspas(const QString& nome)
+{
+    return nome.startsWith(u'"') && nome.endsWith(u'"') && nome.size() > 1 ? nome : u'"' + nome + u'"';
+}
+} // namespace
+
 QString MensagemCaixaVazia(const QString& onde)
 {
-    return QStringLiteral("O campo \"%1\" não pode ficar vazio: o valor anterior foi mantido !!").arg(onde);
+    return QStringLiteral("O campo %1 não pode ficar vazio: o valor anterior foi mantido !!").arg(entreAspas(onde));
 }
 
 QString MensagemValorRemovido(const QString& onde)
 {
-    return QStringLiteral("O valor do campo \"%1\" foi removido !!").arg(onde);
+    return QStringLiteral("O valor do campo %1 foi removido !!").arg(entreAspas(onde));
 }
 
 QString MensagemCaixaCheia(const QString& onde, int maximo)
 {
-    return QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres: a tecla não foi aceita !!").arg(onde).arg(maximo);
+    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres: a tecla não foi aceita !!")
+        .arg(entreAspas(onde))
+        .arg(maximo);
 }
 
 QString MensagemResultadoNaoFinito()

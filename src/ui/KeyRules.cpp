@@ -89,6 +89,7 @@ const char* const kRecusada = "quintaraTextoRecusado";
 const char* const kPermiteVazio = "quintaraPermiteVazio";
 const char* const kFiltroNumero = "quintaraFiltroNumero";
 const char* const kFocoVoltando = "quintaraFocoVoltando";
+const char* const kCheia = "quintaraCaixaCheia";
 
 // Tells the user once about a box's text (several exit rules may look at the same text on one exit).
 void avisaUmaVez(QLineEdit* caixa, const QString& mensagem)
@@ -131,7 +132,11 @@ protected:
             return false;
         const int ocupados = int(caixa->text().size() - caixa->selectedText().size());
         if (ocupados + imprimiveis > caixa->maxLength()) {
-            Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
+            // Told once for a full box, not for every key that follows.
+            if (caixa->property(kCheia).toString() != caixa->text()) {
+                caixa->setProperty(kCheia, caixa->text());
+                Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
+            }
             return true;
         }
         return false;

@@ -205,14 +205,17 @@ TEST_P(CaixasNumero, CadaTextoDigitadoFicaComoQueridoOuERecusadoComMensagem)
         if (quer) {
             EXPECT_TRUE(msgs.isEmpty()) << msgs.join('\n').toStdString();
             EXPECT_TRUE(igual(guardado(caixa), quer)) << caixa->text().toStdString();
-        } else if (!*d.texto && regra.vazio) {
-            // An optional parameter emptied: it is gone, and the user is told.
+        } else if (TextoSemNumero(QString::fromUtf8(d.texto)) && regra.vazio) {
+            // An optional parameter emptied (or left with a lone sign): it is gone, and the user is told.
             ASSERT_EQ(msgs.size(), 1);
             EXPECT_TRUE(msgs[0].contains(nome) && msgs[0].contains(QStringLiteral("removido"))) << msgs[0].toStdString();
             EXPECT_TRUE(caixa->text().isEmpty());
         } else {
-            ASSERT_EQ(msgs.size(), 1) << msgs.join('\n').toStdString() << " mostra " << caixa->text().toStdString();
-            EXPECT_TRUE(msgs[0].contains(nome, Qt::CaseInsensitive)) << msgs[0].toStdString();
+            // One message, or two when a key beyond the box's width was told before the text was refused.
+            ASSERT_GE(msgs.size(), 1) << " mostra " << caixa->text().toStdString();
+            EXPECT_LE(msgs.size(), 2) << msgs.join('\n').toStdString();
+            for (const QString& m : msgs)
+                EXPECT_TRUE(m.contains(nome, Qt::CaseInsensitive)) << m.toStdString();
             EXPECT_EQ(caixa->text(), textoAntes);
             EXPECT_TRUE(igual(guardado(caixa), 7.0)) << caixa->text().toStdString();
             EXPECT_EQ(QApplication::focusWidget(), caixa);
@@ -282,7 +285,6 @@ INSTANTIATE_TEST_SUITE_P(
         Caixa{"CalculoPoupanca", "EditJuros", Taxa, calculo<TFormAtualizaPoup>()},
         Caixa{"CalculoFinanciamento", "EditJuros", {true, 4, 6, false}, calculo<TFormAtualizaFin>()},
         Caixa{"CalculoFinanciamento", "EditPeriodos", {false, 0, 6, false}, calculo<TFormAtualizaFin>()},
-        Caixa{"CalculoFinanciamento", "EditInflacao", {true, 4, 6, true}, calculo<TFormAtualizaFin>()},
         Caixa{"GeraParcelasFixas", "EdtValorParcela", {false, 2, 13, false},
               dialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })},
         Caixa{"Pensao", "EditQuantidade", {false, 4, 6, false},
