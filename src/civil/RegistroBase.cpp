@@ -96,7 +96,7 @@ protected:
                 } else {
                     // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
                     // the box and says why.
-                    LeCaixaNumero(m_caixa);
+                    JulgaSaidaNumero(m_caixa, !m_valorAoEntrar.isNull());
                     m_ds->setValue(m_campo, m_valorAoEntrar);
                     m_caixa->refresh();
                     VoltaFocoAposRecusa(m_caixa, razao);

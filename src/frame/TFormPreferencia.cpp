@@ -472,10 +472,11 @@ bool TFormPreferencia::saiDaCaixaNumero(QLineEdit* caixa, std::optional<Qt::Focu
     const CaixaNumero c = *it;
     // The box's rule (sign, decimals, digits) reports a refused text itself, naming the box; an emptied box is told
     // that it keeps its value.
-    const std::optional<double> v = LeCaixaNumero(caixa);
+    const QVariant antes = m_valorAoEntrar.value(caixa, m_prefer->value(c.campo));
+    const SaidaNumero s = JulgaSaidaNumero(caixa, !antes.isNull());
+    const std::optional<double> v = s.tipo == SaidaNumero::Lida ? std::optional<double>(s.valor) : std::nullopt;
     if (!v) {
         // The field keeps the value it had when the box was entered.
-        const QVariant antes = m_valorAoEntrar.value(caixa, m_prefer->value(c.campo));
         m_prefer->setValue(c.campo, antes);
         if (auto* db = qobject_cast<DbLineEdit*>(caixa))
             db->refresh();

@@ -412,7 +412,7 @@ std::optional<double> LeCaixaNumero(QLineEdit* caixa)
     if (!caixa)
         return std::nullopt;
     if (caixa->text().trimmed().isEmpty()) {
-        avisaUmaVez(caixa, MensagemCaixaVazia(NomeDaCaixa(caixa)));
+        avisaUmaVez(caixa, MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), QStringLiteral("o campo está vazio")));
         return std::nullopt;
     }
     QString motivo;
@@ -441,12 +441,16 @@ SaidaNumero JulgaSaidaNumero(QLineEdit* caixa, bool tinhaValor)
     if (!caixa)
         return {};
     if (TextoSemNumero(caixa->text())) {
-        if (tinhaValor && CaixaPermiteVazio(caixa)) {
+        if (tinhaValor && CaixaPermiteVazio(caixa) && caixa->text().trimmed().isEmpty()) {
             avisaUmaVez(caixa, MensagemValorRemovido(NomeDaCaixa(caixa)));
             return {SaidaNumero::Vazia};
         }
         if (!tinhaValor && caixa->text().trimmed().isEmpty())
             return {SaidaNumero::Vazia};
+        if (tinhaValor && caixa->text().trimmed().isEmpty()) {
+            avisaUmaVez(caixa, MensagemCaixaVazia(NomeDaCaixa(caixa)));
+            return {SaidaNumero::Recusada};
+        }
     }
     if (const auto v = LeCaixaNumero(caixa))
         return {SaidaNumero::Lida, *v};

@@ -78,7 +78,7 @@ bool TextoSemNumero(const QString& texto);
 //   Lida: the number read by the box's rule;
 //   Vazia: the box is empty and may stay so (it was empty, or it may be empty and the user was told);
 //   Recusada: refused with a message naming the box (unreadable text, a lone sign, a box emptied that needs its
-//   value); the caller puts the previous value back and calls VoltaFocoAposRecusa.
+//   value; a lone sign is refused even where the box may be empty); the caller puts the previous value back and calls VoltaFocoAposRecusa.
 struct SaidaNumero {
     enum Tipo { Lida, Vazia, Recusada } tipo = Recusada;
     double valor = 0;

@@ -205,8 +205,8 @@ TEST_P(CaixasNumero, CadaTextoDigitadoFicaComoQueridoOuERecusadoComMensagem)
         if (quer) {
             EXPECT_TRUE(msgs.isEmpty()) << msgs.join('\n').toStdString();
             EXPECT_TRUE(igual(guardado(caixa), quer)) << caixa->text().toStdString();
-        } else if (TextoSemNumero(QString::fromUtf8(d.texto)) && regra.vazio) {
-            // An optional parameter emptied (or left with a lone sign): it is gone, and the user is told.
+        } else if (!*d.texto && regra.vazio) {
+            // An optional parameter emptied: it is gone, and the user is told.
             ASSERT_EQ(msgs.size(), 1);
             EXPECT_TRUE(msgs[0].contains(nome) && msgs[0].contains(QStringLiteral("removido"))) << msgs[0].toStdString();
             EXPECT_TRUE(caixa->text().isEmpty());

@@ -2,6 +2,8 @@
 // parameters typed into its boxes, the run, the totals shown, the results grid, its print and its workbook.
 
 #include <gtest/gtest.h>
+#include "ui/KeyRules.h"
+#include "db/Dataset.h"
 
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -326,9 +328,12 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
 
     for (const char* n : {"EditJuros", "EditJuros2", "EditJuros3", "EditMulta", "EditMultav", "EditHonorarios",
                           "EditHonorariosSentenca"})
-        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 6) << n;
+        // Wide enough for the longest text they take ("-100,00" is never cut to "-100,0"): four integer digits.
+        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, 4) << n;
     for (const char* n : {"EditHonorariosv", "EditOutros1v", "EditOutros2v"})
-        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 18) << n;
+        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, Dataset::DigitosMoeda) << n;
+    for (const char* n : {"EditJuros", "EditMultav", "EditHonorariosv"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), ComprimentoMaximo(RegraDaCaixa(filho<QLineEdit>(w, n)))) << n;
     for (const char* n : {"EditOutros1", "EditOutros2"})
         EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 18) << n;
 
@@ -389,7 +394,12 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     filho<QLineEdit>(w, "MaskEditUltima")->setCursorPosition(0);
     QTest::keyClicks(filho<QLineEdit>(w, "MaskEditUltima"), "15102024");
     EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), "15/10/2024");
-    digita(filho<QLineEdit>(w, "EditJuros"), "1x");   // letters are dropped
+    digita(filho<QLineEdit>(w, "EditJuros"), "1x");   // a letter is kept and the text refused on leaving
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"1x\" não é um valor numérico válido")))
+        << dialogs->lastMessage().toStdString();
+    dialogs->log.clear();
+    digita(filho<QLineEdit>(w, "EditJuros"), "1");
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "1,00");
     digita(filho<QLineEdit>(w, "EditJuros2"), "1");
     filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(0);
