@@ -46,7 +46,7 @@ QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, in
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(maximo > 6 ? 150 : 90);
     InstalaFiltroNumero(e);
-    DefineRegraNumero(e, 2, maximo > 6 ? Dataset::DigitosMoeda : 4);
+    DefineRegraNumero(e, 2, maximo > 6 ? Dataset::DigitosMoeda : 6);
     PermiteVazio(e);
     e->installEventFilter(this);
     return e;

@@ -48,7 +48,7 @@ protected:
     // The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program
     // writes back in the box's display format, which may be longer ("1234,5" typed in six characters shows
     // "1234,50").
-    // A right-aligned number box, short (`maximo` 6: a rate, a percentage or the fixed fine, four integer digits) or
+    // A right-aligned number box, short (`maximo` 6: a rate, a percentage or the fixed fine, six integer digits) or
     // long (an amount a currency field holds), with the number key rule and this window's exit rule. Its width
     // fits the longest text its rule takes; an empty box is a parameter not used (the run counts it as 0).
     QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);

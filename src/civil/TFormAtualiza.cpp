@@ -500,7 +500,7 @@ QGroupBox* TFormAtualiza::montaQuadroPericiais()
     EditHonorariosPericiais->setObjectName(QStringLiteral("EditHonorariosPericiais"));
     EditHonorariosPericiais->setFixedWidth(90);
     // Read by no run, but typed as the other percentages are: judged by the reader when it is left.
-    ConfiguraCaixaNumero(EditHonorariosPericiais, SinalNegativo::Aceita, 2, 4);
+    ConfiguraCaixaNumero(EditHonorariosPericiais, SinalNegativo::Aceita, 2, 6);
     PermiteVazio(EditHonorariosPericiais);
     gper->addWidget(EditHonorariosPericiais);
     gper->addWidget(new QLabel(QStringLiteral("%"), periciais));

@@ -268,14 +268,14 @@ void TFormAtualizaFGTS::montaCaixasNumero()
 {
     ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
     // The run uses no negative interest or fee (it would print one it did not apply): those boxes refuse the sign.
-    // The bank's final balance may be negative. Rates and percentages take four integer digits, amounts what a
+    // The bank's final balance may be negative. Rates and percentages take six integer digits, amounts what a
     // currency field holds; an empty box is a parameter not used.
     const struct {
         QLineEdit* caixa;
         SinalNegativo sinal;
         int inteiros;
-    } caixas[] = {{EditJuros, SinalNegativo::Recusa, 4},
-                  {EditHonorarios, SinalNegativo::Recusa, 4},
+    } caixas[] = {{EditJuros, SinalNegativo::Recusa, 6},
+                  {EditHonorarios, SinalNegativo::Recusa, 6},
                   {EditHonorariosv, SinalNegativo::Recusa, Dataset::DigitosMoeda},
                   {EditSaldoFinalCEF, SinalNegativo::Aceita, Dataset::DigitosMoeda}};
     for (const auto& c : caixas) {

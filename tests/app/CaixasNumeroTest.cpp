@@ -48,10 +48,10 @@ struct Regra {
 
 const Regra Quantia{true, 2, 13, true};          // an amount parameter of a calculation window
 const Regra QuantiaSemSinal{false, 2, 13, true};
-const Regra Taxa{true, 4, 4, true};              // a rate "##0.00##"
-const Regra TaxaSemSinal{false, 4, 4, true};
-const Regra Percentual{true, 2, 4, true};        // a fine or fee "##0.00"
-const Regra PercentualSemSinal{false, 2, 4, true};
+const Regra Taxa{true, 4, 6, true};              // a rate "##0.00##" in a six-character box of the original
+const Regra TaxaSemSinal{false, 4, 6, true};
+const Regra Percentual{true, 2, 6, true};        // a fine or fee "##0.00"
+const Regra PercentualSemSinal{false, 2, 6, true};
 
 // One box of one window. `abre` opens the window (through the menu or as its module opens it) and returns it.
 struct Caixa {

@@ -499,9 +499,10 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     digita(w->MaskEditUltima, "30042010");
     digita(w->MaskEditJurosData, "01012030");
     digita(w->EditJuros2, "");
-    c.dialogs->clear();   // the emptied rate is told as removed: the run counts it as 0
     w->BitBtnProcessar->click();
-    ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
+    // The emptied rate is told as removed (the run counts it as 0), and nothing else is said.
+    for (const QString& m : c.dialogs->messages())
+        EXPECT_TRUE(m.contains(QStringLiteral("foi removido"))) << m.toStdString();
     const auto& rs = w->ParcelaMemData();
     ASSERT_EQ(rs.size(), 2u);
     EXPECT_DOUBLE_EQ(rs[0].Corrigido, 1500.0);

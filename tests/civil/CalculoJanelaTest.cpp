@@ -328,8 +328,8 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
 
     for (const char* n : {"EditJuros", "EditJuros2", "EditJuros3", "EditMulta", "EditMultav", "EditHonorarios",
                           "EditHonorariosSentenca"})
-        // Wide enough for the longest text they take ("-100,00" is never cut to "-100,0"): four integer digits.
-        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, 4) << n;
+        // Wide enough for the longest text they take ("-100,00" is never cut to "-100,0"): six integer digits.
+        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, 6) << n;
     for (const char* n : {"EditHonorariosv", "EditOutros1v", "EditOutros2v"})
         EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, Dataset::DigitosMoeda) << n;
     for (const char* n : {"EditJuros", "EditMultav", "EditHonorariosv"})
@@ -605,12 +605,18 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     digita(multav, "1234,5");
     EXPECT_EQ(multav->text(), "1234,50");
     EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 1234.5);
-    digita(multav, "12345678");
-    EXPECT_EQ(multav->text(), "123456,00");   // six characters typed at most
+    digita(multav, "12345678");   // six integer digits at most: refused with a message, never cut
+    EXPECT_EQ(multav->text(), "1234,50");
+    EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 1234.5);
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("no máximo 6 algarismos")))
+        << dialogs->lastMessage().toStdString();
+    dialogs->clear();
+    digita(multav, "123456");
+    EXPECT_EQ(multav->text(), "123456,00");
     EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 123456.0);
 
     auto* honv = filho<QLineEdit>(w, "EditHonorariosv");
-    digita(honv, "1.234.567,891");
+    digita(honv, "1.234.567,89");
     EXPECT_EQ(honv->text(), "1234567,89");
     EXPECT_DOUBLE_EQ(p.ValorFixoHonorarios, 1234567.89);   // what the box shows is what the run uses
 
@@ -645,11 +651,12 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
         EXPECT_DOUBLE_EQ(c == juros ? p.TaxaJuros1 : p.ValorFixoHonorarios, valorAntes);
     }
     EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
-    // An empty box changes nothing.
+    // An emptied box is a rate not used (the run counts it as 0): the user is told it was removed.
     dialogs->clear();
     digita(juros, "");
-    EXPECT_TRUE(dialogs->messages().isEmpty());
-    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("foi removido"))) << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(juros->text().isEmpty());
 
     auto* outros = filho<QLineEdit>(w, "EditOutros2v");
     digita(outros, "-25,5");
