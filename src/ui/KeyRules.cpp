@@ -242,6 +242,14 @@ protected:
     }
 };
 
+// The box's width follows its rule. Set only when it changes: setting it puts the text back and loses the cursor
+// and the selection.
+void ajustaLargura(QLineEdit* caixa)
+{
+    if (const int n = ComprimentoMaximo(RegraDaCaixa(caixa)); caixa->maxLength() != n)
+        caixa->setMaxLength(n);
+}
+
 void instalaFiltroEntrada(QLineEdit* caixa)
 {
     // Marked by a property: the filter has no meta-object of its own for findChild to tell it apart.
@@ -338,7 +346,7 @@ void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal)
     }
     caixa->setProperty(kRecusaMenos, sinal == SinalNegativo::Recusa);
     instalaFiltroEntrada(caixa);
-    caixa->setMaxLength(ComprimentoMaximo(RegraDaCaixa(caixa)));
+    ajustaLargura(caixa);
 }
 
 void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)
@@ -348,7 +356,7 @@ void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)
     caixa->setProperty(kDecimais, decimais);
     caixa->setProperty(kInteiros, inteiros);
     instalaFiltroEntrada(caixa);
-    caixa->setMaxLength(ComprimentoMaximo(RegraDaCaixa(caixa)));
+    ajustaLargura(caixa);
 }
 
 RegraNumero RegraDaCaixa(const QLineEdit* caixa)
