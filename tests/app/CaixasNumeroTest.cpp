@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SuporteApp.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "beneficio/TFormAtualizaCJF.h"
@@ -34,6 +35,7 @@
 #include <memory>
 
 using namespace quintara;
+using namespace suporteapp;
 
 namespace {
 
@@ -103,22 +105,6 @@ std::optional<double> esperado(const Digitado& d, const Regra& r)
     return d.valor;
 }
 
-void processa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
 
 void digita(QLineEdit* caixa, const QString& texto)
 {
@@ -157,15 +143,8 @@ class CaixasNumero : public ::testing::TestWithParam<Caixa> {};
 // naming the box, the old value back and the focus still in the box. Nothing is rescaled by a dropped key.
 TEST_P(CaixasNumero, CadaTextoDigitadoFicaComoQueridoOuERecusadoComMensagem)
 {
-    testsupport::freshDatabase();
-    installDatasetErrorReporter();
     ScriptedDialogsGuard dialogs;
-    AppState::instance().reset();
-    registerModules();
-    {
-        QSqlQuery q(Database::connection());
-        ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')"));
-    }
+    ASSERT_TRUE(programaComUmCaso());
     TFormMenu menu(pastaComSkin());
     menu.show();
     processa();
@@ -296,5 +275,58 @@ INSTANTIATE_TEST_SUITE_P(
         Caixa{"Preferencias", "DBEditJuros", {false, -1, 15, false},
               dialogo<TFormPreferencia>([] { return new TFormPreferencia; })}),
     [](const ::testing::TestParamInfo<Caixa>& i) { return std::string(i.param.janela) + "_" + i.param.nome; });
+
+} // namespace
+
+namespace {
+
+// No entry is saved without its value, nor with a value other than the one its box shows: "Salvar" with the box
+// left empty, "Salvar" pressed while the box still holds "10.50", and "Sim" to the question on closing.
+TEST(CaixasNumeroGravacao, NenhumaParcelaGravadaSemOValorQueACaixaMostra)
+{
+    ScriptedDialogsGuard dialogs;
+    ASSERT_TRUE(programaComUmCaso());
+    auto parcelas = [] {
+        QSqlQuery q(Database::connection());
+        return q.exec("SELECT COUNT(*) FROM PARCELA") && q.next() ? q.value(0).toInt() : -1;
+    };
+    TFormMenu menu(pastaComSkin());
+    menu.show();
+    processa();
+    menu.formActivate();
+    QWidget* registro = registroComNovaParcela(menu);
+    ASSERT_TRUE(registro);
+    QApplication::setActiveWindow(registro->window());
+    auto* valor = registro->findChild<QLineEdit*>("EditValor");
+    auto* salvar = registro->findChild<QToolButton*>("BotaoSalvar");
+
+    salvar->click();
+    EXPECT_EQ(parcelas(), 0);
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("\"Valor\" está vazio"))) << dialogs->lastMessage().toStdString();
+
+    valor->setFocus(Qt::OtherFocusReason);
+    processa();
+    QTest::keyClicks(valor, QStringLiteral("10.50"));
+    dialogs->log.clear();
+    salvar->click();
+    processa();
+    EXPECT_EQ(parcelas(), 0);
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages()[0].startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Valor")))
+        << dialogs->messages().join('\n').toStdString();
+
+    // Emptied and the window closed with "Sim": the question is asked, nothing is saved without a value.
+    valor->setFocus(Qt::OtherFocusReason);
+    processa();
+    QTest::keyClick(valor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(valor, Qt::Key_Backspace);
+    dialogs->log.clear();
+    dialogs->answers.enqueue(true);
+    menu.close();
+    processa();
+    EXPECT_EQ(parcelas(), 0);
+    EXPECT_FALSE(dialogs->messages().isEmpty());
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SuporteApp.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -35,28 +36,14 @@
 #include <QScrollBar>
 
 using namespace quintara;
+using namespace suporteapp;
 
 namespace {
 
 // What a 1366x768 laptop leaves to a maximised window: the screen less a task bar and the window's title.
 const QSize Laptop(1366, 768 - 40 - 30);
 
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
 
-void processa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // What the screen shows (under a real display server), or the window drawn by itself.
 QPixmap foto(QWidget& janela)
@@ -322,15 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
 {
     for (bool grava : {true, false}) {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
         ScriptedDialogsGuard dialogs;
-        AppState::instance().reset();
-        registerModules();
-        {
-            QSqlQuery q(Database::connection());
-            ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')"));
-        }
+        ASSERT_TRUE(programaComUmCaso());
         TFormMenu menu(pastaComSkin());
         menu.resize(Laptop);
         menu.show();
