@@ -150,11 +150,16 @@ bool ModeloParcelasFin::setData(const QModelIndex& i, const QVariant& valor, int
         }
         l.data = *d;
     } else {
-        const auto n = LeValorFormatado(texto);
-        if (!n) {
-            Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+        // Read by the one reader; the message names the column as a box's message names the box.
+        QString motivo;
+        const auto lido = LeNumeroDigitado(texto, &motivo);
+        if (!lido) {
+            Dialogs::instance().message(
+                MensagemNumeroInvalido(headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString(), texto, motivo),
+                MsgIcon::Error);
             return false;
         }
+        const std::optional<double> n = static_cast<double>(*lido);
         switch (i.column()) {
         case ColSaldo: l.SaldoDevedor = *n; break;
         case ColPrestacao: l.Prestacao = *n; break;

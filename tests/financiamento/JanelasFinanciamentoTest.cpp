@@ -451,6 +451,11 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     auto* grade = j.x<QTableView>("DBGridParcelas");
     ASSERT_TRUE(grade->model()->setData(grade->model()->index(3, ModeloParcelasFin::ColPago), QStringLiteral("Não")));
     EXPECT_EQ(grade->model()->index(1, ModeloParcelasFin::ColSaldo).data().toString(), "921,15");
+    // A cell edited with a dot is refused, naming its column: 10.50 never becomes 1050.
+    EXPECT_FALSE(grade->model()->setData(grade->model()->index(1, ModeloParcelasFin::ColJuros), QStringLiteral("10.50")));
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Juros: ")))
+        << j.dialogs->lastMessage().toStdString();
+    EXPECT_EQ(grade->model()->index(1, ModeloParcelasFin::ColSaldo).data().toString(), "921,15");
 
     // To a civil case.
     j.clica("BitBtnExportarCorrecao");
