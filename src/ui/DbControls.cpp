@@ -237,6 +237,7 @@ bool DbLineEdit::podeGravar()
     // Only a box being typed in can show a text its field does not hold.
     if (!hasFocus() || !isEnabled() || !m_ds || !m_ds->isOpen() || !isNumber(typeOf(m_ds, m_field)))
         return true;
+    EsqueceRecusa(this);   // every save refused is told
     if (TextoSemNumero(text())) {
         if (m_valorAoEntrar.isNull() || CaixaPermiteVazio(this))
             return true;

@@ -487,6 +487,12 @@ bool FocoVoltando(const QWidget* caixa) { return caixa && caixa->property(kFocoV
 
 bool CaixaJaRecusada(const QLineEdit* caixa) { return caixa && caixa->property(kRecusada).isValid(); }
 
+void EsqueceRecusa(QLineEdit* caixa)
+{
+    if (caixa)
+        caixa->setProperty(kRecusada, QVariant());
+}
+
 void LimpaAoSair(QLineEdit* caixa, int decimais, int inteiros)
 {
     if (!caixa)

@@ -63,6 +63,8 @@ void DefineNomeCaixa(QWidget* caixa, const QString& nome);
 std::optional<double> LeCaixaNumero(QLineEdit* caixa);
 // Whether a message about this box's text was already shown since the focus last entered it.
 bool CaixaJaRecusada(const QLineEdit* caixa);
+// A new question about the same text (a save asked again): its refusal is told again.
+void EsqueceRecusa(QLineEdit* caixa);
 // The width of a number box: one more character than the longest text its rule reads ("R$ -9.999.999.999.999,99"
 // for a currency amount), so that a paste the box cuts to its width is never read as a shorter number.
 int ComprimentoMaximo(const RegraNumero& regra);

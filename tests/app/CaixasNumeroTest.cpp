@@ -316,6 +316,17 @@ TEST(CaixasNumeroGravacao, NenhumaParcelaGravadaSemOValorQueACaixaMostra)
     EXPECT_TRUE(dialogs->messages()[0].startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Valor")))
         << dialogs->messages().join('\n').toStdString();
 
+    // "Duplicar" asks to save the entry first: "Sim" is refused the same way, and nothing is copied.
+    dialogs->log.clear();
+    dialogs->answers.enqueue(true);
+    registro->findChild<QToolButton*>("BotaoDuplicar")->click();
+    processa();
+    EXPECT_EQ(parcelas(), 0);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Gravar Novo Registro ?"});
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages()[0].startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Valor")))
+        << dialogs->messages().join('\n').toStdString();
+
     // Emptied and the window closed with "Sim": the question is asked, nothing is saved without a value.
     valor->setFocus(Qt::OtherFocusReason);
     processa();
