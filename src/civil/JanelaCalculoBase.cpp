@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -42,12 +43,11 @@ QLineEdit* JanelaCalculoBase::novaCaixaNumero(QWidget* pai, const char* nome, in
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setValidator(new LimiteDigitacao(maximo, e));
-    e->setProperty("limiteDigitacao", maximo);
     e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(maximo > 6 ? 130 : 70);
+    e->setMaximumWidth(maximo > 6 ? 150 : 90);
     InstalaFiltroNumero(e);
-    DefineRegraNumero(e, 2, Dataset::DigitosMoeda);
+    DefineRegraNumero(e, 2, maximo > 6 ? Dataset::DigitosMoeda : 6);
+    PermiteVazio(e);
     e->installEventFilter(this);
     return e;
 }
@@ -204,9 +204,13 @@ void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, d
 
 bool JanelaCalculoBase::eventFilter(QObject* alvo, QEvent* e)
 {
+    if (e->type() == QEvent::FocusIn)
+        if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa) &&
+                                                          static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+            m_textoAoEntrar.insert(caixa, caixa->text());
     if (e->type() == QEvent::FocusOut)
         if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa))
-            saiCaixaNumero(caixa);
+            saiCaixaNumero(caixa, static_cast<QFocusEvent*>(e)->reason());
     return QWidget::eventFilter(alvo, e);
 }
 
@@ -242,28 +246,44 @@ int JanelaCalculoBase::casasDa(QLineEdit* caixa) const
     return i == m_caixas.cend() ? 2 : i->casas;
 }
 
-void JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa)
+QString JanelaCalculoBase::textoAoEntrar(QLineEdit* caixa) const
 {
-    if (caixa->text().isEmpty())
-        return;
-    double* variavel = variavelDa(caixa);
-    const std::optional<double> v = LeCaixaNumero(caixa);
-    if (!v) {
-        // The parameter keeps its value, and the box shows it again.
-        if (variavel)
-            caixa->setText(FormatFloat(formatoDa(caixa), *variavel));
-        return;
-    }
-    if (variavel)
-        *variavel = *v;
-    caixa->setText(FormatFloat(formatoDa(caixa), *v));
+    if (const auto i = m_textoAoEntrar.constFind(caixa); i != m_textoAoEntrar.cend())
+        return *i;
+    const double* variavel = variavelDa(caixa);
+    return variavel ? FormatFloat(formatoDa(caixa), *variavel) : QString();
 }
 
-void JanelaCalculoBase::saiCaixaEmFoco(bool soSeAlterada)
+bool JanelaCalculoBase::saiCaixaNumero(QLineEdit* caixa, Qt::FocusReason razao)
+{
+    double* variavel = variavelDa(caixa);
+    const QString antes = textoAoEntrar(caixa);
+    const SaidaNumero s = JulgaSaidaNumero(caixa, !antes.trimmed().isEmpty());
+    switch (s.tipo) {
+    case SaidaNumero::Lida:
+        if (variavel)
+            *variavel = s.valor;
+        caixa->setText(FormatFloat(formatoDa(caixa), s.valor));
+        break;
+    case SaidaNumero::Vazia:
+        caixa->clear();   // the run counts an empty box as 0
+        break;
+    case SaidaNumero::Recusada:
+        // The parameter keeps its value, and the box shows what it showed before.
+        caixa->setText(antes);
+        VoltaFocoAposRecusa(caixa, razao);
+        return false;
+    }
+    m_textoAoEntrar.insert(caixa, caixa->text());
+    return true;
+}
+
+bool JanelaCalculoBase::saiCaixaEmFoco(bool soSeAlterada)
 {
     if (auto* atual = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         atual && variavelDa(atual) && (!soSeAlterada || atual->isModified()))
-        saiCaixaNumero(atual);
+        return saiCaixaNumero(atual);
+    return true;
 }
 
 bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ignora)
@@ -272,8 +292,7 @@ bool JanelaCalculoBase::numerosValidos(const std::function<bool(QLineEdit*)>& ig
         if (caixa->text().isEmpty() || (ignora && ignora(caixa)))
             continue;
         if (!LeCaixaNumero(caixa)) {
-            if (double* variavel = variavelDa(caixa))
-                caixa->setText(FormatFloat(formatoDa(caixa), *variavel));
+            caixa->setText(textoAoEntrar(caixa));
             caixa->setFocus();
             return false;
         }
@@ -293,8 +312,8 @@ void JanelaCalculoBase::vigia(std::function<QString()> valor) { m_execucao.vigia
 
 bool JanelaCalculoBase::caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora)
 {
-    saiCaixaEmFoco(true);
-    return numerosValidos(ignora);
+    // A refused box stops the run: it would otherwise go on with the value the box has just given back.
+    return saiCaixaEmFoco(true) && numerosValidos(ignora);
 }
 
 } // namespace quintara

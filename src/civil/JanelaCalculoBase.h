@@ -48,17 +48,9 @@ protected:
     // The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program
     // writes back in the box's display format, which may be longer ("1234,5" typed in six characters shows
     // "1234,50").
-    class LimiteDigitacao : public QValidator {
-    public:
-        LimiteDigitacao(int maximo, QObject* pai) : QValidator(pai), m_maximo(maximo) {}
-        State validate(QString& texto, int&) const override { return texto.size() > m_maximo ? Invalid : Acceptable; }
-
-    private:
-        int m_maximo;
-    };
-
-    // A right-aligned number box that takes at most `maximo` characters (kept as property "limiteDigitacao"),
-    // with the number key filter and this window's exit rule.
+    // A right-aligned number box, short (`maximo` 6: a rate, a percentage or the fixed fine, six integer digits) or
+    // long (an amount a currency field holds), with the number key rule and this window's exit rule. Its width
+    // fits the longest text its rule takes; an empty box is a parameter not used (the run counts it as 0).
     QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);
 
     // Fills the grid of a case box: the case identification and its "..." button on the first row, the case's
@@ -107,11 +99,15 @@ protected:
     double* variavelDa(QLineEdit* caixa) const;
     QString formatoDa(QLineEdit* caixa) const;
     int casasDa(QLineEdit* caixa) const;
-    // An emptied box leaves its parameter as it was; a text that is no number is reported and kept for correction.
-    void saiCaixaNumero(QLineEdit* caixa);
+    // The box's exit rule (JulgaSaidaNumero): a number read sets its parameter and is shown in the box's format; an
+    // emptied box stays empty (the run counts it as 0, the user is told); anything else is refused with a message,
+    // the box shows its earlier text and keeps the focus. False when refused.
+    bool saiCaixaNumero(QLineEdit* caixa, Qt::FocusReason razao = Qt::OtherFocusReason);
+    // What a box showed when the focus entered it (what a refused text gives way to).
+    QString textoAoEntrar(QLineEdit* caixa) const;
     // A button pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first, so
     // the run uses what the box shows (soSeAlterada: only when its text was edited).
-    void saiCaixaEmFoco(bool soSeAlterada);
+    bool saiCaixaEmFoco(bool soSeAlterada);
     // A box left with something that is not a number would run with the parameter's older value, which the box
     // does not show: the first such box, in the order they were listed, is reported and focused, and the run
     // waits. ignora: boxes that do not count for this run.
@@ -142,6 +138,7 @@ private:
     };
     QHash<QLineEdit*, CaixaNumero> m_caixas;
     QList<QLineEdit*> m_ordemCaixas;
+    QHash<QLineEdit*, QString> m_textoAoEntrar;
     bool m_quadroFixo;
     bool m_fechando = false;
     bool m_novoLigado = false;

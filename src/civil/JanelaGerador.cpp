@@ -137,8 +137,9 @@ bool JanelaGerador::eventFilter(QObject* alvo, QEvent* evento)
                 break;
             if (s.antes)
                 s.antes();
-            // A mouse click goes where it was aimed; keyboard moves are redirected once the move is done.
-            if (razao == Qt::MouseFocusReason || !s.destino)
+            // A mouse click goes where it was aimed, and so does a move by the program (the focus given back to a
+            // refused box); keyboard moves are redirected once the move is done.
+            if ((razao != Qt::TabFocusReason && razao != Qt::BacktabFocusReason) || !s.destino)
                 break;
             QPointer<QWidget> destino = s.destino;
             std::vector<QWidget*> vizinhos = s.vizinhos;
@@ -147,6 +148,9 @@ bool JanelaGerador::eventFilter(QObject* alvo, QEvent* evento)
                 if (!destino || !isVisible())
                     return;
                 if (std::find(vizinhos.begin(), vizinhos.end(), atual) != vizinhos.end())
+                    return;
+                // A refused box takes the focus back.
+                if (std::any_of(vizinhos.begin(), vizinhos.end(), [](QWidget* w) { return FocoVoltando(w); }))
                     return;
                 if (atual != destino)
                     destino->setFocus(Qt::OtherFocusReason);

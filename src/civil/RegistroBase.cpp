@@ -93,12 +93,14 @@ protected:
                     m_ds->setValue(m_campo, m_valorAoEntrar);
                     m_caixa->refresh();
                     Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+                    VoltaFocoAposRecusa(m_caixa, razao);
                 } else {
                     // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
                     // the box and says why.
-                    LeCaixaNumero(m_caixa);
+                    JulgaSaidaNumero(m_caixa, !m_valorAoEntrar.isNull());
                     m_ds->setValue(m_campo, m_valorAoEntrar);
                     m_caixa->refresh();
+                    VoltaFocoAposRecusa(m_caixa, razao);
                 }
             }
         }
@@ -205,6 +207,16 @@ bool valorNaoNegativo(Dataset& ds, const QString& campo)
             return true;
     }
     Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+    return false;
+}
+
+// An entry is never saved without its value (the "Salvar" button, the question on leaving or closing, a copy).
+bool valorPresente(Dataset& ds, const QString& campo, const QString& nome)
+{
+    if (!ds.value(campo).isNull())
+        return true;
+    Dialogs::instance().message(
+        QStringLiteral("O campo \"%1\" está vazio: informe o valor antes de gravar !!").arg(nome), MsgIcon::Error);
     return false;
 }
 
@@ -798,7 +810,7 @@ void RegistroBase::ligaDataJuros(QLineEdit* caixaData, Dataset* ds, QLineEdit* c
 }
 
 void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, const QString& campo,
-                                  const QString& campoData, int decimais)
+                                  const QString& campoData, int decimais, bool obrigatorio)
 {
     InstalaFiltroNumero(caixa, SinalNegativo::Recusa);
     DefineRegraNumero(caixa, decimais, RegraDaCaixa(caixa).inteiros);
@@ -806,6 +818,8 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
         DefineNomeCaixa(caixa, QStringLiteral("Valor"));
     // A check of every post of the table, whatever hooks the module sets on it.
     ds->addPostCheck(caixa, [ds, campo] { return valorNaoNegativo(*ds, campo); });
+    if (obrigatorio)
+        ds->addPostCheck(caixa, [ds, campo, caixa] { return valorPresente(*ds, campo, NomeDaCaixa(caixa)); });
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
 }
 

@@ -124,9 +124,11 @@ public:
     // it); on entering it, `rotulo` (when given) reads "Valor " + the currency symbol at
     // the row's `campoData`; on leaving it the label returns to "Valor" and, while the table is being edited,
     // the text cleaned by LimpaNumero is stored in `campo` (a text without a number: a message, and the field
-    // keeps the value it had on entering the box).
+    // keeps the value it had on entering the box, and the focus comes back to it). With `obrigatorio`, no row is
+    // saved while the field is empty.
     void ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, const QString& campo = QStringLiteral("Valor"),
-                        const QString& campoData = QStringLiteral("DataInicial"), int decimais = 2);
+                        const QString& campoData = QStringLiteral("DataInicial"), int decimais = 2,
+                        bool obrigatorio = true);
     // The calculated kind name "Principal" / "Custas" / "Deduções" (empty for other kinds, and while a row is
     // inserted when `vazioAoInserir`).
     static void adicionaMostraTipo(Dataset* ds, bool vazioAoInserir = false);

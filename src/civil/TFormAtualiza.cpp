@@ -498,10 +498,10 @@ QGroupBox* TFormAtualiza::montaQuadroPericiais()
     auto* gper = new QHBoxLayout(periciais);
     EditHonorariosPericiais = new QLineEdit(periciais);
     EditHonorariosPericiais->setObjectName(QStringLiteral("EditHonorariosPericiais"));
-    EditHonorariosPericiais->setValidator(new LimiteDigitacao(6, EditHonorariosPericiais));
-    EditHonorariosPericiais->setProperty("limiteDigitacao", 6);
-    EditHonorariosPericiais->setFixedWidth(70);
-    InstalaFiltroNumero(EditHonorariosPericiais);
+    EditHonorariosPericiais->setFixedWidth(90);
+    // Read by no run, but typed as the other percentages are: judged by the reader when it is left.
+    ConfiguraCaixaNumero(EditHonorariosPericiais, SinalNegativo::Aceita, 2, 6);
+    PermiteVazio(EditHonorariosPericiais);
     gper->addWidget(EditHonorariosPericiais);
     gper->addWidget(new QLabel(QStringLiteral("%"), periciais));
     const QStringList incidencias = {QStringLiteral("Padrão"),

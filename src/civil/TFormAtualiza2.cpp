@@ -158,14 +158,7 @@ void TFormAtualiza2::montaQuadroParcelas(QBoxLayout* raiz)
 // A rate, fine or fee box of this window.
 QLineEdit* TFormAtualiza2::caixaParametro(QWidget* pai, const char* nome, int maximo)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    // No length limit: the display format written back may be longer than what was typed.
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(maximo > 6 ? 130 : 70);
-    InstalaFiltroNumero(e);
-    e->installEventFilter(this);
-    return e;
+    return novaCaixaNumero(pai, nome, maximo);
 }
 
 // "Tabela": the index table, closed months, target date and fine.

@@ -65,6 +65,10 @@ std::optional<Partes> separa(QStringView bruto, QString* motivo)
             // A thousands mark needs one to three digits before the first one and exactly three between.
             if (i == inicio || (comPonto ? grupo != 3 : grupo > 3))
                 return falha(QStringLiteral("o ponto só separa milhares, de três em três algarismos"));
+            // "0.500" or "00.123" are decimals typed with a dot, not thousands: a number never starts with a zero
+            // group.
+            if (!comPonto && p.inteiros.startsWith(u'0'))
+                return falha(QStringLiteral("o ponto só separa milhares e não vem depois de um zero à esquerda"));
             comPonto = true;
             grupo = 0;
         } else if (c == u',') {
@@ -205,23 +209,15 @@ std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero&
     // Decimals are digits only: any but "0" makes a fraction.
     if (regra.decimais == 0 && p->decimais.count(u'0') != p->decimais.size())
         return falha(QStringLiteral("o campo só aceita números inteiros"));
+    // More decimals than the field keeps are refused rather than rounded or cut: zeros after them change nothing.
     Partes q = *p;
     if (regra.decimais >= 0 && q.decimais.size() > regra.decimais) {
-        // Rounded on the digits themselves, so that "1,005" gives 1,01 whatever the binary value of 1,005.
-        const bool sobe = q.decimais[regra.decimais] >= u'5';
-        QString algarismos = q.inteiros + q.decimais.left(regra.decimais);
-        if (sobe) {
-            int i = algarismos.size() - 1;
-            for (; i >= 0 && algarismos[i] == u'9'; --i)
-                algarismos[i] = u'0';
-            if (i >= 0)
-                algarismos[i] = QChar(algarismos[i].unicode() + 1);
-            else
-                algarismos.prepend(u'1');
-        }
-        q.inteiros = algarismos.left(algarismos.size() - regra.decimais);
-        q.decimais = algarismos.right(regra.decimais);
-        q.temVirgula = regra.decimais > 0;
+        const QString alem = q.decimais.mid(regra.decimais);
+        if (alem.count(u'0') != alem.size())
+            return falha(regra.decimais == 0
+                             ? QStringLiteral("o campo só aceita números inteiros")
+                             : QStringLiteral("o campo guarda no máximo %1 casas decimais").arg(regra.decimais));
+        q.decimais = q.decimais.left(regra.decimais);
     }
     const auto v = LeNumeroBRLongo(canonico(q));
     if (!v)
@@ -237,6 +233,31 @@ QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const 
     if (!motivo.isEmpty())
         m += QStringLiteral(": %1").arg(motivo);
     return m + QStringLiteral(" !!");
+}
+
+namespace {
+// A box's name in quotes (some names already carry them).
+QString entreAspas(const QString& nome)
+{
+    return nome.startsWith(u'"') && nome.endsWith(u'"') && nome.size() > 1 ? nome : u'"' + nome + u'"';
+}
+} // namespace
+
+QString MensagemCaixaVazia(const QString& onde)
+{
+    return QStringLiteral("O campo %1 não pode ficar vazio: o valor anterior foi mantido !!").arg(entreAspas(onde));
+}
+
+QString MensagemValorRemovido(const QString& onde)
+{
+    return QStringLiteral("O valor do campo %1 foi removido !!").arg(entreAspas(onde));
+}
+
+QString MensagemCaixaCheia(const QString& onde, int maximo)
+{
+    return QStringLiteral("O campo %1 aceita no máximo %2 caracteres: a tecla não foi aceita !!")
+        .arg(entreAspas(onde))
+        .arg(maximo);
 }
 
 QString MensagemResultadoNaoFinito()

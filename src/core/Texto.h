@@ -10,7 +10,8 @@ namespace quintara {
 //   blanks around; an optional "R$" before the number (blanks after it); an optional "-" before the digits
 //   (or before "R$"); digits with "." only as a thousands separator between groups of three ("1.234.567",
 //   never "1.5" or "10.50"); at most one "," followed by the decimals ("1234,56", ",5", "12,").
-// Refused: letters and other signs ("12a"), a second "," ("1,2,3"), a misplaced ".", a lone "-" or ",",
+// Refused: letters and other signs ("12a"), a second "," ("1,2,3"), a misplaced "." (also after a leading zero
+// group: "0.500", "00.123"), a lone "-" or ",",
 // an empty text, more than 18 digits. `motivo` (when given) receives a short Portuguese reason.
 std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo = nullptr);
 
@@ -36,13 +37,20 @@ struct RegraNumero {
 };
 
 // A box's text read by its rule: LeNumeroDigitado, then a "-" the box refuses, a fraction in a whole-number box
-// ("1,5" never becomes 2) or more integer digits than the field holds are refused with a reason. An accepted
-// value is rounded half away from zero to the box's decimals, which is what the box then shows and stores.
+// ("1,5" never becomes 2), more integer digits than the field holds or more decimals than it keeps ("1,234567" in a
+// four-decimal box) are refused with a reason; nothing is rounded or cut on the way in.
 std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero& regra, QString* motivo = nullptr);
 
 // The message for a box or cell whose text was refused by LeNumeroDigitado (or by its sign rule):
 // names the place, repeats the text and says why.
 QString MensagemNumeroInvalido(const QString& onde, const QString& texto, const QString& motivo);
+
+// A number box that was emptied (or left with a lone sign) where a value is needed: it gets its value back.
+QString MensagemCaixaVazia(const QString& onde);
+// A number box that may be empty was emptied: what it held is gone.
+QString MensagemValorRemovido(const QString& onde);
+// A key typed into a box that already holds as many characters as it takes.
+QString MensagemCaixaCheia(const QString& onde, int maximo);
 
 // The message of a run that produced a value that is not a finite number (NaN or infinity, from a rate or a term
 // beyond what the arithmetic holds): the run stops and nothing of it is shown, stored, exported or printed.

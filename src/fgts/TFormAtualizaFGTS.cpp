@@ -185,13 +185,11 @@ void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
     hon->addWidget(new QLabel(QStringLiteral("Honorarios"), this));
     EditHonorarios = new QLineEdit(this);
     EditHonorarios->setObjectName(QStringLiteral("EditHonorarios"));
-    EditHonorarios->setMaxLength(6);
     EditHonorarios->setFixedWidth(60);
     hon->addWidget(EditHonorarios);
     hon->addWidget(new QLabel(QStringLiteral(" %  ou"), this));
     EditHonorariosv = new QLineEdit(this);
     EditHonorariosv->setObjectName(QStringLiteral("EditHonorariosv"));
-    EditHonorariosv->setMaxLength(18);
     EditHonorariosv->setFixedWidth(100);
     hon->addWidget(EditHonorariosv);
     hon->addWidget(new QLabel(QStringLiteral("Incidência"), this));
@@ -209,8 +207,6 @@ void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
     hon->addWidget(LabelSaldoFinalCEF);
     EditSaldoFinalCEF = new QLineEdit(this);
     EditSaldoFinalCEF->setObjectName(QStringLiteral("EditSaldoFinalCEF"));
-    // Room for a balance in the millions with its cents.
-    EditSaldoFinalCEF->setMaxLength(18);
     EditSaldoFinalCEF->setFixedWidth(100);
     hon->addWidget(EditSaldoFinalCEF);
     mostraSaldoFinalCEF(0);
@@ -260,7 +256,6 @@ void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
     auto* gj = new QHBoxLayout(GroupBoxJuros);
     EditJuros = new QLineEdit(GroupBoxJuros);
     EditJuros->setObjectName(QStringLiteral("EditJuros"));
-    EditJuros->setMaxLength(6);
     gj->addWidget(EditJuros);
     gj->addWidget(new QLabel(QStringLiteral("%"), GroupBoxJuros));
     cbxtaxajuros = new QComboBox(GroupBoxJuros);
@@ -276,10 +271,22 @@ void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
 void TFormAtualizaFGTS::montaCaixasNumero()
 {
     ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
-    for (QLineEdit* c : {EditJuros, EditHonorarios, EditHonorariosv, EditSaldoFinalCEF}) {
-        InstalaFiltroNumero(c, SinalNegativo::Aceita);
-        DefineRegraNumero(c, 2, Dataset::DigitosMoeda);
-        c->installEventFilter(this);
+    // The run uses no negative interest or fee (it would print one it did not apply): those boxes refuse the sign.
+    // The bank's final balance may be negative. Rates and percentages take six integer digits, amounts what a
+    // currency field holds; an empty box is a parameter not used.
+    const struct {
+        QLineEdit* caixa;
+        SinalNegativo sinal;
+        int inteiros;
+    } caixas[] = {{EditJuros, SinalNegativo::Recusa, 6},
+                  {EditHonorarios, SinalNegativo::Recusa, 6},
+                  {EditHonorariosv, SinalNegativo::Recusa, Dataset::DigitosMoeda},
+                  {EditSaldoFinalCEF, SinalNegativo::Aceita, Dataset::DigitosMoeda}};
+    for (const auto& c : caixas) {
+        InstalaFiltroNumero(c.caixa, c.sinal);
+        DefineRegraNumero(c.caixa, 2, c.inteiros);
+        PermiteVazio(c.caixa);
+        c.caixa->installEventFilter(this);
     }
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
     caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
@@ -440,8 +447,9 @@ void TFormAtualizaFGTS::roda()
     Dialogs& d = Dialogs::instance();
     AppState& app = AppState::instance();
     ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
-    // A box still being typed in counts as left.
-    saiCaixaEmFoco(false);
+    // A box still being typed in counts as left; a refused one stops the run.
+    if (!saiCaixaEmFoco(false))
+        return;
 
     struct Fim {
         TFormAtualizaFGTS* w;

@@ -78,7 +78,6 @@ QLineEdit* novaCaixaNumero(QWidget* janela, const char* nome, SinalNegativo sina
 {
     auto* e = new QLineEdit(janela);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(6);
     InstalaFiltroNumero(e, sinal);
     e->installEventFilter(janela);
     LimpaAoSair(e, decimais, 6);
@@ -151,11 +150,16 @@ bool ModeloParcelasFin::setData(const QModelIndex& i, const QVariant& valor, int
         }
         l.data = *d;
     } else {
-        const auto n = LeValorFormatado(texto);
-        if (!n) {
-            Dialogs::instance().message(QStringLiteral("'%1' não é um valor numérico válido").arg(texto), MsgIcon::Error);
+        // Read by the one reader; the message names the column as a box's message names the box.
+        QString motivo;
+        const auto lido = LeNumeroDigitado(texto, &motivo);
+        if (!lido) {
+            Dialogs::instance().message(
+                MensagemNumeroInvalido(headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString(), texto, motivo),
+                MsgIcon::Error);
             return false;
         }
+        const std::optional<double> n = static_cast<double>(*lido);
         switch (i.column()) {
         case ColSaldo: l.SaldoDevedor = *n; break;
         case ColPrestacao: l.Prestacao = *n; break;
@@ -299,6 +303,7 @@ void TFormAtualizaFin::montaParametros(QVBoxLayout* v)
     gpar->addWidget(LabelInflacao, 0, 3);
     EditInflacao = novaCaixaNumero(this, "EditInflacao");
     DefineNomeCaixa(EditInflacao, QStringLiteral("\"Taxa de inflação estimada\""));
+    PermiteVazio(EditInflacao);   // only the Gauss plan needs it
     gpar->addWidget(EditInflacao, 1, 3);
     parametros->addLayout(gpar);
     parametros->addWidget(montaCarencia());
@@ -313,6 +318,7 @@ QGroupBox* TFormAtualizaFin::montaCarencia()
     gc->addWidget(new QLabel(QStringLiteral("Meses"), GroupBoxCarencia), 0, 0);
     EditMeses = novaCaixaNumero(this, "EditMeses", SinalNegativo::Recusa, 0);
     DefineNomeCaixa(EditMeses, QStringLiteral("\"Meses\""));
+    PermiteVazio(EditMeses);   // no grace period
     EditMeses->setParent(GroupBoxCarencia);
     EditMeses->setText(QStringLiteral("0"));
     gc->addWidget(EditMeses, 1, 0);

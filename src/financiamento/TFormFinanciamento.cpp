@@ -131,7 +131,7 @@ TFormFinanciamento::PaginaSistema TFormFinanciamento::montaPagina(const QString&
         g->addWidget(l, 0, coluna);
         g->addWidget(e, 1, coluna);
         // No negative amounts; the typed text is cleaned ("1.234,56" is 1234,56) when the box is left.
-        ligaCaixaValor(e, nullptr, m_parcela, campo, QStringLiteral("DataInicial"), 2);
+        ligaCaixaValor(e, nullptr, m_parcela, campo, QStringLiteral("DataInicial"), 2, false);
         return e;
     };
     p.EditValorBem = caixa(QStringLiteral("Vlr. do bem"), QStringLiteral("ValorBem"), 0);

@@ -11,14 +11,13 @@
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
+#include "ui/KeyRules.h"
 #include "ui/Dialogs.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -141,15 +140,21 @@ void TFormProcessoLEASING::montaPaginaDados()
     texto(QStringLiteral("Valor VRG a Vista"), QStringLiteral("ValorVRGVista"), emReais);
     texto(QStringLiteral("Valor Financiado"), QStringLiteral("ValorFinanciado"), emReais, true);
     texto(QStringLiteral("Tarifa Financiada"), QStringLiteral("TarifaFinanciada"), emReais);
-    texto(QStringLiteral("Vida Util do bem"), QStringLiteral("VidaUtilBem"))->setValidator(new QIntValidator(0, 100, p));
-    texto(QStringLiteral("Quantidade de Parcelas"), QStringLiteral("QtdParcelas"))
-        ->setValidator(new QIntValidator(MinParcelasLeasing, MaxParcelasLeasing, p));
-    // The rates are kept to four decimals: edited with all of them, so an edit never cuts a stored rate.
+    // Whole numbers without sign (the number of instalments is checked against its range when the schedule is
+    // made). Every key reaches the box's reader, which refuses a letter, a fraction or a sign with a message.
+    for (const auto& [rotulo, campo] : {std::pair{QStringLiteral("Vida Util do bem"), QStringLiteral("VidaUtilBem")},
+                                        std::pair{QStringLiteral("Quantidade de Parcelas"), QStringLiteral("QtdParcelas")}}) {
+        DbLineEdit* e = texto(rotulo, campo);
+        InstalaFiltroNumero(e, SinalNegativo::Recusa);
+        DefineRegraNumero(e, 0, 3);
+    }
+    // The rates are kept to four decimals (what the field holds): edited with all of them, so an edit never cuts a
+    // stored rate, and a fifth decimal is refused with a message rather than cut.
     for (const auto& [rotulo, campo] : {std::pair{QStringLiteral("Juros a Apropriar"), QStringLiteral("JurosApropriar")},
                                         std::pair{QStringLiteral("Juros da Parcela"), QStringLiteral("JurosParcela")}}) {
         DbLineEdit* e = texto(rotulo, campo, taxa);
         e->setDecimals(-1);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}(,[0-9]{0,4})?")), p));
+        DefineRegraNumero(e, 4, 9);
     }
     texto(QStringLiteral("VRG Mensal"), QStringLiteral("VRGMensal"), emReais, true);
     texto(QStringLiteral("Contra Prestação Mensal"), QStringLiteral("ContraPrestacaoMensal"), emReais, true);

@@ -133,8 +133,10 @@ DbLineEdit* TFormPreferencia::caixaInteiro(const QString& nome, const QString& c
 {
     auto* c = new DbLineEdit(m_prefer, campo);
     c->setObjectName(nome);
-    // Account numbers and digits: whole numbers that fit the field.
-    c->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), c));
+    // Account numbers and digits: whole numbers of up to nine digits, without sign. Judged when the box is left,
+    // so a letter or a mark is refused with a message instead of dropped.
+    InstalaFiltroNumero(c, SinalNegativo::Recusa);
+    DefineRegraNumero(c, 0, 9);
     c->setMaximumWidth(110);
     return c;
 }
@@ -456,31 +458,30 @@ bool TFormPreferencia::eventFilter(QObject* alvo, QEvent* e)
             if (e->type() == QEvent::FocusIn)
                 m_valorAoEntrar.insert(caixa, m_prefer->isOpen() ? m_prefer->value(it->campo) : QVariant());
             else if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-                saiDaCaixaNumero(caixa);
+                saiDaCaixaNumero(caixa, static_cast<QFocusEvent*>(e)->reason());
         }
     }
     return QDialog::eventFilter(alvo, e);
 }
 
-bool TFormPreferencia::saiDaCaixaNumero(QLineEdit* caixa)
+bool TFormPreferencia::saiDaCaixaNumero(QLineEdit* caixa, std::optional<Qt::FocusReason> razao)
 {
     auto it = m_numeros.constFind(caixa);
     if (it == m_numeros.constEnd() || !m_prefer->isOpen() || !m_prefer->isEditing())
         return true;
     const CaixaNumero c = *it;
-    const QString digitado = caixa->text();
-    const bool vazio = digitado.trimmed().isEmpty();
-    // The box's rule (sign, decimals, digits) reports a refused text itself, naming the box.
-    const std::optional<double> v = vazio ? std::nullopt : LeCaixaNumero(caixa);
+    // The box's rule (sign, decimals, digits) reports a refused text itself, naming the box; an emptied box is told
+    // that it keeps its value.
+    const QVariant antes = m_valorAoEntrar.value(caixa, m_prefer->value(c.campo));
+    const SaidaNumero s = JulgaSaidaNumero(caixa, !antes.isNull());
+    const std::optional<double> v = s.tipo == SaidaNumero::Lida ? std::optional<double>(s.valor) : std::nullopt;
     if (!v) {
         // The field keeps the value it had when the box was entered.
-        const QVariant antes = m_valorAoEntrar.value(caixa, m_prefer->value(c.campo));
         m_prefer->setValue(c.campo, antes);
         if (auto* db = qobject_cast<DbLineEdit*>(caixa))
             db->refresh();
-        if (vazio)
-            Dialogs::instance().message(QStringLiteral("Informe um número: o campo não pode ficar vazio."),
-                                        MsgIcon::Error);
+        if (razao)
+            VoltaFocoAposRecusa(caixa, *razao);
         return false;
     }
     m_prefer->setValue(c.campo, *v);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QVariant>
+#include <optional>
 
 class QGridLayout;
 class QGroupBox;
@@ -40,7 +41,8 @@ public:
 
     // The step of a number box when it is left: cleaned, converted and stored. False (with a message, the field
     // keeping its previous value) when the text is not a number or a refused negative.
-    bool saiDaCaixaNumero(QLineEdit* caixa);
+    // `razao`: how the focus left the box (none: applied before a toolbar action).
+    bool saiDaCaixaNumero(QLineEdit* caixa, std::optional<Qt::FocusReason> razao = std::nullopt);
 
 protected:
     void done(int r) override;

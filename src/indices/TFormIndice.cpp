@@ -17,6 +17,7 @@
 #include "ui/RecordToolbar.h"
 #include "ui/TableOps.h"
 
+#include <QApplication>
 #include <QAbstractTableModel>
 #include <QChart>
 #include <QChartView>
@@ -595,15 +596,25 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
         QChar c;
         if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
             return QWidget::eventFilter(alvo, e);
-        const bool digito = c.isDigit();
-        if (alvo == m_editAno || alvo == m_editDivisor || alvo == m_editCodigo)
-            return !digito;
+        // The year and the code take digits only: another key is refused with a word, never dropped. The divisor
+        // and the value boxes keep every key for their reader, which judges the text when the box is left (the
+        // sign only where the table is of percentages).
+        if ((alvo == m_editAno || alvo == m_editCodigo) && !c.isDigit()) {
+            Dialogs::instance().message(
+                QStringLiteral("O campo \"%1\" aceita só algarismos: a tecla \"%2\" não foi aceita !!")
+                    .arg(NomeDaCaixa(static_cast<QWidget*>(alvo)), c),
+                MsgIcon::Error);
+            return true;
+        }
         if (alvo == m_editValor || alvo == m_editVariacao)
-            return c == u'-' && tipoAtual() != QLatin1String("P");
+            InstalaFiltroNumero(static_cast<QLineEdit*>(alvo),
+                                tipoAtual() == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa);
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
-    } else if (alvo == m_editVariacao && e->type() == QEvent::FocusOut && !saidaPassageira(e)) {
-        // Leaving the variation box settles the row as leaving the value box does.
+    } else if (alvo == m_editVariacao && e->type() == QEvent::FocusOut && !saidaPassageira(e) &&
+               QApplication::focusWidget() != m_editValor) {
+        // Leaving the variation box settles the row as leaving the value box does; going back to the value box
+        // (which a refused value does by itself) settles nothing yet.
         gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
     } else {
         saiuDaCaixaValor(alvo, e);

@@ -263,6 +263,8 @@ QGroupBox* TFormAtualizaPoup::montaMulta()
     auto* gm = new QGridLayout(multa);
     gm->addWidget(new QLabel(QStringLiteral("Multa"), multa), 0, 0);
     EditMulta = novaCaixaNumero(multa, "EditMulta", 6);
+    // The correction applies no negative fine (and the statement would print one): the box refuses the sign.
+    InstalaFiltroNumero(EditMulta, SinalNegativo::Recusa);
     gm->addWidget(EditMulta, 0, 1);
     gm->addWidget(new QLabel(QStringLiteral("%"), multa), 0, 2);
     gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
@@ -520,8 +522,7 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
 void TFormAtualizaPoup::BitBtnProcessarClick()
 {
     // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    saiCaixaEmFoco(false);
-    if (!numerosValidos())
+    if (!saiCaixaEmFoco(false) || !numerosValidos())
         return;
 
     DadosPoupanca dados;

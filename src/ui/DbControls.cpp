@@ -97,17 +97,26 @@ DbLineEdit::DbLineEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
         case FieldType::Float: DefineRegraNumero(this, -1, 15); break;
         default: break;
         }
+        // The number key rule: every typed character reaches the reader, the keypad's decimal key types ",".
+        if (isNumber(f->type))
+            InstalaFiltroNumero(this);
     }
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::typed);
     follow(this, ds, field);
+    // However the record is saved (a toolbar button that does not take the focus, a shortcut, the question on
+    // closing), it never goes with a value other than the one the box being typed in shows.
+    if (ds && isNumber(typeOf(ds, field)))
+        ds->addPostCheck(this, [this] { return podeGravar(); });
     refresh();
 }
 
 void DbLineEdit::setDecimals(int d)
 {
     m_decimals = d;
-    if (isNumber(typeOf(m_ds, m_field)))
-        DefineRegraNumero(this, d, RegraDaCaixa(this).inteiros);
+    // A currency field keeps ten-thousandths: a box shown "as typed" still takes no more than four decimals.
+    const FieldType t = typeOf(m_ds, m_field);
+    if (isNumber(t))
+        DefineRegraNumero(this, d < 0 && t == FieldType::Currency ? 4 : d, RegraDaCaixa(this).inteiros);
 }
 
 void DbLineEdit::setDisplayFormatter(ValueFormatter f)
@@ -203,20 +212,55 @@ void DbLineEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     // A number box's exit rule: what it shows afterwards is what the field holds. A refused text is reported,
-    // naming the box, and the field keeps the value it had on entering it.
-    const QString t = text().trimmed();
-    const bool mudou = m_ds && m_ds->isOpen() &&
+    // naming the box, the field keeps the value it had on entering it and the focus comes back.
+    const bool numero = m_ds && m_ds->isOpen() && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field));
+    const bool mudou = numero &&
                        (m_ds->value(m_field) != m_valorAoEntrar ||
                         (text() != editText() && (!m_display || text() != m_display(m_ds->value(m_field)))));
-    if (mudou && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field)) && !t.isEmpty() && t != QLatin1String("-")) {
+    bool recusado = false;
+    if (mudou || (numero && TextoSemNumero(text()) && !m_valorAoEntrar.isNull())) {
         m_writing = true;
-        if (const auto v = LeCaixaNumero(this))
-            m_ds->setValue(m_field, *v);
+        const SaidaNumero s = JulgaSaidaNumero(this, !m_valorAoEntrar.isNull());
+        if (s.tipo == SaidaNumero::Lida)
+            m_ds->setValue(m_field, s.valor);
+        else if (s.tipo == SaidaNumero::Vazia)
+            m_ds->setValue(m_field, QVariant());
         else
             m_ds->setValue(m_field, m_valorAoEntrar);
+        recusado = s.tipo == SaidaNumero::Recusada;
         m_writing = false;
     }
     refresh();
+    if (recusado)
+        VoltaFocoAposRecusa(this, e->reason());
+}
+
+bool DbLineEdit::podeGravar()
+{
+    // Only a box being typed in can show a text its field does not hold.
+    if (!hasFocus() || !isEnabled() || !m_ds || !m_ds->isOpen() || !isNumber(typeOf(m_ds, m_field)))
+        return true;
+    EsqueceRecusa(this);   // every save refused is told
+    if (TextoSemNumero(text())) {
+        if (m_valorAoEntrar.isNull() || CaixaPermiteVazio(this))
+            return true;
+        // The entry is not saved without its value: the box gets it back and the user decides again.
+        LeCaixaNumero(this);
+        m_writing = true;
+        m_ds->setValue(m_field, m_valorAoEntrar);
+        m_writing = false;
+        refresh();
+        return false;
+    }
+    if (text() == editText() || (m_display && text() == m_display(m_ds->value(m_field))))
+        return true;
+    if (const auto v = LeCaixaNumero(this)) {
+        m_writing = true;
+        m_ds->setValue(m_field, *v);
+        m_writing = false;
+        return true;
+    }
+    return false;
 }
 
 // ---- DbDateEdit ----

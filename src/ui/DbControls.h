@@ -43,6 +43,7 @@ protected:
 
 private:
     void typed(const QString& text);
+    bool podeGravar();
     QString editText() const;
     QPointer<Dataset> m_ds;
     QString m_field;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTimer>
 #include <QValidator>
 
 namespace quintara {
@@ -80,44 +81,67 @@ struct MoveFoco : QWidget {
     }
 };
 
-class FiltroNumero : public QObject {
-public:
-    FiltroNumero(QObject* pai, bool aceitaMenos) : QObject(pai), m_aceitaMenos(aceitaMenos) {}
-
-protected:
-    bool eventFilter(QObject* alvo, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return QObject::eventFilter(alvo, e);
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const QString t = k->text();
-        if (t.isEmpty())
-            return false;
-        for (QChar c : t) {
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                continue;  // Backspace, Enter, Tab, Escape, Delete
-            if (c >= u'0' && c <= u'9')
-                continue;
-            if (c == u',')
-                continue;
-            if (c == u'-' && m_aceitaMenos)
-                continue;
-            return true;  // refused
-        }
-        return false;
-    }
-
-private:
-    bool m_aceitaMenos;
-};
-
 const char* const kRecusaMenos = "quintaraRecusaMenos";
 const char* const kDecimais = "quintaraDecimais";
 const char* const kInteiros = "quintaraInteiros";
 const char* const kNome = "nomeCaixa";
 const char* const kRecusada = "quintaraTextoRecusado";
+const char* const kPermiteVazio = "quintaraPermiteVazio";
+const char* const kFiltroNumero = "quintaraFiltroNumero";
+const char* const kFocoVoltando = "quintaraFocoVoltando";
+const char* const kCheia = "quintaraCaixaCheia";
+
+// Tells the user once about a box's text (several exit rules may look at the same text on one exit).
+void avisaUmaVez(QLineEdit* caixa, const QString& mensagem)
+{
+    if (const QVariant ja = caixa->property(kRecusada); ja.isValid() && ja.toString() == caixa->text())
+        return;
+    caixa->setProperty(kRecusada, caixa->text());
+    Dialogs::instance().message(mensagem, MsgIcon::Error);
+}
+
+// Every character typed into a number box stays in it, so that the one reader judges the whole text when the box
+// is left (a "." or a letter dropped here would rescale the number without a word). Only two keys are handled:
+// the keypad's decimal key types the decimal comma, and a key that would not fit the box is refused with a message
+// (the box would otherwise drop it silently).
+class FiltroNumero : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        auto* caixa = qobject_cast<QLineEdit*>(alvo);
+        if (!caixa || e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(alvo, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        if ((k->modifiers() & Qt::KeypadModifier) && (k->key() == Qt::Key_Period || k->key() == Qt::Key_Comma) &&
+            k->text() != QLatin1String(",")) {
+            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, k->modifiers() & ~Qt::KeypadModifier,
+                              QStringLiteral(","), k->isAutoRepeat());
+            QCoreApplication::sendEvent(caixa, &virgula);
+            return true;
+        }
+        int imprimiveis = 0;
+        for (QChar c : k->text())
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+                ++imprimiveis;
+        if (imprimiveis == 0 || caixa->isReadOnly())
+            return false;
+        const int ocupados = int(caixa->text().size() - caixa->selectedText().size());
+        if (ocupados + imprimiveis > caixa->maxLength()) {
+            // Told once for a full box, not for every key that follows.
+            if (caixa->property(kCheia).toString() != caixa->text()) {
+                caixa->setProperty(kCheia, caixa->text());
+                Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
+            }
+            return true;
+        }
+        return false;
+    }
+};
 
 QString limpaRotulo(QString t)
 {
@@ -176,19 +200,24 @@ protected:
             return QObject::eventFilter(alvo, e);
         if (e->type() == QEvent::FocusIn) {
             m_anterior = m_caixa->text();
-        } else if (e->type() == QEvent::FocusOut && !m_caixa->text().trimmed().isEmpty()) {
-            if (const auto v = LeCaixaNumero(m_caixa)) {
+        } else if (e->type() == QEvent::FocusOut) {
+            const SaidaNumero s = JulgaSaidaNumero(m_caixa, !m_anterior.trimmed().isEmpty());
+            if (s.tipo == SaidaNumero::Lida) {
                 const RegraNumero r = RegraDaCaixa(m_caixa);
                 // Two decimals always shown, further ones when they are there (the program's "##0.00##").
                 QString mascara = QStringLiteral("0");
                 if (r.decimais > 0)
                     mascara += u'.' + QString(qMin(r.decimais, 2), u'0') + QString(qMax(r.decimais - 2, 0), u'#');
-                const QString lido = r.decimais >= 0 ? FormatFloat(mascara, *v) : LimpaNumero(m_caixa->text());
+                const QString lido = r.decimais >= 0 ? FormatFloat(mascara, s.valor) : LimpaNumero(m_caixa->text());
                 if (lido != m_caixa->text())
                     m_caixa->setText(lido);
                 m_anterior = lido;
+            } else if (s.tipo == SaidaNumero::Vazia) {
+                m_caixa->clear();
+                m_anterior.clear();
             } else {
                 m_caixa->setText(m_anterior);
+                VoltaFocoAposRecusa(m_caixa, static_cast<QFocusEvent*>(e)->reason());
             }
         }
         return QObject::eventFilter(alvo, e);
@@ -212,6 +241,14 @@ protected:
         return QObject::eventFilter(alvo, e);
     }
 };
+
+// The box's width follows its rule. Set only when it changes: setting it puts the text back and loses the cursor
+// and the selection.
+void ajustaLargura(QLineEdit* caixa)
+{
+    if (const int n = ComprimentoMaximo(RegraDaCaixa(caixa)); caixa->maxLength() != n)
+        caixa->setMaxLength(n);
+}
 
 void instalaFiltroEntrada(QLineEdit* caixa)
 {
@@ -303,9 +340,13 @@ void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal)
 {
     if (!caixa)
         return;
-    caixa->installEventFilter(new FiltroNumero(caixa, sinal == SinalNegativo::Aceita));
+    if (!caixa->property(kFiltroNumero).toBool()) {
+        caixa->setProperty(kFiltroNumero, true);
+        caixa->installEventFilter(new FiltroNumero(caixa));
+    }
     caixa->setProperty(kRecusaMenos, sinal == SinalNegativo::Recusa);
     instalaFiltroEntrada(caixa);
+    ajustaLargura(caixa);
 }
 
 void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)
@@ -315,6 +356,7 @@ void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)
     caixa->setProperty(kDecimais, decimais);
     caixa->setProperty(kInteiros, inteiros);
     instalaFiltroEntrada(caixa);
+    ajustaLargura(caixa);
 }
 
 RegraNumero RegraDaCaixa(const QLineEdit* caixa)
@@ -362,22 +404,94 @@ QString NomeDaCaixa(const QWidget* caixa)
     return nome;
 }
 
+int ComprimentoMaximo(const RegraNumero& regra)
+{
+    const int inteiros = qMax(1, regra.inteiros);
+    // "R$ ", the sign (judged by the reader), the digits and their marks, the comma and the decimals.
+    int n = 3 + 1 + inteiros + (inteiros - 1) / 3;
+    if (regra.decimais != 0)
+        n += 1 + (regra.decimais > 0 ? regra.decimais : 18);
+    // One more: a longer paste, which the box cuts to its width, is then still too long to be read as a number.
+    return n + 1;
+}
+
 std::optional<double> LeCaixaNumero(QLineEdit* caixa)
 {
     if (!caixa)
         return std::nullopt;
+    if (caixa->text().trimmed().isEmpty()) {
+        avisaUmaVez(caixa, MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), QStringLiteral("o campo está vazio")));
+        return std::nullopt;
+    }
     QString motivo;
     if (const auto v = LeNumeroDaCaixa(caixa->text(), RegraDaCaixa(caixa), &motivo))
         return static_cast<double>(*v);
-    // Several exit rules may look at the same text on one exit: the user hears about it once.
-    if (const QVariant ja = caixa->property(kRecusada); !ja.isValid() || ja.toString() != caixa->text()) {
-        caixa->setProperty(kRecusada, caixa->text());
-        Dialogs::instance().message(MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), motivo), MsgIcon::Error);
-    }
+    avisaUmaVez(caixa, MensagemNumeroInvalido(NomeDaCaixa(caixa), caixa->text(), motivo));
     return std::nullopt;
 }
 
+void PermiteVazio(QLineEdit* caixa, bool permite)
+{
+    if (caixa)
+        caixa->setProperty(kPermiteVazio, permite);
+}
+
+bool CaixaPermiteVazio(const QLineEdit* caixa) { return caixa && caixa->property(kPermiteVazio).toBool(); }
+
+bool TextoSemNumero(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+SaidaNumero JulgaSaidaNumero(QLineEdit* caixa, bool tinhaValor)
+{
+    if (!caixa)
+        return {};
+    if (TextoSemNumero(caixa->text())) {
+        if (tinhaValor && CaixaPermiteVazio(caixa) && caixa->text().trimmed().isEmpty()) {
+            avisaUmaVez(caixa, MensagemValorRemovido(NomeDaCaixa(caixa)));
+            return {SaidaNumero::Vazia};
+        }
+        if (!tinhaValor && caixa->text().trimmed().isEmpty())
+            return {SaidaNumero::Vazia};
+        if (tinhaValor && caixa->text().trimmed().isEmpty()) {
+            avisaUmaVez(caixa, MensagemCaixaVazia(NomeDaCaixa(caixa)));
+            return {SaidaNumero::Recusada};
+        }
+    }
+    if (const auto v = LeCaixaNumero(caixa))
+        return {SaidaNumero::Lida, *v};
+    return {SaidaNumero::Recusada};
+}
+
+void VoltaFocoAposRecusa(QLineEdit* caixa, Qt::FocusReason razao)
+{
+    // A message box or a menu that took the focus for a moment is not the user moving on.
+    if (!caixa || razao == Qt::ActiveWindowFocusReason || razao == Qt::PopupFocusReason)
+        return;
+    const QPointer<QLineEdit> c(caixa);
+    const QPointer<QWidget> seguinte(QApplication::focusWidget());
+    caixa->setProperty(kFocoVoltando, true);
+    QTimer::singleShot(0, caixa, [c, seguinte] {
+        if (!c)
+            return;
+        c->setProperty(kFocoVoltando, QVariant());
+        // Only while the focus is still where the exit left it: a later move by the user or the program stands.
+        if (c->isVisible() && c->isEnabled() && QApplication::focusWidget() == seguinte.data())
+            c->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool FocoVoltando(const QWidget* caixa) { return caixa && caixa->property(kFocoVoltando).toBool(); }
+
 bool CaixaJaRecusada(const QLineEdit* caixa) { return caixa && caixa->property(kRecusada).isValid(); }
+
+void EsqueceRecusa(QLineEdit* caixa)
+{
+    if (caixa)
+        caixa->setProperty(kRecusada, QVariant());
+}
 
 void LimpaAoSair(QLineEdit* caixa, int decimais, int inteiros)
 {

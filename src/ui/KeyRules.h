@@ -41,10 +41,11 @@ private:
     QPointer<QWidget> m_janela;
 };
 
-// The number boxes' key filter: digits, "," and Backspace, and "-" unless it is refused (the entry values of
-// the case registers and the preferences' rates). Other printable keys are dropped; moving, deleting,
-// clipboard shortcuts, Enter and Tab pass. Pasted and dropped text is not filtered here: the box's exit rule
-// (LeCaixaNumero) refuses it, sign included. The sign rule is kept with the box.
+// The number boxes' key rule. Every character typed stays in the box: the box's text is judged as a whole by its
+// number rule when the box is left (LeCaixaNumero), so a "." or a letter is refused there with a message naming the
+// box, never dropped. The keypad's decimal key types the decimal comma; a key beyond the box's width is refused
+// with a message. `sinal` is kept with the box's rule: a box that refuses it reports "-" when it is left. The box
+// gets the width (maxLength) of the longest text its rule takes. Installing again only changes the sign rule.
 enum class SinalNegativo { Aceita, Recusa };
 void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita);
 
@@ -62,10 +63,39 @@ void DefineNomeCaixa(QWidget* caixa, const QString& nome);
 std::optional<double> LeCaixaNumero(QLineEdit* caixa);
 // Whether a message about this box's text was already shown since the focus last entered it.
 bool CaixaJaRecusada(const QLineEdit* caixa);
+// A new question about the same text (a save asked again): its refusal is told again.
+void EsqueceRecusa(QLineEdit* caixa);
+// The width of a number box: one more character than the longest text its rule reads ("R$ -9.999.999.999.999,99"
+// for a currency amount), so that a paste the box cuts to its width is never read as a shorter number.
+int ComprimentoMaximo(const RegraNumero& regra);
 
-// The exit rule of a plain number box: when the focus leaves it, a readable text is shown as it was read
-// (rounded to the box's decimals); a refused one is reported and the box gets back the text it had when the
-// focus entered it. An empty box stays empty.
+// A box whose empty text is a value of its own (an optional parameter: empty means "not used"). Emptying such a
+// box is told ("foi removido"); any other number box gets its previous value back when it is emptied.
+void PermiteVazio(QLineEdit* caixa, bool permite = true);
+bool CaixaPermiteVazio(const QLineEdit* caixa);
+// An empty text or a lone sign: no number at all.
+bool TextoSemNumero(const QString& texto);
+
+// What leaving a number box makes of its text. `tinhaValor`: the box held a value when the focus entered it.
+//   Lida: the number read by the box's rule;
+//   Vazia: the box is empty and may stay so (it was empty, or it may be empty and the user was told);
+//   Recusada: refused with a message naming the box (unreadable text, a lone sign, a box emptied that needs its
+//   value; a lone sign is refused even where the box may be empty); the caller puts the previous value back and calls VoltaFocoAposRecusa.
+struct SaidaNumero {
+    enum Tipo { Lida, Vazia, Recusada } tipo = Recusada;
+    double valor = 0;
+};
+SaidaNumero JulgaSaidaNumero(QLineEdit* caixa, bool tinhaValor);
+// After a refusal on leaving the box: the focus comes back to it (unless the user or the program has moved it on
+// meanwhile, or the focus only went to a message box or a menu).
+void VoltaFocoAposRecusa(QLineEdit* caixa, Qt::FocusReason razao);
+// The focus is on its way back to this box after a refusal: a window that moves the focus on after a box is left
+// leaves it alone.
+bool FocoVoltando(const QWidget* caixa);
+
+// The exit rule of a plain number box (JulgaSaidaNumero): when the focus leaves it, a readable text is shown as it
+// was read; a refused one is reported, the box gets back the text it had when the focus entered it and the focus
+// comes back to it. An emptied box gets its text back unless PermiteVazio.
 // `inteiros`: the integer digits it takes (13: what a currency field holds).
 void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 13);
 

@@ -96,6 +96,14 @@ TEST_P(DigitacaoAposNovo, OQueSeDigitaDeImediatoVaiParaACaixaDaNovaLinha)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.caixa)) << r.nome;
     QTest::keyClicks(nullptr, QString::fromLatin1(r.digitado));   // to whatever has the focus, at once
+    // An entry is never saved without its value: where the row starts at its date, the value is typed next.
+    if (QString::fromLatin1(r.caixa).startsWith(QLatin1String("EditData"))) {
+        auto* valor = t.registro->findChild<QLineEdit*>(
+            QString::fromLatin1(r.tabelaLinhas) == QLatin1String("EXPURGOS") ? "EditValorExpourgos" : "EditValor");
+        ASSERT_NE(valor, nullptr) << r.nome;
+        QTest::mouseClick(valor, Qt::LeftButton);
+        QTest::keyClicks(valor, "100");
+    }
     QTest::mouseClick(t.botao("BotaoSalvar"), Qt::LeftButton);
     processa();
     EXPECT_TRUE(dialogs->messages().isEmpty()) << r.nome << ": " << dialogs->messages().join('\n').toStdString();

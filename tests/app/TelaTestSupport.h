@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "db/Database.h"
 #include "ui/AppState.h"
 #include "ui/TableOps.h"
 
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QSize>
+#include <QSqlQuery>
 #include <QString>
 
 namespace telateste {
@@ -35,6 +37,15 @@ inline void novoPrograma()
     quintara::installDatasetErrorReporter();
     quintara::AppState::instance().reset();
     quintara::registerModules();
+}
+
+// A fresh program with one case ('Z-1', Ana against Beto) to type entries into. False when the case could not be
+// written.
+inline bool programaComUmCaso()
+{
+    novoPrograma();
+    QSqlQuery q(quintara::Database::connection());
+    return q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')");
 }
 
 // Lets the deferred work and deletions run.

@@ -500,7 +500,9 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     digita(w->MaskEditJurosData, "01012030");
     digita(w->EditJuros2, "");
     w->BitBtnProcessar->click();
-    ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
+    // The emptied rate is told as removed (the run counts it as 0), and nothing else is said.
+    for (const QString& m : c.dialogs->messages())
+        EXPECT_TRUE(m.contains(QStringLiteral("foi removido"))) << m.toStdString();
     const auto& rs = w->ParcelaMemData();
     ASSERT_EQ(rs.size(), 2u);
     EXPECT_DOUBLE_EQ(rs[0].Corrigido, 1500.0);
@@ -697,7 +699,7 @@ TEST(TFormGeraParcelas, QuantidadeInvalida)
     g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
     g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
     digita(g.EditQuantidade, QStringLiteral("-2"));
-    EXPECT_EQ(g.EditQuantidade->text(), QStringLiteral("2"));   // "-" is refused
+    EXPECT_EQ(g.EditQuantidade->text(), QStringLiteral("-2"));   // kept for the reader, which refuses it
     g.EditQuantidade->setText(QStringLiteral(","));
     g.BitBtnProcessar->click();
     EXPECT_EQ(b.dialogs->lastMessage(), QStringLiteral("Quantidade de Salários Mínimos inválida !!"));

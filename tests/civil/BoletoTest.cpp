@@ -428,12 +428,12 @@ TEST(Boleto, ItemDoMenuAbreAJanelaModal)
 
 TEST(Boleto, ValorEmCentavosUmaVezNoDocumentoENoCodigoDeBarras)
 {
-    // "2,675" is 2,68 from the moment it is saved: the slip's figures and its bar code carry 268 cents.
+    // 2,68 saved: the slip's figures and its bar code carry 268 cents (a third decimal is refused when typed).
     testsupport::freshDatabase();
     preferenciasBradesco();
     usuario();
     JanelaBoleto j;
-    preencheBoleto(j, "2,675", 321, {"", "", "", ""});
+    preencheBoleto(j, "2,68", 321, {"", "", "", ""});
     EXPECT_DOUBLE_EQ(j.w->TableBoleto()->asFloat("Valor"), 2.68);
     DadosBoleto d;
     QString erro;

@@ -2,6 +2,8 @@
 // parameters typed into its boxes, the run, the totals shown, the results grid, its print and its workbook.
 
 #include <gtest/gtest.h>
+#include "ui/KeyRules.h"
+#include "db/Dataset.h"
 
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -330,9 +332,12 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
 
     for (const char* n : {"EditJuros", "EditJuros2", "EditJuros3", "EditMulta", "EditMultav", "EditHonorarios",
                           "EditHonorariosSentenca"})
-        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 6) << n;
+        // Wide enough for the longest text they take ("-100,00" is never cut to "-100,0"): six integer digits.
+        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, 6) << n;
     for (const char* n : {"EditHonorariosv", "EditOutros1v", "EditOutros2v"})
-        EXPECT_EQ(filho<QLineEdit>(w, n)->property("limiteDigitacao").toInt(), 18) << n;
+        EXPECT_EQ(RegraDaCaixa(filho<QLineEdit>(w, n)).inteiros, Dataset::DigitosMoeda) << n;
+    for (const char* n : {"EditJuros", "EditMultav", "EditHonorariosv"})
+        EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), ComprimentoMaximo(RegraDaCaixa(filho<QLineEdit>(w, n)))) << n;
     for (const char* n : {"EditOutros1", "EditOutros2"})
         EXPECT_EQ(filho<QLineEdit>(w, n)->maxLength(), 18) << n;
 
@@ -393,7 +398,12 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     filho<QLineEdit>(w, "MaskEditUltima")->setCursorPosition(0);
     QTest::keyClicks(filho<QLineEdit>(w, "MaskEditUltima"), "15102024");
     EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), "15/10/2024");
-    digita(filho<QLineEdit>(w, "EditJuros"), "1x");   // letters are dropped
+    digita(filho<QLineEdit>(w, "EditJuros"), "1x");   // a letter is kept and the text refused on leaving
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"1x\" não é um valor numérico válido")))
+        << dialogs->lastMessage().toStdString();
+    dialogs->log.clear();
+    digita(filho<QLineEdit>(w, "EditJuros"), "1");
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "1,00");
     digita(filho<QLineEdit>(w, "EditJuros2"), "1");
     filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(0);
@@ -618,12 +628,18 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     digita(multav, "1234,5");
     EXPECT_EQ(multav->text(), "1234,50");
     EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 1234.5);
-    digita(multav, "12345678");
-    EXPECT_EQ(multav->text(), "123456,00");   // six characters typed at most
+    digita(multav, "12345678");   // six integer digits at most: refused with a message, never cut
+    EXPECT_EQ(multav->text(), "1234,50");
+    EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 1234.5);
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("no máximo 6 algarismos")))
+        << dialogs->lastMessage().toStdString();
+    dialogs->clear();
+    digita(multav, "123456");
+    EXPECT_EQ(multav->text(), "123456,00");
     EXPECT_DOUBLE_EQ(p.ValorFixoMulta, 123456.0);
 
     auto* honv = filho<QLineEdit>(w, "EditHonorariosv");
-    digita(honv, "1.234.567,891");
+    digita(honv, "1.234.567,89");
     EXPECT_EQ(honv->text(), "1234567,89");
     EXPECT_DOUBLE_EQ(p.ValorFixoHonorarios, 1234567.89);   // what the box shows is what the run uses
 
@@ -658,11 +674,12 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
         EXPECT_DOUBLE_EQ(c == juros ? p.TaxaJuros1 : p.ValorFixoHonorarios, valorAntes);
     }
     EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
-    // An empty box changes nothing.
+    // An emptied box is a rate not used (the run counts it as 0): the user is told it was removed.
     dialogs->clear();
     digita(juros, "");
-    EXPECT_TRUE(dialogs->messages().isEmpty());
-    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 2.0);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("foi removido"))) << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(juros->text().isEmpty());
 
     auto* outros = filho<QLineEdit>(w, "EditOutros2v");
     digita(outros, "-25,5");

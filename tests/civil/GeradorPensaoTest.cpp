@@ -133,11 +133,11 @@ TEST_F(GeradorPensaoTest, WindowControlsAndStart)
     for (const char* nome : {"MaskEditPrimeiro", "MaskEditUltimo", "EditQuantidade", "EditHistorico", "Gauge",
                              "BitBtnProcessar", "BitBtnSair"})
         EXPECT_NE(f.findChild<QWidget*>(QString::fromLatin1(nome)), nullptr) << nome;
-    // The quantity takes digits and the comma only.
+    // Every key typed stays in the quantity box, for its reader to judge when the box is left.
     f.EditQuantidade->clear();
     f.EditQuantidade->setFocus();
     QTest::keyClicks(f.EditQuantidade, QStringLiteral("1a.,5-"));
-    EXPECT_EQ(f.EditQuantidade->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(f.EditQuantidade->text(), QStringLiteral("1a.,5-"));
 }
 
 TEST_F(GeradorPensaoTest, BonusExampleWithPreviousMonth)

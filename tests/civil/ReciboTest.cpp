@@ -348,7 +348,8 @@ TEST(Recibo, ValorColadoLidoOuRecusado)
         {"R$ 1.234,56", 1234.56, "1.234,56", false}, {"10.50", 1234.56, "1.234,56", true},
         {"12a", 1234.56, "1.234,56", true},           {"1,2,3", 1234.56, "1.234,56", true},
         {"123.456.789.012.345", 1234.56, "1.234,56", true},
-        {"45.024", 45024.0, "45.024,00", false},      {"0,125", 0.13, ",13", false},   // the receipt's format
+        {"45.024", 45024.0, "45.024,00", false},      {"0,125", 45024.0, "45.024,00", true},   // cents only
+        {"0,13", 0.13, ",13", false},   // the receipt's format
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.colado);
@@ -374,16 +375,16 @@ TEST(Recibo, ValorColadoLidoOuRecusado)
 
 TEST(Recibo, ValorArredondadoAosCentavosUmaVezNosAlgarismosENoExtenso)
 {
-    // The amount is rounded to cents once, when saved: figures and words say the same.
+    // The amount is kept in cents (a third decimal is refused when typed): figures and words say the same.
     struct Caso {
         const char* digitado;
         double guardado;
         const char* valor;
         const char* extenso;
     };
-    for (const Caso& c : {Caso{"2,675", 2.68, "R$ 2,68", "dois reais e sessenta e oito centavos"},
-                          Caso{"1,005", 1.01, "R$ 1,01", "um real e um centavo"},
-                          Caso{"10,994", 10.99, "R$ 10,99", "dez reais e noventa e nove centavos"}}) {
+    for (const Caso& c : {Caso{"2,68", 2.68, "R$ 2,68", "dois reais e sessenta e oito centavos"},
+                          Caso{"1,01", 1.01, "R$ 1,01", "um real e um centavo"},
+                          Caso{"10,99", 10.99, "R$ 10,99", "dez reais e noventa e nove centavos"}}) {
         SCOPED_TRACE(c.digitado);
         testsupport::freshDatabase();
         JanelaRecibo j;

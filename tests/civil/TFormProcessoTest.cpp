@@ -496,7 +496,11 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
     r.clica("BotaoNovo");
     auto* valor = r.x<QLineEdit>("EditValor");
     r.digita("EditValor", "-12a34,56");
-    EXPECT_EQ(valor->text(), "1234,56");   // the keys refused: "-" and letters
+    EXPECT_EQ(valor->text(), "-12a34,56");   // every key stays; the text is refused when the box is left
+    r.sai();
+    EXPECT_FALSE(r.dialogs->messages().isEmpty());
+    EXPECT_TRUE(r.parcela()->isNull("Valor"));
+    r.digita("EditValor", "1234,56");
     r.sai();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 1234.56);
     // Pasted text with thousand marks and a currency sign is cleaned on leaving.
@@ -528,14 +532,16 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
         ASSERT_EQ(r.dialogs->messages().size(), 1);
         EXPECT_TRUE(r.dialogs->lastMessage().startsWith(mensagem)) << r.dialogs->lastMessage().toStdString();
         EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
-        EXPECT_EQ(valor->text(), "2.345,67");
+        // The focus comes back to the box, which then shows the value as it is typed (no thousands marks).
+        EXPECT_EQ(valor->text(), valor->hasFocus() ? "2345,67" : "2.345,67");
     }
     r.dialogs->clear();
     // A box left without a number: a message, and the value stays.
     r.digita("EditValor", "");
     r.sai();
     EXPECT_EQ(r.dialogs->messages().size(), 1);
-    EXPECT_TRUE(r.dialogs->lastMessage().contains("não é um valor numérico válido"));
+    EXPECT_TRUE(r.dialogs->lastMessage().contains("não pode ficar vazio: o valor anterior foi mantido"))
+        << r.dialogs->lastMessage().toStdString();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
     r.clica("BotaoSalvar");
     EXPECT_EQ(conta("SELECT Valor FROM PARCELA"), 23456700);
@@ -622,6 +628,8 @@ TEST(TFormProcesso, SelicNoticeAndFreeInterestName)
     combo->setCurrentIndex(2);
     combo->setEditText(combo->itemText(2));
     EXPECT_EQ(r.parcela()->asString("NomeJuro"), "Remuneratórios");
+    r.digita("EditValor", "20");   // no entry is saved without its value
+    r.sai();
     r.clica("BotaoSalvar");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE NomeJuro IN ('Juros contratual', 'Remuneratórios')"), 2);
 }
@@ -640,7 +648,13 @@ TEST(TFormProcesso, PurgesPage)
     r.digitaData("EditDataExpurgos", QDate(1987, 6, 1));
     r.foco(r.x<QLineEdit>("EditValorExpourgos"));
     EXPECT_EQ(r.x<QLabel>("LabelMoedaExpurgos")->text(), "Valor Cz$");
-    teclas(r.x<QLineEdit>("EditValorExpourgos"), "-26,06");
+    teclas(r.x<QLineEdit>("EditValorExpourgos"), "-26,06");   // kept, and refused when the box is left
+    r.foco(r.x<QLineEdit>("EditDataExpurgos"));
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    EXPECT_TRUE(e->isNull("Valor"));
+    EXPECT_EQ(QApplication::focusWidget(), r.x<QLineEdit>("EditValorExpourgos"));   // the focus came back
+    r.foco(r.x<QLineEdit>("EditValorExpourgos"));
+    teclas(r.x<QLineEdit>("EditValorExpourgos"), "26,06");
     r.foco(r.x<QLineEdit>("EditDataExpurgos"));
     EXPECT_EQ(r.x<QLabel>("LabelMoedaExpurgos")->text(), "Valor");
     EXPECT_DOUBLE_EQ(e->asFloat("Valor"), 26.06);

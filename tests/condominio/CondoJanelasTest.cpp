@@ -290,9 +290,11 @@ TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
         return q.exec() && q.next() ? QDate::fromString(q.value(0).toString(), Qt::ISODate) : QDate();
     };
 
-    // Typed at once after "Novo" and saved with the toolbar, the focus still in the date box.
+    // Typed at once after "Novo", the value next, and saved with the toolbar, the focus back in the date box.
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
     QTest::keyClicks(nullptr, "10022024");
+    digitaNoRegistro(reg, "EditValor", "500");
+    QTest::mouseClick(filho<QLineEdit>(reg, "EditDataInicial"), Qt::LeftButton);
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     EXPECT_EQ(juros("10/02/2024"), dt("10/02/2024"));
@@ -307,6 +309,7 @@ TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
     // Set apart in its own box, it stays, on the new fee and when its due date is corrected.
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
     QTest::keyClicks(nullptr, "10032024");
+    digitaNoRegistro(reg, "EditValor", "500");
     digitaNoRegistro(reg, "EditDataJuros", "01042024");
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     EXPECT_EQ(juros("10/03/2024"), dt("01/04/2024"));

@@ -26,6 +26,9 @@ TEST(LeNumeroDigitado, LeExatamenteOuRecusa)
         {"1234.567", std::nullopt}, {".123", std::nullopt},      {"1.", std::nullopt},
         {"(50,00)", std::nullopt},  {"25,00-", std::nullopt},    {"1e5", std::nullopt},
         {"1234567890123456789", std::nullopt},
+        // A leading zero group is a decimal typed with a dot, never thousands.
+        {"0.500", std::nullopt},    {"-0.125", std::nullopt},    {"00.123", std::nullopt},
+        {"000.123.456", std::nullopt}, {"0,500", 0.5L},          {"100.500", 100500.0L},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada);
@@ -110,11 +113,13 @@ TEST(LeNumeroDaCaixa, RegraDaCaixa)
         std::optional<long double> esperado;
     } casos[] = {
         {"1.234,56", valor, 1234.56L},       {"-250,00", valor, std::nullopt},   {"R$ -1,00", valor, std::nullopt},
-        {"1,005", valor, 1.01L},             {"2,994", valor, 2.99L},            {"9,999", valor, 10.0L},
+        // More decimals than the box keeps are refused, never rounded or cut; zeros beyond them change nothing.
+        {"1,005", valor, std::nullopt},      {"2,994", valor, std::nullopt},     {"9,999", valor, std::nullopt},
+        {"1,2000", valor, 1.2L},             {"1,234567", taxa, std::nullopt},   {"0.5", taxa, std::nullopt},
         {"99.999.999.999.999,99", valor, 99999999999999.99L},  // the reader's part: the Dataset refuses it
         {"123.456.789.012.345", valor, std::nullopt},                            {"0001,5", valor, 1.5L},
         {"1,5", inteiro, std::nullopt},      {"1,0", inteiro, 1.0L},             {"-1", inteiro, std::nullopt},
-        {"1000", inteiro, 1000.0L},          {"123456", inteiro, std::nullopt},  {"-0,12345", taxa, -0.1235L},
+        {"1000", inteiro, 1000.0L},          {"123456", inteiro, std::nullopt},  {"-0,1234", taxa, -0.1234L},
         {"10.50", taxa, std::nullopt},       {"12a", taxa, std::nullopt},        {"1,2,3", taxa, std::nullopt},
     };
     for (const auto& c : casos) {

@@ -380,8 +380,8 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
 {
     Janela j;
     j.data("15/03/2010");
-    // Letters are dropped; a bank balance in the millions fits its box.
-    j.digita("EditJuros", "6a,5");
+    // A bank balance in the millions fits its box.
+    j.digita("EditJuros", "6,5");
     EXPECT_EQ(j.x<QLineEdit>("EditJuros")->text(), "6,50");
     EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().TaxaJuros1, 6.5);
     j.x<QComboBox>("IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(3);

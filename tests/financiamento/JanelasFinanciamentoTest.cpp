@@ -165,7 +165,10 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
     r.digita("EditValorBemSAC", "1.234,56");
     r.digita("EditValorEntradaSAC", "234,56");
-    r.digita("EditValorFinanciadoSAC", "-1000");   // the minus is refused
+    r.digita("EditValorFinanciadoSAC", "-1000");   // the minus stays in the box and is refused on leaving it
+    r.foco(r.x<QLineEdit>("EditValorBemSAC"));
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    r.digita("EditValorFinanciadoSAC", "1000");
     r.digita("EditDataInicialSAC", "10012020");
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
     r.clica("BotaoSalvar");
@@ -332,8 +335,14 @@ TEST(TFormAtualizaFin, AbreNoUltimoProcessoComATaxaDasPreferencias)
     j.w->CarenciaTipoComboBox->setCurrentIndex(0);
     EXPECT_EQ(j.w->EditMeses->text(), "0");
     // Leaving a box cleans the rate.
-    // (six characters at most: the last digit does not go in)
+    // A fifth decimal is refused with a message, never cut.
+    const QString antes = j.w->EditJuros->text();
     j.digita("EditJuros", "1,23456");
+    j.foco(j.w->EditPeriodos);
+    EXPECT_EQ(j.w->EditJuros->text(), antes);
+    EXPECT_TRUE(j.dialogs->lastMessage().contains(QStringLiteral("no máximo 4 casas decimais")))
+        << j.dialogs->lastMessage().toStdString();
+    j.digita("EditJuros", "1,2345");
     j.foco(j.w->EditPeriodos);
     EXPECT_EQ(j.w->EditJuros->text(), "1,2345");
     EXPECT_DOUBLE_EQ(j.w->TaxaJuros1(), 1.2345);
@@ -459,6 +468,11 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     // Row 3 marked unpaid in the grid.
     auto* grade = j.x<QTableView>("DBGridParcelas");
     ASSERT_TRUE(grade->model()->setData(grade->model()->index(3, ModeloParcelasFin::ColPago), QStringLiteral("Não")));
+    EXPECT_EQ(grade->model()->index(1, ModeloParcelasFin::ColSaldo).data().toString(), "921,15");
+    // A cell edited with a dot is refused, naming its column: 10.50 never becomes 1050.
+    EXPECT_FALSE(grade->model()->setData(grade->model()->index(1, ModeloParcelasFin::ColJuros), QStringLiteral("10.50")));
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QStringLiteral("\"10.50\" não é um valor numérico válido em Juros: ")))
+        << j.dialogs->lastMessage().toStdString();
     EXPECT_EQ(grade->model()->index(1, ModeloParcelasFin::ColSaldo).data().toString(), "921,15");
 
     // To a civil case.
@@ -698,10 +712,11 @@ TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
         });
         r.w->TableProcesso()->findKey({"B"});
         r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
-        // An emptied value box: the conversion message, and the field keeps its value.
+        // An emptied value box: the field keeps its value, and the message says so.
         r.digita("EditValorBemPRICE", "");
         r.foco(r.x<QLineEdit>("EditValorEntradaPRICE"));
-        EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")));
+        EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("não pode ficar vazio: o valor anterior foi mantido")))
+            << r.dialogs->lastMessage().toStdString();
         EXPECT_DOUBLE_EQ(r.w->TableParcela()->asFloat("ValorBem"), 5);
         r.w->TableParcela()->cancel();
         r.clica("BotaoSair");
@@ -827,11 +842,13 @@ TEST(TFormProcessoLEASING, TaxaDeQuatroCasasSobreviveAEdicao)
     QTest::keyClick(juros, Qt::Key_Backspace);
     EXPECT_DOUBLE_EQ(r.w->TableProcesso()->asFloat("JurosParcela"), 1.234);
     teclas(juros, "6");
-    // A fifth decimal is not taken.
+    // A fifth decimal goes into the box and is refused, with a message, when the box is left.
     teclas(juros, "7");
-    EXPECT_EQ(juros->text(), "1,2346");
+    EXPECT_EQ(juros->text(), "1,23467");
     r.foco(r.x<QLineEdit>("EditContrato"));
     EXPECT_EQ(juros->text(), "1,2346");
+    EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("no máximo 4 casas decimais")))
+        << r.dialogs->lastMessage().toStdString();
     r.digita("EditContrato", "C-78");
     r.clica("BotaoSalvar");
     EXPECT_EQ(valor("SELECT JurosParcela FROM PROCESSOLEASING").toLongLong(), 12346);
@@ -844,7 +861,7 @@ TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
     Janela<TFormProcessoLEASING> r(contratoLeasing);
     r.clica("BtnGerarParcelas");
     ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
-    // Typed: 0 and 101 are refused on saving; 1000 does not go in.
+    // Typed: 0 and 101 are refused on saving; 1000 is refused when the box is left.
     for (const char* t : {"0", "101"}) {
         r.digita("EditQtdParcelas", t);
         r.clica("BotaoSalvar");
@@ -853,7 +870,10 @@ TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
         r.clica("BotaoCancelar");
     }
     r.digita("EditQtdParcelas", "1000");
-    EXPECT_EQ(r.x<QLineEdit>("EditQtdParcelas")->text(), "100");
+    r.foco(r.x<QLineEdit>("EditContrato"));
+    EXPECT_TRUE(r.dialogs->lastMessage().contains(QStringLiteral("no máximo 3 algarismos")))
+        << r.dialogs->lastMessage().toStdString();
+    EXPECT_EQ(r.x<QLineEdit>("EditQtdParcelas")->text(), "12");
     r.clica("BotaoCancelar");
     // Stored out of range (by an older version): generation refuses it and keeps the schedule.
     for (int n : {101, 1000, 0, -3}) {

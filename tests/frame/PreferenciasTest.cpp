@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QHash>
 
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -269,18 +270,27 @@ TEST_F(PreferenciasTest, MinusSignIsRefusedInRatesAndFinesOnly)
         {"DBEditMultaCondominio", "MultaCondominio", true},
         {"DBEditJurosFGTS", "JurosFGTS", true},
     };
+    // The sign is typed into the box (never dropped) and refused, naming the box, when the box is left: the
+    // field keeps its value.
     Preferencias p;
+    QHash<QString, double> antes;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caixa);
+        antes.insert(c.campo, p.tabela()->asFloat(c.campo));
+        p.dialogs->log.clear();
         p.digita(c.caixa, "-2,5");
-        EXPECT_EQ(p.achar(c.caixa)->text(), c.recusa ? "2,5" : "-2,5");
+        EXPECT_EQ(p.achar(c.caixa)->text(), "-2,5");
         p.sai();
-        EXPECT_DOUBLE_EQ(p.tabela()->asFloat(c.campo), c.recusa ? 2.5 : -2.5);
+        EXPECT_DOUBLE_EQ(p.tabela()->asFloat(c.campo), c.recusa ? antes[c.campo] : -2.5);
+        if (c.recusa)
+            EXPECT_TRUE(p.dialogs->lastMessage().endsWith(QString::fromUtf8(": o campo não aceita valores negativos !!")))
+                << p.dialogs->lastMessage().toStdString();
+        else
+            EXPECT_TRUE(p.dialogs->log.isEmpty());
     }
     p.botao("BotaoSalvar")->click();
     for (const Caso& c : casos)
-        EXPECT_DOUBLE_EQ(prefer(c.campo).toDouble(), c.recusa ? 2.5 : -2.5) << c.campo;
-    EXPECT_TRUE(p.dialogs->log.isEmpty());
+        EXPECT_DOUBLE_EQ(prefer(c.campo).toDouble(), c.recusa ? antes[c.campo] : -2.5) << c.campo;
 }
 
 TEST_F(PreferenciasTest, TextThatIsNotANumberKeepsThePreviousValue)
@@ -297,7 +307,8 @@ TEST_F(PreferenciasTest, TextThatIsNotANumberKeepsThePreviousValue)
 
     // An emptied box.
     p.digitaESai("DBEditJuros", "");
-    EXPECT_EQ(p.dialogs->lastMessage(), "Informe um número: o campo não pode ficar vazio.");
+    EXPECT_EQ(p.dialogs->lastMessage(),
+              QString::fromUtf8("O campo \"Juros\" não pode ficar vazio: o valor anterior foi mantido !!"));
     EXPECT_DOUBLE_EQ(p.tabela()->asFloat("Juros"), 0.5);
 
     // A negative rate pasted past the key filter.
@@ -374,8 +385,11 @@ TEST_F(PreferenciasTest, LeavingCarteiraStoresThePortfolioOnly)
     EXPECT_EQ(prefer("Carteira").toInt(), 19);
     EXPECT_DOUBLE_EQ(prefer("HonorariosSentenca").toDouble(), 9.0);
     // Whole numbers only in the account boxes.
-    p.digita("DBEditCarteira", "2,5x");
-    EXPECT_EQ(p.achar("DBEditCarteira")->text(), "25");
+    p.digitaESai("DBEditCarteira", "2,5x");
+    EXPECT_EQ(p.achar("DBEditCarteira")->text(), "19");
+    EXPECT_EQ(p.tabela()->asInt("Carteira"), 19);
+    EXPECT_TRUE(p.dialogs->lastMessage().startsWith(QString::fromUtf8("\"2,5x\" não é um valor numérico válido")))
+        << p.dialogs->lastMessage().toStdString();
 }
 
 TEST_F(PreferenciasTest, HiddenTwinsFollowTheCondominiumFields)

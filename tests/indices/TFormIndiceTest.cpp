@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "ui/KeyRules.h"
 
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -231,8 +232,10 @@ TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
 
     // Editing the February value: typing in the box, then leaving it asks to save the change.
     w->tableIndice()->moveTo(1);
-    digita("DBEditValor", "");
-    ctl<QLineEdit>("DBEditValor")->selectAll();
+    // (Typed over the old value: an emptied box would get its value back on leaving it.)
+    ctl<QLineEdit>("DBEditValor")->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(foco(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(foco(), "-0,5");
     dialogs->answers.enqueue(true);
     enter();
@@ -269,12 +272,13 @@ TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
     clica("BotaoNovo");
     QTest::keyClicks(foco(), "012030");
     enter();
-    QTest::keyClicks(foco(), "-abc");   // "-" is refused on a value table; the letters are cleaned away
-    EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), "abc");
+    QTest::keyClicks(foco(), "-abc");   // every key stays in the box; the reader refuses the text on leaving it
+    EXPECT_EQ(ctl<QLineEdit>("DBEditValor")->text(), "-abc");
     enter();
-    EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em Valor: ")))
-        << dialogs->lastMessage().toStdString();
-    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages()[0].startsWith(QString::fromUtf8("\"-abc\" não é um valor numérico válido em Valor: ")))
+        << dialogs->messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty()) << dialogs->texts(ScriptedDialogs::Kind::Confirm).join('|').toStdString();
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);   // nothing lost: the new row is still there to finish
     clica("BotaoCancelar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
@@ -323,7 +327,9 @@ TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
     digita("DBEditVariacao", "");
     ctl<QLineEdit>("DBEditVariacao")->selectAll();
     QTest::keyClicks(foco(), "-2");
-    EXPECT_EQ(ctl<QLineEdit>("DBEditVariacao")->text(), "2");
+    // The sign stays in the box, to be refused with the whole text when the box is left.
+    EXPECT_EQ(ctl<QLineEdit>("DBEditVariacao")->text(), "-2");
+    EXPECT_TRUE(RegraDaCaixa(ctl<QLineEdit>("DBEditVariacao")).aceitaNegativo == false);
     w->tableIndice()->cancel();
 }
 
@@ -540,7 +546,13 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     digita("DBEditDivisor", "");
     ctl<QLineEdit>("DBEditDivisor")->selectAll();
     QTest::keyClicks(foco(), "1a000");
-    EXPECT_EQ(ctl<QLineEdit>("DBEditDivisor")->text(), "1000");
+    EXPECT_EQ(ctl<QLineEdit>("DBEditDivisor")->text(), "1a000");   // kept for the reader, refused on leaving
+    ctl<QLineEdit>("DBEditSimbolo")->setFocus();
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(QStringLiteral("\"1a000\" não é um valor numérico válido em ")))
+        << dialogs->lastMessage().toStdString();
+    ctl<QLineEdit>("DBEditDivisor")->setFocus();
+    ctl<QLineEdit>("DBEditDivisor")->selectAll();
+    QTest::keyClicks(foco(), "1000");
     // A fraction or a negative number pasted into the divisor is refused, never rounded: the box gets back the
     // value it had when the focus entered it.
     ctl<QLineEdit>("DBEditSimbolo")->setFocus();

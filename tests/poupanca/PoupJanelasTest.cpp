@@ -221,11 +221,19 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     EXPECT_DOUBLE_EQ(t->asFloat("SaldoPorcentagem"), -0.9262);
     digita(filho<QLineEdit>(reg, "EditValorCollor1"), "1000");
     EXPECT_DOUBLE_EQ(t->asFloat("BaseCalc"), -9.262);
-    // The "-" key is refused in the amount boxes.
+    // A "-" typed into an amount box stays there, and the row is not saved with a value the box does not show:
+    // the message names the box; taken back, the row saves.
     focaEm(filho<QLineEdit>(reg, "EditValorCollor1"));
     filho<QLineEdit>(reg, "EditValorCollor1")->end(false);
     teclas(filho<QLineEdit>(reg, "EditValorCollor1"), "-");
-    EXPECT_FALSE(filho<QLineEdit>(reg, "EditValorCollor1")->text().contains('-'));
+    EXPECT_TRUE(filho<QLineEdit>(reg, "EditValorCollor1")->text().contains('-'));
+    clica(reg, "BotaoSalvar");
+    EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")))
+        << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(t->isEditing());
+    focaEm(filho<QLineEdit>(reg, "EditValorCollor1"));
+    filho<QLineEdit>(reg, "EditValorCollor1")->end(false);
+    QTest::keyClick(filho<QLineEdit>(reg, "EditValorCollor1"), Qt::Key_Backspace);
     clica(reg, "BotaoSalvar");
     EXPECT_EQ(t->asString("TipoPlano"), "C");
 

@@ -198,34 +198,124 @@ TEST(KeyRules, WorksInsideAnMdiChildAndStaysThere)
     EXPECT_TRUE(form->isAncestorOf(foco()));
 }
 
-TEST(FiltroNumero, AcceptsDigitsCommaMinusAndBackspace)
+// Every key typed into a number box stays in it for the reader to judge when the box is left: nothing is dropped
+// on the way (a dropped "." would make 10.50 into 1050). The keypad's decimal key types the decimal comma, and a key
+// beyond the box's width is refused with a message naming the box.
+TEST(FiltroNumero, KeepsEveryKeyTypesTheKeypadCommaAndTellsAFullBox)
 {
+    ScriptedDialogsGuard dialogs;
     QWidget w;
-    auto* l = new QVBoxLayout(&w);
+    auto* l = new QGridLayout(&w);
     auto* com = new QLineEdit;
     auto* sem = new QLineEdit;
-    l->addWidget(com);
-    l->addWidget(sem);
+    l->addWidget(com, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Taxa")), 1, 0);
+    l->addWidget(sem, 1, 1);
     InstalaFiltroNumero(com);
     InstalaFiltroNumero(sem, SinalNegativo::Recusa);
+    DefineRegraNumero(sem, 2, 4);
     w.show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
 
     com->setFocus();
     QTest::keyClicks(com, QStringLiteral("a1,2-3.4 x%"));
-    EXPECT_EQ(com->text(), QStringLiteral("1,2-34"));
+    EXPECT_EQ(com->text(), QStringLiteral("a1,2-3.4 x%"));
     QTest::keyClick(com, Qt::Key_Backspace);
-    EXPECT_EQ(com->text(), QStringLiteral("1,2-3"));
-    QTest::keyClick(com, Qt::Key_Home);
-    QTest::keyClick(com, Qt::Key_Delete);
-    EXPECT_EQ(com->text(), QStringLiteral(",2-3"));
+    EXPECT_EQ(com->text(), QStringLiteral("a1,2-3.4 x"));
     QTest::keyClick(com, Qt::Key_A, Qt::ControlModifier);  // select all still works
-    EXPECT_EQ(com->selectedText(), QStringLiteral(",2-3"));
+    EXPECT_EQ(com->selectedText(), com->text());
+    QTest::keyClick(com, Qt::Key_Backspace);
+    QTest::keyClicks(com, QStringLiteral("12"));
+    QTest::keyClick(com, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(com, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(com->text(), QStringLiteral("12,5"));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
 
+    // "R$ -1.234,56" (four integer digits, their mark, two decimals, the sign and the currency) and one more
+    // character fit; the next key is told.
+    EXPECT_EQ(sem->maxLength(), 13);
+    EXPECT_EQ(sem->maxLength(), ComprimentoMaximo(RegraDaCaixa(sem)));
     sem->setFocus();
-    QTest::keyClicks(sem, QStringLiteral("-12,5-0"));
-    EXPECT_EQ(sem->text(), QStringLiteral("12,50"));
+    QTest::keyClicks(sem, QStringLiteral("R$ -1.234,567"));
+    EXPECT_EQ(sem->text(), QStringLiteral("R$ -1.234,567"));
+    EXPECT_TRUE(dialogs->messages().isEmpty());
+    QTest::keyClick(sem, Qt::Key_8);
+    EXPECT_EQ(sem->text(), QStringLiteral("R$ -1.234,567"));
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->messages()[0].contains(QStringLiteral("\"Taxa\" aceita no máximo 13 caracteres")))
+        << dialogs->messages()[0].toStdString();
+}
+
+// Typed key by key and left with Tab: a text the reader takes is shown as read; any other (a dot that is no
+// thousands mark, a letter, a sign the box refuses, more decimals than it keeps, a lone sign, an emptied box) is
+// refused with a message naming the box, the box shows what it had and keeps the focus.
+TEST(LimpaAoSair, TypedTextIsReadOrRefusedAndTheFocusStays)
+{
+    ScriptedDialogsGuard dialogs;
+    QWidget w;
+    auto* l = new QGridLayout(&w);
+    auto* caixa = new QLineEdit;
+    auto* opcional = new QLineEdit;
+    auto* outra = new QLineEdit;
+    l->addWidget(new QLabel(QStringLiteral("Valor")), 0, 0);
+    l->addWidget(caixa, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Inflação")), 1, 0);
+    l->addWidget(opcional, 1, 1);
+    l->addWidget(outra, 2, 1);
+    ConfiguraCaixaNumero(caixa, SinalNegativo::Recusa);
+    ConfiguraCaixaNumero(opcional, SinalNegativo::Aceita, 4, 4);
+    PermiteVazio(opcional);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        QLineEdit* caixa;
+        const char* digitado;
+        const char* mostra;   // after leaving the box
+        const char* motivo;   // part of the message; empty: no message
+    } casos[] = {
+        {caixa, "7", "7,00", ""},
+        {caixa, "10.50", "7,00", "o ponto só separa milhares"},
+        {caixa, "0.5", "7,00", "o ponto só separa milhares"},
+        {caixa, "0.500", "7,00", "zero à esquerda"},
+        {caixa, "1.234,56", "1234,56", ""},
+        {caixa, "12a", "1234,56", "\"a\" não faz parte"},
+        {caixa, "-250,00", "1234,56", "não aceita valores negativos"},
+        {caixa, "1,234567", "1234,56", "no máximo 2 casas decimais"},
+        {caixa, "12345678901234", "1234,56", "no máximo 13 algarismos"},
+        {caixa, "", "1234,56", "não pode ficar vazio: o valor anterior foi mantido"},
+        {caixa, "-", "1234,56", "não há algarismos"},
+        {caixa, "1234567890123,45", "1234567890123,45", ""},
+        {opcional, "-0,5", "-0,50", ""},
+        {opcional, "1,2345", "1,2345", ""},
+        {opcional, "", "", "foi removido"},
+        {opcional, "", "", ""},
+        {opcional, "-", "", "não há algarismos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogs->log.clear();
+        c.caixa->setFocus();
+        QTest::keyClick(c.caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.caixa, Qt::Key_Backspace);
+        QTest::keyClicks(c.caixa, QString::fromUtf8(c.digitado));
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.caixa->text(), QString::fromUtf8(c.mostra));
+        const QStringList msgs = dialogs->texts(ScriptedDialogs::Kind::Message);
+        if (*c.motivo) {
+            ASSERT_EQ(msgs.size(), 1);
+            EXPECT_TRUE(msgs[0].contains(NomeDaCaixa(c.caixa))) << msgs[0].toStdString();
+            EXPECT_TRUE(msgs[0].contains(QString::fromUtf8(c.motivo))) << msgs[0].toStdString();
+            // Refused: the focus stays in the box (a removed value is no refusal).
+            if (!QString::fromUtf8(c.motivo).contains(QStringLiteral("removido")))
+                EXPECT_EQ(QApplication::focusWidget(), c.caixa);
+        } else {
+            EXPECT_TRUE(msgs.isEmpty()) << msgs.join('\n').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), c.caixa);
+        }
+    }
 }
 
 // The exit rule of a plain number box: a pasted readable text is shown as read (rounded to the box's decimals);
@@ -256,7 +346,9 @@ TEST(LimpaAoSair, ReadsOrRefusesAndRestores)
         const char* mostra;   // after leaving the box
         const char* nome;     // the box the message names; empty: no message
     } casos[] = {
-        {caixa, "R$ 1.234,567", "1234,57", ""},
+        {caixa, "R$ 1.234,57", "1234,57", ""},
+        {caixa, "1.234,567", "1234,57", "Valor da Parcela"},
+        {caixa, "0.500", "1234,57", "Valor da Parcela"},
         {caixa, "10.50", "1234,57", "Valor da Parcela"},
         {caixa, "12a", "1234,57", "Valor da Parcela"},
         {caixa, "1,2,3", "1234,57", "Valor da Parcela"},
