@@ -3,6 +3,7 @@
 #include "ReferenceData.h"
 #include "Schema.h"
 #include "TrocaDados.h"
+#include "core/ErrosSistema.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -54,7 +55,7 @@ bool exec(QSqlDatabase& db, const QString& sql, QString* error)
     QSqlQuery q(db);
     if (!q.exec(sql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = TextoErroBanco(q.lastError());
         return false;
     }
     return true;
@@ -258,7 +259,7 @@ bool Database::open(QString* error)
         // A name of its own, so nothing else ever writes into the database being built.
         QTemporaryFile nova(folder + QStringLiteral("/.quintara-nova-XXXXXX.db"));
         if (!nova.open()) {
-            fail(error, QStringLiteral("Não foi possível gravar na pasta de dados \"%1\": %2").arg(folder, nova.errorString()));
+            fail(error, TextoFalhaGravacao(folder, nova));
             return false;
         }
         nova.setAutoRemove(false);
@@ -271,7 +272,7 @@ bool Database::open(QString* error)
         if (!fresh)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
+            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, TextoErroBanco(db.lastError())));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
             return false;
@@ -296,7 +297,7 @@ bool Database::open(QString* error)
                                            "Restaure uma cópia de segurança.").arg(path));
             } else if (exame.estado == Exame::Ilegivel) {
                 ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2").arg(path, exame.erro));
+                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2.").arg(path, exame.erro));
             } else if (exame.estado == Exame::OutroPrograma) {
                 ok = false;
                 fail(error, QStringLiteral("O arquivo \"%1\" não é um banco de dados deste programa e não será "
@@ -337,7 +338,8 @@ bool Database::open(QString* error)
             }
             db.setDatabaseName(path);
             if (!db.open()) {
-                fail(error, db.lastError().text());
+                fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.")
+                                .arg(path, TextoErroBanco(db.lastError())));
                 return false;
             }
             registerCollation(db);
@@ -378,7 +380,7 @@ Database::Exame Database::examina(QSqlDatabase& db)
         const int code = ran ? 0 : check.lastError().nativeErrorCode().toInt();
         if (!ran && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
             e.estado = Exame::Ilegivel;
-            e.erro = check.lastError().text();
+            e.erro = TextoErroBanco(check.lastError());
         } else {
             e.estado = Exame::Danificado;
         }
@@ -399,7 +401,7 @@ std::optional<qint64> ProximoNumero(const QString& tabela, QString* error)
     QSqlQuery q(Database::connection());
     if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela)) || !q.next()) {
         if (error)
-            *error = q.lastError().text();
+            *error = TextoErroBanco(q.lastError());
         return std::nullopt;
     }
     return q.value(0).toLongLong();
@@ -410,7 +412,7 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     QSqlDatabase db = Database::connection();
     if (!db.transaction()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TextoErroBanco(db.lastError());
         return false;
     }
     bool ok = false;
@@ -432,7 +434,7 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     }
     if (!db.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TextoErroBanco(db.lastError());
         db.rollback();
         return false;
     }
@@ -443,6 +445,64 @@ QString TextoErroSql(const QSqlError& e)
 {
     const QString t = e.databaseText().trimmed();
     return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+QString TextoErroSqlite(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("o disco da pasta de dados está cheio, e o banco de dados não pôde ser gravado. Libere "
+                              "espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo");
+    case SQLITE_IOERR:
+        return QStringLiteral("erro de leitura ou gravação no disco da pasta de dados (o disco pode estar com "
+                              "defeito, ou a unidade de rede ou o pen drive foi desconectado). Verifique o disco e "
+                              "tente de novo");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("o banco de dados não pode ser gravado (está protegido contra gravação ou o usuário "
+                              "não tem permissão). Peça a quem administra este computador que libere a gravação da "
+                              "pasta de dados");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("o banco de dados está danificado. Feche o Quintara e restaure uma cópia de segurança");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("o banco de dados está ocupado com outra gravação. Aguarde um instante e tente de novo");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("o arquivo do banco de dados não pode ser aberto (a pasta de dados foi movida, apagada "
+                              "ou está sem permissão, ou o disco foi desconectado). Verifique a pasta de dados e "
+                              "abra o Quintara novamente");
+    case SQLITE_NOMEM:
+        return QStringLiteral("falta memória. Feche outros programas e tente de novo");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("a gravação repetiria uma chave que já existe ou deixaria um campo obrigatório vazio");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("o dado é grande demais para ser gravado");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("a operação foi interrompida. Tente de novo");
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return QStringLiteral("o disco da pasta de dados não permite ao banco de dados travar ou crescer seus "
+                              "arquivos (unidade de rede?). Use uma pasta de dados num disco deste computador");
+    default:
+        return QStringLiteral("erro do banco de dados (código %1). Feche o Quintara e abra-o novamente; se o erro "
+                              "continuar, restaure uma cópia de segurança").arg(codigo);
+    }
+}
+
+QString TextoErroBanco(const QSqlError& e)
+{
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    if (!ok || codigo == SQLITE_OK || codigo == SQLITE_ERROR) {
+        // A statement the database refused (a fault of the program, not a state of the disk or the file): its
+        // own words go along for whoever fixes it.
+        const QString detalhe = TextoErroSql(e);
+        return detalhe.isEmpty() ? QStringLiteral("o banco de dados recusou a operação")
+                                 : QStringLiteral("o banco de dados recusou a operação (%1)").arg(detalhe);
+    }
+    return TextoErroSqlite(codigo);
 }
 
 } // namespace quintara

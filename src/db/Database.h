@@ -73,4 +73,11 @@ std::optional<qint64> ProximoNumero(const QString& tabela, QString* error = null
 // What a database said about a failed statement: the server's or driver's own text, else Qt's.
 QString TextoErroSql(const QSqlError& e);
 
+// An SQLite result code (primary or extended) in Portuguese words with what the user can do: full disk,
+// input/output error, read-only file, damaged file, busy database, file that cannot be opened, and so on.
+QString TextoErroSqlite(int codigo);
+// A failed statement of the program's SQLite database as the user is told it: TextoErroSqlite of its code
+// (SQLite's own texts are English and name no way out); the driver's text only when no code came with it.
+QString TextoErroBanco(const QSqlError& e);
+
 } // namespace quintara

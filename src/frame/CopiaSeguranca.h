@@ -29,10 +29,14 @@ bool efetua(const QString& arquivoZip, QString* erro = nullptr);
 bool dentroDaPastaDeDados(const QString& arquivo);
 
 // What a return found when it stopped before touching the data folder.
-enum class Retorno { Sucesso, Vazio, Invalido, Falha };
+enum class Retorno { Sucesso, Vazio, Invalido, Falha, SemEspaco };
+
+// Room kept free beyond the copy's own bytes when it is returned: the database's log and side files.
+inline constexpr qint64 FolgaRetorno = 8LL * 1024 * 1024;
 
 // Puts a backup back into the data folder. Everything is checked before anything is replaced: the archive
-// is read and extracted into a side folder (refused when its items inflate past limiteRetorno()), and it must
+// is read, the disk of the data folder must have room for what it holds (SemEspaco otherwise, nothing read), it is
+// extracted into a side folder (refused when its items inflate past limiteRetorno()), and it must
 // hold a database of this program that opens; only then is the database closed and the copy's files exchanged
 // for those of the folder, under a journal (TrocaDados) so that a kill at any point is finished or undone at
 // the next start. Should the exchange fail, the previous files are put back. Files of the folder that are not

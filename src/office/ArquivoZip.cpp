@@ -1,11 +1,14 @@
 #include "ArquivoZip.h"
 
 #include "core/Diario.h"
+#include "core/ErrosSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <cerrno>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -23,9 +26,11 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write, past `limite` bytes of this item
-// (*excedeu), or when *restante (bytes still allowed for the whole archive, when given) runs out.
-bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr)
+// Copies one device into another in blocks; false on a short read or write (*naGravacao tells a failed write,
+// so a full disk is never blamed on the archive), past `limite` bytes of this item (*excedeu), or when *restante
+// (bytes still allowed for the whole archive, when given) runs out.
+bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr,
+           bool* naGravacao = nullptr)
 {
     QByteArray bloco;
     qint64 total = 0;
@@ -44,8 +49,16 @@ bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = n
             if (*restante < 0)
                 return false;
         }
-        if (para.write(bloco) != bloco.size())
-            return false;
+        // A short write is written on, so that the device's error says why the disk stopped taking bytes.
+        for (qint64 escrito = 0; escrito < bloco.size();) {
+            const qint64 n = para.write(bloco.constData() + escrito, bloco.size() - escrito);
+            if (n <= 0) {
+                if (naGravacao)
+                    *naGravacao = true;
+                return false;
+            }
+            escrito += n;
+        }
     }
 }
 
@@ -119,12 +132,17 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
         QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
                                QStringLiteral(".XXXXXX"));
         if (!reserva.open()) {
-            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivoZip, reserva.errorString()));
+            falha(erro, TextoFalhaGravacao(arquivoZip, reserva));
             return false;
         }
         temporario = reserva.fileName();
         reserva.setAutoRemove(false);
     }
+    // What the zip library left in errno when a write failed: only a state of the disk is worth telling.
+    auto doDisco = [] {
+        const int e = errno;
+        return e == ENOSPC || e == EDQUOT || e == EIO || e == EROFS ? e : 0;
+    };
     auto desiste = [&](const QString& texto) {
         QFile::remove(temporario);
         falha(erro, texto);
@@ -143,14 +161,17 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
             QuaZipFile saida(&zip);
             if (!saida.open(QIODevice::WriteOnly, QuaZipNewInfo(item.nome, item.arquivo)))
                 return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
-            const bool ok = copia(origem, saida);
+            bool naGravacao = false;
+            const bool ok = copia(origem, saida, -1, nullptr, nullptr, &naGravacao);
             saida.close();
+            if (!ok && !naGravacao)
+                return desiste(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(item.arquivo, origem.errorString()));
             if (!ok || saida.getZipError() != UNZ_OK)
-                return desiste(QStringLiteral("Não foi possível gravar \"%1\" no arquivo \"%2\".").arg(item.nome, arquivoZip));
+                return desiste(TextoFalhaGravacao(arquivoZip, doDisco()));
         }
         zip.close();
         if (zip.getZipError() != UNZ_OK)
-            return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+            return desiste(TextoFalhaGravacao(arquivoZip, doDisco()));
     }
     // rename() replaces an existing archive in one step.
     if (!renomeia(temporario, destino.absoluteFilePath()))
@@ -184,6 +205,26 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
     }
     zip.close();
     return nomes;
+}
+
+std::optional<qint64> tamanhoExtraido(const QString& arquivoZip, QString* erro)
+{
+    if (vazio(arquivoZip))
+        return 0;
+    QuaZip zip(arquivoZip);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    qint64 total = 0;
+    for (const QuaZipFileInfo64& i : infos)
+        total += qint64(qMin<quint64>(i.uncompressedSize, quint64(LimiteItemExtraido) + 1));
+    return total;
 }
 
 bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro, qint64 limiteBytes)
@@ -241,14 +282,23 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
         }
         QFile saida(caminho);
         if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
+            falha(erro, TextoFalhaGravacao(caminho, saida));
             return false;
         }
-        bool itemGrande = false;
-        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr);
+        bool itemGrande = false, naGravacao = false;
+        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr,
+                              &naGravacao);
         entrada.close();
-        const bool gravado = saida.flush() && ok;
+        const bool descarregado = saida.flush();
+        const int codigoGravacao = CodigoErroArquivo(saida);
         saida.close();
+        if (naGravacao || !descarregado) {
+            // The disk refused the write (full, failing, read-only): the archive itself is not at fault.
+            QFile::remove(caminho);
+            falha(erro, TextoFalhaGravacao(caminho, codigoGravacao));
+            return false;
+        }
+        const bool gravado = ok;
         if (itemGrande) {
             QFile::remove(caminho);
             falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));

@@ -24,9 +24,14 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
 // The names of the archive's items (folders end in "/"); nullopt when the file is not a readable zip.
 std::optional<QStringList> lista(const QString& arquivoZip, QString* erro = nullptr);
 
+// The bytes the archive's items declare they take once extracted (what the disk must have free); nullopt when
+// the file is not a readable zip.
+std::optional<qint64> tamanhoExtraido(const QString& arquivoZip, QString* erro = nullptr);
+
 // Extracts every item into a folder, keeping the item's path below it. Names that would land outside the
 // folder (absolute, "..") are refused. False on any read, checksum or write error; *extraidos receives the
-// relative paths of the files written so far. With limiteBytes >= 0 an archive whose items declare more bytes
+// relative paths of the files written so far. A write the disk refuses (full, failing) is told as such, naming
+// the file being written, never as a fault of the archive. With limiteBytes >= 0 an archive whose items declare more bytes
 // than that in all is refused before anything is written, and the bytes written are counted as well, so an
 // item that inflates past what it declares stops there.
 bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos = nullptr,

@@ -662,6 +662,36 @@ TEST(Backup, AHalfWrittenArchiveOfAKilledBackupIsRemovedAtTheNextStart)
     EXPECT_EQ(sobras(pasta), QStringList{});
 }
 
+// What a backup or a folder creation killed part way leaves (snapshots with their SQLite journals, half-written
+// journals, test files of the write check) is removed at the next start; the database's own journal, which
+// SQLite needs to put an interrupted write right, and files that only look alike are never touched.
+TEST(Backup, LeftoversOfKilledBackupsGoButTheDatabasesOwnJournalStays)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    Database::close();
+    Database::liberaTrava();
+    const QStringList sobrasMortas = {".instantaneo-a1B2c3.db", ".instantaneo-a1B2c3.db-journal",
+                                      ".instantaneo-Zz9Yy8.db-journal", ".instantaneo-Zz9Yy8.db-wal",
+                                      ".quintara-nova-Q1w2E3.db-journal", ".troca-dados.Rt5Yu6", ".gravacao-Hj7Kl8"};
+    const QStringList ficam = {".instantaneo-curto.db-journal", ".instantaneo-a1B2c3.db.txt", "instantaneo-a1B2c3.db-journal"};
+    for (const QString& n : sobrasMortas + ficam)
+        escreve(pasta + "/" + n, "sobra");
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    for (const QString& n : sobrasMortas)
+        EXPECT_FALSE(QFileInfo::exists(pasta + "/" + n)) << n.toStdString();
+    for (const QString& n : ficam)
+        EXPECT_TRUE(QFileInfo::exists(pasta + "/" + n)) << n.toStdString();
+
+    // A hot journal of quintara.db (a write cut by a kill) is left for SQLite, which rolls it back on opening.
+    Database::close();
+    Database::liberaTrava();
+    escreve(pasta + "/quintara.db-journal", "");
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(sobras(pasta), QStringList({".instantaneo-a1B2c3.db.txt", ".instantaneo-curto.db-journal"}));
+}
+
 TEST(Backup, ACopyInsideTheDataFolderIsRefused)
 {
     testsupport::freshDatabase();
