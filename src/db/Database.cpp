@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace quintara {
@@ -30,6 +32,7 @@ QString g_folder;
 std::unique_ptr<QLockFile> g_trava;
 QString g_pastaTravada;
 QString g_aviso;
+std::optional<Database::TravaAlheia> g_travaAlheia;
 
 int collate(void*, int len1, const void* s1, int len2, const void* s2)
 {
@@ -145,7 +148,85 @@ bool colocaSemSubstituir(const QString& de, const QString& para)
     // A file system without hard links.
     return !QFileInfo::exists(para) && QFile::rename(de, para);
 }
+// Whether a process of this computer runs under that number (another user's counts: it may not be signalled).
+bool processoVivo(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A lock that QLockFile would not take: the computer it names is another, or its program is gone (and the lock could
+// not be removed, being another user's). A live program of this computer gives nullopt: the folder is in use.
+std::optional<Database::TravaAlheia> examinaTravaAlheia(const QString& folder, QLockFile& trava)
+{
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (!trava.getLockInfo(&pid, &maquina, &programa))
+        return std::nullopt;   // being written right now, or ours from a killed start: handled apart
+    const bool outro = !maquina.isEmpty() && maquina != QSysInfo::machineHostName();
+    if (!outro && processoVivo(pid))
+        return std::nullopt;
+    const QFileInfo arquivo(trava.fileName());
+    Database::TravaAlheia t;
+    t.pasta = folder;
+    t.maquina = maquina;
+    t.usuario = arquivo.owner();
+    t.desde = arquivo.lastModified();
+    t.outroComputador = outro;
+    return t;
+}
 } // namespace
+
+QString Database::TravaAlheia::explicacao() const
+{
+    const QString quando = desde.isValid()
+                               ? QStringLiteral(" desde %1 às %2").arg(desde.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                      desde.toString(QStringLiteral("HH:mm")))
+                               : QString();
+    if (outroComputador)
+        return QStringLiteral("A pasta de dados \"%1\" está travada pelo Quintara do computador \"%2\"%3. Se o Quintara "
+                              "estiver aberto naquele computador, feche-o lá antes de abrir esta pasta aqui. Se não "
+                              "estiver (a pasta foi copiada daquele computador, ou ele foi desligado sem fechar o "
+                              "Quintara), a pasta pode ser liberada para este computador.")
+            .arg(pasta, maquina, quando);
+    const QString dono = usuario.isEmpty() ? QString() : QStringLiteral(" do usuário \"%1\"").arg(usuario);
+    return QStringLiteral("A pasta de dados \"%1\" está travada por um Quintara%2 deste computador%3 que já não está "
+                          "aberto (foi encerrado sem liberar a pasta). A pasta pode ser liberada.")
+        .arg(pasta, dono, quando);
+}
+
+QString Database::TravaAlheia::pergunta() const
+{
+    const QString onde = outroComputador ? QStringLiteral("no computador \"%1\"").arg(maquina)
+                                         : QStringLiteral("neste computador");
+    return explicacao() + QStringLiteral("\n\nConfirma que nenhum Quintara está usando esta pasta %1 e deseja "
+                                         "liberá-la e abri-la aqui?").arg(onde);
+}
+
+std::optional<Database::TravaAlheia> Database::travaAlheia() { return g_travaAlheia; }
+
+bool Database::tomaTravaAlheia(QString* error)
+{
+    if (!g_travaAlheia)
+        return trava(error);
+    const TravaAlheia vista = *g_travaAlheia;
+    const QString arquivo = vista.pasta + QLatin1Char('/') + QLatin1String(NomeTrava);
+    // Only the lock the user was told of: one taken meanwhile by a program that started is left alone.
+    QLockFile atual(arquivo);
+    const std::optional<TravaAlheia> agora = examinaTravaAlheia(vista.pasta, atual);
+    if (!agora || agora->maquina != vista.maquina || agora->desde != vista.desde) {
+        g_travaAlheia.reset();
+        return trava(error);
+    }
+    // Removing needs only the folder's write permission, not the owner's file.
+    if (!QFile::remove(arquivo) && QFileInfo::exists(arquivo)) {
+        fail(error, QStringLiteral("Não foi possível liberar a pasta de dados \"%1\": a trava \"%2\" não pôde ser "
+                                   "removida (o usuário não tem permissão). Peça a quem administra este computador que "
+                                   "a remova.").arg(vista.pasta, arquivo));
+        return false;
+    }
+    g_travaAlheia.reset();
+    return trava(error);
+}
 
 QString Database::dataFolder()
 {
@@ -194,6 +275,7 @@ bool Database::registerCollation(QSqlDatabase& db)
 
 bool Database::trava(QString* error)
 {
+    g_travaAlheia.reset();
     const QString folder = QDir(dataFolder()).absolutePath();
     if (g_trava && g_pastaTravada == folder)
         return true;
@@ -215,14 +297,12 @@ bool Database::trava(QString* error)
     }
     if (!tomada) {
         if (trava->error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString maquina, programa;
-            const bool info = trava->getLockInfo(&pid, &maquina, &programa);
-            QString quem = QStringLiteral("outro Quintara");
-            if (info && !maquina.isEmpty() && maquina != QSysInfo::machineHostName())
-                quem += QStringLiteral(" no computador \"%1\"").arg(maquina);
-            fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por %2. Feche-o antes de abrir o "
-                                       "Quintara novamente.").arg(folder, quem));
+            if ((g_travaAlheia = examinaTravaAlheia(folder, *trava))) {
+                fail(error, g_travaAlheia->explicacao());
+                return false;
+            }
+            fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por outro Quintara. Feche-o antes de abrir o "
+                                       "Quintara novamente.").arg(folder));
         } else {
             fail(error, pastaProtegida(folder));
         }

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -129,6 +130,61 @@ TEST(PastaDados, ASecondProgramIsRefusedWhileTheFirstRunsAndALockOfAKilledOneIsT
     terceiro.encerra();
     Database::close();
     Database::liberaTrava();
+}
+
+// The lock of a program of this computer that is gone, left by another user: it cannot be taken over as one's own
+// (the file is that user's), so it is explained, naming the user, and taken over once the user says so.
+TEST(PastaDados, AGoneProgramsLockOfAnotherUserIsExplainedAndTakenOverOnRequest)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by running the program as nobody, which needs root";
+    testsupport::freshDatabase();
+    const QString modelo = Database::filePath();
+    Database::close();
+    Database::liberaTrava();
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777));
+    const QString pasta = base.path() + "/compartilhada";
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(modelo, pasta + "/quintara.db"));
+    QFile::setPermissions(pasta + "/quintara.db", QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777));
+    // A program number that no process has any more.
+    QProcess curto;
+    curto.start("true");
+    ASSERT_TRUE(curto.waitForStarted());
+    const qint64 morto = curto.processId();
+    curto.waitForFinished();
+    {
+        QFile f(pasta + "/" + Database::NomeTrava);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("%1\nCálculo\n%2\n").arg(morto).arg(QSysInfo::machineHostName()).toUtf8());
+    }
+    QFile::setPermissions(pasta + "/" + Database::NomeTrava, QFileDevice::Permissions(0x6444));
+    const QStringList comoOutro{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+
+    Programa recusado;
+    recusado.inicia(pasta, comoOutro);
+    const QString r = recusado.resposta();
+    recusado.encerra();
+    EXPECT_TRUE(QRegularExpression("^ERRO A pasta de dados \"" + QRegularExpression::escape(pasta) +
+                                   "\" está travada por um Quintara do usuário \"root\" deste computador desde "
+                                   "\\d\\d/\\d\\d/\\d{4} às \\d\\d:\\d\\d que já não está aberto")
+                    .match(r)
+                    .hasMatch())
+        << r.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/" + Database::NomeTrava));
+
+    qputenv("QUINTARA_TOMA_TRAVA", "1");
+    Programa tomou;
+    tomou.inicia(pasta, comoOutro);
+    const QString t = tomou.resposta();
+    qunsetenv("QUINTARA_TOMA_TRAVA");
+    EXPECT_TRUE(t.startsWith("TOMADA A pasta de dados")) << t.toStdString();
+    EXPECT_TRUE(t.contains("ABERTO")) << t.toStdString();
+    tomou.encerra();
+    EXPECT_EQ(tomou.p.exitCode(), 0) << tomou.saida.toStdString();
 }
 
 // A sound database that cannot be written is reported as such, naming the file or folder, never as damaged; and

@@ -24,8 +24,14 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QString erro;
     if (!quintara::Database::open(&erro)) {
-        out << "ERRO " << erro << Qt::endl;
-        return 1;
+        // With QUINTARA_TOMA_TRAVA=1 a lock that no program here holds is taken over, as a "Sim" to the question.
+        const auto trava = quintara::Database::travaAlheia();
+        if (!trava || qgetenv("QUINTARA_TOMA_TRAVA") != "1" || !quintara::Database::tomaTravaAlheia(&erro) ||
+            !quintara::Database::open(&erro)) {
+            out << "ERRO " << erro << Qt::endl;
+            return 1;
+        }
+        out << "TOMADA " << trava->explicacao() << Qt::endl;
     }
     if (!quintara::Database::avisoAbertura().isEmpty())
         out << "AVISO " << quintara::Database::avisoAbertura().replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
