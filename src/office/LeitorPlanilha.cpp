@@ -4,8 +4,10 @@
 
 #include "ArquivoZip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -13,12 +15,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quintara {
 
@@ -135,8 +132,8 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
         return l;
     }
     if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
-        if (!LeitorXls::sobreviveLeitura(arquivo))
-            return falha(QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo));
+        if (const LeitorXls::Prova prova = LeitorXls::provaLeitura(arquivo); prova != LeitorXls::Prova::Sobrevive)
+            return falha(LeitorXls::textoProva(prova, arquivo));
         auto l = std::make_unique<LeitorXls>();
         if (!l->abre(arquivo, erro))
             return nullptr;
@@ -553,31 +550,72 @@ bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPl
 }
 } // namespace
 
-bool LeitorXls::sobreviveLeitura(const QString& arquivo)
+QString& LeitorXls::programaProva()
 {
-    // The .xls library (freexl 1.0.6) crashes on some damaged files, inside freexl_open itself, which would end
-    // the program with the user's unsaved work. So the whole file is first opened and read the way the import
-    // reads it in a child process; only a file the library survives there is read here. A child that could not
-    // be started leaves the check out, as before.
-    std::fflush(nullptr);
-    const pid_t filho = fork();
-    if (filho < 0)
-        return true;
-    if (filho == 0) {
-        // What the library or a sanitizer says while it fails is of no use here: the parent gives the message.
-        if (const int nulo = ::open("/dev/null", O_WRONLY); nulo >= 0)
-            ::dup2(nulo, STDERR_FILENO);
-        LeitorXls leitor;
-        if (leitor.abre(arquivo))
-            for (int i = 0; i < leitor.nomesFolhas().size(); ++i)
-                (void)leitor.leFolha(i);
-        _exit(0);
+    static QString programa;
+    return programa;
+}
+
+int& LeitorXls::tempoLimiteProvaMs()
+{
+    static int limite = 60000;
+    return limite;
+}
+
+LeitorXls::Prova LeitorXls::provaLeitura(const QString& arquivo)
+{
+    // The .xls library (freexl 1.0.6) crashes, or loops, on some damaged files, inside freexl_open itself, which
+    // would end or freeze the program with the user's unsaved work. So the whole file is first opened and read the
+    // way the import reads it by a small program of its own (a fresh process: a copy of this multi-threaded one
+    // could hang or crash in ways of its own), under a time limit; only a file the library survives there is read
+    // here.
+    const QString programa = programaProva().isEmpty()
+                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(ProgramaProva)
+                                 : programaProva();
+    if (!QFileInfo(programa).isExecutable())
+        return Prova::SemPrograma;
+    QProcess p;
+    // What the library or a sanitizer says while it fails is of no use here: the caller gives the message.
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(programa, {arquivo});
+    if (!p.waitForStarted(tempoLimiteProvaMs()))
+        return Prova::SemPrograma;
+    if (!p.waitForFinished(tempoLimiteProvaMs())) {
+        p.kill();
+        p.waitForFinished(5000);
+        return Prova::TempoEsgotado;
     }
-    int estado = 0;
-    while (waitpid(filho, &estado, 0) < 0)
-        if (errno != EINTR)
-            return true;
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? Prova::Sobrevive : Prova::Falha;
+}
+
+QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
+{
+    switch (prova) {
+    case Prova::Sobrevive: return {};
+    case Prova::Falha: break;
+    case Prova::TempoEsgotado:
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: a leitura passou de %2 segundos sem terminar (o "
+                              "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como "
+                              ".xlsx) e tente de novo.")
+            .arg(arquivo)
+            .arg((tempoLimiteProvaMs() + 999) / 1000);
+    case Prova::SemPrograma:
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: falta o programa \"%2\", que acompanha o Quintara "
+                              "e confere as planilhas .xls. Instale o Quintara novamente, ou grave a planilha como "
+                              ".xlsx e tente de novo.")
+            .arg(arquivo, QLatin1String(ProgramaProva));
+    }
+    return QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo);
+}
+
+int LeitorXls::leParaProva(const QString& arquivo)
+{
+    LeitorXls leitor;
+    if (leitor.abre(arquivo))
+        for (int i = 0; i < leitor.nomesFolhas().size(); ++i)
+            (void)leitor.leFolha(i);
+    return 0;
 }
 
 LeitorXls::~LeitorXls()

@@ -94,8 +94,19 @@ public:
     bool abre(const QString& arquivo, QString* erro = nullptr);
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
-    // Whether the library can open and read the whole file without crashing (tried in a child process).
-    static bool sobreviveLeitura(const QString& arquivo);
+    // Whether the library can open and read the whole file without crashing or looping: tried first by the small
+    // program ProgramaProva (installed beside the executable), which must end well within tempoLimiteProvaMs().
+    enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma };
+    static Prova provaLeitura(const QString& arquivo);
+    static bool sobreviveLeitura(const QString& arquivo) { return provaLeitura(arquivo) == Prova::Sobrevive; }
+    // The message for a file that did not pass (empty for Sobrevive).
+    static QString textoProva(Prova prova, const QString& arquivo);
+    static constexpr const char* ProgramaProva = "quintara-prova-xls";
+    // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
+    static QString& programaProva();
+    static int& tempoLimiteProvaMs();
+    // The trial itself, run by that program: opens the file and reads every sheet as the import does.
+    static int leParaProva(const QString& arquivo);
 
 private:
     const void* m_handle = nullptr;

@@ -8,6 +8,7 @@
 #include "office/ArquivoZip.h"
 #include "office/LeitorPlanilha.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <quazip.h>
 #include <QFile>
@@ -81,6 +82,39 @@ TEST(LeitorPlanilhaLimites, DamagedXlsFilesEndInAMessage)
         EXPECT_FALSE(le(kPasta + "/xls-malformado/" + nome, &erro)) << nome.toStdString();
         EXPECT_TRUE(erro.startsWith("A planilha \"")) << erro.toStdString();
     }
+}
+
+// The .xls trial runs in a program of its own, which is given a time limit: one that never ends (the test makes it
+// loop, as the library does on some files) is stopped, and the file is refused with a message; a missing trial
+// program refuses the .xls rather than risk reading it here. A sound file still reads.
+TEST(LeitorPlanilhaLimites, TheXlsTrialEndsInAMessageWhenItHangsOrIsMissing)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan'], [2015, 0.5]]", "{}"}, "prova.xls");
+    QString erro;
+    ASSERT_TRUE(LeitorPlanilha::abre(arquivo, &erro)) << erro.toStdString();
+
+    const int limite = LeitorXls::tempoLimiteProvaMs();
+    LeitorXls::tempoLimiteProvaMs() = 1000;
+    qputenv("QUINTARA_PROVA_XLS_TRAVA", "1");
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::TempoEsgotado);
+    EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
+    qunsetenv("QUINTARA_PROVA_XLS_TRAVA");
+    LeitorXls::tempoLimiteProvaMs() = limite;
+    EXPECT_EQ(erro, "A planilha \"" + arquivo + "\" não pode ser lida: a leitura passou de 1 segundos sem terminar (o "
+                    "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como .xlsx) e "
+                    "tente de novo.");
+    // No trial program is left running.
+    EXPECT_EQ(testsupport::run("pgrep", {"-P", QString::number(QCoreApplication::applicationPid()), "-f", "quintara-prova-xls"}),
+              "");
+
+    LeitorXls::programaProva() = testsupport::newFolder("sem") + "/quintara-prova-xls";
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::SemPrograma);
+    EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
+    LeitorXls::programaProva().clear();
+    EXPECT_TRUE(erro.contains("falta o programa \"quintara-prova-xls\"")) << erro.toStdString();
+
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::Sobrevive);
+    EXPECT_EQ(LeitorXls::provaLeitura(kPasta + "/xls-malformado/derruba-a-biblioteca.xls"), LeitorXls::Prova::Falha);
 }
 
 TEST(LeitorPlanilhaLimites, AnXlsxSheetOutsideThePackageIsRefused)

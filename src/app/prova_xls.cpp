@@ -1,0 +1,21 @@
+// quintara-prova-xls <file>: opens an .xls workbook and reads every sheet the way the import does, then ends with
+// status 0. The program runs it before reading an .xls itself, so that a file on which the .xls library crashes
+// or loops takes down this small process and not the user's session.
+#include "office/LeitorPlanilha.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 2;
+    // Tests only: behaves as the library does on a file it loops on.
+    if (const char* t = std::getenv("QUINTARA_PROVA_XLS_TRAVA"); t && t[0] == '1')
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(60));
+    return quintara::LeitorXls::leParaProva(QString::fromLocal8Bit(argv[1]));
+}
