@@ -105,6 +105,65 @@ LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo)
     return LeituraItem::Lido;
 }
 
+ItemEmFluxo::ItemEmFluxo(QuaZip& zip, qint64 limite) : m_zip(zip), m_limite(limite) {}
+
+ItemEmFluxo::~ItemEmFluxo() { close(); }
+
+bool ItemEmFluxo::open(OpenMode modo)
+{
+    if (modo != QIODevice::ReadOnly)
+        return false;
+    QuaZipFileInfo64 info;
+    if (m_zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(m_limite)) {
+        m_excedeu = true;
+        return false;
+    }
+    m_item = std::make_unique<QuaZipFile>(&m_zip);
+    if (!m_item->open(QIODevice::ReadOnly)) {
+        m_item.reset();
+        return false;
+    }
+    m_lidos = 0;
+    m_falhou = false;
+    return QIODevice::open(modo);
+}
+
+void ItemEmFluxo::close()
+{
+    if (m_item && m_item->isOpen())
+        m_item->close();
+    QIODevice::close();
+}
+
+qint64 ItemEmFluxo::readData(char* dados, qint64 maximo)
+{
+    if (!m_item || m_excedeu || m_falhou)
+        return -1;
+    const qint64 n = m_item->read(dados, qMin(maximo, m_limite - m_lidos + 1));
+    if (n < 0) {
+        m_falhou = true;
+        return -1;
+    }
+    m_lidos += n;
+    if (m_lidos > m_limite) {
+        m_excedeu = true;
+        return -1;
+    }
+    return n;
+}
+
+bool ItemEmFluxo::integro()
+{
+    if (!m_item || m_excedeu || m_falhou)
+        return false;
+    const bool fim = m_item->atEnd() && m_item->getZipError() == UNZ_OK;
+    // Closing checks the item's CRC.
+    m_item->close();
+    const bool ok = fim && m_item->getZipError() == UNZ_OK;
+    QIODevice::close();
+    return ok;
+}
+
 QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite)
 {
     return QStringLiteral("O item \"%1\" do arquivo \"%2\" passa de %3 MB quando descompactado; o arquivo não foi lido.")

@@ -1,10 +1,13 @@
 #pragma once
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QuaZip;
+class QuaZipFile;
 
 namespace quintara {
 
@@ -52,6 +55,33 @@ enum class LeituraItem { Lido, Ilegivel, GrandeDemais };
 // before inflating when the archive declares its size, and while inflating otherwise (a declared size can lie),
 // so memory never grows past the limit.
 LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo);
+// The current item of an open archive as a read-only stream (for an XML reader), so that a large part is never
+// held whole in memory: refused at open() when the archive declares more than `limite` bytes, and cut off while
+// inflating past it (a declared size can lie), excedeu() then telling why the stream ended.
+class ItemEmFluxo : public QIODevice {
+public:
+    ItemEmFluxo(QuaZip& zip, qint64 limite);
+    ~ItemEmFluxo() override;
+    bool open(OpenMode modo) override;
+    void close() override;
+    bool isSequential() const override { return true; }
+    bool excedeu() const { return m_excedeu; }
+    // After the whole item was read: its checksum agrees and nothing failed on the way (closes the item).
+    bool integro();
+
+protected:
+    qint64 readData(char* dados, qint64 maximo) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QuaZip& m_zip;
+    std::unique_ptr<QuaZipFile> m_item;
+    qint64 m_limite;
+    qint64 m_lidos = 0;
+    bool m_excedeu = false;
+    bool m_falhou = false;
+};
+
 // "O item ... passa de ... MB descompactado ...": the message for an item over the limit.
 QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite);
 

@@ -1,5 +1,6 @@
 #include "LeitorPlanilha.h"
 
+#include "core/Formato.h"
 #include "core/Texto.h"
 
 #include "ArquivoZip.h"
@@ -267,6 +268,52 @@ bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* 
     return false;
 }
 
+bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+                          bool opcional, bool erroXmlDoLeitor) const
+{
+    QuaZip zip(m_arquivo);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("não foi possível abrir o arquivo compactado"));
+        return false;
+    }
+    if (!zip.setCurrentFile(caminho, QuaZip::csInsensitive)) {
+        if (opcional)
+            return true;   // a workbook without texts or styles has no such part
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
+        return false;
+    }
+    ArquivoZip::ItemEmFluxo item(zip, ArquivoZip::LimiteItemEmMemoria);
+    auto grande = [&] {
+        if (erro)
+            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
+        return false;
+    };
+    auto corrompida = [&] {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
+        return false;
+    };
+    if (!item.open(QIODevice::ReadOnly))
+        return item.excedeu() ? grande() : corrompida();
+    QXmlStreamReader x(&item);
+    const bool lida = le(x);
+    if (item.excedeu())
+        return grande();
+    if (!lida)
+        return false;   // the reader's own message is in *erro
+    if (x.hasError()) {
+        // A part cut short by a damaged archive reads as broken XML: the archive is what is wrong.
+        if (!item.integro())
+            return corrompida();
+        if (erro && !erroXmlDoLeitor)
+            *erro = naoEhXlsx(m_arquivo, x.errorString());
+        return false;
+    }
+    return item.integro() || corrompida();
+}
+
 bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
 {
     m_arquivo = arquivo;
@@ -335,60 +382,46 @@ bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
 bool LeitorXlsx::leTextosCompartilhados(QString* erro)
 {
     m_textos.clear();
-    QuaZip zip(m_arquivo);
-    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive))
-        return true;   // a workbook without texts has no such part
-    QByteArray dados;
-    if (!leParte(QStringLiteral("xl/sharedStrings.xml"), &dados, erro))
-        return false;
-    QXmlStreamReader x(dados);
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
-            m_textos.append(leTextoRico(x));
-    }
-    if (x.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, x.errorString());
-        return false;
-    }
-    return true;
+    return leEmFluxo(
+        QStringLiteral("xl/sharedStrings.xml"),
+        [&](QXmlStreamReader& x) {
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == QLatin1String("si"))
+                    m_textos.append(leTextoRico(x));
+            }
+            return true;
+        },
+        erro, true);
 }
 
 bool LeitorXlsx::leEstilos(QString* erro)
 {
     m_estiloData.clear();
-    QuaZip zip(m_arquivo);
-    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/styles.xml"), QuaZip::csInsensitive))
-        return true;
-    QByteArray dados;
-    if (!leParte(QStringLiteral("xl/styles.xml"), &dados, erro))
-        return false;
-    QHash<int, QString> formatos;
-    QXmlStreamReader x(dados);
-    bool emCellXfs = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("numFmt"))
-                formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                x.attributes().value(QLatin1String("formatCode")).toString());
-            else if (x.name() == QLatin1String("cellXfs"))
-                emCellXfs = true;
-            else if (emCellXfs && x.name() == QLatin1String("xf")) {
-                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                m_estiloData.append(formatoDeData(id, formatos.value(id)));
+    return leEmFluxo(
+        QStringLiteral("xl/styles.xml"),
+        [&](QXmlStreamReader& x) {
+            QHash<int, QString> formatos;
+            bool emCellXfs = false;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement()) {
+                    if (x.name() == QLatin1String("numFmt"))
+                        formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                        x.attributes().value(QLatin1String("formatCode")).toString());
+                    else if (x.name() == QLatin1String("cellXfs"))
+                        emCellXfs = true;
+                    else if (emCellXfs && x.name() == QLatin1String("xf")) {
+                        const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                        m_estiloData.append(formatoDeData(id, formatos.value(id)));
+                    }
+                } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+                    emCellXfs = false;
+                }
             }
-        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-            emCellXfs = false;
-        }
-    }
-    if (x.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, x.errorString());
-        return false;
-    }
-    return true;
+            return true;
+        },
+        erro, true);
 }
 
 std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
@@ -398,20 +431,21 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
         return std::nullopt;
     }
-    QByteArray dados;
-    if (!leParte(m_partes[indice], &dados, erro))
-        return std::nullopt;
-
     FolhaPlanilha folha;
     folha.nome = m_nomes[indice];
-    QXmlStreamReader x(dados);
-    int linha = -1, proximaColuna = 0;
-    auto falha = [&](const QString& motivo) -> std::optional<FolhaPlanilha> {
-        if (erro)
-            *erro = QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.")
-                        .arg(folha.nome, m_arquivo, motivo);
-        return std::nullopt;
+    auto texto = [&](const QString& motivo) {
+        return QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.").arg(folha.nome, m_arquivo, motivo);
     };
+    // Read as a stream straight from the archive, and stopped as soon as the sheet holds more than any table or
+    // statement of the program can: memory stays bounded whatever the file's size.
+    qint64 celulas = 0;
+    auto le = [&](QXmlStreamReader& x) {
+    auto falha = [&](const QString& motivo) {
+        if (erro)
+            *erro = texto(motivo);
+        return false;
+    };
+    int linha = -1, proximaColuna = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
@@ -491,9 +525,19 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             }
         }
         folha.poe(l, c, cel);
+        if (folha.celulas.size() > LimiteLinhasFolha || ++celulas > LimiteCelulasFolha)
+            return falha(QStringLiteral("ela tem mais de %1 linhas ou %2 células preenchidas, mais do que qualquer "
+                                        "tabela de índices (um valor por dia de %3 a %4) ou extrato pode ter")
+                             .arg(FormatFloat(QStringLiteral("#,##0"), LimiteLinhasFolha),
+                                  FormatFloat(QStringLiteral("#,##0"), double(LimiteCelulasFolha)),
+                                  QString::number(PrimeiroAnoSuportado), QString::number(UltimoAnoSuportado)));
     }
-    if (x.hasError())
-        return falha(x.errorString());
+    if (x.hasError() && erro)
+        *erro = texto(x.errorString());
+    return true;
+    };
+    if (!leEmFluxo(m_partes[indice], le, erro, false, true))
+        return std::nullopt;
     return folha;
 }
 

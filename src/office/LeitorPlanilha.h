@@ -9,8 +9,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QXmlStreamReader;
 
 namespace quintara {
 
@@ -74,8 +77,20 @@ public:
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
 
+    // The most rows with content, and cells, that a sheet may hold: one row per day of the supported period
+    // (PrimeiroAnoSuportado to UltimoAnoSuportado) with room for headings, and a few values per row. A sheet with
+    // more is refused as soon as the reading passes the bound.
+    static constexpr int PrimeiroAnoSuportado = 1900;
+    static constexpr int UltimoAnoSuportado = 2100;
+    static constexpr int LimiteLinhasFolha = (UltimoAnoSuportado - PrimeiroAnoSuportado + 1) * 366 + 1000;
+    static constexpr qint64 LimiteCelulasFolha = 1000000;
+
 private:
     bool leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const;
+    // Reads a part of the package as a stream with `le`; `opcional`: a missing part is no error; with
+    // `erroXmlDoLeitor` the reader words a malformed part's message itself.
+    bool leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+                   bool opcional = false, bool erroXmlDoLeitor = false) const;
     bool leTextosCompartilhados(QString* erro);
     bool leEstilos(QString* erro);
 

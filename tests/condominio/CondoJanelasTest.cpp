@@ -34,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -636,10 +637,15 @@ TEST_F(CondoJanelas, TheStatementPrintsWhatTheRunReadNotALaterEditOfTheRegisterO
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_FALSE(w->parcelasMemData().empty());
     const QString pasta = testsupport::newFolder("pdfdaexecucao");
+    // The page header's printing moment ("dd/MM/yyyy hh:mm:ss") is the clock's, not the run's: compared without it.
     auto exporta = [&](const QString& nome) {
         dialogs->fileNames.enqueue(pasta + "/" + nome);
         filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-        return testsupport::pdfText(pasta + "/" + nome + ".pdf");
+        QString texto = testsupport::pdfText(pasta + "/" + nome + ".pdf");
+        static const QRegularExpression momento(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+        const qsizetype impressoes = texto.count(momento);
+        EXPECT_GE(impressoes, 1) << nome.toStdString();
+        return texto.replace(momento, QStringLiteral("<momento da impressão>"));
     };
     const QString antes = exporta("antes");
     ASSERT_TRUE(antes.contains("Responsavel...: Ana"));
