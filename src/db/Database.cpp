@@ -575,13 +575,10 @@ QString TextoErroBanco(const QSqlError& e)
 {
     bool ok = false;
     const int codigo = e.nativeErrorCode().toInt(&ok);
-    if (!ok || codigo == SQLITE_OK || codigo == SQLITE_ERROR) {
-        // A statement the database refused (a fault of the program, not a state of the disk or the file): its
-        // own words go along for whoever fixes it.
-        const QString detalhe = TextoErroSql(e);
-        return detalhe.isEmpty() ? QStringLiteral("o banco de dados recusou a operação")
-                                 : QStringLiteral("o banco de dados recusou a operação (%1)").arg(detalhe);
-    }
+    // A statement or a rule of the database that refused the write (a fault of the program, or a trigger's own
+    // words), not a state of the disk or the file: told as the database worded it, for whoever fixes it.
+    if (!ok || codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_ERROR || (codigo & 0xff) == SQLITE_CONSTRAINT)
+        return TextoErroSql(e);
     return TextoErroSqlite(codigo);
 }
 
