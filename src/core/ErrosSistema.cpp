@@ -70,6 +70,17 @@ int CodigoErroArquivo(const QFileDevice& arquivo)
     return 0;
 }
 
+bool GravaTudo(QFileDevice& arquivo, const QByteArray& dados)
+{
+    for (qint64 escrito = 0; escrito < dados.size();) {
+        const qint64 n = arquivo.write(dados.constData() + escrito, dados.size() - escrito);
+        if (n <= 0)
+            return false;
+        escrito += n;
+    }
+    return true;
+}
+
 qint64 EspacoLivre(const QString& caminho)
 {
     if (espacoLivreSimulado())
@@ -88,7 +99,7 @@ std::function<qint64(const QString&)>& espacoLivreSimulado()
     return f;
 }
 
-QString TextoFalhaGravacao(const QString& caminho, int codigo)
+QString TextoFalhaGravacao(const QString& caminho, int codigo, const QString& oQue)
 {
     // A write that failed without a known cause on a disk with (almost) nothing free ran out of space.
     if (codigo == 0) {
@@ -98,8 +109,15 @@ QString TextoFalhaGravacao(const QString& caminho, int codigo)
     }
     const QString nativo = QDir::toNativeSeparators(caminho);
     if (codigo == 0)
-        return QStringLiteral("Não foi possível gravar \"%1\". Verifique o disco e tente de novo.").arg(nativo);
-    return QStringLiteral("Não foi possível gravar \"%1\": %2.").arg(nativo, TextoErroArquivo(codigo));
+        return QStringLiteral("Não foi possível gravar %1\"%2\". Verifique a pasta e o disco e tente de novo.")
+            .arg(oQue, nativo);
+    return QStringLiteral("Não foi possível gravar %1\"%2\": %3.").arg(oQue, nativo, TextoErroArquivo(codigo));
+}
+
+int ErroDoDisco()
+{
+    const int e = errno;
+    return e == ENOSPC || e == EDQUOT || e == EIO || e == EROFS || e == EACCES ? e : 0;
 }
 
 QString TextoFalhaGravacao(const QString& caminho, const QFileDevice& arquivo)

@@ -16,8 +16,17 @@ int CodigoErroArquivo(const QFileDevice& arquivo);
 
 // "Não foi possível gravar "<file>": <words of TextoErroArquivo>" for a file whose write failed; when the code
 // cannot be told, the disk of the file is looked at, so a full disk is still called so.
+// `oQue` names the kind of file ("a planilha ").
 QString TextoFalhaGravacao(const QString& caminho, const QFileDevice& arquivo);
-QString TextoFalhaGravacao(const QString& caminho, int codigoSistema);
+QString TextoFalhaGravacao(const QString& caminho, int codigoSistema, const QString& oQue = {});
+// errno after a library's write failed, when it names a state of the disk (full, failing, read-only, closed to the
+// user); 0 otherwise, as a library may leave any code there.
+int ErroDoDisco();
+
+// Writes the bytes whole into a file opened Unbuffered, going on after a short write so that the file's error says
+// why the disk stopped taking bytes. A save file must be written so: its commit does not see a failure of the last
+// flush, and would put a cut file in place.
+bool GravaTudo(QFileDevice& arquivo, const QByteArray& dados);
 
 // Free bytes on the disk that holds a folder (the nearest existing folder of a path). Tests may put their own
 // figure in espacoLivreSimulado().

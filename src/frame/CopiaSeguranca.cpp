@@ -176,7 +176,8 @@ bool efetua(const QString& arquivoZip, QString* erro)
     const QString marca = pasta + QStringLiteral("/.copia-em-andamento");
     {
         QSaveFile f(marca);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QFileInfo(arquivoZip).absoluteFilePath().toUtf8()) < 0 || !f.commit()) {
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            !GravaTudo(f, QFileInfo(arquivoZip).absoluteFilePath().toUtf8()) || !f.commit()) {
             falha(erro, TextoFalhaGravacao(marca, f));
             return false;
         }

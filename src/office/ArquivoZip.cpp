@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -197,11 +196,6 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
         temporario = reserva.fileName();
         reserva.setAutoRemove(false);
     }
-    // What the zip library left in errno when a write failed: only a state of the disk is worth telling.
-    auto doDisco = [] {
-        const int e = errno;
-        return e == ENOSPC || e == EDQUOT || e == EIO || e == EROFS ? e : 0;
-    };
     auto desiste = [&](const QString& texto) {
         QFile::remove(temporario);
         falha(erro, texto);
@@ -226,11 +220,11 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
             if (!ok && !naGravacao)
                 return desiste(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(item.arquivo, origem.errorString()));
             if (!ok || saida.getZipError() != UNZ_OK)
-                return desiste(TextoFalhaGravacao(arquivoZip, doDisco()));
+                return desiste(TextoFalhaGravacao(arquivoZip, ErroDoDisco()));
         }
         zip.close();
         if (zip.getZipError() != UNZ_OK)
-            return desiste(TextoFalhaGravacao(arquivoZip, doDisco()));
+            return desiste(TextoFalhaGravacao(arquivoZip, ErroDoDisco()));
     }
     // rename() replaces an existing archive in one step.
     if (!renomeia(temporario, destino.absoluteFilePath()))

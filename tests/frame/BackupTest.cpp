@@ -7,6 +7,7 @@
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormMenu.h"
+#include "office/PlanilhaXlsx.h"
 #include "db/TrocaDados.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -778,36 +779,7 @@ TEST(Backup, AnInterruptedReturnThatCannotBeFinishedIsUndone)
 // instead and the tests that need a real full disk are skipped.
 namespace {
 
-// A small file system of its own, gone with the object.
-struct DiscoPequeno {
-    QString ponto;
-    bool montado = false;
-    explicit DiscoPequeno(qint64 bytes)
-    {
-        ponto = testsupport::newFolder("disco");
-        if (::geteuid() != 0)
-            return;
-        QProcess p;
-        p.start("mount", {"-t", "tmpfs", "-o", QString("size=%1").arg(bytes), "tmpfs", ponto});
-        montado = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    ~DiscoPequeno()
-    {
-        if (montado)
-            QProcess::execute("umount", {"-l", ponto});
-    }
-    // Fills the disk up to `folga` free bytes with a file that can be removed later.
-    void enche(qint64 folga)
-    {
-        QFile f(ponto + "/enchimento.bin");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray bloco(64 * 1024, 'x');
-        while (EspacoLivre(ponto) > folga + bloco.size())
-            if (f.write(bloco) != bloco.size())
-                break;
-        f.close();
-    }
-};
+using testsupport::DiscoPequeno;
 
 struct EspacoSimulado {
     explicit EspacoSimulado(qint64 livre) { espacoLivreSimulado() = [livre](const QString&) { return livre; }; }
@@ -961,6 +933,24 @@ TEST(DiscoCheio, ABackupToAFullDiskSaysThereIsNoRoomAndLeavesNoHalfArchive)
         << m.toStdString();
     EXPECT_EQ(QDir(disco.ponto).entryList(QDir::Files | QDir::Hidden), QStringList{".enchimento"});
     EXPECT_EQ(sobras(Database::dataFolder()), QStringList{});
+}
+
+// A spreadsheet export written to a full disk: the lack of room is named and no half file is left.
+TEST(DiscoCheio, ASpreadsheetToAFullDiskSaysThereIsNoRoom)
+{
+    DiscoPequeno disco(1 << 20);
+    if (!disco.montado)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    disco.enche(0);
+    PlanilhaXlsx p(disco.ponto + "/calculo.xlsx");
+    for (int l = 0; l < 2000; ++l)
+        p.texto(l, 0, QString("linha %1 de um cálculo que não cabe no disco").arg(l));
+    QString erro;
+    EXPECT_FALSE(p.fecha(&erro));
+    EXPECT_TRUE(erro.startsWith("Não foi possível gravar a planilha \"" + disco.ponto + "/calculo.xlsx\": não há espaço "
+                                "livre no disco."))
+        << erro.toStdString();
+    EXPECT_EQ(QDir(disco.ponto).entryList(QDir::Files | QDir::Hidden), QStringList{"enchimento.bin"});
 }
 
 // A database that cannot grow: the record is not stored and the user reads why in Portuguese, with what to do.
