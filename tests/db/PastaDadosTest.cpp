@@ -74,6 +74,16 @@ QByteArray conteudo(const QString& arquivo)
     return f.readAll();
 }
 
+// A sound database of the program, closed and unlocked, for copying into folders that other programs open.
+QString bancoModelo()
+{
+    testsupport::freshDatabase();
+    const QString modelo = Database::filePath();
+    Database::close();
+    Database::liberaTrava();
+    return modelo;
+}
+
 } // namespace
 
 // Two programs started together on one fresh folder: one creates and opens it, the other says the folder is in
@@ -138,10 +148,7 @@ TEST(PastaDados, AGoneProgramsLockOfAnotherUserIsExplainedAndTakenOverOnRequest)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "another user is played by running the program as nobody, which needs root";
-    testsupport::freshDatabase();
-    const QString modelo = Database::filePath();
-    Database::close();
-    Database::liberaTrava();
+    const QString modelo = bancoModelo();
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777));
@@ -191,11 +198,7 @@ TEST(PastaDados, AGoneProgramsLockOfAnotherUserIsExplainedAndTakenOverOnRequest)
 // nothing is changed. Permissions do not stop the superuser, so as root the program runs as "nobody".
 TEST(PastaDados, ASoundDatabaseThatCannotBeWrittenIsReportedAsSuch)
 {
-    testsupport::freshDatabase();
-    const QString modelo = Database::filePath();
-    Database::close();
-    Database::liberaTrava();
-
+    const QString modelo = bancoModelo();
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7755));

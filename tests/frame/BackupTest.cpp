@@ -828,7 +828,12 @@ void pastaNoDisco(const QString& disco)
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
 }
 
-const QString LeituraRuim = QStringLiteral("Não foi possível ler o arquivo compactado");
+// The message of a return that the disk's lack of room stopped: it reads as the pattern and never blames the archive.
+void semCulparACopia(const QString& m, const QString& padrao)
+{
+    EXPECT_TRUE(QRegularExpression(padrao).match(m).hasMatch()) << m.toStdString();
+    EXPECT_FALSE(m.contains("Não foi possível ler o arquivo compactado")) << m.toStdString();
+}
 
 } // namespace
 
@@ -852,25 +857,18 @@ TEST(DiscoCheio, ASoundBackupOnANearlyFullDiskIsRefusedForLackOfRoomAndReturnsOn
         simulado = std::make_unique<EspacoSimulado>(3 << 20);
     }
     const QString pasta = Database::dataFolder();
-    const QByteArray bancoAntes = conteudo(Database::filePath());
     const QByteArray zipAntes = conteudo(zip);
     {
         Janela j(2);
         j.retorna(zip);
-        const QString m = j.dialogs->lastMessage();
-        EXPECT_TRUE(QRegularExpression("^Não há espaço livre suficiente no disco de \".*\": são necessários [\\d.]+ MB e "
-                                       "há [\\d.]+ MB livres\\. Libere espaço nesse disco .* e tente de novo\\. A cópia "
-                                       "\".*copia\\.zip\" não foi lida e pode ser guardada\\. Os dados não foram "
-                                       "alterados\\.$")
-                        .match(m)
-                        .hasMatch())
-            << m.toStdString();
-        EXPECT_FALSE(m.contains(LeituraRuim)) << m.toStdString();
+        semCulparACopia(j.dialogs->lastMessage(),
+                        "^Não há espaço livre suficiente no disco de \".*\": são necessários [\\d.]+ MB e há [\\d.]+ MB "
+                        "livres\\. Libere espaço nesse disco .* e tente de novo\\. A cópia \".*copia\\.zip\" não foi "
+                        "lida e pode ser guardada\\. Os dados não foram alterados\\.$");
     }
     EXPECT_EQ(processos(), QStringList{"ATUAL"});
     EXPECT_EQ(sobras(pasta), QStringList{});
     EXPECT_EQ(conteudo(zip), zipAntes);
-    Q_UNUSED(bancoAntes);
 
     // Room made: the very same archive comes back whole.
     simulado.reset();
@@ -903,13 +901,8 @@ TEST(DiscoCheio, ADiskThatFillsUpDuringTheReturnIsToldAsSuch)
         EspacoSimulado fingeEspaco(1LL << 40);   // the check before extracting is passed
         Janela j(2);
         j.retorna(zip);
-        const QString m = j.dialogs->lastMessage();
-        EXPECT_TRUE(QRegularExpression("^Não foi possível gravar \".*\": não há espaço livre no disco\\. Libere espaço .* "
-                                       "Os dados não foram alterados\\.$")
-                        .match(m)
-                        .hasMatch())
-            << m.toStdString();
-        EXPECT_FALSE(m.contains(LeituraRuim)) << m.toStdString();
+        semCulparACopia(j.dialogs->lastMessage(), "^Não foi possível gravar \".*\": não há espaço livre no disco\\. "
+                                                  "Libere espaço .* Os dados não foram alterados\\.$");
     }
     EXPECT_EQ(processos(), QStringList{"ATUAL"});
     EXPECT_EQ(sobras(pasta), QStringList{});
