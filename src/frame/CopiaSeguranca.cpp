@@ -26,6 +26,8 @@ void falha(QString* erro, const QString& texto)
 
 QString nomeDoBanco() { return QFileInfo(Database::filePath()).fileName(); }
 
+bool segue(const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); }
+
 // Copies the database page by page into a new file while the program may keep its own connection open.
 bool instantaneo(const QString& origem, const QString& destino, QString* erro)
 {
@@ -49,7 +51,13 @@ bool instantaneo(const QString& origem, const QString& destino, QString* erro)
     sqlite3_backup* b = sqlite3_backup_init(para, "main", de, "main");
     if (!b)
         return encerra(false, para);
-    int rc = sqlite3_backup_step(b, -1);
+    // Copied a few pages at a time, so that the tests can stop a backup in the middle of the snapshot.
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(b, 16);
+        if (rc == SQLITE_OK && !segue(QStringLiteral("instantaneo")))
+            break;
+    }
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
         // A full or failing disk is told in words the user can act on, never SQLite's English.
@@ -102,6 +110,12 @@ bool efemero(const QString& nome)
 }
 
 } // namespace
+
+std::function<bool(const QString&)>& pontoDeParada()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
 
 qint64& limiteRetorno()
 {
@@ -194,6 +208,10 @@ bool efetua(const QString& arquivoZip, QString* erro)
         } else {
             itens.append({pasta + QLatin1Char('/') + nome, nome});
         }
+    }
+    if (ok && !segue(QStringLiteral("compacta"))) {
+        falha(erro, QStringLiteral("A cópia foi interrompida."));
+        return false;
     }
     ok = ok && ArquivoZip::compacta(arquivoZip, itens, erro);
     QFile::remove(marca);

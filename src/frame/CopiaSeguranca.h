@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quintara {
 
@@ -42,6 +43,10 @@ inline constexpr qint64 FolgaRetorno = 8LL * 1024 * 1024;
 // the next start. Should the exchange fail, the previous files are put back. Files of the folder that are not
 // in the copy nor the database's are left where they are. The database is opened again at the end.
 Retorno retorna(const QString& arquivoZip, QString* erro = nullptr);
+
+// Tests only: called at the steps of a backup ("instantaneo" between pieces of the database snapshot, "compacta"
+// before the archive is written); answering false stops the backup right there.
+std::function<bool(const QString& passo)>& pontoDeParada();
 
 // The most a returned copy may hold, in bytes, in all; a setting for the tests.
 qint64& limiteRetorno();

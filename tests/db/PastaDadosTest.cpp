@@ -194,6 +194,42 @@ TEST(PastaDados, AGoneProgramsLockOfAnotherUserIsExplainedAndTakenOverOnRequest)
     EXPECT_EQ(tomou.p.exitCode(), 0) << tomou.saida.toStdString();
 }
 
+// A backup whose program dies in the middle of the database snapshot (its SQLite journal beside it) or just before
+// the archive: the next start removes the snapshot, its journal and the note, and the folder opens whole.
+TEST(PastaDados, ABackupWhoseProgramDiesLeavesNothingAfterTheNextStart)
+{
+    for (const QString passo : {"instantaneo", "compacta"}) {
+        testsupport::freshDatabase();
+        const QString pasta = Database::dataFolder();
+        Database::close();
+        Database::liberaTrava();
+        const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+        QProcess p;
+        p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--copia", zip, passo});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 9) << passo.toStdString() << QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+        QStringList sobras = QDir(pasta).entryList({".instantaneo-*", ".copia-em-andamento"}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(sobras.contains(".copia-em-andamento")) << passo.toStdString();
+        EXPECT_FALSE(QDir(pasta).entryList({".instantaneo-??????.db"}, QDir::Files | QDir::Hidden).isEmpty());
+        if (passo == "instantaneo")
+            EXPECT_FALSE(QDir(pasta).entryList({".instantaneo-??????.db-journal"}, QDir::Files | QDir::Hidden).isEmpty())
+                << sobras.join(' ').toStdString();
+
+        QString erro;
+        ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+        sobras = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+        sobras.removeAll(Database::NomeTrava);
+        for (const QString& f : Database::arquivosDoBanco(QLatin1String(Database::NomeBanco)))
+            sobras.removeAll(f);
+        EXPECT_EQ(sobras, QStringList{}) << passo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(zip));
+        QSqlQuery q(Database::connection());
+        EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM TABELA") && q.next() && q.value(0).toInt() > 10);
+        Database::close();
+        Database::liberaTrava();
+    }
+}
+
 // A sound database that cannot be written is reported as such, naming the file or folder, never as damaged; and
 // nothing is changed. Permissions do not stop the superuser, so as root the program runs as "nobody".
 TEST(PastaDados, ASoundDatabaseThatCannotBeWrittenIsReportedAsSuch)

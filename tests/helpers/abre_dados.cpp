@@ -1,7 +1,7 @@
 // Test helper: opens a data folder the way the program starts, says what happened on its standard output
 // ("ABERTO", "AVISO <text>", "ERRO <text>") and, when opened, keeps the folder until its standard input closes.
 // With "--retorna <zip> <step>" it returns that backup instead and dies on the spot (no clean-up of any kind) when
-// the exchange reaches the step.
+// the exchange reaches the step; with "--copia <zip> <step>" it makes a backup and dies the same way at that step.
 #include "db/Database.h"
 #include "db/TrocaDados.h"
 #include "frame/CopiaSeguranca.h"
@@ -46,6 +46,18 @@ int main(int argc, char** argv)
         const auto r = quintara::CopiaSeguranca::retorna(QString::fromLocal8Bit(argv[3]), &erro);
         out << (r == quintara::CopiaSeguranca::Retorno::Sucesso ? QStringLiteral("RETORNADO") : QStringLiteral("ERRO ") + erro)
             << Qt::endl;
+        return 3;
+    }
+    if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--copia")) {
+        const QString passo = QString::fromLocal8Bit(argv[4]);
+        quintara::CopiaSeguranca::pontoDeParada() = [passo](const QString& p) {
+            if (p == passo)
+                ::_exit(9);
+            return true;
+        };
+        QString erro;
+        const bool ok = quintara::CopiaSeguranca::efetua(QString::fromLocal8Bit(argv[3]), &erro);
+        out << (ok ? QStringLiteral("COPIADO") : QStringLiteral("ERRO ") + erro) << Qt::endl;
         return 3;
     }
     QSqlQuery q(quintara::Database::connection());
