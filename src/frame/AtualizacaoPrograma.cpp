@@ -61,6 +61,9 @@ bool gravaDiario(const QString& pasta, const QString& versao, const QString& fas
     return quintara::gravaDiario(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario), o, erro);
 }
 
+// Kept free beyond an update's own bytes (the log, the journal).
+constexpr qint64 FolgaAtualizacao = 4LL * 1024 * 1024;
+
 bool interrompida(QString* erro)
 {
     *erro = QStringLiteral("A atualização foi interrompida.");
@@ -384,6 +387,17 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
         trabalho.setAutoRemove(false);
         return false;
     };
+    // Room for the package, then for its files and the ".bak" copies, is checked before each is written: a full
+    // disk is told as such, with the figures, before anything of the program changes.
+    auto semEspaco = [&](qint64 necessario) {
+        const qint64 livre = EspacoLivre(m_op.pastaPrograma);
+        if (livre < 0 || livre >= necessario + FolgaAtualizacao)
+            return false;
+        *erro = TextoSemEspaco(m_op.pastaPrograma, necessario + FolgaAtualizacao, livre) + QLatin1Char(' ') + NaoAlterado;
+        return true;
+    };
+    if (semEspaco(pacote.size()))
+        return false;
     const QString zip = trabalho.filePath(d.arquivo);
     {
         QFile f(zip);
@@ -394,6 +408,18 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
     }
     if (!segue(QStringLiteral("pacote")))
         return interrompida(erro);
+    {
+        const std::optional<qint64> tamanho = ArquivoZip::tamanhoExtraido(zip, erro);
+        const std::optional<QStringList> itens = ArquivoZip::lista(zip, erro);
+        if (!tamanho || !itens)
+            return false;
+        qint64 copias = 0;
+        for (const QString& n : *itens)
+            if (const QFileInfo atual(programa.absoluteFilePath(n)); atual.isFile())
+                copias += atual.size();
+        if (semEspaco(*tamanho + copias))
+            return false;
+    }
     const QString extraidos = trabalho.filePath(QStringLiteral("arquivos"));
     QStringList nomes;
     if (!ArquivoZip::extrai(zip, extraidos, &nomes, erro))

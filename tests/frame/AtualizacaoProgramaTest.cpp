@@ -2,6 +2,7 @@
 
 #include "../indices/DownloadSupport.h"
 #include "TestSupport.h"
+#include "core/ErrosSistema.h"
 #include "db/Settings.h"
 #include "frame/AtualizacaoPrograma.h"
 #include "frame/MenuRegistry.h"
@@ -557,6 +558,31 @@ TEST_F(Atualizacao, AnUpdateKilledBeforeItsJournalLeavesNothingAtTheNextStart)
         EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
         EXPECT_EQ(conteudo(programa), antigo) << parada.toStdString();
     }
+}
+
+// A disk without room for the update is told so, with the figures, before anything of the program changes; with
+// room the same update installs.
+TEST_F(Atualizacao, ADiskWithoutRoomForTheUpdateIsToldBeforeAnythingChanges)
+{
+    publica("1.1", pacoteNovo());
+    const QMap<QString, QByteArray> antigo = conteudo(programa);
+    {
+        espacoLivreSimulado() = [](const QString&) { return qint64(1 << 20); };
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Falhou);
+        espacoLivreSimulado() = {};
+        EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível instalar a atualização do Quintara.\nNão há espaço "
+                                                      "livre suficiente no disco de \"" + programa +
+                                                      "\": são necessários 5 MB e há 1 MB livres."))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(dialogs->lastMessage().endsWith("Os arquivos do programa não foram alterados."))
+            << dialogs->lastMessage().toStdString();
+    }
+    EXPECT_EQ(conteudo(programa), antigo);
+    ScriptedDialogsGuard dialogs;
+    dialogs->answers.enqueue(true);
+    EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Atualizada) << dialogs->lastMessage().toStdString();
 }
 
 // The package's progress window has a "Cancelar" button: pressing it stops the download, says the update was
