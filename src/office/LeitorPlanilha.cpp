@@ -133,11 +133,11 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
         return l;
     }
     if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
-        if (const LeitorXls::Prova prova = LeitorXls::provaLeitura(arquivo); prova != LeitorXls::Prova::Sobrevive)
-            return falha(LeitorXls::textoProva(prova, arquivo));
-        auto l = std::make_unique<LeitorXls>();
-        if (!l->abre(arquivo, erro))
-            return nullptr;
+        LeitorXls::Prova prova = LeitorXls::Prova::Falha;
+        QString motivo;
+        auto l = LeitorXls::lePorProva(arquivo, &prova, &motivo);
+        if (!l)
+            return falha(motivo.isEmpty() ? LeitorXls::textoProva(prova, arquivo) : motivo);
         return l;
     }
     return falha(QStringLiteral("O arquivo \"%1\" não é uma planilha do Excel (.xls ou .xlsx).").arg(arquivo));
@@ -606,31 +606,106 @@ int& LeitorXls::tempoLimiteProvaMs()
     return limite;
 }
 
-LeitorXls::Prova LeitorXls::provaLeitura(const QString& arquivo)
+namespace {
+QByteArray codifica(const QString& t) { return t.toUtf8().toPercentEncoding(); }
+QString decodifica(const QByteArray& t) { return QString::fromUtf8(QByteArray::fromPercentEncoding(t)); }
+} // namespace
+
+int LeitorXls::leParaProva(const QString& arquivo, FILE* saida)
 {
-    // The .xls library (freexl 1.0.6) crashes, or loops, on some damaged files, inside freexl_open itself, which
-    // would end or freeze the program with the user's unsaved work. So the whole file is first opened and read the
-    // way the import reads it by a small program of its own (a fresh process: a copy of this multi-threaded one
-    // could hang or crash in ways of its own), under a time limit; only a file the library survives there is read
-    // here.
+    auto linha = [&](const QByteArray& l) {
+        std::fwrite(l.constData(), 1, size_t(l.size()), saida);
+        std::fputc('\n', saida);
+    };
+    LeitorXls leitor;
+    QString erro;
+    if (!leitor.abre(arquivo, &erro)) {
+        linha("E\t" + codifica(erro));
+        return 0;
+    }
+    for (int i = 0; i < leitor.nomesFolhas().size(); ++i) {
+        linha("F\t" + codifica(leitor.nomesFolhas()[i]));
+        const std::optional<FolhaPlanilha> folha = leitor.leFolha(i, &erro);
+        if (!folha) {
+            linha("X\t" + codifica(erro));
+            continue;
+        }
+        for (auto l = folha->celulas.cbegin(); l != folha->celulas.cend(); ++l)
+            for (auto c = l.value().cbegin(); c != l.value().cend(); ++c) {
+                const CelulaPlanilha& cel = c.value();
+                linha("C\t" + QByteArray::number(l.key()) + '\t' + QByteArray::number(c.key()) + '\t' +
+                      QByteArray::number(int(cel.tipo)) + '\t' + QByteArray::number(cel.numero, 'g', 17) + '\t' +
+                      cel.data.toString(Qt::ISODate).toLatin1() + '\t' + codifica(cel.texto));
+            }
+    }
+    linha("FIM");
+    return 0;
+}
+
+std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Prova* prova, QString* erro)
+{
+    // The .xls library (freexl 1.0.6) crashes, or loops, on some damaged files, inside freexl_open itself, and a
+    // file it survives in one process may still have it write out of bounds: it would end or freeze the program
+    // with the user's unsaved work. So the workbook is read by a small program of its own (a fresh process, never
+    // a copy of this multi-threaded one), under a time limit, and only its cells come back here.
+    *prova = Prova::Falha;
     const QString programa = programaProva().isEmpty()
                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(ProgramaProva)
                                  : programaProva();
-    if (!QFileInfo(programa).isExecutable())
-        return Prova::SemPrograma;
+    if (!QFileInfo(programa).isExecutable()) {
+        *prova = Prova::SemPrograma;
+        return nullptr;
+    }
     QProcess p;
     // What the library or a sanitizer says while it fails is of no use here: the caller gives the message.
-    p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(programa, {arquivo});
-    if (!p.waitForStarted(tempoLimiteProvaMs()))
-        return Prova::SemPrograma;
+    if (!p.waitForStarted(tempoLimiteProvaMs())) {
+        *prova = Prova::SemPrograma;
+        return nullptr;
+    }
     if (!p.waitForFinished(tempoLimiteProvaMs())) {
         p.kill();
         p.waitForFinished(5000);
-        return Prova::TempoEsgotado;
+        *prova = Prova::TempoEsgotado;
+        return nullptr;
     }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? Prova::Sobrevive : Prova::Falha;
+    const QList<QByteArray> linhas = p.readAllStandardOutput().split('\n');
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !linhas.contains("FIM")) {
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !linhas.isEmpty() &&
+            linhas.first().startsWith("E\t") && erro)
+            *erro = decodifica(linhas.first().mid(2));   // the library's own refusal, worded by the reader
+        return nullptr;
+    }
+    auto leitor = std::make_unique<LeitorXls>();
+    leitor->m_lidoPelaProva = true;
+    for (const QByteArray& l : linhas) {
+        const QList<QByteArray> campos = l.split('\t');
+        if (campos.first() == "F" && campos.size() == 2) {
+            leitor->m_nomes << decodifica(campos[1]);
+            leitor->m_lidas.append(FolhaPlanilha{});
+            leitor->m_lidas.last().nome = leitor->m_nomes.last();
+            leitor->m_errosLidas << QString();
+        } else if (campos.first() == "X" && campos.size() == 2 && !leitor->m_errosLidas.isEmpty()) {
+            leitor->m_errosLidas.last() = decodifica(campos[1]);
+        } else if (campos.first() == "C" && campos.size() == 7 && !leitor->m_lidas.isEmpty()) {
+            CelulaPlanilha cel;
+            cel.tipo = CelulaPlanilha::Tipo(campos[3].toInt());
+            cel.numero = campos[4].toDouble();
+            cel.data = QDate::fromString(QString::fromLatin1(campos[5]), Qt::ISODate);
+            cel.texto = decodifica(campos[6]);
+            leitor->m_lidas.last().poe(campos[1].toInt(), campos[2].toInt(), cel);
+        }
+    }
+    *prova = Prova::Sobrevive;
+    return leitor;
+}
+
+LeitorXls::Prova LeitorXls::provaLeitura(const QString& arquivo)
+{
+    Prova prova = Prova::Falha;
+    lePorProva(arquivo, &prova);
+    return prova;
 }
 
 QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
@@ -653,14 +728,6 @@ QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
     return QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo);
 }
 
-int LeitorXls::leParaProva(const QString& arquivo)
-{
-    LeitorXls leitor;
-    if (leitor.abre(arquivo))
-        for (int i = 0; i < leitor.nomesFolhas().size(); ++i)
-            (void)leitor.leFolha(i);
-    return 0;
-}
 
 LeitorXls::~LeitorXls()
 {
@@ -721,10 +788,18 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
             *erro = QStringLiteral("A folha \"%1\" não pode ser lida: %2.").arg(folha.nome, motivo);
         return std::nullopt;
     };
-    if (!m_handle || indice < 0 || indice >= m_nomes.size()) {
+    if ((!m_handle && !m_lidoPelaProva) || indice < 0 || indice >= m_nomes.size()) {
         if (erro)
             *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
         return std::nullopt;
+    }
+    if (m_lidoPelaProva) {
+        if (!m_errosLidas.value(indice).isEmpty()) {
+            if (erro)
+                *erro = m_errosLidas[indice];
+            return std::nullopt;
+        }
+        return m_lidas.value(indice);
     }
     folha.nome = m_nomes[indice];
     int r = freexl_select_active_worksheet(m_handle, (unsigned short)indice);

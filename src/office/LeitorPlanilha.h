@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,9 +110,12 @@ public:
     bool abre(const QString& arquivo, QString* erro = nullptr);
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
-    // Whether the library can open and read the whole file without crashing or looping: tried first by the small
-    // program ProgramaProva (installed beside the executable), which must end well within tempoLimiteProvaMs().
+    // The library crashes or loops on some damaged files, so the program never runs it in its own process: the small
+    // program ProgramaProva (installed beside the executable) reads the whole workbook and sends its cells back, and
+    // must end within tempoLimiteProvaMs(). lePorProva gives the workbook as that program read it; *prova says why
+    // there is none.
     enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma };
+    static std::unique_ptr<LeitorPlanilha> lePorProva(const QString& arquivo, Prova* prova, QString* erro = nullptr);
     static Prova provaLeitura(const QString& arquivo);
     static bool sobreviveLeitura(const QString& arquivo) { return provaLeitura(arquivo) == Prova::Sobrevive; }
     // The message for a file that did not pass (empty for Sobrevive).
@@ -120,12 +124,17 @@ public:
     // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
     static QString& programaProva();
     static int& tempoLimiteProvaMs();
-    // The trial itself, run by that program: opens the file and reads every sheet as the import does.
-    static int leParaProva(const QString& arquivo);
+    // What that program does: opens the file, reads every sheet as the import does and writes the sheets, their cells
+    // and any message to `saida` (one line each, texts percent-encoded). Returns its exit status.
+    static int leParaProva(const QString& arquivo, FILE* saida);
 
 private:
     const void* m_handle = nullptr;
     QStringList m_nomes;
+    // A workbook read by the trial program: its sheets as they came back, or each one's message.
+    bool m_lidoPelaProva = false;
+    QVector<FolhaPlanilha> m_lidas;
+    QStringList m_errosLidas;
     // Per sheet, the formula cells and their stored results (the library reads them as empty).
     FormulasXls m_formulas;
     QVector<int> m_folhaDasFormulas;   // per sheet of the library, its sheet in m_formulas (-1: none)
