@@ -15,6 +15,16 @@
 #include <string>
 #include <unistd.h>
 
+// A step hook that ends the program on the spot, with no clean-up of any kind, when the work reaches `passo`.
+static std::function<bool(const QString&)> morreEm(const char* passo)
+{
+    return [passo = QString::fromLocal8Bit(passo)](const QString& p) {
+        if (p == passo)
+            ::_exit(9);
+        return true;
+    };
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -36,12 +46,7 @@ int main(int argc, char** argv)
     if (!quintara::Database::avisoAbertura().isEmpty())
         out << "AVISO " << quintara::Database::avisoAbertura().replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
     if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--retorna")) {
-        const QString passo = QString::fromLocal8Bit(argv[4]);
-        quintara::TrocaDados::pontoDeParada() = [passo](const QString& p) {
-            if (p == passo)
-                ::_exit(9);
-            return true;
-        };
+        quintara::TrocaDados::pontoDeParada() = morreEm(argv[4]);
         QString erro;
         const auto r = quintara::CopiaSeguranca::retorna(QString::fromLocal8Bit(argv[3]), &erro);
         out << (r == quintara::CopiaSeguranca::Retorno::Sucesso ? QStringLiteral("RETORNADO") : QStringLiteral("ERRO ") + erro)
@@ -49,12 +54,7 @@ int main(int argc, char** argv)
         return 3;
     }
     if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--copia")) {
-        const QString passo = QString::fromLocal8Bit(argv[4]);
-        quintara::CopiaSeguranca::pontoDeParada() = [passo](const QString& p) {
-            if (p == passo)
-                ::_exit(9);
-            return true;
-        };
+        quintara::CopiaSeguranca::pontoDeParada() = morreEm(argv[4]);
         QString erro;
         const bool ok = quintara::CopiaSeguranca::efetua(QString::fromLocal8Bit(argv[3]), &erro);
         out << (ok ? QStringLiteral("COPIADO") : QStringLiteral("ERRO ") + erro) << Qt::endl;
