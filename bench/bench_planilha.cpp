@@ -8,7 +8,12 @@
 #include "office/PlanilhaXlsx.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace quintara;
 
@@ -74,6 +79,58 @@ void BM_LeituraExtrato(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LeituraExtrato)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A workbook of a few megabytes whose sheet unpacks to a million rows (date and value per row), written straight as
+// XML into the zip: the reader must refuse it early, reading it as a stream, with memory kept near its part limit.
+QString planilhaMilhaoDeLinhas()
+{
+    const QString arquivo = pasta().filePath(QStringLiteral("milhao.xlsx"));
+    if (QFile::exists(arquivo))
+        return arquivo;
+    const QString script = QStringLiteral(
+        "import sys, zipfile\n"
+        "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>')\n"
+        "z.writestr('xl/workbook.xml', '<workbook %s><sheets><sheet name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % ns)\n"
+        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+        "with z.open('xl/worksheets/sheet1.xml', 'w', force_zip64=True) as f:\n"
+        "    f.write(('<worksheet %s><sheetData>' % ns).encode())\n"
+        "    for i in range(1, 1000001):\n"
+        "        f.write(('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c><c r=\"B%d\"><v>%d.25</v></c></row>' % (i, i, 20000 + i % 50000, i, i)).encode())\n"
+        "    f.write(b'</sheetData></worksheet>')\n"
+        "z.close()\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, arquivo});
+    p.waitForFinished(600000);
+    return arquivo;
+}
+
+long picoMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// The counters say how large the sheet is unpacked and the peak memory of the whole program afterwards.
+void BM_FolhaGrandeDemaisRecusada(benchmark::State& state)
+{
+    const QString arquivo = planilhaMilhaoDeLinhas();
+    for (auto _ : state) {
+        QString erro;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+        const bool lida = leitor && leitor->leFolha(0, &erro).has_value();
+        if (lida)
+            state.SkipWithError("a sheet of a million rows was read");
+        benchmark::DoNotOptimize(erro.size());
+    }
+    state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1 << 20);
+    state.counters["pico_MB"] = double(picoMb());
+}
+BENCHMARK(BM_FolhaGrandeDemaisRecusada)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "frame/AberturaDados.h"
 #include "frame/AtualizacaoPrograma.h"
 #include "frame/TFormMenu.h"
 #include "ui/AplicacaoProtegida.h"
@@ -27,11 +28,8 @@ int main(int argc, char** argv)
     if (!atualizacao.isEmpty())
         quintara::Dialogs::instance().message(atualizacao, atualizacaoOk ? quintara::MsgIcon::Warning : quintara::MsgIcon::Error);
 
-    QString error;
-    if (!quintara::Database::open(&error)) {
-        quintara::Dialogs::instance().message(error, quintara::MsgIcon::Error);
+    if (!quintara::abrePastaDeDados())
         return 1;
-    }
     // What the start put right after an interrupted return or update is told before anything else.
     if (!quintara::Database::avisoAbertura().isEmpty())
         quintara::Dialogs::instance().message(quintara::Database::avisoAbertura(), quintara::MsgIcon::Warning);

@@ -160,7 +160,7 @@ void TFormProcessoCJF::excluirTodas()
                 q.prepare(QStringLiteral("DELETE FROM PARCELACJF WHERE Identificacao = ?"));
                 q.addBindValue(id);
                 if (!q.exec()) {
-                    erro = q.lastError().text();
+                    erro = TextoErroBanco(q.lastError());
                     return false;
                 }
                 return true;

@@ -15,7 +15,7 @@ bool exec(QSqlQuery& q, QString* erro)
     if (q.exec())
         return true;
     if (erro)
-        *erro = q.lastError().text();
+        *erro = TextoErroBanco(q.lastError());
     return false;
 }
 } // namespace
@@ -48,7 +48,7 @@ bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao,
     QSqlQuery ins(Database::connection());
     if (!ins.prepare(insert)) {
         if (erro)
-            *erro = ins.lastError().text();
+            *erro = TextoErroBanco(ins.lastError());
         return false;
     }
     for (int i = 0; i < quantas; ++i) {

@@ -667,7 +667,8 @@ bool RegistroBase::levaDetalhes()
                 erro = q.lastError().text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive)
                            ? QStringLiteral("Registro duplicado: já existe um registro com esta chave na tabela %1.")
                                  .arg(m_caso->tableName())
-                           : QStringLiteral("Não foi possível gravar o registro na tabela %1.").arg(m_caso->tableName());
+                           : QStringLiteral("Não foi possível gravar o registro na tabela %1: %2.")
+                                 .arg(m_caso->tableName(), TextoErroBanco(q.lastError()));
                 return false;
             }
             for (Dataset* d : std::as_const(m_apagaComCaso)) {

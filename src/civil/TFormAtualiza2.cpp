@@ -465,7 +465,7 @@ void TFormAtualiza2::BitBtnProcessarClick()
         [&] {
             QSqlQuery q(Database::connection());
             if (!q.exec(QStringLiteral("DELETE FROM PARCELARAPID"))) {
-                erro = q.lastError().text();
+                erro = TextoErroBanco(q.lastError());
                 return false;
             }
             int numero = 0;
@@ -484,7 +484,7 @@ void TFormAtualiza2::BitBtnProcessarClick()
                 q.addBindValue(s.correcao);
                 q.addBindValue(QString());
                 if (!q.exec()) {
-                    erro = q.lastError().text();
+                    erro = TextoErroBanco(q.lastError());
                     return false;
                 }
             }

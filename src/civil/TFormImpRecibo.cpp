@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -248,10 +249,13 @@ QString TFormImpRecibo::modeloRecibo()
 
 QString TFormImpRecibo::pastaRecibos()
 {
-    // One folder per user, so that no other user's folder (or link) stands in the way.
-    return g_pastaRecibos.isEmpty()
-        ? QDir(QDir::tempPath()).filePath(QStringLiteral("Quintara Recibos %1").arg(::geteuid()))
-        : g_pastaRecibos;
+    if (!g_pastaRecibos.isEmpty())
+        return g_pastaRecibos;
+    // In the user's own cache folder (inside the home folder), where no other user can create anything first, as
+    // they could under the shared temporary folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return QDir(cache.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/Quintara") : cache)
+        .filePath(QStringLiteral("Recibos"));
 }
 
 void TFormImpRecibo::definePastaRecibos(const QString& pasta) { g_pastaRecibos = pasta; }

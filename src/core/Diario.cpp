@@ -1,4 +1,5 @@
 #include "Diario.h"
+#include "ErrosSistema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,9 +13,10 @@ namespace quintara {
 bool gravaDiario(const QString& caminho, const QJsonObject& conteudo, QString* erro)
 {
     QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(conteudo).toJson()) < 0 || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !GravaTudo(f, QJsonDocument(conteudo).toJson()) ||
+        !f.commit()) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar \"%1\": %2").arg(f.fileName(), f.errorString());
+            *erro = TextoFalhaGravacao(caminho, f);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "ReferenceData.h"
 #include "Schema.h"
 #include "TrocaDados.h"
+#include "core/ErrosSistema.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +20,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace quintara {
@@ -29,6 +32,7 @@ QString g_folder;
 std::unique_ptr<QLockFile> g_trava;
 QString g_pastaTravada;
 QString g_aviso;
+std::optional<Database::TravaAlheia> g_travaAlheia;
 
 int collate(void*, int len1, const void* s1, int len2, const void* s2)
 {
@@ -54,7 +58,7 @@ bool exec(QSqlDatabase& db, const QString& sql, QString* error)
     QSqlQuery q(db);
     if (!q.exec(sql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = TextoErroBanco(q.lastError());
         return false;
     }
     return true;
@@ -144,7 +148,85 @@ bool colocaSemSubstituir(const QString& de, const QString& para)
     // A file system without hard links.
     return !QFileInfo::exists(para) && QFile::rename(de, para);
 }
+// Whether a process of this computer runs under that number (another user's counts: it may not be signalled).
+bool processoVivo(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A lock that QLockFile would not take: the computer it names is another, or its program is gone (and the lock could
+// not be removed, being another user's). A live program of this computer gives nullopt: the folder is in use.
+std::optional<Database::TravaAlheia> examinaTravaAlheia(const QString& folder, QLockFile& trava)
+{
+    qint64 pid = 0;
+    QString maquina, programa;
+    if (!trava.getLockInfo(&pid, &maquina, &programa))
+        return std::nullopt;   // being written right now, or ours from a killed start: handled apart
+    const bool outro = !maquina.isEmpty() && maquina != QSysInfo::machineHostName();
+    if (!outro && processoVivo(pid))
+        return std::nullopt;
+    const QFileInfo arquivo(trava.fileName());
+    Database::TravaAlheia t;
+    t.pasta = folder;
+    t.maquina = maquina;
+    t.usuario = arquivo.owner();
+    t.desde = arquivo.lastModified();
+    t.outroComputador = outro;
+    return t;
+}
 } // namespace
+
+QString Database::TravaAlheia::explicacao() const
+{
+    const QString quando = desde.isValid()
+                               ? QStringLiteral(" desde %1 às %2").arg(desde.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                      desde.toString(QStringLiteral("HH:mm")))
+                               : QString();
+    if (outroComputador)
+        return QStringLiteral("A pasta de dados \"%1\" está travada pelo Quintara do computador \"%2\"%3. Se o Quintara "
+                              "estiver aberto naquele computador, feche-o lá antes de abrir esta pasta aqui. Se não "
+                              "estiver (a pasta foi copiada daquele computador, ou ele foi desligado sem fechar o "
+                              "Quintara), a pasta pode ser liberada para este computador.")
+            .arg(pasta, maquina, quando);
+    const QString dono = usuario.isEmpty() ? QString() : QStringLiteral(" do usuário \"%1\"").arg(usuario);
+    return QStringLiteral("A pasta de dados \"%1\" está travada por um Quintara%2 deste computador%3 que já não está "
+                          "aberto (foi encerrado sem liberar a pasta). A pasta pode ser liberada.")
+        .arg(pasta, dono, quando);
+}
+
+QString Database::TravaAlheia::pergunta() const
+{
+    const QString onde = outroComputador ? QStringLiteral("no computador \"%1\"").arg(maquina)
+                                         : QStringLiteral("neste computador");
+    return explicacao() + QStringLiteral("\n\nConfirma que nenhum Quintara está usando esta pasta %1 e deseja "
+                                         "liberá-la e abri-la aqui?").arg(onde);
+}
+
+std::optional<Database::TravaAlheia> Database::travaAlheia() { return g_travaAlheia; }
+
+bool Database::tomaTravaAlheia(QString* error)
+{
+    if (!g_travaAlheia)
+        return trava(error);
+    const TravaAlheia vista = *g_travaAlheia;
+    const QString arquivo = vista.pasta + QLatin1Char('/') + QLatin1String(NomeTrava);
+    // Only the lock the user was told of: one taken meanwhile by a program that started is left alone.
+    QLockFile atual(arquivo);
+    const std::optional<TravaAlheia> agora = examinaTravaAlheia(vista.pasta, atual);
+    if (!agora || agora->maquina != vista.maquina || agora->desde != vista.desde) {
+        g_travaAlheia.reset();
+        return trava(error);
+    }
+    // Removing needs only the folder's write permission, not the owner's file.
+    if (!QFile::remove(arquivo) && QFileInfo::exists(arquivo)) {
+        fail(error, QStringLiteral("Não foi possível liberar a pasta de dados \"%1\": a trava \"%2\" não pôde ser "
+                                   "removida (o usuário não tem permissão). Peça a quem administra este computador que "
+                                   "a remova.").arg(vista.pasta, arquivo));
+        return false;
+    }
+    g_travaAlheia.reset();
+    return trava(error);
+}
 
 QString Database::dataFolder()
 {
@@ -193,6 +275,7 @@ bool Database::registerCollation(QSqlDatabase& db)
 
 bool Database::trava(QString* error)
 {
+    g_travaAlheia.reset();
     const QString folder = QDir(dataFolder()).absolutePath();
     if (g_trava && g_pastaTravada == folder)
         return true;
@@ -214,14 +297,12 @@ bool Database::trava(QString* error)
     }
     if (!tomada) {
         if (trava->error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString maquina, programa;
-            const bool info = trava->getLockInfo(&pid, &maquina, &programa);
-            QString quem = QStringLiteral("outro Quintara");
-            if (info && !maquina.isEmpty() && maquina != QSysInfo::machineHostName())
-                quem += QStringLiteral(" no computador \"%1\"").arg(maquina);
-            fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por %2. Feche-o antes de abrir o "
-                                       "Quintara novamente.").arg(folder, quem));
+            if ((g_travaAlheia = examinaTravaAlheia(folder, *trava))) {
+                fail(error, g_travaAlheia->explicacao());
+                return false;
+            }
+            fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por outro Quintara. Feche-o antes de abrir o "
+                                       "Quintara novamente.").arg(folder));
         } else {
             fail(error, pastaProtegida(folder));
         }
@@ -258,7 +339,7 @@ bool Database::open(QString* error)
         // A name of its own, so nothing else ever writes into the database being built.
         QTemporaryFile nova(folder + QStringLiteral("/.quintara-nova-XXXXXX.db"));
         if (!nova.open()) {
-            fail(error, QStringLiteral("Não foi possível gravar na pasta de dados \"%1\": %2").arg(folder, nova.errorString()));
+            fail(error, TextoFalhaGravacao(folder, nova));
             return false;
         }
         nova.setAutoRemove(false);
@@ -271,7 +352,7 @@ bool Database::open(QString* error)
         if (!fresh)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, db.lastError().text()));
+            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, TextoErroBanco(db.lastError())));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
             return false;
@@ -296,7 +377,7 @@ bool Database::open(QString* error)
                                            "Restaure uma cópia de segurança.").arg(path));
             } else if (exame.estado == Exame::Ilegivel) {
                 ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2").arg(path, exame.erro));
+                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2.").arg(path, exame.erro));
             } else if (exame.estado == Exame::OutroPrograma) {
                 ok = false;
                 fail(error, QStringLiteral("O arquivo \"%1\" não é um banco de dados deste programa e não será "
@@ -337,7 +418,8 @@ bool Database::open(QString* error)
             }
             db.setDatabaseName(path);
             if (!db.open()) {
-                fail(error, db.lastError().text());
+                fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.")
+                                .arg(path, TextoErroBanco(db.lastError())));
                 return false;
             }
             registerCollation(db);
@@ -378,7 +460,7 @@ Database::Exame Database::examina(QSqlDatabase& db)
         const int code = ran ? 0 : check.lastError().nativeErrorCode().toInt();
         if (!ran && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) {
             e.estado = Exame::Ilegivel;
-            e.erro = check.lastError().text();
+            e.erro = TextoErroBanco(check.lastError());
         } else {
             e.estado = Exame::Danificado;
         }
@@ -399,7 +481,7 @@ std::optional<qint64> ProximoNumero(const QString& tabela, QString* error)
     QSqlQuery q(Database::connection());
     if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM %1").arg(tabela)) || !q.next()) {
         if (error)
-            *error = q.lastError().text();
+            *error = TextoErroBanco(q.lastError());
         return std::nullopt;
     }
     return q.value(0).toLongLong();
@@ -410,7 +492,7 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     QSqlDatabase db = Database::connection();
     if (!db.transaction()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TextoErroBanco(db.lastError());
         return false;
     }
     bool ok = false;
@@ -432,7 +514,7 @@ bool inTransaction(const std::function<bool()>& work, QString* error)
     }
     if (!db.commit()) {
         if (error)
-            *error = db.lastError().text();
+            *error = TextoErroBanco(db.lastError());
         db.rollback();
         return false;
     }
@@ -443,6 +525,61 @@ QString TextoErroSql(const QSqlError& e)
 {
     const QString t = e.databaseText().trimmed();
     return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+QString TextoErroSqlite(int codigo)
+{
+    switch (codigo & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("o disco da pasta de dados está cheio, e o banco de dados não pôde ser gravado. Libere "
+                              "espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo");
+    case SQLITE_IOERR:
+        return QStringLiteral("erro de leitura ou gravação no disco da pasta de dados (o disco pode estar com "
+                              "defeito, ou a unidade de rede ou o pen drive foi desconectado). Verifique o disco e "
+                              "tente de novo");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("o banco de dados não pode ser gravado (está protegido contra gravação ou o usuário "
+                              "não tem permissão). Peça a quem administra este computador que libere a gravação da "
+                              "pasta de dados");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("o banco de dados está danificado. Feche o Quintara e restaure uma cópia de segurança");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("o banco de dados está ocupado com outra gravação. Aguarde um instante e tente de novo");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("o arquivo do banco de dados não pode ser aberto (a pasta de dados foi movida, apagada "
+                              "ou está sem permissão, ou o disco foi desconectado). Verifique a pasta de dados e "
+                              "abra o Quintara novamente");
+    case SQLITE_NOMEM:
+        return QStringLiteral("falta memória. Feche outros programas e tente de novo");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("a gravação repetiria uma chave que já existe ou deixaria um campo obrigatório vazio");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("o dado é grande demais para ser gravado");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("a operação foi interrompida. Tente de novo");
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+        return QStringLiteral("o disco da pasta de dados não permite ao banco de dados travar ou crescer seus "
+                              "arquivos (unidade de rede?). Use uma pasta de dados num disco deste computador");
+    default:
+        return QStringLiteral("erro do banco de dados (código %1). Feche o Quintara e abra-o novamente; se o erro "
+                              "continuar, restaure uma cópia de segurança").arg(codigo);
+    }
+}
+
+QString TextoErroBanco(const QSqlError& e)
+{
+    bool ok = false;
+    const int codigo = e.nativeErrorCode().toInt(&ok);
+    // A statement or a rule of the database that refused the write (a fault of the program, or a trigger's own
+    // words), not a state of the disk or the file: told as the database worded it, for whoever fixes it.
+    if (!ok || codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_ERROR || (codigo & 0xff) == SQLITE_CONSTRAINT)
+        return TextoErroSql(e);
+    return TextoErroSqlite(codigo);
 }
 
 } // namespace quintara

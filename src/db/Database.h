@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -32,6 +33,24 @@ public:
     // Takes the lock of the current data folder (kept until the program ends or opens another folder).
     static bool trava(QString* error = nullptr);
     static void liberaTrava();
+    // A lock of the data folder that no program of this computer holds: one taken on another computer (a shared
+    // folder, or a folder copied from there), or left by a program of this computer that is gone but whose lock
+    // could not be taken over (another user's). Such a lock is never taken over by itself: after a refused open
+    // this says whose it is, and the user, once sure no program uses the folder, has it removed (tomaTravaAlheia).
+    struct TravaAlheia {
+        QString pasta;
+        QString maquina;      // the computer named in the lock (empty when the lock does not say)
+        QString usuario;      // the lock file's owner
+        QDateTime desde;      // when the lock was taken
+        bool outroComputador = false;
+        // "A pasta de dados ... está travada pelo Quintara do computador ... desde ...": what the user is told.
+        QString explicacao() const;
+        // The question that offers to take the folder over.
+        QString pergunta() const;
+    };
+    static std::optional<TravaAlheia> travaAlheia();
+    // Removes that lock (and only when it is still the same one) and takes the folder.
+    static bool tomaTravaAlheia(QString* error = nullptr);
     static constexpr const char* NomeTrava = "quintara.lck";
     static bool isOpen();
     static QSqlDatabase connection();
@@ -72,5 +91,12 @@ std::optional<qint64> ProximoNumero(const QString& tabela, QString* error = null
 
 // What a database said about a failed statement: the server's or driver's own text, else Qt's.
 QString TextoErroSql(const QSqlError& e);
+
+// An SQLite result code (primary or extended) in Portuguese words with what the user can do: full disk,
+// input/output error, read-only file, damaged file, busy database, file that cannot be opened, and so on.
+QString TextoErroSqlite(int codigo);
+// A failed statement of the program's SQLite database as the user is told it: TextoErroSqlite of its code
+// (SQLite's own texts are English and name no way out); the driver's text only when no code came with it.
+QString TextoErroBanco(const QSqlError& e);
 
 } // namespace quintara

@@ -131,7 +131,7 @@ bool Dataset::open()
     }
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(q(m_def->name)))) {
-        m_lastError = probe.lastError().text();
+        m_lastError = TextoErroBanco(probe.lastError());
         return false;
     }
     m_state = Browse;
@@ -233,7 +233,7 @@ void Dataset::loadRows()
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds[i]);
     if (!query.exec()) {
-        m_lastError = query.lastError().text();
+        m_lastError = TextoErroBanco(query.lastError());
         return;
     }
     while (query.next())
@@ -574,11 +574,11 @@ bool Dataset::post()
     if (m_state == Edit)
         query.addBindValue(currentRowId());
     if (!query.exec()) {
-        const QString err = query.lastError().text();
-        if (err.contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        if (query.lastError().text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
             return reportError(QStringLiteral("Registro duplicado: já existe um registro com esta chave na tabela %1.")
                                    .arg(m_def->name));
-        return reportError(QStringLiteral("Não foi possível gravar o registro na tabela %1: %2").arg(m_def->name, err));
+        return reportError(QStringLiteral("Não foi possível gravar o registro na tabela %1: %2.")
+                               .arg(m_def->name, TextoErroBanco(query.lastError())));
     }
     rowid = m_state == Insert ? query.lastInsertId().toLongLong() : currentRowId();
     m_state = Browse;
@@ -623,7 +623,7 @@ bool Dataset::deleteRecord()
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(q(m_def->name)));
     query.addBindValue(currentRowId());
     if (!query.exec())
-        return reportError(QStringLiteral("Não foi possível excluir o registro: %1").arg(query.lastError().text()));
+        return reportError(QStringLiteral("Não foi possível excluir o registro: %1.").arg(TextoErroBanco(query.lastError())));
     const int at = m_cur;
     const bool wasEditing = m_state != Browse;
     m_state = Browse;

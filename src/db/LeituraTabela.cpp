@@ -13,14 +13,14 @@ bool ExecutaConsulta(QSqlQuery& q, const QString& sql, const QVariantList& valor
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         if (erro)
-            *erro = q.lastError().text();
+            *erro = TextoErroBanco(q.lastError());
         return false;
     }
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
     if (!q.exec()) {
         if (erro)
-            *erro = q.lastError().text();
+            *erro = TextoErroBanco(q.lastError());
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "ReferenceData.h"
+#include "Database.h"
 #include "Schema.h"
 #include "core/SerieMensal.h"
 
@@ -42,7 +43,7 @@ public:
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         if (!q.exec()) {
-            *error = q.lastError().text();
+            *error = TextoErroBanco(q.lastError());
             return false;
         }
         return true;
@@ -136,7 +137,7 @@ bool ReferenceData::load(QSqlDatabase& db, QString* error)
             "'2003-01-01', '2024-08-30', 2, 3)"));
         q.addBindValue(QStringLiteral("Atualização Monetária"));
         if (!q.exec()) {
-            err = q.lastError().text();
+            err = TextoErroBanco(q.lastError());
             return failed(QStringLiteral("PREFER"));
         }
     }

@@ -227,11 +227,13 @@ bool recupera(const QString& pasta, QString* aviso, QString* erro)
         avisos << QStringLiteral("Foram encontrados na pasta de dados arquivos de um retorno de cópia de segurança "
                                  "interrompido; os dados anteriores ao retorno foram recolocados.");
 
-    // Half-made files of a killed program: journals being written, database snapshots of a backup, databases
-    // being created. Their names are ours and the folder is locked, so no other program is writing them.
+    // Half-made files of a killed program: journals being written, database snapshots of a backup and databases
+    // being created, each with the side files SQLite keeps beside it. Their names are ours and the folder is
+    // locked, so no other program is writing them; a side file goes with its own throwaway database only, never
+    // one of quintara.db, whose journal a recovery needs.
     static const QRegularExpression sobra(
-        QStringLiteral("^(\\.troca-dados\\.[A-Za-z0-9]{6}|\\.instantaneo-[A-Za-z0-9]{6}\\.db|\\.quintara-nova-[A-Za-z0-9]{6}\\.db"
-                       "(-wal|-shm|-journal)?)$"));
+        QStringLiteral("^(\\.troca-dados\\.[A-Za-z0-9]{6}|(\\.instantaneo|\\.quintara-nova)-[A-Za-z0-9]{6}\\.db"
+                       "(-wal|-shm|-journal)?|\\.gravacao-[A-Za-z0-9]{6})$"));
     for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         if (sobra.match(nome).hasMatch())
             QFile::remove(junta(pasta, nome));

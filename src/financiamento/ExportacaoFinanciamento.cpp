@@ -26,7 +26,7 @@ bool executa(QSqlQuery& q, QString* erro)
     if (q.exec())
         return true;
     if (erro)
-        *erro = q.lastError().text();
+        *erro = TextoErroBanco(q.lastError());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "AtualizacaoPrograma.h"
 #include "core/Diario.h"
+#include "core/ErrosSistema.h"
 
 #include "ClienteHttp.h"
 #include "MenuRegistry.h"
@@ -19,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QProcess>
 #include <QProgressDialog>
@@ -27,6 +29,8 @@
 #include <QTimer>
 
 #include <sodium.h>
+
+#include <memory>
 
 
 #ifndef QUINTARA_VERSAO
@@ -57,10 +61,42 @@ bool gravaDiario(const QString& pasta, const QString& versao, const QString& fas
     return quintara::gravaDiario(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario), o, erro);
 }
 
+// Kept free beyond an update's own bytes (the log, the journal).
+constexpr qint64 FolgaAtualizacao = 4LL * 1024 * 1024;
+
 bool interrompida(QString* erro)
 {
     *erro = QStringLiteral("A atualização foi interrompida.");
     return false;
+}
+
+// Held by the program that is installing an update in this folder for as long as it works there; a killed program's
+// lock is taken over (its process is gone), so the next start knows the work folders are nobody's.
+std::unique_ptr<QLockFile> travaAtualizacao(const QDir& programa)
+{
+    auto trava = std::make_unique<QLockFile>(programa.absoluteFilePath(QLatin1String(AtualizacaoPrograma::Trava)));
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0))
+        return nullptr;
+    return trava;
+}
+
+// What an update killed part way leaves behind: its work folders (with the package) and a journal half written
+// by the save file. Removed at any age, but only while no other program of this folder is installing an update.
+void removeSobras(const QDir& programa)
+{
+    const std::unique_ptr<QLockFile> trava = travaAtualizacao(programa);
+    if (!trava)
+        return;
+    static const QRegularExpression pasta(QStringLiteral("^\\.atualizacao-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression diario(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(QLatin1String(AtualizacaoPrograma::Diario))));
+    for (const QFileInfo& f : programa.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (f.isDir() && !f.isSymLink() && pasta.match(f.fileName()).hasMatch())
+            QDir(f.absoluteFilePath()).removeRecursively();
+        else if (f.isFile() && diario.match(f.fileName()).hasMatch())
+            QFile::remove(f.absoluteFilePath());
+    }
 }
 } // namespace
 
@@ -75,11 +111,8 @@ bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
     const QDir programa(pastaPrograma);
     const QString diario = programa.absoluteFilePath(QLatin1String(Diario));
     if (!QFileInfo::exists(diario)) {
-        // Work folders of an update killed before it changed anything (old ones only: another program may be
-        // downloading an update right now).
-        for (const QFileInfo& f : programa.entryInfoList({QStringLiteral(".atualizacao-??????")}, QDir::Dirs | QDir::Hidden))
-            if (f.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
-                QDir(f.absoluteFilePath()).removeRecursively();
+        // An update killed before it changed anything left at most its work folder and a half-written journal.
+        removeSobras(programa);
         return true;
     }
     QFile f(diario);
@@ -158,6 +191,7 @@ bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
     // The work folders of that update.
     for (const QString& nome : programa.entryList({QStringLiteral(".atualizacao-??????")}, QDir::Dirs | QDir::Hidden))
         QDir(programa.absoluteFilePath(nome)).removeRecursively();
+    removeSobras(programa);
     return true;
 }
 
@@ -335,24 +369,63 @@ bool AtualizacaoPrograma::confereAssinatura(const Descricao& d, QString* erro) c
 bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, QString* erro) const
 {
     const QDir programa(m_op.pastaPrograma);
+    const std::unique_ptr<QLockFile> trava = travaAtualizacao(programa);
+    if (!trava) {
+        *erro = QStringLiteral("Outro Quintara está instalando uma atualização nesta pasta. Aguarde que ele termine.");
+        return false;
+    }
     // The work folder sits in the program's folder, so the new files reach their places by rename.
     QTemporaryDir trabalho(programa.absoluteFilePath(QStringLiteral(".atualizacao-XXXXXX")));
     if (!trabalho.isValid()) {
         *erro = QStringLiteral("Não foi possível criar uma pasta de trabalho em \"%1\".").arg(m_op.pastaPrograma);
         return false;
     }
+    auto segue = [&trabalho](const QString& passo) {
+        if (!pontoDeParada() || pontoDeParada()(passo))
+            return true;
+        // Stopped as a kill would stop it: nothing of this update is cleared away here.
+        trabalho.setAutoRemove(false);
+        return false;
+    };
+    // Room for the package, then for its files and the ".bak" copies, is checked before each is written: a full
+    // disk is told as such, with the figures, before anything of the program changes.
+    auto semEspaco = [&](qint64 necessario) {
+        const qint64 livre = EspacoLivre(m_op.pastaPrograma);
+        if (livre < 0 || livre >= necessario + FolgaAtualizacao)
+            return false;
+        *erro = TextoSemEspaco(m_op.pastaPrograma, necessario + FolgaAtualizacao, livre) + QLatin1Char(' ') + NaoAlterado;
+        return true;
+    };
+    if (semEspaco(pacote.size()))
+        return false;
     const QString zip = trabalho.filePath(d.arquivo);
     {
         QFile f(zip);
         if (!f.open(QIODevice::WriteOnly) || f.write(pacote) != pacote.size() || !f.flush()) {
-            *erro = QStringLiteral("Não foi possível gravar o pacote em \"%1\".").arg(zip);
+            *erro = TextoFalhaGravacao(zip, f) + QLatin1Char(' ') + NaoAlterado;
             return false;
         }
+    }
+    if (!segue(QStringLiteral("pacote")))
+        return interrompida(erro);
+    {
+        const std::optional<qint64> tamanho = ArquivoZip::tamanhoExtraido(zip, erro);
+        const std::optional<QStringList> itens = ArquivoZip::lista(zip, erro);
+        if (!tamanho || !itens)
+            return false;
+        qint64 copias = 0;
+        for (const QString& n : *itens)
+            if (const QFileInfo atual(programa.absoluteFilePath(n)); atual.isFile())
+                copias += atual.size();
+        if (semEspaco(*tamanho + copias))
+            return false;
     }
     const QString extraidos = trabalho.filePath(QStringLiteral("arquivos"));
     QStringList nomes;
     if (!ArquivoZip::extrai(zip, extraidos, &nomes, erro))
         return false;
+    if (!segue(QStringLiteral("extraido")))
+        return interrompida(erro);
     if (nomes.isEmpty()) {
         *erro = QStringLiteral("O pacote de atualização \"%1\" está vazio.").arg(d.arquivo);
         return false;
@@ -394,7 +467,6 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
         QString aviso;
         recupera(m_op.pastaPrograma, &aviso);
     };
-    auto segue = [](const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); };
 
     // 1. Every new file beside its target, with the permissions of the file it replaces.
     for (const QString& n : nomes) {

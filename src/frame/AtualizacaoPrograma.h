@@ -86,8 +86,12 @@ public:
     // finished when every new file was already written beside its target, undone otherwise. False when nothing
     // could be done; *aviso then says so, and otherwise what was done (empty when there was nothing to do).
     static constexpr const char* Diario = ".atualizacao-diario";
+    // Held while an update is installed; every start removes what a killed update left (work folder with the
+    // package, half-written journal) whenever no program holds it.
+    static constexpr const char* Trava = ".atualizacao.lck";
     static bool recupera(const QString& pastaPrograma, QString* aviso);
-    // Tests only: called before each step ("novo:<file>", "bak:<file>", "troca:<file>", "conclui"); false stops
+    // Tests only: called before each step ("pacote", "extraido", "novo:<file>", "bak:<file>", "troca:<file>",
+    // "conclui"); false stops
     // the update right there, as if the program had been killed.
     static std::function<bool(const QString& passo)>& pontoDeParada();
 

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/TrocaDados.h"
 #include "office/ArquivoZip.h"
+#include "core/ErrosSistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,32 +26,46 @@ void falha(QString* erro, const QString& texto)
 
 QString nomeDoBanco() { return QFileInfo(Database::filePath()).fileName(); }
 
+bool segue(const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); }
+
 // Copies the database page by page into a new file while the program may keep its own connection open.
 bool instantaneo(const QString& origem, const QString& destino, QString* erro)
 {
     sqlite3* de = nullptr;
     sqlite3* para = nullptr;
     const QString texto = QStringLiteral("Não foi possível copiar o banco de dados \"%1\"").arg(origem);
-    auto encerra = [&](bool ok, const char* motivo) {
+    auto encerra = [&](bool ok, sqlite3* conexao) {
         if (!ok)
-            falha(erro, texto + (motivo ? QStringLiteral(": ") + QString::fromUtf8(motivo) : QString()) + QLatin1Char('.'));
+            falha(erro, texto + (conexao ? QStringLiteral(": ") + TextoErroSqlite(sqlite3_errcode(conexao)) : QString()) +
+                            QLatin1Char('.'));
         sqlite3_close(de);
         sqlite3_close(para);
         return ok;
     };
     if (sqlite3_open_v2(QFile::encodeName(origem).constData(), &de, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return encerra(false, de ? sqlite3_errmsg(de) : nullptr);
+        return encerra(false, de);
     sqlite3_busy_timeout(de, 5000);
     if (sqlite3_open_v2(QFile::encodeName(destino).constData(), &para, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK)
-        return encerra(false, para ? sqlite3_errmsg(para) : nullptr);
+        return encerra(false, para);
     sqlite3_backup* b = sqlite3_backup_init(para, "main", de, "main");
     if (!b)
-        return encerra(false, sqlite3_errmsg(para));
-    int rc = sqlite3_backup_step(b, -1);
+        return encerra(false, para);
+    // Copied a few pages at a time, so that the tests can stop a backup in the middle of the snapshot.
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(b, 16);
+        if (rc == SQLITE_OK && !segue(QStringLiteral("instantaneo")))
+            break;
+    }
     sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE)
-        return encerra(false, sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) {
+        // A full or failing disk is told in words the user can act on, never SQLite's English.
+        falha(erro, texto + QStringLiteral(": ") + TextoErroSqlite(rc) + QLatin1Char('.'));
+        sqlite3_close(de);
+        sqlite3_close(para);
+        return false;
+    }
     // A standalone file: no write-ahead log to carry along.
     sqlite3_exec(para, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     return encerra(true, nullptr);
@@ -95,6 +110,12 @@ bool efemero(const QString& nome)
 }
 
 } // namespace
+
+std::function<bool(const QString&)>& pontoDeParada()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
 
 qint64& limiteRetorno()
 {
@@ -162,15 +183,16 @@ bool efetua(const QString& arquivoZip, QString* erro)
     // half-written file the next start removes as well.
     QTemporaryFile lado(pasta + QStringLiteral("/.instantaneo-XXXXXX.db"));
     if (!lado.open()) {
-        falha(erro, QStringLiteral("Não foi possível gravar na pasta de dados \"%1\": %2").arg(pasta, lado.errorString()));
+        falha(erro, TextoFalhaGravacao(pasta, lado));
         return false;
     }
     lado.close();
     const QString marca = pasta + QStringLiteral("/.copia-em-andamento");
     {
         QSaveFile f(marca);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QFileInfo(arquivoZip).absoluteFilePath().toUtf8()) < 0 || !f.commit()) {
-            falha(erro, QStringLiteral("Não foi possível gravar \"%1\": %2").arg(marca, f.errorString()));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            !GravaTudo(f, QFileInfo(arquivoZip).absoluteFilePath().toUtf8()) || !f.commit()) {
+            falha(erro, TextoFalhaGravacao(marca, f));
             return false;
         }
     }
@@ -186,6 +208,10 @@ bool efetua(const QString& arquivoZip, QString* erro)
         } else {
             itens.append({pasta + QLatin1Char('/') + nome, nome});
         }
+    }
+    if (ok && !segue(QStringLiteral("compacta"))) {
+        falha(erro, QStringLiteral("A cópia foi interrompida."));
+        return false;
     }
     ok = ok && ArquivoZip::compacta(arquivoZip, itens, erro);
     QFile::remove(marca);
@@ -212,6 +238,25 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
         falha(erro, QStringLiteral("O arquivo \"%1\" não é uma cópia de segurança dos dados do Quintara.").arg(arquivoZip) +
                         nadaAlterado);
         return Retorno::Invalido;
+    }
+
+    // The copy is extracted beside the data before anything changes: a disk without room for it is told so up
+    // front, rather than failing part way in words that would blame a sound archive.
+    const std::optional<qint64> tamanho = ArquivoZip::tamanhoExtraido(arquivoZip, erro);
+    if (!tamanho) {
+        if (erro)
+            *erro += nadaAlterado;
+        return Retorno::Falha;
+    }
+    if (*tamanho <= limiteRetorno()) {
+        const qint64 necessario = *tamanho + FolgaRetorno;
+        const qint64 livre = EspacoLivre(pasta);
+        if (livre >= 0 && livre < necessario) {
+            falha(erro, TextoSemEspaco(pasta, necessario, livre) + QStringLiteral(" A cópia \"%1\" não foi lida e "
+                                                                             "pode ser guardada.").arg(arquivoZip) +
+                            nadaAlterado);
+            return Retorno::SemEspaco;
+        }
     }
 
     // Side folders inside the data folder: hidden, so never exchanged nor archived, and on the same disk,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace quintara {
 
@@ -29,15 +30,23 @@ bool efetua(const QString& arquivoZip, QString* erro = nullptr);
 bool dentroDaPastaDeDados(const QString& arquivo);
 
 // What a return found when it stopped before touching the data folder.
-enum class Retorno { Sucesso, Vazio, Invalido, Falha };
+enum class Retorno { Sucesso, Vazio, Invalido, Falha, SemEspaco };
+
+// Room kept free beyond the copy's own bytes when it is returned: the database's log and side files.
+inline constexpr qint64 FolgaRetorno = 8LL * 1024 * 1024;
 
 // Puts a backup back into the data folder. Everything is checked before anything is replaced: the archive
-// is read and extracted into a side folder (refused when its items inflate past limiteRetorno()), and it must
+// is read, the disk of the data folder must have room for what it holds (SemEspaco otherwise, nothing read), it is
+// extracted into a side folder (refused when its items inflate past limiteRetorno()), and it must
 // hold a database of this program that opens; only then is the database closed and the copy's files exchanged
 // for those of the folder, under a journal (TrocaDados) so that a kill at any point is finished or undone at
 // the next start. Should the exchange fail, the previous files are put back. Files of the folder that are not
 // in the copy nor the database's are left where they are. The database is opened again at the end.
 Retorno retorna(const QString& arquivoZip, QString* erro = nullptr);
+
+// Tests only: called at the steps of a backup ("instantaneo" between pieces of the database snapshot, "compacta"
+// before the archive is written); answering false stops the backup right there.
+std::function<bool(const QString& passo)>& pontoDeParada();
 
 // The most a returned copy may hold, in bytes, in all; a setting for the tests.
 qint64& limiteRetorno();

@@ -241,7 +241,7 @@ bool ReindexaTabela(const QString& tabela, QString* erro)
         if (q.exec(sql))
             return true;
         if (erro)
-            *erro = q.lastError().text();
+            *erro = TextoErroBanco(q.lastError());
         return false;
     };
     return inTransaction(

@@ -109,7 +109,7 @@ QSet<QString> datasDaTabela(int tabela, QString* erro)
     q.prepare(QStringLiteral("SELECT DataTabela FROM INDICE WHERE Tabela = ?"));
     q.addBindValue(tabela);
     if (!q.exec()) {
-        *erro = q.lastError().text();
+        *erro = TextoErroBanco(q.lastError());
         return datas;
     }
     while (q.next())
@@ -123,7 +123,7 @@ QSet<QString> datasDaPoupanca(QString* erro)
     QSqlQuery q(Database::connection());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT Data FROM INDPOUP"))) {
-        *erro = q.lastError().text();
+        *erro = TextoErroBanco(q.lastError());
         return datas;
     }
     while (q.next())
@@ -140,7 +140,7 @@ QHash<QString, double> valoresDesde(int tabela, const QString& desde, QString* e
     q.addBindValue(tabela);
     q.addBindValue(desde);
     if (!q.exec()) {
-        *erro = q.lastError().text();
+        *erro = TextoErroBanco(q.lastError());
         return v;
     }
     while (q.next())
@@ -278,7 +278,7 @@ std::optional<double> converteDupla(const QString& texto)
 namespace {
 QString recusaDoBanco(const QSqlError& e)
 {
-    return QStringLiteral("o banco de dados recusou a gravação: %1").arg(TextoErroSql(e));
+    return QStringLiteral("o banco de dados recusou a gravação: %1").arg(TextoErroBanco(e));
 }
 } // namespace
 
@@ -404,7 +404,7 @@ bool AtualizaTjPR(QString* erro, const std::function<void()>& erroMes, Resultado
                 upd.addBindValue(TabelaTjPR);
                 upd.addBindValue(it.key());
                 if (!upd.exec()) {
-                    *erro = upd.lastError().text();
+                    *erro = TextoErroBanco(upd.lastError());
                     return false;
                 }
                 ++res.atualizadas;

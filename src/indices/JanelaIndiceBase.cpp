@@ -340,7 +340,7 @@ void JanelaIndiceBase::excluiTabelaComValores(Dataset& catalogo, const QString& 
             queryDelete.prepare(QStringLiteral("DELETE FROM %1 WHERE TABELA = :pcod").arg(tabelaValores));
             queryDelete.bindValue(QStringLiteral(":pcod"), codigo);
             if (!queryDelete.exec()) {
-                erro = queryDelete.lastError().text();
+                erro = TextoErroBanco(queryDelete.lastError());
                 return false;
             }
             return catalogo.deleteRecord();

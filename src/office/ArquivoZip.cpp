@@ -1,11 +1,13 @@
 #include "ArquivoZip.h"
 
 #include "core/Diario.h"
+#include "core/ErrosSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -23,9 +25,11 @@ void falha(QString* erro, const QString& texto)
         *erro = texto;
 }
 
-// Copies one device into another in blocks; false on a short read or write, past `limite` bytes of this item
-// (*excedeu), or when *restante (bytes still allowed for the whole archive, when given) runs out.
-bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr)
+// Copies one device into another in blocks; false on a short read or write (*naGravacao tells a failed write,
+// so a full disk is never blamed on the archive), past `limite` bytes of this item (*excedeu), or when *restante
+// (bytes still allowed for the whole archive, when given) runs out.
+bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = nullptr, qint64* restante = nullptr,
+           bool* naGravacao = nullptr)
 {
     QByteArray bloco;
     qint64 total = 0;
@@ -44,8 +48,16 @@ bool copia(QIODevice& de, QIODevice& para, qint64 limite = -1, bool* excedeu = n
             if (*restante < 0)
                 return false;
         }
-        if (para.write(bloco) != bloco.size())
-            return false;
+        // A short write is written on, so that the device's error says why the disk stopped taking bytes.
+        for (qint64 escrito = 0; escrito < bloco.size();) {
+            const qint64 n = para.write(bloco.constData() + escrito, bloco.size() - escrito);
+            if (n <= 0) {
+                if (naGravacao)
+                    *naGravacao = true;
+                return false;
+            }
+            escrito += n;
+        }
     }
 }
 
@@ -92,6 +104,65 @@ LeituraItem leItemAtual(QuaZip& zip, qint64 limite, QByteArray* conteudo)
     return LeituraItem::Lido;
 }
 
+ItemEmFluxo::ItemEmFluxo(QuaZip& zip, qint64 limite) : m_zip(zip), m_limite(limite) {}
+
+ItemEmFluxo::~ItemEmFluxo() { close(); }
+
+bool ItemEmFluxo::open(OpenMode modo)
+{
+    if (modo != QIODevice::ReadOnly)
+        return false;
+    QuaZipFileInfo64 info;
+    if (m_zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(m_limite)) {
+        m_excedeu = true;
+        return false;
+    }
+    m_item = std::make_unique<QuaZipFile>(&m_zip);
+    if (!m_item->open(QIODevice::ReadOnly)) {
+        m_item.reset();
+        return false;
+    }
+    m_lidos = 0;
+    m_falhou = false;
+    return QIODevice::open(modo);
+}
+
+void ItemEmFluxo::close()
+{
+    if (m_item && m_item->isOpen())
+        m_item->close();
+    QIODevice::close();
+}
+
+qint64 ItemEmFluxo::readData(char* dados, qint64 maximo)
+{
+    if (!m_item || m_excedeu || m_falhou)
+        return -1;
+    const qint64 n = m_item->read(dados, qMin(maximo, m_limite - m_lidos + 1));
+    if (n < 0) {
+        m_falhou = true;
+        return -1;
+    }
+    m_lidos += n;
+    if (m_lidos > m_limite) {
+        m_excedeu = true;
+        return -1;
+    }
+    return n;
+}
+
+bool ItemEmFluxo::integro()
+{
+    if (!m_item || m_excedeu || m_falhou)
+        return false;
+    const bool fim = m_item->atEnd() && m_item->getZipError() == UNZ_OK;
+    // Closing checks the item's CRC.
+    m_item->close();
+    const bool ok = fim && m_item->getZipError() == UNZ_OK;
+    QIODevice::close();
+    return ok;
+}
+
 QString textoItemGrande(const QString& item, const QString& arquivo, qint64 limite)
 {
     return QStringLiteral("O item \"%1\" do arquivo \"%2\" passa de %3 MB quando descompactado; o arquivo não foi lido.")
@@ -119,7 +190,7 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
         QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
                                QStringLiteral(".XXXXXX"));
         if (!reserva.open()) {
-            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(arquivoZip, reserva.errorString()));
+            falha(erro, TextoFalhaGravacao(arquivoZip, reserva));
             return false;
         }
         temporario = reserva.fileName();
@@ -143,14 +214,17 @@ bool compacta(const QString& arquivoZip, const QList<Item>& itens, QString* erro
             QuaZipFile saida(&zip);
             if (!saida.open(QIODevice::WriteOnly, QuaZipNewInfo(item.nome, item.arquivo)))
                 return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
-            const bool ok = copia(origem, saida);
+            bool naGravacao = false;
+            const bool ok = copia(origem, saida, -1, nullptr, nullptr, &naGravacao);
             saida.close();
+            if (!ok && !naGravacao)
+                return desiste(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(item.arquivo, origem.errorString()));
             if (!ok || saida.getZipError() != UNZ_OK)
-                return desiste(QStringLiteral("Não foi possível gravar \"%1\" no arquivo \"%2\".").arg(item.nome, arquivoZip));
+                return desiste(TextoFalhaGravacao(arquivoZip, ErroDoDisco()));
         }
         zip.close();
         if (zip.getZipError() != UNZ_OK)
-            return desiste(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivoZip));
+            return desiste(TextoFalhaGravacao(arquivoZip, ErroDoDisco()));
     }
     // rename() replaces an existing archive in one step.
     if (!renomeia(temporario, destino.absoluteFilePath()))
@@ -184,6 +258,26 @@ std::optional<QStringList> lista(const QString& arquivoZip, QString* erro)
     }
     zip.close();
     return nomes;
+}
+
+std::optional<qint64> tamanhoExtraido(const QString& arquivoZip, QString* erro)
+{
+    if (vazio(arquivoZip))
+        return 0;
+    QuaZip zip(arquivoZip);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK) {
+        falha(erro, QStringLiteral("Não foi possível ler o arquivo compactado \"%1\".").arg(arquivoZip));
+        return std::nullopt;
+    }
+    qint64 total = 0;
+    for (const QuaZipFileInfo64& i : infos)
+        total += qint64(qMin<quint64>(i.uncompressedSize, quint64(LimiteItemExtraido) + 1));
+    return total;
 }
 
 bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extraidos, QString* erro, qint64 limiteBytes)
@@ -241,14 +335,23 @@ bool extrai(const QString& arquivoZip, const QString& pasta, QStringList* extrai
         }
         QFile saida(caminho);
         if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, saida.errorString()));
+            falha(erro, TextoFalhaGravacao(caminho, saida));
             return false;
         }
-        bool itemGrande = false;
-        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr);
+        bool itemGrande = false, naGravacao = false;
+        const bool ok = copia(entrada, saida, LimiteItemExtraido, &itemGrande, limiteBytes >= 0 ? &restante : nullptr,
+                              &naGravacao);
         entrada.close();
-        const bool gravado = saida.flush() && ok;
+        const bool descarregado = saida.flush();
+        const int codigoGravacao = CodigoErroArquivo(saida);
         saida.close();
+        if (naGravacao || !descarregado) {
+            // The disk refused the write (full, failing, read-only): the archive itself is not at fault.
+            QFile::remove(caminho);
+            falha(erro, TextoFalhaGravacao(caminho, codigoGravacao));
+            return false;
+        }
+        const bool gravado = ok;
         if (itemGrande) {
             QFile::remove(caminho);
             falha(erro, textoItemGrande(nome, arquivoZip, LimiteItemExtraido));

@@ -1,11 +1,14 @@
 #include "LeitorPlanilha.h"
 
+#include "core/Formato.h"
 #include "core/Texto.h"
 
 #include "ArquivoZip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -13,12 +16,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quintara {
 
@@ -135,11 +133,11 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
         return l;
     }
     if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
-        if (!LeitorXls::sobreviveLeitura(arquivo))
-            return falha(QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo));
-        auto l = std::make_unique<LeitorXls>();
-        if (!l->abre(arquivo, erro))
-            return nullptr;
+        LeitorXls::Prova prova = LeitorXls::Prova::Falha;
+        QString motivo;
+        auto l = LeitorXls::lePorProva(arquivo, &prova, &motivo);
+        if (!l)
+            return falha(motivo.isEmpty() ? LeitorXls::textoProva(prova, arquivo) : motivo);
         return l;
     }
     return falha(QStringLiteral("O arquivo \"%1\" não é uma planilha do Excel (.xls ou .xlsx).").arg(arquivo));
@@ -270,6 +268,52 @@ bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* 
     return false;
 }
 
+bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+                          bool opcional, bool erroXmlDoLeitor) const
+{
+    QuaZip zip(m_arquivo);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("não foi possível abrir o arquivo compactado"));
+        return false;
+    }
+    if (!zip.setCurrentFile(caminho, QuaZip::csInsensitive)) {
+        if (opcional)
+            return true;   // a workbook without texts or styles has no such part
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
+        return false;
+    }
+    ArquivoZip::ItemEmFluxo item(zip, ArquivoZip::LimiteItemEmMemoria);
+    auto grande = [&] {
+        if (erro)
+            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
+        return false;
+    };
+    auto corrompida = [&] {
+        if (erro)
+            *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
+        return false;
+    };
+    if (!item.open(QIODevice::ReadOnly))
+        return item.excedeu() ? grande() : corrompida();
+    QXmlStreamReader x(&item);
+    const bool lida = le(x);
+    if (item.excedeu())
+        return grande();
+    if (!lida)
+        return false;   // the reader's own message is in *erro
+    if (x.hasError()) {
+        // A part cut short by a damaged archive reads as broken XML: the archive is what is wrong.
+        if (!item.integro())
+            return corrompida();
+        if (erro && !erroXmlDoLeitor)
+            *erro = naoEhXlsx(m_arquivo, x.errorString());
+        return false;
+    }
+    return item.integro() || corrompida();
+}
+
 bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
 {
     m_arquivo = arquivo;
@@ -338,60 +382,46 @@ bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
 bool LeitorXlsx::leTextosCompartilhados(QString* erro)
 {
     m_textos.clear();
-    QuaZip zip(m_arquivo);
-    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive))
-        return true;   // a workbook without texts has no such part
-    QByteArray dados;
-    if (!leParte(QStringLiteral("xl/sharedStrings.xml"), &dados, erro))
-        return false;
-    QXmlStreamReader x(dados);
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
-            m_textos.append(leTextoRico(x));
-    }
-    if (x.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, x.errorString());
-        return false;
-    }
-    return true;
+    return leEmFluxo(
+        QStringLiteral("xl/sharedStrings.xml"),
+        [&](QXmlStreamReader& x) {
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement() && x.name() == QLatin1String("si"))
+                    m_textos.append(leTextoRico(x));
+            }
+            return true;
+        },
+        erro, true);
 }
 
 bool LeitorXlsx::leEstilos(QString* erro)
 {
     m_estiloData.clear();
-    QuaZip zip(m_arquivo);
-    if (zip.open(QuaZip::mdUnzip) && !zip.setCurrentFile(QStringLiteral("xl/styles.xml"), QuaZip::csInsensitive))
-        return true;
-    QByteArray dados;
-    if (!leParte(QStringLiteral("xl/styles.xml"), &dados, erro))
-        return false;
-    QHash<int, QString> formatos;
-    QXmlStreamReader x(dados);
-    bool emCellXfs = false;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("numFmt"))
-                formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                x.attributes().value(QLatin1String("formatCode")).toString());
-            else if (x.name() == QLatin1String("cellXfs"))
-                emCellXfs = true;
-            else if (emCellXfs && x.name() == QLatin1String("xf")) {
-                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                m_estiloData.append(formatoDeData(id, formatos.value(id)));
+    return leEmFluxo(
+        QStringLiteral("xl/styles.xml"),
+        [&](QXmlStreamReader& x) {
+            QHash<int, QString> formatos;
+            bool emCellXfs = false;
+            while (!x.atEnd()) {
+                x.readNext();
+                if (x.isStartElement()) {
+                    if (x.name() == QLatin1String("numFmt"))
+                        formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                        x.attributes().value(QLatin1String("formatCode")).toString());
+                    else if (x.name() == QLatin1String("cellXfs"))
+                        emCellXfs = true;
+                    else if (emCellXfs && x.name() == QLatin1String("xf")) {
+                        const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                        m_estiloData.append(formatoDeData(id, formatos.value(id)));
+                    }
+                } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+                    emCellXfs = false;
+                }
             }
-        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-            emCellXfs = false;
-        }
-    }
-    if (x.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, x.errorString());
-        return false;
-    }
-    return true;
+            return true;
+        },
+        erro, true);
 }
 
 std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
@@ -401,20 +431,21 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
         return std::nullopt;
     }
-    QByteArray dados;
-    if (!leParte(m_partes[indice], &dados, erro))
-        return std::nullopt;
-
     FolhaPlanilha folha;
     folha.nome = m_nomes[indice];
-    QXmlStreamReader x(dados);
-    int linha = -1, proximaColuna = 0;
-    auto falha = [&](const QString& motivo) -> std::optional<FolhaPlanilha> {
-        if (erro)
-            *erro = QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.")
-                        .arg(folha.nome, m_arquivo, motivo);
-        return std::nullopt;
+    auto texto = [&](const QString& motivo) {
+        return QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.").arg(folha.nome, m_arquivo, motivo);
     };
+    // Read as a stream straight from the archive, and stopped as soon as the sheet holds more than any table or
+    // statement of the program can: memory stays bounded whatever the file's size.
+    qint64 celulas = 0;
+    auto le = [&](QXmlStreamReader& x) {
+    auto falha = [&](const QString& motivo) {
+        if (erro)
+            *erro = texto(motivo);
+        return false;
+    };
+    int linha = -1, proximaColuna = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement())
@@ -494,9 +525,19 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
             }
         }
         folha.poe(l, c, cel);
+        if (folha.celulas.size() > LimiteLinhasFolha || ++celulas > LimiteCelulasFolha)
+            return falha(QStringLiteral("ela tem mais de %1 linhas ou %2 células preenchidas, mais do que qualquer "
+                                        "tabela de índices (um valor por dia de %3 a %4) ou extrato pode ter")
+                             .arg(FormatFloat(QStringLiteral("#,##0"), LimiteLinhasFolha),
+                                  FormatFloat(QStringLiteral("#,##0"), double(LimiteCelulasFolha)),
+                                  QString::number(PrimeiroAnoSuportado), QString::number(UltimoAnoSuportado)));
     }
-    if (x.hasError())
-        return falha(x.errorString());
+    if (x.hasError() && erro)
+        *erro = texto(x.errorString());
+    return true;
+    };
+    if (!leEmFluxo(m_partes[indice], le, erro, false, true))
+        return std::nullopt;
     return folha;
 }
 
@@ -553,32 +594,140 @@ bool resultadoDaFormula(const ResultadoFormulaXls& f, bool sistema1904, CelulaPl
 }
 } // namespace
 
-bool LeitorXls::sobreviveLeitura(const QString& arquivo)
+QString& LeitorXls::programaProva()
 {
-    // The .xls library (freexl 1.0.6) crashes on some damaged files, inside freexl_open itself, which would end
-    // the program with the user's unsaved work. So the whole file is first opened and read the way the import
-    // reads it in a child process; only a file the library survives there is read here. A child that could not
-    // be started leaves the check out, as before.
-    std::fflush(nullptr);
-    const pid_t filho = fork();
-    if (filho < 0)
-        return true;
-    if (filho == 0) {
-        // What the library or a sanitizer says while it fails is of no use here: the parent gives the message.
-        if (const int nulo = ::open("/dev/null", O_WRONLY); nulo >= 0)
-            ::dup2(nulo, STDERR_FILENO);
-        LeitorXls leitor;
-        if (leitor.abre(arquivo))
-            for (int i = 0; i < leitor.nomesFolhas().size(); ++i)
-                (void)leitor.leFolha(i);
-        _exit(0);
-    }
-    int estado = 0;
-    while (waitpid(filho, &estado, 0) < 0)
-        if (errno != EINTR)
-            return true;
-    return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    static QString programa;
+    return programa;
 }
+
+int& LeitorXls::tempoLimiteProvaMs()
+{
+    static int limite = 60000;
+    return limite;
+}
+
+namespace {
+QByteArray codifica(const QString& t) { return t.toUtf8().toPercentEncoding(); }
+QString decodifica(const QByteArray& t) { return QString::fromUtf8(QByteArray::fromPercentEncoding(t)); }
+} // namespace
+
+int LeitorXls::leParaProva(const QString& arquivo, FILE* saida)
+{
+    auto linha = [&](const QByteArray& l) {
+        std::fwrite(l.constData(), 1, size_t(l.size()), saida);
+        std::fputc('\n', saida);
+    };
+    LeitorXls leitor;
+    QString erro;
+    if (!leitor.abre(arquivo, &erro)) {
+        linha("E\t" + codifica(erro));
+        return 0;
+    }
+    for (int i = 0; i < leitor.nomesFolhas().size(); ++i) {
+        linha("F\t" + codifica(leitor.nomesFolhas()[i]));
+        const std::optional<FolhaPlanilha> folha = leitor.leFolha(i, &erro);
+        if (!folha) {
+            linha("X\t" + codifica(erro));
+            continue;
+        }
+        for (auto l = folha->celulas.cbegin(); l != folha->celulas.cend(); ++l)
+            for (auto c = l.value().cbegin(); c != l.value().cend(); ++c) {
+                const CelulaPlanilha& cel = c.value();
+                linha("C\t" + QByteArray::number(l.key()) + '\t' + QByteArray::number(c.key()) + '\t' +
+                      QByteArray::number(int(cel.tipo)) + '\t' + QByteArray::number(cel.numero, 'g', 17) + '\t' +
+                      cel.data.toString(Qt::ISODate).toLatin1() + '\t' + codifica(cel.texto));
+            }
+    }
+    linha("FIM");
+    return 0;
+}
+
+std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Prova* prova, QString* erro)
+{
+    // The .xls library (freexl 1.0.6) crashes, or loops, on some damaged files, inside freexl_open itself, and a
+    // file it survives in one process may still have it write out of bounds: it would end or freeze the program
+    // with the user's unsaved work. So the workbook is read by a small program of its own (a fresh process, never
+    // a copy of this multi-threaded one), under a time limit, and only its cells come back here.
+    *prova = Prova::Falha;
+    const QString programa = programaProva().isEmpty()
+                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(ProgramaProva)
+                                 : programaProva();
+    if (!QFileInfo(programa).isExecutable()) {
+        *prova = Prova::SemPrograma;
+        return nullptr;
+    }
+    QProcess p;
+    // What the library or a sanitizer says while it fails is of no use here: the caller gives the message.
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(programa, {arquivo});
+    if (!p.waitForStarted(tempoLimiteProvaMs())) {
+        *prova = Prova::SemPrograma;
+        return nullptr;
+    }
+    if (!p.waitForFinished(tempoLimiteProvaMs())) {
+        p.kill();
+        p.waitForFinished(5000);
+        *prova = Prova::TempoEsgotado;
+        return nullptr;
+    }
+    const QList<QByteArray> linhas = p.readAllStandardOutput().split('\n');
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !linhas.contains("FIM")) {
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !linhas.isEmpty() &&
+            linhas.first().startsWith("E\t") && erro)
+            *erro = decodifica(linhas.first().mid(2));   // the library's own refusal, worded by the reader
+        return nullptr;
+    }
+    auto leitor = std::make_unique<LeitorXls>();
+    leitor->m_lidoPelaProva = true;
+    for (const QByteArray& l : linhas) {
+        const QList<QByteArray> campos = l.split('\t');
+        if (campos.first() == "F" && campos.size() == 2) {
+            leitor->m_nomes << decodifica(campos[1]);
+            leitor->m_lidas.append(FolhaPlanilha{});
+            leitor->m_lidas.last().nome = leitor->m_nomes.last();
+            leitor->m_errosLidas << QString();
+        } else if (campos.first() == "X" && campos.size() == 2 && !leitor->m_errosLidas.isEmpty()) {
+            leitor->m_errosLidas.last() = decodifica(campos[1]);
+        } else if (campos.first() == "C" && campos.size() == 7 && !leitor->m_lidas.isEmpty()) {
+            CelulaPlanilha cel;
+            cel.tipo = CelulaPlanilha::Tipo(campos[3].toInt());
+            cel.numero = campos[4].toDouble();
+            cel.data = QDate::fromString(QString::fromLatin1(campos[5]), Qt::ISODate);
+            cel.texto = decodifica(campos[6]);
+            leitor->m_lidas.last().poe(campos[1].toInt(), campos[2].toInt(), cel);
+        }
+    }
+    *prova = Prova::Sobrevive;
+    return leitor;
+}
+
+LeitorXls::Prova LeitorXls::provaLeitura(const QString& arquivo)
+{
+    Prova prova = Prova::Falha;
+    lePorProva(arquivo, &prova);
+    return prova;
+}
+
+QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
+{
+    switch (prova) {
+    case Prova::Sobrevive: return {};
+    case Prova::Falha: break;
+    case Prova::TempoEsgotado:
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: a leitura passou de %2 segundos sem terminar (o "
+                              "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como "
+                              ".xlsx) e tente de novo.")
+            .arg(arquivo)
+            .arg((tempoLimiteProvaMs() + 999) / 1000);
+    case Prova::SemPrograma:
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: falta o programa \"%2\", que acompanha o Quintara "
+                              "e confere as planilhas .xls. Instale o Quintara novamente, ou grave a planilha como "
+                              ".xlsx e tente de novo.")
+            .arg(arquivo, QLatin1String(ProgramaProva));
+    }
+    return QStringLiteral("A planilha \"%1\" não pode ser lida: o arquivo está danificado.").arg(arquivo);
+}
+
 
 LeitorXls::~LeitorXls()
 {
@@ -639,10 +788,18 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
             *erro = QStringLiteral("A folha \"%1\" não pode ser lida: %2.").arg(folha.nome, motivo);
         return std::nullopt;
     };
-    if (!m_handle || indice < 0 || indice >= m_nomes.size()) {
+    if ((!m_handle && !m_lidoPelaProva) || indice < 0 || indice >= m_nomes.size()) {
         if (erro)
             *erro = QStringLiteral("A planilha não tem a folha %1.").arg(indice + 1);
         return std::nullopt;
+    }
+    if (m_lidoPelaProva) {
+        if (!m_errosLidas.value(indice).isEmpty()) {
+            if (erro)
+                *erro = m_errosLidas[indice];
+            return std::nullopt;
+        }
+        return m_lidas.value(indice);
     }
     folha.nome = m_nomes[indice];
     int r = freexl_select_active_worksheet(m_handle, (unsigned short)indice);

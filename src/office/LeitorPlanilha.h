@@ -9,8 +9,12 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QXmlStreamReader;
 
 namespace quintara {
 
@@ -74,8 +78,20 @@ public:
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
 
+    // The most rows with content, and cells, that a sheet may hold: one row per day of the supported period
+    // (PrimeiroAnoSuportado to UltimoAnoSuportado) with room for headings, and a few values per row. A sheet with
+    // more is refused as soon as the reading passes the bound.
+    static constexpr int PrimeiroAnoSuportado = 1900;
+    static constexpr int UltimoAnoSuportado = 2100;
+    static constexpr int LimiteLinhasFolha = (UltimoAnoSuportado - PrimeiroAnoSuportado + 1) * 366 + 1000;
+    static constexpr qint64 LimiteCelulasFolha = 1000000;
+
 private:
     bool leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const;
+    // Reads a part of the package as a stream with `le`; `opcional`: a missing part is no error; with
+    // `erroXmlDoLeitor` the reader words a malformed part's message itself.
+    bool leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+                   bool opcional = false, bool erroXmlDoLeitor = false) const;
     bool leTextosCompartilhados(QString* erro);
     bool leEstilos(QString* erro);
 
@@ -94,12 +110,31 @@ public:
     bool abre(const QString& arquivo, QString* erro = nullptr);
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
-    // Whether the library can open and read the whole file without crashing (tried in a child process).
-    static bool sobreviveLeitura(const QString& arquivo);
+    // The library crashes or loops on some damaged files, so the program never runs it in its own process: the small
+    // program ProgramaProva (installed beside the executable) reads the whole workbook and sends its cells back, and
+    // must end within tempoLimiteProvaMs(). lePorProva gives the workbook as that program read it; *prova says why
+    // there is none.
+    enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma };
+    static std::unique_ptr<LeitorPlanilha> lePorProva(const QString& arquivo, Prova* prova, QString* erro = nullptr);
+    static Prova provaLeitura(const QString& arquivo);
+    static bool sobreviveLeitura(const QString& arquivo) { return provaLeitura(arquivo) == Prova::Sobrevive; }
+    // The message for a file that did not pass (empty for Sobrevive).
+    static QString textoProva(Prova prova, const QString& arquivo);
+    static constexpr const char* ProgramaProva = "quintara-prova-xls";
+    // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
+    static QString& programaProva();
+    static int& tempoLimiteProvaMs();
+    // What that program does: opens the file, reads every sheet as the import does and writes the sheets, their cells
+    // and any message to `saida` (one line each, texts percent-encoded). Returns its exit status.
+    static int leParaProva(const QString& arquivo, FILE* saida);
 
 private:
     const void* m_handle = nullptr;
     QStringList m_nomes;
+    // A workbook read by the trial program: its sheets as they came back, or each one's message.
+    bool m_lidoPelaProva = false;
+    QVector<FolhaPlanilha> m_lidas;
+    QStringList m_errosLidas;
     // Per sheet, the formula cells and their stored results (the library reads them as empty).
     FormulasXls m_formulas;
     QVector<int> m_folhaDasFormulas;   // per sheet of the library, its sheet in m_formulas (-1: none)

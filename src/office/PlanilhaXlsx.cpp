@@ -1,4 +1,5 @@
 #include "PlanilhaXlsx.h"
+#include "core/ErrosSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -197,9 +198,12 @@ bool PlanilhaXlsx::fecha(QString* erro)
     if (m_erro != LXW_NO_ERROR)
         return falha(QStringLiteral("Erro ao montar a planilha: %1.")
                          .arg(QString::fromUtf8(xlsx().lxw_strerror(lxw_error(m_erro)))));
-    if (r != LXW_NO_ERROR)
-        return falha(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.")
-                         .arg(m_caminho, QString::fromUtf8(xlsx().lxw_strerror(r))));
+    if (r != LXW_NO_ERROR) {
+        // The writer's own texts are English; a full or closed disk is told in words the user can act on.
+        const int disco = ErroDoDisco();
+        QFile::remove(m_temporario);
+        return falha(TextoFalhaGravacao(m_caminho, disco, QStringLiteral("a planilha ")));
+    }
     if (QFileInfo::exists(m_caminho) && !QFile::remove(m_caminho))
         return falha(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(m_caminho));
     if (!QFile::rename(m_temporario, m_caminho))

@@ -1,4 +1,5 @@
 #include "SaidaRelatorio.h"
+#include "core/ErrosSistema.h"
 #include "RenderizadorRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -218,12 +219,8 @@ bool SaidaRelatorio::gravaPdf(const Relatorio& relatorio, const QString& caminho
     partes.clear();
     // The old file stays as it was until the new one is complete.
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        return falha(arquivo.errorString());
-    if (arquivo.write(dados) != dados.size())
-        return falha(arquivo.errorString());
-    if (!arquivo.commit())
-        return falha(arquivo.errorString());
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !GravaTudo(arquivo, dados) || !arquivo.commit())
+        return falha(TextoFalhaGravacao(caminho, arquivo));
     return true;
 }
 

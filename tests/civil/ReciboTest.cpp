@@ -23,6 +23,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quintara;
 using namespace recibotest;
@@ -480,4 +481,46 @@ TEST(Recibo, PastaPrivadaDoUsuarioSemSeguirLigacoes)
         EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("A pasta dos recibos"))) << j.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(QDir(alvo).entryList(QDir::Files | QDir::System).isEmpty());
     }
+}
+
+// Another user of the computer cannot stand in the way of the receipts: a folder they created first under the shared
+// temporary folder, with the name receipts once had there, is neither used nor an obstacle; the receipt goes to the
+// user's own cache folder, closed to everyone else.
+TEST(Recibo, AFolderPlantedByAnotherUserDoesNotStopTheReceipts)
+{
+    testsupport::freshDatabase();
+    const QString cache = testsupport::newFolder("cache");
+    const QByteArray antes = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    const QString plantada = QDir(QDir::tempPath()).filePath(QString("Quintara Recibos %1").arg(::geteuid()));
+    const bool jaHavia = QFileInfo::exists(plantada);
+    if (!jaHavia) {
+        QDir().mkpath(plantada);
+        if (::geteuid() == 0)
+            EXPECT_EQ(::chown(QFile::encodeName(plantada).constData(), 65534, 65534), 0);
+    }
+    {
+        JanelaRecibo j;
+        TFormImpRecibo::definePastaRecibos({});
+        const QString pasta = TFormImpRecibo::pastaRecibos();
+        EXPECT_TRUE(pasta.startsWith(cache + "/")) << pasta.toStdString();
+        j.novoRecibo("10", "Ana", 0);
+        j.clica("BotaoImprimir");
+        ASSERT_EQ(j.dialogs->openedUrls.size(), 1) << j.dialogs->lastMessage().toStdString();
+        const QString recibo = j.dialogs->openedUrls[0].toLocalFile();
+        EXPECT_EQ(QFileInfo(recibo).absolutePath(), pasta);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        int rc = -1;
+        const QString lista = testsupport::run("unzip", {"-l", recibo}, &rc);
+        EXPECT_EQ(rc, 0) << lista.toStdString();
+    }
+    if (!jaHavia)
+        QDir(plantada).removeRecursively();
+    if (antes.isEmpty())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", antes);
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/ErrosSistema.h"
 #include "db/Database.h"
 #include "db/Settings.h"
 
@@ -11,8 +12,39 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace testsupport {
+DiscoPequeno::DiscoPequeno(qint64 bytes)
+{
+    ponto = newFolder(QStringLiteral("disco"));
+    if (::geteuid() != 0)
+        return;
+    QProcess p;
+    p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                      QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), ponto});
+    montado = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+DiscoPequeno::~DiscoPequeno()
+{
+    if (montado)
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), ponto});
+}
+
+void DiscoPequeno::enche(qint64 folga)
+{
+    QFile f(ponto + QStringLiteral("/enchimento.bin"));
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (const qint64 tamanho : {qint64(64 * 1024), qint64(4 * 1024)}) {
+        const QByteArray bloco(int(tamanho), 'x');
+        while (quintara::EspacoLivre(ponto) > folga + bloco.size())
+            if (f.write(bloco) != bloco.size() || !f.flush())
+                return;
+    }
+}
+
 QString sourceDir() { return QStringLiteral(QUINTARA_SOURCE_DIR); }
 
 QString tempDir()

@@ -3,6 +3,17 @@
 #include <QStringList>
 
 namespace testsupport {
+// A small file system of its own (a memory file system mounted for the test, which needs root), unmounted with the
+// object; `montado` says whether the mount could be made.
+struct DiscoPequeno {
+    QString ponto;
+    bool montado = false;
+    explicit DiscoPequeno(qint64 bytes);
+    ~DiscoPequeno();
+    // Fills the disk until `folga` bytes are left free, with the file "enchimento.bin".
+    void enche(qint64 folga);
+};
+
 // Folder of the project's sources (for fixtures kept in the repository).
 QString sourceDir();
 // A temporary folder for this test program, removed at exit.

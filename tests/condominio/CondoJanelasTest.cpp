@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -698,12 +699,15 @@ TEST_F(CondoJanelas, TheStatementPrintsWhatTheRunReadNotALaterEditOfTheRegisterO
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_FALSE(w->parcelasMemData().empty());
     const QString pasta = testsupport::newFolder("pdfdaexecucao");
+    // The page header's printing moment ("dd/MM/yyyy hh:mm:ss") is the clock's, not the run's: compared without it.
     auto exporta = [&](const QString& nome) {
         dialogs->fileNames.enqueue(pasta + "/" + nome);
         filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-        // The page header's printing time is the only thing that may differ between two exports.
-        return testsupport::pdfText(pasta + "/" + nome + ".pdf")
-            .remove(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")));
+        QString texto = testsupport::pdfText(pasta + "/" + nome + ".pdf");
+        static const QRegularExpression momento(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+        const qsizetype impressoes = texto.count(momento);
+        EXPECT_GE(impressoes, 1) << nome.toStdString();
+        return texto.replace(momento, QStringLiteral("<momento da impressão>"));
     };
     const QString antes = exporta("antes");
     ASSERT_TRUE(antes.contains("Responsavel...: Ana"));

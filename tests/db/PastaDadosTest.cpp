@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -73,6 +74,16 @@ QByteArray conteudo(const QString& arquivo)
     return f.readAll();
 }
 
+// A sound database of the program, closed and unlocked, for copying into folders that other programs open.
+QString bancoModelo()
+{
+    testsupport::freshDatabase();
+    const QString modelo = Database::filePath();
+    Database::close();
+    Database::liberaTrava();
+    return modelo;
+}
+
 } // namespace
 
 // Two programs started together on one fresh folder: one creates and opens it, the other says the folder is in
@@ -131,15 +142,99 @@ TEST(PastaDados, ASecondProgramIsRefusedWhileTheFirstRunsAndALockOfAKilledOneIsT
     Database::liberaTrava();
 }
 
+// The lock of a program of this computer that is gone, left by another user: it cannot be taken over as one's own
+// (the file is that user's), so it is explained, naming the user, and taken over once the user says so.
+TEST(PastaDados, AGoneProgramsLockOfAnotherUserIsExplainedAndTakenOverOnRequest)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user is played by running the program as nobody, which needs root";
+    const QString modelo = bancoModelo();
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7777));
+    const QString pasta = base.path() + "/compartilhada";
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(modelo, pasta + "/quintara.db"));
+    QFile::setPermissions(pasta + "/quintara.db", QFileDevice::Permissions(0x6666));
+    QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777));
+    // A program number that no process has any more.
+    QProcess curto;
+    curto.start("true");
+    ASSERT_TRUE(curto.waitForStarted());
+    const qint64 morto = curto.processId();
+    curto.waitForFinished();
+    {
+        QFile f(pasta + "/" + Database::NomeTrava);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("%1\nCálculo\n%2\n").arg(morto).arg(QSysInfo::machineHostName()).toUtf8());
+    }
+    QFile::setPermissions(pasta + "/" + Database::NomeTrava, QFileDevice::Permissions(0x6444));
+    const QStringList comoOutro{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+
+    Programa recusado;
+    recusado.inicia(pasta, comoOutro);
+    const QString r = recusado.resposta();
+    recusado.encerra();
+    EXPECT_TRUE(QRegularExpression("^ERRO A pasta de dados \"" + QRegularExpression::escape(pasta) +
+                                   "\" está travada por um Quintara do usuário \"root\" deste computador desde "
+                                   "\\d\\d/\\d\\d/\\d{4} às \\d\\d:\\d\\d que já não está aberto")
+                    .match(r)
+                    .hasMatch())
+        << r.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/" + Database::NomeTrava));
+
+    qputenv("QUINTARA_TOMA_TRAVA", "1");
+    Programa tomou;
+    tomou.inicia(pasta, comoOutro);
+    const QString t = tomou.resposta();
+    qunsetenv("QUINTARA_TOMA_TRAVA");
+    EXPECT_TRUE(t.startsWith("TOMADA A pasta de dados")) << t.toStdString();
+    EXPECT_TRUE(t.contains("ABERTO")) << t.toStdString();
+    tomou.encerra();
+    EXPECT_EQ(tomou.p.exitCode(), 0) << tomou.saida.toStdString();
+}
+
+// A backup whose program dies in the middle of the database snapshot (its SQLite journal beside it) or just before
+// the archive: the next start removes the snapshot, its journal and the note, and the folder opens whole.
+TEST(PastaDados, ABackupWhoseProgramDiesLeavesNothingAfterTheNextStart)
+{
+    for (const QString passo : {"instantaneo", "compacta"}) {
+        testsupport::freshDatabase();
+        const QString pasta = Database::dataFolder();
+        Database::close();
+        Database::liberaTrava();
+        const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+        QProcess p;
+        p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--copia", zip, passo});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 9) << passo.toStdString() << QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+        QStringList sobras = QDir(pasta).entryList({".instantaneo-*", ".copia-em-andamento"}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(sobras.contains(".copia-em-andamento")) << passo.toStdString();
+        EXPECT_FALSE(QDir(pasta).entryList({".instantaneo-??????.db"}, QDir::Files | QDir::Hidden).isEmpty());
+        if (passo == "instantaneo")
+            EXPECT_FALSE(QDir(pasta).entryList({".instantaneo-??????.db-journal"}, QDir::Files | QDir::Hidden).isEmpty())
+                << sobras.join(' ').toStdString();
+
+        QString erro;
+        ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+        sobras = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+        sobras.removeAll(Database::NomeTrava);
+        for (const QString& f : Database::arquivosDoBanco(QLatin1String(Database::NomeBanco)))
+            sobras.removeAll(f);
+        EXPECT_EQ(sobras, QStringList{}) << passo.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(zip));
+        QSqlQuery q(Database::connection());
+        EXPECT_TRUE(q.exec("SELECT COUNT(*) FROM TABELA") && q.next() && q.value(0).toInt() > 10);
+        Database::close();
+        Database::liberaTrava();
+    }
+}
+
 // A sound database that cannot be written is reported as such, naming the file or folder, never as damaged; and
 // nothing is changed. Permissions do not stop the superuser, so as root the program runs as "nobody".
 TEST(PastaDados, ASoundDatabaseThatCannotBeWrittenIsReportedAsSuch)
 {
-    testsupport::freshDatabase();
-    const QString modelo = Database::filePath();
-    Database::close();
-    Database::liberaTrava();
-
+    const QString modelo = bancoModelo();
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     QFile::setPermissions(base.path(), QFileDevice::Permissions(0x7755));

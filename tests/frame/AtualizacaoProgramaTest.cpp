@@ -2,6 +2,7 @@
 
 #include "../indices/DownloadSupport.h"
 #include "TestSupport.h"
+#include "core/ErrosSistema.h"
 #include "db/Settings.h"
 #include "frame/AtualizacaoPrograma.h"
 #include "frame/MenuRegistry.h"
@@ -11,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLockFile>
 #include <QFile>
 #include <QMap>
 #include <QMdiArea>
@@ -492,9 +494,11 @@ TEST_F(Atualizacao, AnUpdateKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         AtualizacaoPrograma::pontoDeParada() = {};
     }
     const QMap<QString, QByteArray> novo = conteudo(programa);
-    ASSERT_EQ(passos.size(), 3 + 2 + 3 + 1) << passos.join(' ').toStdString();
+    ASSERT_EQ(passos.size(), 2 + 3 + 2 + 3 + 1) << passos.join(' ').toStdString();
 
     for (const QString& parada : passos) {
+        if (parada == "pacote" || parada == "extraido")
+            continue;   // before the journal: AnUpdateKilledBeforeItsJournalLeavesNothingAtTheNextStart
         programa = testsupport::newFolder("programa");
         downloadtest::grava(programa + "/quintara", "programa 1.0");
         downloadtest::grava(programa + "/LEIAME.txt", "leia-me 1.0");
@@ -521,6 +525,64 @@ TEST_F(Atualizacao, AnUpdateKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso));
         EXPECT_TRUE(aviso.isEmpty());
     }
+}
+
+// An update killed before its journal (package written, package extracted) or while writing the journal leaves its
+// work folder with the package, or a half-written journal. The next start removes them however young they are,
+// unless another program of this folder is installing an update right now (it holds the update lock).
+TEST_F(Atualizacao, AnUpdateKilledBeforeItsJournalLeavesNothingAtTheNextStart)
+{
+    publica("1.1", pacoteNovo());
+    const QMap<QString, QByteArray> antigo = conteudo(programa);
+    for (const QString parada : {"pacote", "extraido"}) {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        AtualizacaoPrograma::pontoDeParada() = [&](const QString& p) { return p != parada; };
+        EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Falhou) << parada.toStdString();
+        AtualizacaoPrograma::pontoDeParada() = {};
+        const QStringList trabalho = QDir(programa).entryList({".atualizacao-??????"}, QDir::Dirs | QDir::Hidden);
+        ASSERT_EQ(trabalho.size(), 1) << parada.toStdString();
+        EXPECT_FALSE(QDir(programa + "/" + trabalho.first()).isEmpty()) << parada.toStdString();
+        downloadtest::grava(programa + "/" + AtualizacaoPrograma::Diario + ".Ab12Cd", "{\"versao\": \"1.");
+
+        // Another program installing an update in this folder keeps its work.
+        {
+            QLockFile outro(programa + "/" + AtualizacaoPrograma::Trava);
+            ASSERT_TRUE(outro.tryLock(0));
+            QString aviso;
+            EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso));
+            EXPECT_EQ(QDir(programa).entryList({".atualizacao-??????"}, QDir::Dirs | QDir::Hidden), trabalho);
+        }
+        QString aviso;
+        EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso)) << aviso.toStdString();
+        EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+        EXPECT_EQ(conteudo(programa), antigo) << parada.toStdString();
+    }
+}
+
+// A disk without room for the update is told so, with the figures, before anything of the program changes; with
+// room the same update installs.
+TEST_F(Atualizacao, ADiskWithoutRoomForTheUpdateIsToldBeforeAnythingChanges)
+{
+    publica("1.1", pacoteNovo());
+    const QMap<QString, QByteArray> antigo = conteudo(programa);
+    {
+        espacoLivreSimulado() = [](const QString&) { return qint64(1 << 20); };
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Falhou);
+        espacoLivreSimulado() = {};
+        EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível instalar a atualização do Quintara.\nNão há espaço "
+                                                      "livre suficiente no disco de \"" + programa +
+                                                      "\": são necessários 5 MB e há 1 MB livres."))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(dialogs->lastMessage().endsWith("Os arquivos do programa não foram alterados."))
+            << dialogs->lastMessage().toStdString();
+    }
+    EXPECT_EQ(conteudo(programa), antigo);
+    ScriptedDialogsGuard dialogs;
+    dialogs->answers.enqueue(true);
+    EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Atualizada) << dialogs->lastMessage().toStdString();
 }
 
 // The package's progress window has a "Cancelar" button: pressing it stops the download, says the update was

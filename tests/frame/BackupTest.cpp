@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "core/ErrosSistema.h"
 #include "db/Database.h"
 #include "frame/CopiaSeguranca.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBackup.h"
 #include "frame/TFormMenu.h"
+#include "office/PlanilhaXlsx.h"
 #include "db/TrocaDados.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -24,6 +27,9 @@
 #include <QToolButton>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -662,6 +668,36 @@ TEST(Backup, AHalfWrittenArchiveOfAKilledBackupIsRemovedAtTheNextStart)
     EXPECT_EQ(sobras(pasta), QStringList{});
 }
 
+// What a backup or a folder creation killed part way leaves (snapshots with their SQLite journals, half-written
+// journals, test files of the write check) is removed at the next start; the database's own journal, which
+// SQLite needs to put an interrupted write right, and files that only look alike are never touched.
+TEST(Backup, LeftoversOfKilledBackupsGoButTheDatabasesOwnJournalStays)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    Database::close();
+    Database::liberaTrava();
+    const QStringList sobrasMortas = {".instantaneo-a1B2c3.db", ".instantaneo-a1B2c3.db-journal",
+                                      ".instantaneo-Zz9Yy8.db-journal", ".instantaneo-Zz9Yy8.db-wal",
+                                      ".quintara-nova-Q1w2E3.db-journal", ".troca-dados.Rt5Yu6", ".gravacao-Hj7Kl8"};
+    const QStringList ficam = {".instantaneo-curto.db-journal", ".instantaneo-a1B2c3.db.txt", "instantaneo-a1B2c3.db-journal"};
+    for (const QString& n : sobrasMortas + ficam)
+        escreve(pasta + "/" + n, "sobra");
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    for (const QString& n : sobrasMortas)
+        EXPECT_FALSE(QFileInfo::exists(pasta + "/" + n)) << n.toStdString();
+    for (const QString& n : ficam)
+        EXPECT_TRUE(QFileInfo::exists(pasta + "/" + n)) << n.toStdString();
+
+    // A hot journal of quintara.db (a write cut by a kill) is left for SQLite, which rolls it back on opening.
+    Database::close();
+    Database::liberaTrava();
+    escreve(pasta + "/quintara.db-journal", "");
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(sobras(pasta), QStringList({".instantaneo-a1B2c3.db.txt", ".instantaneo-curto.db-journal"}));
+}
+
 TEST(Backup, ACopyInsideTheDataFolderIsRefused)
 {
     testsupport::freshDatabase();
@@ -734,4 +770,256 @@ TEST(Backup, AnInterruptedReturnThatCannotBeFinishedIsUndone)
     EXPECT_TRUE(Database::avisoAbertura().contains("foi desfeito agora")) << Database::avisoAbertura().toStdString();
     EXPECT_EQ(processos(), QStringList{"ATUAL"});
     EXPECT_EQ(sobras(pasta), QStringList{});
+}
+
+// ---- A disk without room ---------------------------------------------------------------------------------------
+// A backup that cannot be extracted, a backup that cannot be written, a database that cannot grow: each is told as a
+// lack of space, in Portuguese, with what to do; no sound file is blamed and nothing is lost. The disk is a small
+// memory file system mounted for the test (as root); where mounting is not allowed, the free space is simulated
+// instead and the tests that need a real full disk are skipped.
+namespace {
+
+using testsupport::DiscoPequeno;
+
+struct EspacoSimulado {
+    explicit EspacoSimulado(qint64 livre) { espacoLivreSimulado() = [livre](const QString&) { return livre; }; }
+    ~EspacoSimulado() { espacoLivreSimulado() = {}; }
+};
+
+QByteArray conteudo(const QString& f)
+{
+    QFile a(f);
+    a.open(QIODevice::ReadOnly);
+    return a.readAll();
+}
+
+// A backup of the current folder with an incompressible file of `extra` bytes beside the database.
+QString copiaComAnexo(qint64 extra)
+{
+    const QString pasta = Database::dataFolder();
+    QFile f(pasta + "/anexo.bin");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray b(int(extra), '\0');
+    quint32 x = 12345;
+    for (char& c : b) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    f.write(b);
+    f.close();
+    const QString zip = testsupport::newFolder("copias") + "/copia.zip";
+    QString erro;
+    EXPECT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
+    QFile::remove(pasta + "/anexo.bin");
+    return zip;
+}
+
+// The data folder moved onto the small disk: the current database copied there and opened.
+void pastaNoDisco(const QString& disco)
+{
+    const QString modelo = Database::filePath();
+    Database::close();
+    Database::liberaTrava();
+    const QString pasta = disco + "/dados";
+    QDir().mkpath(pasta);
+    ASSERT_TRUE(QFile::copy(modelo, pasta + "/quintara.db"));
+    Database::setDataFolder(pasta);
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+}
+
+// The message of a return that the disk's lack of room stopped: it reads as the pattern and never blames the archive.
+void semCulparACopia(const QString& m, const QString& padrao)
+{
+    EXPECT_TRUE(QRegularExpression(padrao).match(m).hasMatch()) << m.toStdString();
+    EXPECT_FALSE(m.contains("Não foi possível ler o arquivo compactado")) << m.toStdString();
+}
+
+} // namespace
+
+// The copy needs more room than the disk has: said before anything is read, with the figures; the archive is not
+// blamed, the data stay as they were, and with room made the same archive is returned.
+TEST(DiscoCheio, ASoundBackupOnANearlyFullDiskIsRefusedForLackOfRoomAndReturnsOnceThereIsRoom)
+{
+    testsupport::freshDatabase();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    const qint64 banco = QFileInfo(Database::filePath()).size();
+    const QString zip = copiaComAnexo(6 << 20);
+    executaSql("DELETE FROM PROCESSO");
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+
+    DiscoPequeno disco(banco * 2 + (16 << 20));
+    std::unique_ptr<EspacoSimulado> simulado;
+    if (disco.montado) {
+        pastaNoDisco(disco.ponto);
+        disco.enche(banco + (4 << 20));
+    } else {
+        simulado = std::make_unique<EspacoSimulado>(3 << 20);
+    }
+    const QString pasta = Database::dataFolder();
+    const QByteArray zipAntes = conteudo(zip);
+    {
+        Janela j(2);
+        j.retorna(zip);
+        semCulparACopia(j.dialogs->lastMessage(),
+                        "^Não há espaço livre suficiente no disco de \".*\": são necessários [\\d.]+ MB e há [\\d.]+ MB "
+                        "livres\\. Libere espaço nesse disco .* e tente de novo\\. A cópia \".*copia\\.zip\" não foi "
+                        "lida e pode ser guardada\\. Os dados não foram alterados\\.$");
+    }
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    EXPECT_EQ(conteudo(zip), zipAntes);
+
+    // Room made: the very same archive comes back whole.
+    simulado.reset();
+    QFile::remove(disco.ponto + "/enchimento.bin");
+    {
+        Janela j(2);
+        j.retorna(zip);
+        EXPECT_EQ(j.dialogs->lastMessage(), "Backup Retornado com Sucesso !!!");
+    }
+    EXPECT_EQ(processos(), QStringList{"DA COPIA"});
+    Database::close();
+    Database::liberaTrava();
+}
+
+// The disk fills up while the copy is extracted (its sizes said it would fit): the write is what failed, and the
+// message says so, naming the disk's lack of room, not the archive.
+TEST(DiscoCheio, ADiskThatFillsUpDuringTheReturnIsToldAsSuch)
+{
+    testsupport::freshDatabase();
+    const qint64 banco = QFileInfo(Database::filePath()).size();
+    const QString zip = copiaComAnexo(6 << 20);
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    DiscoPequeno disco(banco * 2 + (16 << 20));
+    if (!disco.montado)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    pastaNoDisco(disco.ponto);
+    disco.enche(banco + (3 << 20));
+    const QString pasta = Database::dataFolder();
+    {
+        EspacoSimulado fingeEspaco(1LL << 40);   // the check before extracting is passed
+        Janela j(2);
+        j.retorna(zip);
+        semCulparACopia(j.dialogs->lastMessage(), "^Não foi possível gravar \".*\": não há espaço livre no disco\\. "
+                                                  "Libere espaço .* Os dados não foram alterados\\.$");
+    }
+    EXPECT_EQ(processos(), QStringList{"ATUAL"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    Database::close();
+    Database::liberaTrava();
+}
+
+// A backup written to a full disk (a pen drive without room): the lack of room is named and no half archive stays.
+TEST(DiscoCheio, ABackupToAFullDiskSaysThereIsNoRoomAndLeavesNoHalfArchive)
+{
+    testsupport::freshDatabase();
+    DiscoPequeno disco(1 << 20);
+    if (!disco.montado)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    disco.enche(16 << 10);
+    QFile::rename(disco.ponto + "/enchimento.bin", disco.ponto + "/.enchimento");
+    Janela j(1);
+    j.copia(disco.ponto + "/copia");
+    const QString m = j.dialogs->lastMessage();
+    EXPECT_TRUE(m.startsWith("Não foi possível gravar \"" + disco.ponto + "/copia.zip\": não há espaço livre no disco."))
+        << m.toStdString();
+    EXPECT_EQ(QDir(disco.ponto).entryList(QDir::Files | QDir::Hidden), QStringList{".enchimento"});
+    EXPECT_EQ(sobras(Database::dataFolder()), QStringList{});
+}
+
+// A spreadsheet export written to a full disk: the lack of room is named and no half file is left.
+TEST(DiscoCheio, ASpreadsheetToAFullDiskSaysThereIsNoRoom)
+{
+    DiscoPequeno disco(1 << 20);
+    if (!disco.montado)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    disco.enche(0);
+    PlanilhaXlsx p(disco.ponto + "/calculo.xlsx");
+    for (int l = 0; l < 2000; ++l)
+        p.texto(l, 0, QString("linha %1 de um cálculo que não cabe no disco").arg(l));
+    QString erro;
+    EXPECT_FALSE(p.fecha(&erro));
+    EXPECT_TRUE(erro.startsWith("Não foi possível gravar a planilha \"" + disco.ponto + "/calculo.xlsx\": não há espaço "
+                                "livre no disco."))
+        << erro.toStdString();
+    EXPECT_EQ(QDir(disco.ponto).entryList(QDir::Files | QDir::Hidden), QStringList{"enchimento.bin"});
+}
+
+// A database that cannot grow: the record is not stored and the user reads why in Portuguese, with what to do.
+TEST(DiscoCheio, ADatabaseThatCannotGrowSaysTheDiskIsFull)
+{
+    testsupport::freshDatabase();
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("PRAGMA page_count") && q.next());
+    const int paginas = q.value(0).toInt();
+    q.finish();
+    // SQLite answers "database or disk is full" once the file reaches this bound, as on a full disk.
+    ASSERT_TRUE(q.exec(QString("PRAGMA max_page_count = %1").arg(paginas)));
+    QString erro;
+    const bool ok = inTransaction(
+        [&] {
+            QSqlQuery ins(Database::connection());
+            ins.prepare("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES (?, ?)");
+            for (int i = 0; i < 2000; ++i) {
+                ins.addBindValue(QString("P%1").arg(i));
+                ins.addBindValue(QString(40, QChar('r')));
+                if (!ins.exec()) {
+                    erro = TextoErroBanco(ins.lastError());
+                    return false;
+                }
+            }
+            return true;
+        },
+        &erro);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(erro.startsWith("o disco da pasta de dados está cheio, e o banco de dados não pôde ser gravado. Libere "
+                                "espaço"))
+        << erro.toStdString();
+    EXPECT_EQ(processos(), QStringList{});
+    ASSERT_TRUE(q.exec("PRAGMA max_page_count = 1073741823"));
+}
+
+// Every code of SQLite and of the system that reaches the user has Portuguese words and a way out.
+TEST(DiscoCheio, SqliteAndSystemErrorsAreToldInPortugueseWithWhatToDo)
+{
+    struct Caso {
+        int codigo;
+        const char* inicio;
+    };
+    const Caso sqlite[] = {
+        {13, "o disco da pasta de dados está cheio"},            // SQLITE_FULL
+        {10, "erro de leitura ou gravação no disco"},            // SQLITE_IOERR
+        {10 | (3 << 8), "erro de leitura ou gravação no disco"}, // SQLITE_IOERR_WRITE
+        {8, "o banco de dados não pode ser gravado"},            // SQLITE_READONLY
+        {11, "o banco de dados está danificado"},                // SQLITE_CORRUPT
+        {26, "o banco de dados está danificado"},                // SQLITE_NOTADB
+        {5, "o banco de dados está ocupado"},                    // SQLITE_BUSY
+        {6, "o banco de dados está ocupado"},                    // SQLITE_LOCKED
+        {14, "o arquivo do banco de dados não pode ser aberto"}, // SQLITE_CANTOPEN
+        {7, "falta memória"},                                    // SQLITE_NOMEM
+    };
+    for (const Caso& c : sqlite) {
+        const QString t = TextoErroSqlite(c.codigo);
+        EXPECT_TRUE(t.startsWith(QString::fromUtf8(c.inicio))) << c.codigo << ": " << t.toStdString();
+        EXPECT_TRUE(t.contains("tente de novo") || t.contains("Restaure") || t.contains("restaure") ||
+                    t.contains("Peça") || t.contains("Verifique"))
+            << t.toStdString();
+        EXPECT_FALSE(t.contains("disk") || t.contains("database")) << t.toStdString();
+    }
+    const Caso sistema[] = {
+        {ENOSPC, "não há espaço livre no disco"}, {EDQUOT, "não há espaço livre no disco"},
+        {EIO, "erro de leitura ou gravação no disco"}, {EROFS, "o disco está protegido contra gravação"},
+        {EACCES, "o usuário não tem permissão"},
+    };
+    for (const Caso& c : sistema)
+        EXPECT_TRUE(TextoErroArquivo(c.codigo).startsWith(QString::fromUtf8(c.inicio)))
+            << c.codigo << ": " << TextoErroArquivo(c.codigo).toStdString();
+    // A write refused by the system: the code is found again from the file's error.
+    QFile cheio("/dev/full");
+    ASSERT_TRUE(cheio.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    EXPECT_EQ(cheio.write(QByteArray(4096, 'x')), -1);
+    EXPECT_EQ(CodigoErroArquivo(cheio), ENOSPC);
+    EXPECT_EQ(TextoFalhaGravacao("/dev/full", cheio),
+              "Não foi possível gravar \"/dev/full\": " + TextoErroArquivo(ENOSPC) + ".");
 }

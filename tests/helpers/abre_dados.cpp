@@ -1,7 +1,7 @@
 // Test helper: opens a data folder the way the program starts, says what happened on its standard output
 // ("ABERTO", "AVISO <text>", "ERRO <text>") and, when opened, keeps the folder until its standard input closes.
 // With "--retorna <zip> <step>" it returns that backup instead and dies on the spot (no clean-up of any kind) when
-// the exchange reaches the step.
+// the exchange reaches the step; with "--copia <zip> <step>" it makes a backup and dies the same way at that step.
 #include "db/Database.h"
 #include "db/TrocaDados.h"
 #include "frame/CopiaSeguranca.h"
@@ -15,6 +15,16 @@
 #include <string>
 #include <unistd.h>
 
+// A step hook that ends the program on the spot, with no clean-up of any kind, when the work reaches `passo`.
+static std::function<bool(const QString&)> morreEm(const char* passo)
+{
+    return [passo = QString::fromLocal8Bit(passo)](const QString& p) {
+        if (p == passo)
+            ::_exit(9);
+        return true;
+    };
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -24,22 +34,30 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QString erro;
     if (!quintara::Database::open(&erro)) {
-        out << "ERRO " << erro << Qt::endl;
-        return 1;
+        // With QUINTARA_TOMA_TRAVA=1 a lock that no program here holds is taken over, as a "Sim" to the question.
+        const auto trava = quintara::Database::travaAlheia();
+        if (!trava || qgetenv("QUINTARA_TOMA_TRAVA") != "1" || !quintara::Database::tomaTravaAlheia(&erro) ||
+            !quintara::Database::open(&erro)) {
+            out << "ERRO " << erro << Qt::endl;
+            return 1;
+        }
+        out << "TOMADA " << trava->explicacao() << Qt::endl;
     }
     if (!quintara::Database::avisoAbertura().isEmpty())
         out << "AVISO " << quintara::Database::avisoAbertura().replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
     if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--retorna")) {
-        const QString passo = QString::fromLocal8Bit(argv[4]);
-        quintara::TrocaDados::pontoDeParada() = [passo](const QString& p) {
-            if (p == passo)
-                ::_exit(9);
-            return true;
-        };
+        quintara::TrocaDados::pontoDeParada() = morreEm(argv[4]);
         QString erro;
         const auto r = quintara::CopiaSeguranca::retorna(QString::fromLocal8Bit(argv[3]), &erro);
         out << (r == quintara::CopiaSeguranca::Retorno::Sucesso ? QStringLiteral("RETORNADO") : QStringLiteral("ERRO ") + erro)
             << Qt::endl;
+        return 3;
+    }
+    if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--copia")) {
+        quintara::CopiaSeguranca::pontoDeParada() = morreEm(argv[4]);
+        QString erro;
+        const bool ok = quintara::CopiaSeguranca::efetua(QString::fromLocal8Bit(argv[3]), &erro);
+        out << (ok ? QStringLiteral("COPIADO") : QStringLiteral("ERRO ") + erro) << Qt::endl;
         return 3;
     }
     QSqlQuery q(quintara::Database::connection());

@@ -8,6 +8,7 @@
 #include "office/ArquivoZip.h"
 #include "office/LeitorPlanilha.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <quazip.h>
 #include <QFile>
@@ -81,6 +82,82 @@ TEST(LeitorPlanilhaLimites, DamagedXlsFilesEndInAMessage)
         EXPECT_FALSE(le(kPasta + "/xls-malformado/" + nome, &erro)) << nome.toStdString();
         EXPECT_TRUE(erro.startsWith("A planilha \"")) << erro.toStdString();
     }
+}
+
+// The .xls trial runs in a program of its own, which is given a time limit: one that never ends (the test makes it
+// loop, as the library does on some files) is stopped, and the file is refused with a message; a missing trial
+// program refuses the .xls rather than risk reading it here. A sound file still reads.
+TEST(LeitorPlanilhaLimites, TheXlsTrialEndsInAMessageWhenItHangsOrIsMissing)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan'], [2015, 0.5]]", "{}"}, "prova.xls");
+    QString erro;
+    ASSERT_TRUE(LeitorPlanilha::abre(arquivo, &erro)) << erro.toStdString();
+
+    const int limite = LeitorXls::tempoLimiteProvaMs();
+    LeitorXls::tempoLimiteProvaMs() = 1000;
+    qputenv("QUINTARA_PROVA_XLS_TRAVA", "1");
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::TempoEsgotado);
+    EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
+    qunsetenv("QUINTARA_PROVA_XLS_TRAVA");
+    LeitorXls::tempoLimiteProvaMs() = limite;
+    EXPECT_EQ(erro, "A planilha \"" + arquivo + "\" não pode ser lida: a leitura passou de 1 segundos sem terminar (o "
+                    "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como .xlsx) e "
+                    "tente de novo.");
+    // No trial program is left running.
+    EXPECT_EQ(testsupport::run("pgrep", {"-P", QString::number(QCoreApplication::applicationPid()), "-f", "quintara-prova-xls"}),
+              "");
+
+    LeitorXls::programaProva() = testsupport::newFolder("sem") + "/quintara-prova-xls";
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::SemPrograma);
+    EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
+    LeitorXls::programaProva().clear();
+    EXPECT_TRUE(erro.contains("falta o programa \"quintara-prova-xls\"")) << erro.toStdString();
+
+    EXPECT_EQ(LeitorXls::provaLeitura(arquivo), LeitorXls::Prova::Sobrevive);
+    EXPECT_EQ(LeitorXls::provaLeitura(kPasta + "/xls-malformado/derruba-a-biblioteca.xls"), LeitorXls::Prova::Falha);
+}
+
+// A sheet with more rows than any index table or statement can hold (one per day of the supported period) is
+// refused as soon as the reading passes the bound, read as a stream: its unpacked size is never held in memory.
+TEST(LeitorPlanilhaLimites, ASheetWithMoreRowsThanAnyTableIsRefusedEarly)
+{
+    const int linhas = LeitorXlsx::LimiteLinhasFolha + 1;
+    const QString arquivo = testsupport::newFolder("longa") + "/longa.xlsx";
+    const QString script = QString(
+        "import sys, zipfile\n"
+        "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('xl/workbook.xml', '<workbook %s><sheets><sheet name=\"Plan1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>' % ns)\n"
+        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+        "n = int(sys.argv[2])\n"
+        "with z.open('xl/worksheets/sheet1.xml', 'w') as f:\n"
+        "    f.write(('<worksheet %s><sheetData>' % ns).encode())\n"
+        "    for i in range(1, n + 1):\n"
+        "        f.write(('<row r=\"%d\"><c r=\"A%d\"><v>%d</v></c></row>' % (i, i, i)).encode())\n"
+        "    f.write(b'</sheetData></worksheet>')\n"
+        "z.close()\n");
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", script, arquivo, QString::number(linhas)}, &rc);
+    ASSERT_EQ(rc, 0);
+    QString erro;
+    auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_FALSE(leitor->leFolha(0, &erro));
+    EXPECT_EQ(erro, QString("A folha \"Plan1\" da planilha \"%1\" não pode ser lida: ela tem mais de 74.566 linhas ou "
+                            "1.000.000 células preenchidas, mais do que qualquer tabela de índices (um valor por dia de "
+                            "1900 a 2100) ou extrato pode ter.").arg(arquivo));
+
+    // One row fewer is read whole.
+    testsupport::run("/usr/bin/python3", {"-c", script, arquivo, QString::number(linhas - 1)}, &rc);
+    ASSERT_EQ(rc, 0);
+    leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    const auto folha = leitor->leFolha(0, &erro);
+    ASSERT_TRUE(folha) << erro.toStdString();
+    EXPECT_EQ(folha->ultimaLinha(), linhas - 2);
+    EXPECT_EQ(folha->celula(linhas - 2, 0).texto, QString::number(linhas - 1));
 }
 
 TEST(LeitorPlanilhaLimites, AnXlsxSheetOutsideThePackageIsRefused)

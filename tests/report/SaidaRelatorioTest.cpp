@@ -1,6 +1,7 @@
 #include "ModeloTeste.h"
 #include "PdfLeitura.h"
 #include "TestSupport.h"
+#include "core/ErrosSistema.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -262,4 +264,21 @@ TEST(Visualizacao, DialogoDePreviaMostraAsPaginasA100PorCento)
     EXPECT_TRUE(viu);
     EXPECT_GE(paginas, 4);
     EXPECT_DOUBLE_EQ(zoom, 1.0);
+}
+
+// A PDF written to a full disk: the lack of room is said in Portuguese, and no half document is left.
+TEST(ExportaPdf, UmDiscoCheioEDitoComoTalENaoDeixaMeioDocumento)
+{
+    testsupport::DiscoPequeno disco(1 << 20);
+    if (!disco.montado)
+        GTEST_SKIP() << "a small file system cannot be mounted here";
+    disco.enche(0);
+    QString erro;
+    EXPECT_FALSE(SaidaRelatorio::gravaPdf(modeloteste::extrato({"linha 1", "linha 2"}), disco.ponto + "/extrato.pdf", {},
+                                          &erro));
+    EXPECT_TRUE(erro.startsWith("Não foi possível gravar \"" + disco.ponto + "/extrato.pdf\": não há espaço livre no "
+                                "disco."))
+        << erro.toStdString() << " " << QFileInfo(disco.ponto + "/extrato.pdf").size() << " "
+        << quintara::EspacoLivre(disco.ponto);
+    EXPECT_EQ(QDir(disco.ponto).entryList(QDir::Files | QDir::Hidden), QStringList{"enchimento.bin"});
 }

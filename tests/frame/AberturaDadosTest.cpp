@@ -1,0 +1,122 @@
+// A data folder locked by a program that does not run here (a folder on a shared drive whose computer went down, a
+// folder copied from another computer): the start says whose lock it is and since when, and takes the folder over
+// only after the user answers "Sim".
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "db/Database.h"
+#include "frame/AberturaDados.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+using namespace quintara;
+
+namespace {
+
+// Puts a lock as a program of another computer leaves it: its number, name and computer, taken at a known time.
+void travaDeOutro(const QString& pasta, const QString& maquina, const QDateTime& quando)
+{
+    QFile f(pasta + "/" + Database::NomeTrava);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString("4242\nCálculo\n%1\n").arg(maquina).toUtf8());
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+}
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(AberturaDados, ALockOfAnotherComputerIsExplainedAndTakenOverOnlyAfterYes)
+{
+    testsupport::freshDatabase();
+    const QString pasta = QDir(Database::dataFolder()).absolutePath();
+    Database::close();
+    Database::liberaTrava();
+    const QDateTime quando(QDate(2026, 2, 1), QTime(14, 3));
+    travaDeOutro(pasta, "escritorio-antigo", quando);
+    const QByteArray trava = conteudo(pasta + "/" + Database::NomeTrava);
+    const QString explicacao =
+        "A pasta de dados \"" + pasta + "\" está travada pelo Quintara do computador \"escritorio-antigo\" desde "
+        "01/02/2026 às 14:03. Se o Quintara estiver aberto naquele computador, feche-o lá antes de abrir esta pasta "
+        "aqui. Se não estiver (a pasta foi copiada daquele computador, ou ele foi desligado sem fechar o Quintara), a "
+        "pasta pode ser liberada para este computador.";
+    const QString pergunta = explicacao + "\n\nConfirma que nenhum Quintara está usando esta pasta no computador "
+                                          "\"escritorio-antigo\" e deseja liberá-la e abri-la aqui?";
+
+    // "Não": nothing is touched and the program does not go on.
+    {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(false);
+        EXPECT_FALSE(abrePastaDeDados());
+        EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+        EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->lastMessage().toStdString();
+        EXPECT_FALSE(Database::isOpen());
+        EXPECT_EQ(conteudo(pasta + "/" + Database::NomeTrava), trava);
+    }
+    // Asked again at every start, however old the lock is.
+    {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(true);
+        EXPECT_TRUE(abrePastaDeDados()) << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+        EXPECT_TRUE(Database::isOpen());
+    }
+    // The folder is now held by this program.
+    QLockFile nossa(pasta + "/" + Database::NomeTrava);
+    qint64 pid = 0;
+    QString maquina, app;
+    ASSERT_TRUE(nossa.getLockInfo(&pid, &maquina, &app));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_NE(maquina, "escritorio-antigo");
+    Database::close();
+    Database::liberaTrava();
+}
+
+// A lock whose program runs here is no one's to take: the folder is in use, and no question is asked.
+TEST(AberturaDados, AFolderInUseHereIsRefusedWithoutOfferingIt)
+{
+    testsupport::freshDatabase();
+    const QString pasta = QDir(Database::dataFolder()).absolutePath();
+    Database::close();
+    Database::liberaTrava();
+    QLockFile outro(pasta + "/" + Database::NomeTrava);
+    ASSERT_TRUE(outro.tryLock(0));
+    ScriptedDialogsGuard dialogs;
+    EXPECT_FALSE(abrePastaDeDados());
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_EQ(dialogs->lastMessage(), "A pasta de dados \"" + pasta +
+                                          "\" está em uso por outro Quintara. Feche-o antes de abrir o Quintara novamente.");
+    EXPECT_FALSE(Database::isOpen());
+}
+
+// A lock that changed while the question was open (a program of that computer took the folder again) is not
+// removed by the answer given to the old one.
+TEST(AberturaDados, TheAnswerTakesOverOnlyTheLockItWasAskedAbout)
+{
+    testsupport::freshDatabase();
+    const QString pasta = QDir(Database::dataFolder()).absolutePath();
+    Database::close();
+    Database::liberaTrava();
+    travaDeOutro(pasta, "escritorio-antigo", QDateTime(QDate(2026, 2, 1), QTime(14, 3)));
+    QString erro;
+    ASSERT_FALSE(Database::open(&erro));
+    ASSERT_TRUE(Database::travaAlheia().has_value());
+    travaDeOutro(pasta, "escritorio-antigo", QDateTime(QDate(2026, 2, 2), QTime(9, 0)));
+    const QByteArray nova = conteudo(pasta + "/" + Database::NomeTrava);
+    EXPECT_FALSE(Database::tomaTravaAlheia(&erro));
+    EXPECT_TRUE(erro.contains("02/02/2026 às 09:00")) << erro.toStdString();
+    EXPECT_EQ(conteudo(pasta + "/" + Database::NomeTrava), nova);
+    EXPECT_FALSE(Database::isOpen());
+}
