@@ -82,6 +82,8 @@ void JanelaRelatorioCivil::processa()
     EntradaCalculoCivil entrada = m_pedido.entrada;
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
+    // Only the statement prints the months.
+    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
 
     // The rows and table the run read, used as they are; only a request without them reads them now.
     DadosCalculoCivil lidosAgora;

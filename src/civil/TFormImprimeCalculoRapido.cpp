@@ -29,6 +29,8 @@ void JanelaRelatorioRapido::processa()
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
     entrada.jurosRapidos = true;
+    // Only the statement prints the months.
+    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
 
     // The rows are those on screen, not those the last "&Calcular" stored.
     DadosCalculoCivil dados;
