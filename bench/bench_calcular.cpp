@@ -1,16 +1,21 @@
 // "Calcular" in the civil calculation window on a case of 100,000 entries (goal: under 1 s), and the window's opening
 // on that case. The window is the real one, its button clicked; the entries are written straight into the data folder.
+#include "civil/CarregaDadosCivil.h"
+#include "civil/CivilEngine.h"
 #include "civil/CivilState.h"
 #include "civil/TFormAtualiza.h"
+#include "civil/TFormParccalc.h"
 #include "db/Database.h"
 #include "db/Settings.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -123,7 +128,9 @@ void BM_Calcular100000(benchmark::State& state)
         state.ResumeTiming();
         w->findChild<QPushButton*>(QStringLiteral("BitBtnProcessar"))->click();
         state.PauseTiming();
-        parcelas = CivilState::instance().totais.ContadorParcelas;
+        if (TFormParccalc* grade = w->FormParccalc())
+            if (auto* tabela = grade->findChild<QTableWidget*>(QStringLiteral("StringGrid1")))
+                parcelas = tabela->rowCount();
         w.reset();
         state.ResumeTiming();
     }
@@ -132,6 +139,45 @@ void BM_Calcular100000(benchmark::State& state)
     Dialogs::install(nullptr);
 }
 BENCHMARK(BM_Calcular100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The parts of the run: reading the case, and the engine on what was read.
+void BM_LeituraEMotor(benchmark::State& state)
+{
+    if (!pasta().ok) {
+        state.SkipWithError("data folder");
+        return;
+    }
+    if (qEnvironmentVariableIsSet("QUINTARA_BENCH_PLANO")) {
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT Numero FROM PARCELA WHERE Identificacao COLLATE PTBR_CI = ? "
+                                 "ORDER BY Identificacao COLLATE PTBR_CI, Tipo COLLATE PTBR_CI, DataInicial, rowid"));
+        q.addBindValue(kCaso);
+        q.exec();
+        while (q.next())
+            qInfo() << q.value(3).toString();
+    }
+    double leitura = 0, motor = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        DadosCalculoCivil dados;
+        QString erro;
+        CarregaDadosCivil(kCaso, 24, &dados, &erro);
+        leitura += double(t.restart());
+        EntradaCalculoCivil e;
+        e.dataFinal = QDate(2024, 1, 15);
+        e.dataJuros1 = QDate(2003, 1, 11);
+        e.dataJuros2 = QDate(2030, 1, 1);
+        e.unidadeTaxa = 0;
+        e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1;
+        e.gerarRastro = false;
+        benchmark::DoNotOptimize(CivilEngine(e, dados).Executa());
+        motor += double(t.elapsed());
+    }
+    state.counters["leitura_ms"] = leitura / double(state.iterations());
+    state.counters["motor_ms"] = motor / double(state.iterations());
+}
+BENCHMARK(BM_LeituraEMotor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -143,5 +189,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Database::close();
+    Database::liberaTrava();
     return 0;
 }

@@ -407,6 +407,9 @@ bool Database::open(QString* error)
         }
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"), nullptr);
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+        // Pages read through a mapping of the file and a larger cache: a large case's entries are read in one go.
+        exec(db, QStringLiteral("PRAGMA mmap_size = 268435456"), nullptr);
+        exec(db, QStringLiteral("PRAGMA cache_size = -32768"), nullptr);
     }
     return true;
 }
