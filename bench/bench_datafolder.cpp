@@ -1,11 +1,12 @@
 // Creating a fresh data folder with every reference row (goal: under one second), and opening a data folder of
-// 1 GB at start-up (goal: under 0.3 s): after a clean close only the header, page count and schema are read; the
-// page-by-page check runs after a start that did not close the database (the open-marker left behind).
+// 1 GB at start-up (goal: under 0.3 s): after a clean end only the header, page count and schema are read; the
+// page-by-page check runs after a program that did not end cleanly (its lock left in the folder).
 #include <benchmark/benchmark.h>
 
 #include "db/Database.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ static void BM_FreshDataFolder(benchmark::State& state)
             state.SkipWithError(err.toStdString().c_str());
         quintara::Database::close();
     }
+    quintara::Database::liberaTrava();
 }
 BENCHMARK(BM_FreshDataFolder)->Unit(benchmark::kMillisecond);
 
@@ -39,13 +41,15 @@ const QString& pastaGrande()
         QString err;
         if (!quintara::Database::open(&err))
             return QString();
-        QSqlDatabase db = quintara::Database::connection();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE ENCHIMENTO (Dados BLOB)"));
-        db.transaction();
-        for (int i = 0; i < 1000; ++i)
-            q.exec(QStringLiteral("INSERT INTO ENCHIMENTO VALUES (randomblob(1048576))"));
-        db.commit();
+        {
+            QSqlDatabase db = quintara::Database::connection();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("CREATE TABLE ENCHIMENTO (Dados BLOB)"));
+            db.transaction();
+            for (int i = 0; i < 1000; ++i)
+                q.exec(QStringLiteral("INSERT INTO ENCHIMENTO VALUES (randomblob(1048576))"));
+            db.commit();
+        }
         quintara::Database::close();
         return p;
     }();
@@ -62,10 +66,15 @@ void abre(benchmark::State& state, bool aposQueda)
     quintara::Database::setDataFolder(pasta);
     for (auto _ : state) {
         if (aposQueda) {
+            // The lock of a program killed while it held the folder: empty and old.
             state.PauseTiming();
-            QFile marca(pasta + QStringLiteral("/.quintara-aberto"));
-            marca.open(QIODevice::WriteOnly);
-            marca.close();
+            quintara::Database::liberaTrava();
+            QFile trava(pasta + QLatin1Char('/') + QLatin1String(quintara::Database::NomeTrava));
+            trava.open(QIODevice::WriteOnly);
+            trava.close();
+            trava.open(QIODevice::ReadWrite);
+            trava.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+            trava.close();
             state.ResumeTiming();
         }
         QString err;
@@ -78,7 +87,7 @@ void abre(benchmark::State& state, bool aposQueda)
 
 } // namespace
 
-// A start after a clean close: the cheap examination.
+// A start after a clean end: the cheap examination.
 static void BM_AbrePasta1GB(benchmark::State& state) { abre(state, false); }
 BENCHMARK(BM_AbrePasta1GB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -91,5 +100,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    quintara::Database::close();
+    quintara::Database::liberaTrava();
     return 0;
 }

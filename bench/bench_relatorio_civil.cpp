@@ -131,7 +131,6 @@ BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(10000)->Unit(benchmark::kMillisecond)
 // The summary as the report window makes it: the engine without the month-by-month trace, the text and the PDF.
 void BM_ResumoCivilEmPdf(benchmark::State& state)
 {
-    zeraPicoMemoria();
     Caso c = caso(int(state.range(0)));
     c.entrada.rastroMensal = state.range(1) != 0;
     QTemporaryDir dir;
@@ -145,7 +144,6 @@ void BM_ResumoCivilEmPdf(benchmark::State& state)
             state.SkipWithError(erro.toStdString().c_str());
     }
     state.counters["kB_pdf"] = double(QFileInfo(caminho).size()) / 1024.0;
-    state.counters["pico_MB"] = double(picoMemoriaMb());
 }
 // Second argument: 1 with the month-by-month trace (as before), 0 without (as the summary now runs).
 BENCHMARK(BM_ResumoCivilEmPdf)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
