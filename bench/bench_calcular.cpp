@@ -90,6 +90,13 @@ Pasta& pasta()
     return p;
 }
 
+bool pastaPronta(benchmark::State& state)
+{
+    if (!pasta().ok)
+        state.SkipWithError("data folder");
+    return pasta().ok;
+}
+
 std::unique_ptr<TFormAtualiza> abreJanela()
 {
     AppState::instance().reset();
@@ -102,10 +109,8 @@ std::unique_ptr<TFormAtualiza> abreJanela()
 
 void BM_AbreJanelaCalculo(benchmark::State& state)
 {
-    if (!pasta().ok) {
-        state.SkipWithError("data folder");
+    if (!pastaPronta(state))
         return;
-    }
     Dialogs::install(new DialogosMudos);
     for (auto _ : state)
         benchmark::DoNotOptimize(abreJanela());
@@ -115,10 +120,8 @@ BENCHMARK(BM_AbreJanelaCalculo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Calcular100000(benchmark::State& state)
 {
-    if (!pasta().ok) {
-        state.SkipWithError("data folder");
+    if (!pastaPronta(state))
         return;
-    }
     auto* dialogos = new DialogosMudos;
     Dialogs::install(dialogos);
     int parcelas = 0;
@@ -143,10 +146,8 @@ BENCHMARK(BM_Calcular100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The parts of the run: reading the case, and the engine on what was read.
 void BM_LeituraEMotor(benchmark::State& state)
 {
-    if (!pasta().ok) {
-        state.SkipWithError("data folder");
+    if (!pastaPronta(state))
         return;
-    }
     if (qEnvironmentVariableIsSet("QUINTARA_BENCH_PLANO")) {
         QSqlQuery q(Database::connection());
         q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT Numero FROM PARCELA WHERE Identificacao COLLATE PTBR_CI = ? "

@@ -345,25 +345,22 @@ void EscritorPdf::iniciaPagina(const QSizeF& pontos)
     m_temCorTexto = false;
 }
 
-void EscritorPdf::corTraco(const QColor& c)
+namespace {
+// A colour's three components followed by its operator (RG for lines, rg for fills and text).
+void cor(QByteArray& out, const QColor& c, const char* operador)
 {
-    numero(m_conteudo, c.redF());
-    m_conteudo += ' ';
-    numero(m_conteudo, c.greenF());
-    m_conteudo += ' ';
-    numero(m_conteudo, c.blueF());
-    m_conteudo += " RG\n";
+    numero(out, c.redF());
+    out += ' ';
+    numero(out, c.greenF());
+    out += ' ';
+    numero(out, c.blueF());
+    out += operador;
 }
+} // namespace
 
-void EscritorPdf::corPreenchimento(const QColor& c)
-{
-    numero(m_conteudo, c.redF());
-    m_conteudo += ' ';
-    numero(m_conteudo, c.greenF());
-    m_conteudo += ' ';
-    numero(m_conteudo, c.blueF());
-    m_conteudo += " rg\n";
-}
+void EscritorPdf::corTraco(const QColor& c) { cor(m_conteudo, c, " RG\n"); }
+
+void EscritorPdf::corPreenchimento(const QColor& c) { cor(m_conteudo, c, " rg\n"); }
 
 void EscritorPdf::abreTexto(Fonte& f, double pontos, const QColor& cor)
 {
