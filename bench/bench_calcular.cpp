@@ -30,6 +30,7 @@ public:
     void message(const QString&, MsgIcon, const QString&) override { ++mensagens; }
     bool confirm(const QString&, const QString&) override { return true; }
     bool confirmOkCancel(const QString&, const QString&) override { return true; }
+    std::optional<bool> confirmYesNoCancel(const QString&, const QString&) override { return true; }
     void notice(const QString&) override { ++mensagens; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -56,6 +56,37 @@ void BM_Condominio(benchmark::State& state)
 }
 BENCHMARK(BM_Condominio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One unit with a fee every month over 250, 500 and 1,000 months up to the final date, on a table of 1 % a month:
+// the months walked grow with the square of the months, each a few nanoseconds.
+void BM_CondominioUmaUnidade(benchmark::State& state)
+{
+    const int meses = int(state.range(0));
+    const QDate F(2025, 6, 15);
+    DadosCalculoCondominio d;
+    d.tabela.codigo = 6;
+    d.tabela.nome = QStringLiteral("UM POR CENTO");
+    d.tabela.tipo = QLatin1Char('P');
+    const QDate inicio = QDate(F.year(), F.month(), 1).addMonths(-meses);
+    for (QDate m = inicio.addMonths(-1); m <= F; m = m.addMonths(1))
+        d.tabela.linhas.push_back({m, 1.0});
+    UnidadeCondominio un{QStringLiteral("Apto 1"), QStringLiteral("Residencial"), {}};
+    for (QDate m(inicio.year(), inicio.month(), 10); m < F; m = m.addMonths(1))
+        un.parcelas.push_back({m, 350.0, true, m, true});
+    d.unidades.push_back(std::move(un));
+    EntradaCalculoCondominio e;
+    e.dataFinal = F;
+    e.textoMulta = QStringLiteral("2,00");
+    e.parametros.PercMulta = 2;
+    e.parametros.TaxaJuros1 = 0.5;
+    e.parametros.TaxaJuros2 = 1;
+    for (auto _ : state) {
+        CondominioEngine motor(e, d);
+        const ResultadoCalculoCondominio r = motor.Executa();
+        benchmark::DoNotOptimize(r.TotalDevido);
+    }
+}
+BENCHMARK(BM_CondominioUmaUnidade)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -35,6 +35,26 @@ static void SAC360(benchmark::State& state)
 }
 BENCHMARK(SAC360);
 
+// Fifty years, the longest term the sweep covers: the whole run (checks included) stays well under a millisecond.
+static ParametrosFin cinquentaAnos(SistemaFin s)
+{
+    ParametrosFin p = trintaAnos(s);
+    p.NumeroPeriodos = 600;
+    p.MesesCarencia = 0;
+    p.carencia = TipoCarencia::SemCarencia;
+    return p;
+}
+
+static void Cronograma600(benchmark::State& state, SistemaFin sistema)
+{
+    const ParametrosFin p = cinquentaAnos(sistema);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculaFinanciamento(p));
+}
+BENCHMARK_CAPTURE(Cronograma600, Price, SistemaFin::Price)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Cronograma600, SAC, SistemaFin::SAC)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Cronograma600, Gauss, SistemaFin::Gauss)->Unit(benchmark::kMicrosecond);
+
 static void TextoDemonstrativo360(benchmark::State& state)
 {
     DadosDemonstrativoFin d;

@@ -23,6 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     } else if (motivo.isEmpty()) {
         std::abort();
     }
+    // An imported cell is read or refused with a reason, never as a number that is not finite; a text the typed
+    // reader also reads, and that has no "." (the one separator the two readings may take differently), reads alike.
+    motivo.clear();
+    int casas = -1;
+    if (const auto c = LeNumeroDaCelula(t, &motivo, &casas)) {
+        if (!std::isfinite(*c) || casas < 0)
+            std::abort();
+        if (!t.contains(u'.'))
+            if (const auto digitado = LeNumeroDigitado(t); digitado && *digitado != *c)
+                std::abort();
+    } else if (motivo.isEmpty()) {
+        std::abort();
+    }
     (void)LeNumeroBR(t);
     (void)LeValorFormatado(t);
     (void)LeDataBR(t);

@@ -2,6 +2,7 @@
 
 #include "civil/GeradorParcelas.h"
 #include "core/Datas.h"
+#include "core/Money.h"
 
 #include <QHash>
 #include <QStringList>
@@ -17,11 +18,10 @@ const QString kUltimo = QStringLiteral("MaskEditUltimo");
 const QString kQuantidade = QStringLiteral("EditQuantidade");
 const QString kSair = QStringLiteral("BitBtnSair");
 
-// Int(W * Q * 100 + 0.5) / 100, Int toward zero, in extended precision.
+// W * Q to the cent.
 double valorDoMes(double salario, double quantidade)
 {
-    const long double y = static_cast<long double>(salario) * static_cast<long double>(quantidade) * 100.0L + 0.5L;
-    return double(std::trunc(y) / 100.0L);
+    return Arredonda(static_cast<double>(static_cast<long double>(salario) * static_cast<long double>(quantidade)));
 }
 
 ResultadoGeracaoCJF falha(const QString& mensagem, const QString& foco)
@@ -77,15 +77,8 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
          mes = ProximoVencimento(mes, 1))
         if (!porDia.contains(mes))
             faltando << mes.toString(QStringLiteral("MM/yyyy"));
-    if (!faltando.isEmpty()) {
-        const int mostrados = 12;
-        QString lista = QStringList(faltando.mid(0, mostrados)).join(QStringLiteral(", "));
-        if (faltando.size() > mostrados)
-            lista += QStringLiteral(" e mais %1 meses").arg(faltando.size() - mostrados);
-        return falha(QStringLiteral("Faltam os valores de \"Salário Mínimo\" dos meses ") + lista
-                         + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi gravada !!"),
-                     kSair);
-    }
+    if (!faltando.isEmpty())
+        return falha(MensagemSalarioMinimoAusente(faltando), kSair);
 
     ResultadoGeracaoCJF res;
     res.ok = true;

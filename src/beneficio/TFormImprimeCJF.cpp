@@ -161,7 +161,10 @@ Relatorio TFormImprimeCJF::monta(TFormAtualizaCJF* calc)
 QString TFormImprimeCJF::executa(TFormAtualizaCJF* calc)
 {
     const Relatorio r = monta(calc);
-    const QString arquivo = SaidaRelatorio::emite(r, OpcoesPdf::selecioneNome(), calc);
+    OpcoesPdf pdf = OpcoesPdf::selecioneNome();
+    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.identificacao, x.dados.dataFinal);
+    const QString arquivo = SaidaRelatorio::emite(r, pdf, calc);
     QApplication::processEvents();
     return arquivo;
 }

@@ -1,6 +1,7 @@
 #include "GeradorParcelas.h"
 
 #include "core/Formato.h"
+#include "core/Money.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,8 @@ const QString kUltimo = QStringLiteral("MaskEditUltimo");
 
 int progresso(const QDate& a, const QDate& b) { return int(a.daysTo(b) / 30); }
 
-// Int(x) toward zero, as the generators round; the products and quotients before it are taken in extended
-// precision, as the rounding steps of the program are.
+// The products and quotients before a rounding are taken in extended precision, as the program's rounding steps are.
 using ld = long double;
-double inteiro(ld x) { return double(std::trunc(x) / 100.0L); }
 
 bool checaDatas(const std::optional<QDate>& primeiro, const std::optional<QDate>& ultimo, const QDate* hoje,
                 ResultadoGeracao& r)
@@ -126,13 +125,31 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
     QHash<QDate, double> porMes;
     for (const LinhaIndice& l : d.salarioMinimo)
         porMes.insert(l.data, l.valor);
+
+    // Every entry takes the wage of its own reference month: a month the table lacks would silently keep the last
+    // wage known (a series past the table's end would repeat its last month), so the months are named and nothing
+    // is written. The first entry may take the wage in force before its month, unless its month is past the table.
+    QStringList faltando;
+    if (ref > d.salarioMinimo.back().data)
+        faltando << ref.toString(QStringLiteral("MM/yyyy"));
+    for (QDate dv = ProximoVencimento(primeiro, primeiro.day()); dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
+        const QDate mes = MesDeReferencia(dv, e.mesAnterior);
+        const QString nome = mes.toString(QStringLiteral("MM/yyyy"));
+        if (!porMes.contains(mes) && !faltando.contains(nome))
+            faltando << nome;
+    }
+    if (!faltando.isEmpty()) {
+        r.mensagem = MensagemSalarioMinimoAusente(faltando);
+        r.foco = kSair;
+        return r;
+    }
     QList<QDate> semUrv;
 
     for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
         ref = MesDeReferencia(dv, e.mesAnterior);
         if (auto it = porMes.constFind(ref); it != porMes.constEnd())
             sm = *it;
-        double valor = inteiro(ld(sm) * quantidade * 100.0L + 0.5L);
+        double valor = Arredonda(static_cast<double>(ld(sm) * quantidade));
         // Minimum wages of March to June 1994 are in URV: the entry takes the URV of its due date.
         if (ref >= QDate(1994, 3, 1) && ref <= QDate(1994, 6, 30) && dv <= QDate(1994, 6, 30)) {
             if (auto u = d.urv.constFind(dv); u != d.urv.constEnd())
@@ -145,7 +162,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         if (e.mesAnterior && (dv > QDate(1994, 7, 31) || dv < QDate(1994, 3, 1))) {
             auto m = std::find_if(d.moedas.begin(), d.moedas.end(), [&](const MudancaMoeda& x) { return x.data > ref; });
             if (m != d.moedas.end() && m->data < dv && m->divisor != 1 && m->divisor != 0)
-                valor = inteiro(ld(valor) / ld(m->divisor) * 100.0L + 0.500000001L);
+                valor = Arredonda(static_cast<double>(ld(valor) / ld(m->divisor)));
         }
         r.parcelas.push_back({dv, valor, e.historico});
     }
@@ -168,12 +185,24 @@ QString MensagemUrvAusente(const QList<QDate>& dias)
         datas << DateToStr(dia);
     if (datas.size() == 1)
         return QStringLiteral("URV não cadastrada para a data %1 !!\n"
-                              "Cadastre o valor desse dia na tabela URV e processe novamente; nenhuma parcela foi gravada.")
+                              "A tabela URV do programa não tem esse dia, e a parcela desse vencimento não pode ser "
+                              "convertida; nenhuma parcela foi gravada.")
             .arg(datas[0]);
     const QString ultima = datas.takeLast();
     return QStringLiteral("URV não cadastrada para as datas %1 e %2 !!\n"
-                          "Cadastre os valores desses dias na tabela URV e processe novamente; nenhuma parcela foi gravada.")
+                          "A tabela URV do programa não tem esses dias, e as parcelas desses vencimentos não podem ser "
+                          "convertidas; nenhuma parcela foi gravada.")
         .arg(datas.join(QStringLiteral(", ")), ultima);
+}
+
+QString MensagemSalarioMinimoAusente(const QStringList& meses)
+{
+    const int mostrados = 12;
+    QString lista = QStringList(meses.mid(0, mostrados)).join(QStringLiteral(", "));
+    if (meses.size() > mostrados)
+        lista += QStringLiteral(" e mais %1 meses").arg(meses.size() - mostrados);
+    return QStringLiteral("Faltam os valores de \"Salário Mínimo\" dos meses ") + lista
+           + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi gravada !!");
 }
 
 ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
@@ -204,7 +233,7 @@ ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
     for (QDate dv = primeiro; dv <= ultimo; dv = ProximoVencimento(dv, primeiro.day())) {
         QString hist = e.gravaDataNoHistorico
                            ? FormatDateTime(QStringLiteral("dddd\",\"dd\" de \"mmmm\" de \"yyyy"), dv)
-                           : e.historico;
+                           : e.historico.trimmed();   // the box's placeholder blank is not a history
         r.parcelas.push_back({dv, *valor, hist});
     }
     r.ok = true;

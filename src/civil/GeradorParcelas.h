@@ -59,6 +59,9 @@ struct DadosPensao {
 ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d);
 // The message naming the due dates without a URV value, in date order.
 QString MensagemUrvAusente(const QList<QDate>& dias);
+// The months ("MM/yyyy") of a series that the minimum-wage table lacks: the alimony and the benefit generators stop
+// with this message and write nothing.
+QString MensagemSalarioMinimoAusente(const QStringList& meses);
 
 struct EntradaParcelasFixas {
     std::optional<QDate> primeiroVencimento;

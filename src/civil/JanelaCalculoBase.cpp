@@ -121,6 +121,9 @@ void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* are
     });
     gradeProcesso = gp;
     gradeTabela = gt;
+    // Another case or table is another run: the calculate button follows the choice.
+    connect(processo, &Dataset::recordChanged, this, [this] { m_execucao.recheca(); });
+    connect(tabela, &Dataset::recordChanged, this, [this] { m_execucao.recheca(); });
 }
 
 void JanelaCalculoBase::estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
@@ -148,6 +151,13 @@ void JanelaCalculoBase::FormActivate()
 void JanelaCalculoBase::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (!m_novoLigado) {
+        // Connected after the window's own handler, so the focus moves once the parameters are enabled again.
+        m_novoLigado = true;
+        for (const char* nome : {"BitBtnNovoCalculo", "BitBtnNova"})
+            if (auto* novo = findChild<QPushButton*>(QString::fromLatin1(nome)))
+                connect(novo, &QPushButton::clicked, this, [this] { FocaPrimeiraEntrada(this); });
+    }
     if (m_quadroFixo)
         fixaQuadroDialogo(this);
     if (primeiraAtivacao())

@@ -144,6 +144,7 @@ private:
     QList<QLineEdit*> m_ordemCaixas;
     bool m_quadroFixo;
     bool m_fechando = false;
+    bool m_novoLigado = false;
     ExecucaoGuardada m_execucao;
 };
 

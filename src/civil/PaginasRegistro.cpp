@@ -30,6 +30,7 @@ OpcoesEditorParcela OpcoesEditorParcela::simples(bool botaoGerarParcelas)
     op.regraCustas = false;
     op.mostraCondicoes = false;
     op.grupoJuros = false;
+    op.mostraDataJuros = true;
     op.botaoGerarParcelas = botaoGerarParcelas;
     return op;
 }
@@ -48,6 +49,7 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     setObjectName(QStringLiteral("EditorParcela"));
     auto* g = new QGridLayout(this);
     g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(3);
 
     if (opcoes.mostraTipo) {
         QVariantList valores;
@@ -68,7 +70,7 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     rotuloData->setBuddy(EditDataInicial);
     g->addWidget(rotuloData, 1, 0);
     g->addWidget(EditDataInicial, 2, 0);
-    registro->ligaDataJuros(EditDataInicial, parcelas);
+    registro->caixaAoIncluir(parcelas, EditDataInicial);
 
     LabelMoeda = new QLabel(QStringLiteral("Valor"), this);
     LabelMoeda->setObjectName(QStringLiteral("LabelMoeda"));
@@ -90,7 +92,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
 
     GroupBoxCondicoes = new QGroupBox(QStringLiteral(" Condições de atualização "), this);
     GroupBoxCondicoes->setObjectName(QStringLiteral("GroupBoxCondicoes"));
-    auto* gc = new QVBoxLayout(GroupBoxCondicoes);
+    // The check boxes side by side, and the interest settings in two rows: the height goes to the entries grid.
+    auto* gc = new QHBoxLayout(GroupBoxCondicoes);
     CheckBoxJuros = new DbCheckBox(opcoes.rotuloJuros, parcelas, QStringLiteral("Juros"), GroupBoxCondicoes);
     CheckBoxJuros->setObjectName(QStringLiteral("CheckBoxJuros"));
     gc->addWidget(CheckBoxJuros);
@@ -100,7 +103,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     // The right-hand column stacks the conditions and the interest settings beside all the boxes on the left.
     auto* direita = new QVBoxLayout;
     direita->addWidget(GroupBoxCondicoes);
-    g->addLayout(direita, 0, 2, 6, 1);
+    const int colunaDireita = !opcoes.mostraCondicoes && !opcoes.grupoJuros && opcoes.mostraDataJuros ? 3 : 2;
+    g->addLayout(direita, 0, colunaDireita, 6, 1);
     GroupBoxCondicoes->setVisible(opcoes.mostraCondicoes);
 
     if (opcoes.grupoJuros) {
@@ -116,6 +120,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
         SelicCheckBox = new DbCheckBox(QStringLiteral("Utilizar a Taxa Selic nos Juros"), parcelas, QStringLiteral("TaxaSelic"),
                                        GroupBoxJuros);
         SelicCheckBox->setObjectName(QStringLiteral("SelicCheckBox"));
+        gj->setVerticalSpacing(2);
+        gj->setContentsMargins(6, 2, 6, 4);
         gj->addWidget(SelicCheckBox, 1, 0, 1, 2);
         auto* rotuloNome = new QLabel(QStringLiteral("Nome dos Juros:"), GroupBoxJuros);
         ComboBoxNomeJuro = new DbComboBox(parcelas, QStringLiteral("NomeJuro"), GroupBoxJuros);
@@ -135,14 +141,23 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
             if (marcado && m_ds->isEditing())
                 MostraAviso(QStringLiteral("Ao Marcar esta opção, o cálculo utilizará os percentuais da Taxa Selic como juros."));
         });
-    } else {
+    } else if (opcoes.mostraCondicoes || !opcoes.mostraDataJuros) {
         auto* rotuloJuros = new QLabel(QStringLiteral("- data"), GroupBoxCondicoes);
         EditDataJuros = new DbDateEdit(parcelas, QStringLiteral("DataJuros"), GroupBoxCondicoes);
         EditDataJuros->setObjectName(QStringLiteral("EditDataJuros"));
         rotuloJuros->setBuddy(EditDataJuros);
         gc->insertWidget(1, rotuloJuros);
         gc->insertWidget(2, EditDataJuros);
+    } else {
+        // No conditions box, but the date interest runs from is seen (and can be set apart) beside the others.
+        auto* rotuloJuros = new QLabel(QStringLiteral("Data dos Juros"), this);
+        EditDataJuros = new DbDateEdit(parcelas, QStringLiteral("DataJuros"), this);
+        EditDataJuros->setObjectName(QStringLiteral("EditDataJuros"));
+        rotuloJuros->setBuddy(EditDataJuros);
+        g->addWidget(rotuloJuros, 1, 2);
+        g->addWidget(EditDataJuros, 2, 2);
     }
+    registro->ligaDataJuros(EditDataInicial, parcelas, EditDataJuros);
 
     if (opcoes.botaoGerarParcelas) {
         BtnGerarParcelas = new QPushButton(QStringLiteral("Gerar Parcelas"), this);
@@ -154,7 +169,8 @@ EditorParcela::EditorParcela(RegistroBase* registro, Dataset* parcelas, const Op
     g->setRowStretch(5, 1);
     g->setColumnStretch(0, 1);
     g->setColumnStretch(1, 1);
-    g->setColumnStretch(2, 2);
+    g->setColumnStretch(2, colunaDireita == 2 ? 2 : 1);
+    g->setColumnStretch(3, colunaDireita == 3 ? 1 : 0);
 
     // Connected after the controls' own links, so these rules see the state the controls left.
     connect(CheckBoxJuros, &QCheckBox::clicked, this, [this](bool marcado) {
@@ -231,6 +247,7 @@ PaginaExpurgos::PaginaExpurgos(RegistroBase* registro, Dataset* expurgos, const 
     EditDataExpurgos = new DbDateEdit(expurgos, QStringLiteral("DataInicial"), this);
     EditDataExpurgos->setObjectName(QStringLiteral("EditDataExpurgos"));
     rotuloData->setBuddy(EditDataExpurgos);
+    registro->caixaAoIncluir(expurgos, EditDataExpurgos);
     g->addWidget(rotuloData, 0, 0);
     g->addWidget(EditDataExpurgos, 1, 0);
 

@@ -32,11 +32,13 @@ struct OpcoesEditorParcela {
     // true: the group "Configuração dos Juros" (interest date, SELIC box, interest name), shown while the
     // interest flag is on. false: only an interest-date box, enabled while the flag is on.
     bool grupoJuros = true;
+    // Without the conditions box: the interest-date box is still shown, beside the value, where it is used.
+    bool mostraDataJuros = false;
     QString rotuloHistorico = QStringLiteral("Historico");
     bool botaoGerarParcelas = true;
 
-    // The plain editor of the benefit and condominium registers: no kind, no court-costs rule, no conditions box,
-    // only an interest-date box.
+    // The plain editor of the benefit and condominium registers: no kind, no court-costs rule, no conditions box;
+    // the interest-date box shown on its own.
     static OpcoesEditorParcela simples(bool botaoGerarParcelas);
 };
 

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace quintara {
@@ -116,31 +117,75 @@ private:
     bool m_dentro = false;
 };
 
-// Remembers both dates on entering the start-date box and carries the start date over on leaving it.
-class FiltroDataJuros : public QObject {
+// The interest date of an entry follows its start date unless the user set it apart: typed it in its own box
+// during this insertion or edit, or kept a stored row whose two dates differ.
+class SeguimentoJuros : public QObject {
 public:
-    FiltroDataJuros(QLineEdit* caixa, Dataset* ds) : QObject(caixa), m_caixa(caixa), m_ds(ds) {}
+    SeguimentoJuros(Dataset* ds, QLineEdit* caixaData, QLineEdit* caixaJuros) : QObject(caixaData), m_ds(ds)
+    {
+        caixaData->installEventFilter(this);
+        m_caixaData = caixaData;
+        if (caixaJuros)
+            connect(caixaJuros, &QLineEdit::textEdited, this, [this] { m_digitado = true; });
+        // A new insertion or edit starts with nothing set apart.
+        connect(ds, &Dataset::stateChanged, this, [this] {
+            if (m_ds && !m_ds->isEditing())
+                m_digitado = false;
+        });
+        // However the row is saved (the toolbar's "Salvar" leaves the focus where it was), the rule has been
+        // applied: a start date typed and saved at once still carries the interest date along.
+        ds->addPostCheck(this, [this] {
+            if (m_ds && m_ds->isEditing() && segue(datasGuardadasIguais()))
+                copia();
+            return true;
+        });
+    }
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
-        if (alvo != m_caixa || !m_ds || !m_ds->isOpen())
+        if (alvo != m_caixaData || !m_ds || !m_ds->isOpen())
             return false;
         if (e->type() == QEvent::FocusIn) {
-            m_inicial = m_ds->asDate(QStringLiteral("DataInicial"));
-            m_juros = m_ds->asDate(QStringLiteral("DataJuros"));
+            m_iguaisAoEntrar = m_ds->asDate(QStringLiteral("DataInicial")) == m_ds->asDate(QStringLiteral("DataJuros"));
         } else if (e->type() == QEvent::FocusOut) {
-            const bool segue = m_ds->state() == Dataset::Insert || (m_ds->state() == Dataset::Edit && m_inicial == m_juros);
-            if (segue)
-                m_ds->setValue(QStringLiteral("DataJuros"), m_ds->value(QStringLiteral("DataInicial")));
+            if (segue(m_iguaisAoEntrar))
+                copia();
         }
         return false;
     }
 
 private:
-    QLineEdit* m_caixa;
+    bool segue(bool iguais) const
+    {
+        if (m_digitado)
+            return false;
+        return m_ds->state() == Dataset::Insert || (m_ds->state() == Dataset::Edit && iguais);
+    }
+    void copia()
+    {
+        const QVariant inicial = m_ds->value(QStringLiteral("DataInicial"));
+        if (!inicial.isNull() && m_ds->value(QStringLiteral("DataJuros")) != inicial)
+            m_ds->setValue(QStringLiteral("DataJuros"), inicial);
+    }
+    // The row as stored, before this edit: did its interest date go with its start date?
+    bool datasGuardadasIguais() const
+    {
+        if (m_ds->state() != Dataset::Edit)
+            return false;
+        QSqlQuery q(Database::connection());
+        q.prepare(QStringLiteral("SELECT \"DataInicial\", \"DataJuros\" FROM \"%1\" WHERE rowid = ?").arg(m_ds->tableName()));
+        q.addBindValue(m_ds->currentRowId());
+        if (!q.exec() || !q.next())
+            return false;
+        return q.value(0) == q.value(1) && m_ds->value(QStringLiteral("DataJuros")).toDate() ==
+                                               QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    }
+
     QPointer<Dataset> m_ds;
-    QDate m_inicial, m_juros;
+    QLineEdit* m_caixaData = nullptr;
+    bool m_digitado = false;
+    bool m_iguaisAoEntrar = false;
 };
 
 QString MensagemValorNegativo() { return QStringLiteral("O valor não pode ser negativo !!"); }
@@ -253,8 +298,8 @@ RegistroBase::RegistroBase(const ConfigRegistro& cfg, QWidget* parent) : QWidget
     lay->addWidget(m_barra);
     // Text captions take more room than picture buttons would: the window widens to show them all.
     const int largura = m_barra->sizeHint().width() + lay->contentsMargins().left() + lay->contentsMargins().right();
-    if (largura > cfg.tamanho.width())
-        setFixedSize(largura, cfg.tamanho.height());
+    if (largura > m_cfg.tamanho.width())
+        setFixedSize(largura, m_cfg.tamanho.height());
     connect(m_barra, &RecordToolbar::clicked, this, &RegistroBase::acaoBotao);
 
     auto* ident = new DbLabel(m_caso, QStringLiteral("Identificacao"), this);
@@ -457,6 +502,38 @@ void RegistroBase::acaoBotao(const QString& key)
     RecordToolbar::applyStandard(key, tabelaDoBotao(key, pagina),
                                  {[this, pagina] { acaoNovo(pagina); }, [this, pagina] { acaoSalvar(pagina); },
                                   [this, pagina] { acaoExcluir(pagina); }});
+    if (key == QLatin1String("BotaoNovo"))
+        focaNovaLinha(pagina);
+}
+
+void RegistroBase::focaNovaLinha(int pagina)
+{
+    // Done after the module has written its defaults (today's date, say): a value written after the box took the
+    // focus would undo its selection, and the keys typed at once would then land after the default or be lost.
+    Dataset* ds = tabelaDoBotao(QStringLiteral("BotaoNovo"), pagina);
+    if (!ds || ds->state() != Dataset::Insert)
+        return;
+    QWidget* caixa = nullptr;
+    if (pagina == PaginaDados && ds == m_caso) {
+        caixa = m_paginaDados->findChild<QWidget*>(QStringLiteral("EditIdentificacao"));
+    } else {
+        QWidget* paginaAtual = m_paginas->widget(pagina);
+        for (const QPointer<QWidget>& c : m_caixaAoIncluir.values(ds))
+            if (c && paginaAtual && paginaAtual->isAncestorOf(c) && c->isEnabled()) {
+                caixa = c;
+                break;
+            }
+    }
+    if (!caixa)
+        return;
+    caixa->setFocus(Qt::OtherFocusReason);
+    if (auto* linha = qobject_cast<QLineEdit*>(caixa))
+        linha->selectAll();
+}
+
+void RegistroBase::caixaAoIncluir(Dataset* ds, QWidget* caixa)
+{
+    m_caixaAoIncluir.insert(ds, caixa);
 }
 
 void RegistroBase::acaoNovo(int pagina)
@@ -465,9 +542,6 @@ void RegistroBase::acaoNovo(int pagina)
     if (!ds)
         return;
     ds->append();
-    if (pagina == PaginaDados && ds->state() == Dataset::Insert)
-        if (auto* id = m_paginaDados->findChild<QWidget*>(QStringLiteral("EditIdentificacao")))
-            id->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistroBase::acaoSalvar(int pagina)
@@ -657,14 +731,15 @@ void RegistroBase::closeEvent(QCloseEvent* e)
         QWidget::closeEvent(e);
         return;
     }
-    // A pending edit is settled first; a post that fails keeps the window open so nothing typed is lost.
+    // A pending edit is settled first; a post that fails, or "Cancelar", keeps the window open so nothing typed
+    // is lost.
     QList<Dataset*> tabelas = m_tabelaPagina.values();
     for (Dataset* ds : std::as_const(tabelas))
-        if (ds && ds != m_caso && ds->isEditing() && !ConfirmaGravacao(*ds)) {
+        if (ds && ds != m_caso && ds->isEditing() && !ConfirmaGravacao(*ds, true)) {
             e->ignore();
             return;
         }
-    if (m_caso->isEditing() && !ConfirmaGravacao(*m_caso)) {
+    if (m_caso->isEditing() && !ConfirmaGravacao(*m_caso, true)) {
         e->ignore();
         return;
     }
@@ -677,22 +752,32 @@ void RegistroBase::closeEvent(QCloseEvent* e)
 
 // ---- entry helpers ----
 
-void RegistroBase::ligaPadroesParcela(Dataset* parcelas, std::function<void()> depois)
+void RegistroBase::ligaPadroesParcela(Dataset* parcelas)
 {
+    // A history is kept without the blanks around it: the summary prints it between brackets, where a leading
+    // blank shows ("( Aluguel"), and a search by history would miss it.
+    if (parcelas->def().field(QStringLiteral("Historico")))
+        parcelas->addPostCheck(this, [parcelas] {
+            const QString h = parcelas->asString(QStringLiteral("Historico"));
+            if (h != h.trimmed())
+                parcelas->setValue(QStringLiteral("Historico"), h.trimmed());
+            return true;
+        });
     auto p = std::make_shared<PadroesParcela>();
     parcelas->beforeInsert = [parcelas, p] {
         parcelas->last();
         if (parcelas->recordCount() == 0) {
             *p = {QStringLiteral("1"), QDate(1901, 1, 1), QStringLiteral("S"), QDate(1901, 1, 1), QStringLiteral("S"),
-                  QStringLiteral(" ")};
+                  QString()};
         } else {
             *p = {parcelas->asString(QStringLiteral("Tipo")),   parcelas->asDate(QStringLiteral("DataInicial")),
                   parcelas->asString(QStringLiteral("Juros")),  parcelas->asDate(QStringLiteral("DataJuros")),
-                  parcelas->asString(QStringLiteral("Correcao")), parcelas->asString(QStringLiteral("Historico"))};
+                  parcelas->asString(QStringLiteral("Correcao")),
+                  parcelas->asString(QStringLiteral("Historico")).trimmed()};
         }
         return true;
     };
-    parcelas->afterInsert = [this, parcelas, p, depois] {
+    parcelas->afterInsert = [this, parcelas, p] {
         if (identificacaoAtual().isEmpty()) {
             Dialogs::instance().message(QStringLiteral("Processo inexistente !!"));
             parcelas->cancel();
@@ -704,14 +789,12 @@ void RegistroBase::ligaPadroesParcela(Dataset* parcelas, std::function<void()> d
         parcelas->setValue(QStringLiteral("DataJuros"), p->dataJuros);
         parcelas->setValue(QStringLiteral("Correcao"), p->correcao);
         parcelas->setValue(QStringLiteral("Historico"), p->historico);
-        if (depois)
-            depois();
     };
 }
 
-void RegistroBase::ligaDataJuros(QLineEdit* caixaData, Dataset* ds)
+void RegistroBase::ligaDataJuros(QLineEdit* caixaData, Dataset* ds, QLineEdit* caixaJuros)
 {
-    caixaData->installEventFilter(new FiltroDataJuros(caixaData, ds));
+    new SeguimentoJuros(ds, caixaData, caixaJuros);
 }
 
 void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, const QString& campo,

@@ -9,7 +9,6 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -113,12 +112,14 @@ public:
 
     // New-entry defaults: before an insertion into `parcelas` (by this window), the last row in the table's
     // order gives kind, start date, interest flag, interest date, correction flag and history ("1",
-    // 01/01/1901, "S", 01/01/1901, "S", " " without rows); after it, without a current case "Processo
-    // inexistente !!" is shown and the insertion cancelled, else the six values are written and `depois` runs.
-    void ligaPadroesParcela(Dataset* parcelas, std::function<void()> depois = {});
-    // The interest date follows the start date: on leaving the date box, DataJuros := DataInicial while
-    // inserting, or while editing when the two dates were equal on entering the box.
-    void ligaDataJuros(QLineEdit* caixaData, Dataset* ds);
+    // 01/01/1901, "S", 01/01/1901, "S" and no history without rows); after it, without a current case
+    // "Processo inexistente !!" is shown and the insertion cancelled, else the six values are written. The
+    // history is stored without surrounding blanks.
+    void ligaPadroesParcela(Dataset* parcelas);
+    // The interest date follows the start date: on leaving the date box, and again when the row is saved,
+    // DataJuros := DataInicial while inserting, or while editing when the two dates were equal (on entering the
+    // box; as stored, at the save); never once the user has typed in `caixaJuros` during this insertion or edit.
+    void ligaDataJuros(QLineEdit* caixaData, Dataset* ds, QLineEdit* caixaJuros = nullptr);
     // A value box: refuses "-" (typed, and a negative number pasted: a message, and the table refuses to post
     // it); on entering it, `rotulo` (when given) reads "Valor " + the currency symbol at
     // the row's `campoData`; on leaving it the label returns to "Valor" and, while the table is being edited,
@@ -129,6 +130,9 @@ public:
     // The calculated kind name "Principal" / "Custas" / "Deduções" (empty for other kinds, and while a row is
     // inserted when `vazioAoInserir`).
     static void adicionaMostraTipo(Dataset* ds, bool vazioAoInserir = false);
+    // The box that takes the keys once "&Novo" has started a row of `ds` on the page that holds the box: it gets
+    // the focus with its text selected, so what is typed at once replaces the default it shows.
+    void caixaAoIncluir(Dataset* ds, QWidget* caixa);
 
     // Focus-key rule and number filters are installed for the whole window; this one is a shortcut tests use.
     QLineEdit* caixaProcura() const { return m_procura; }
@@ -174,12 +178,14 @@ private:
     void acaoBotao(const QString& key);
     void focoMudou(QWidget* antes, QWidget* agora);
     void atualizaBarra();
+    void focaNovaLinha(int pagina);
 
     ConfigRegistro m_cfg;
     Dataset* m_caso = nullptr;
     Dataset* m_moeda = nullptr;
     QList<Dataset*> m_apagaComCaso;
     QHash<int, Dataset*> m_tabelaPagina;
+    QMultiHash<Dataset*, QPointer<QWidget>> m_caixaAoIncluir;
     RecordToolbar* m_barra = nullptr;
     QTabWidget* m_paginas = nullptr;
     QWidget* m_paginaDados = nullptr;

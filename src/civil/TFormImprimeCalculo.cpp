@@ -94,8 +94,10 @@ void JanelaRelatorioCivil::processa()
                            || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, lidosAgora.get(), &erro));
     if (!dados)
         dados = lidosAgora;
+    OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(m_pedido.identificacao, m_pedido.entrada.dataFinal);
     calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},
-                  OpcoesPdf::elaboradoPor(app.dadosUsuario.nome));
+                  pdf);
 }
 
 TFormImprimeCalculo::TFormImprimeCalculo(const PedidoRelatorioCivil& pedido, QWidget* pai)

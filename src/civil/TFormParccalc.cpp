@@ -3,6 +3,7 @@
 #include "core/Formato.h"
 #include "office/PlanilhaXlsx.h"
 #include "report/SaidaRelatorio.h"
+#include "ui/DbControls.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
@@ -22,8 +23,9 @@ const QStringList Titulos = {QStringLiteral("Tipo"),   QStringLiteral("Data inic
                              QStringLiteral("Correção"), QStringLiteral("Juros"),      QStringLiteral("Histórico")};
 } // namespace
 
-TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent)
-    : QDialog(parent), m_linhas(linhas)
+TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent,
+                             const QDate& dataFinal)
+    : QDialog(parent), m_linhas(linhas), m_processo(processo), m_dataFinal(dataFinal)
 {
     setObjectName(QStringLiteral("FormParccalc"));
     setWindowTitle(QStringLiteral("Parcelas Calculadas"));
@@ -49,6 +51,7 @@ TFormParccalc::TFormParccalc(const QString& processo, const std::vector<Resultad
     const int larguras[6] = {50, 60, 100, 100, 70, 200};
     for (int c = 0; c < 6; ++c)
         StringGrid1->setColumnWidth(c, larguras[c]);
+    AlargaParaOsTitulos(StringGrid1);
     for (int i = 0; i < int(linhas.size()); ++i) {
         const ResultadoParcela& p = linhas[size_t(i)];
         const QString textos[6] = {p.tipo,
@@ -126,14 +129,18 @@ Relatorio TFormParccalc::montaRelatorio() const
 
     r.preenche(QStringLiteral("empresa"), QString());
     r.preenche(QStringLiteral("rodape"), AppState::instance().RodapeRelatorio);
-    r.preenche(QStringLiteral("sub1"), QString());
+    // A page printed from the grid says which run it lists.
+    QString sub = QStringLiteral("Processo: ") + m_processo;
+    if (m_dataFinal.isValid())
+        sub += QStringLiteral("  -  Cálculo atualizado até ") + m_dataFinal.toString(QStringLiteral("dd/MM/yyyy"));
+    r.preenche(QStringLiteral("sub1"), sub);
     return r;
 }
 
 void TFormParccalc::ImprimirClick()
 {
     OpcoesPdf opcoes = OpcoesPdf::selecioneNome();
-    opcoes.nomeProposto = QStringLiteral("Relatório de Parcelas");
+    opcoes.nomeProposto = QStringLiteral("Relatório de Parcelas ") + OpcoesPdf::nomeDoCalculo(m_processo, m_dataFinal);
     SaidaRelatorio::emite(montaRelatorio(), opcoes, this);
 }
 
@@ -186,9 +193,7 @@ void TFormParccalc::ExportarExcelClick()
         d.message(erro, MsgIcon::Error);
         return;
     }
-    // Saying where the file went: the user did not necessarily look at the folder the dialog opened in.
-    d.message(QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()),
-              MsgIcon::Information, QStringLiteral("Exportar para o Excel"));
+    Dialogs::avisaArquivoGravado(caminho, QStringLiteral("Exportar para o Excel"));
 }
 
 } // namespace quintara

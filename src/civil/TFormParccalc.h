@@ -1,6 +1,7 @@
 #pragma once
 // The results grid: one row per entry of the last civil run, with its print and its Excel export.
 
+#include <QDate>
 #include <QDialog>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace quintara {
 class TFormParccalc : public QDialog {
     Q_OBJECT
 public:
-    TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent = nullptr);
+    // `dataFinal`: the run's target date, which the printed list names with the case.
+    TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent = nullptr,
+                  const QDate& dataFinal = {});
 
     QTableWidget* grade() const { return StringGrid1; }
     const std::vector<ResultadoParcela>& linhas() const { return m_linhas; }
@@ -34,6 +37,8 @@ private:
     QTableWidget* StringGrid1;
     QLabel* LabelProcesso;
     std::vector<ResultadoParcela> m_linhas;
+    QString m_processo;
+    QDate m_dataFinal;
 };
 
 } // namespace quintara

@@ -98,7 +98,7 @@ TFormProcesso::TFormProcesso(QWidget* parent) : RegistroBase(configuracao(), par
     m_paginaExpurgos = new PaginaExpurgos(this, m_expurgos);
     adicionaPagina(m_paginaExpurgos, QStringLiteral("Expurgos de Inflação"), m_expurgos);
 
-    ligaPadroesParcela(m_parcela, [this] { m_editor->EditDataInicial->setFocus(Qt::OtherFocusReason); });
+    ligaPadroesParcela(m_parcela);
 
     barra()->setAvailable(kImprimir, janelas().contains(int(Janela::Imprimir)));
     barra()->setAvailable(kPensao, janelas().contains(int(Janela::Pensao)));

@@ -58,11 +58,15 @@ bool CondominioEngine::prepara()
         const size_t n = size_t(MesIndice(m_linhas.back().data) - m_mesBase + 1);
         m_temTaxa.assign(n, 0);
         m_taxa.assign(n, 0.0);
+        m_fator.assign(n, 0.0);
+        m_fatorMais1.assign(n, 1.0);
         for (const LinhaIndice& l : m_linhas)
             if (l.data.isValid() && l.data.day() == 1) {
                 const size_t i = size_t(MesIndice(l.data) - m_mesBase);
                 m_temTaxa[i] = 1;
                 m_taxa[i] = l.valor;
+                m_fator[i] = l.valor / 100.0;
+                m_fatorMais1[i] = 1.0 + m_fator[i];
             }
     }
     return true;
@@ -86,16 +90,7 @@ bool CondominioEngine::divide(size_t i, const ParcelaCondominio& p)
     }
     m_V = Corta(m_V / m.divisor);
     m_C = Corta(m_C / m.divisor);
-    m_divisores.push_back(m.divisor);
     return true;
-}
-
-// An amount of the fee's own currency taken through the changes its value went through, cut at each one.
-double CondominioEngine::convertido(double x) const
-{
-    for (int divisor : m_divisores)
-        x = Corta(x / divisor);
-    return x;
 }
 
 // V := the fee's value divided by every change dated on or after its due date and before F.
@@ -111,7 +106,6 @@ void CondominioEngine::converte(const ParcelaCondominio& p, LinhaCondominio& l)
             return;
         }
         m_V = Corta(m_V / m.divisor);
-        m_divisores.push_back(m.divisor);
     }
     l.valorConvertido = m_V;
 }
@@ -167,6 +161,40 @@ bool CondominioEngine::percentualDoMes(int mes, double* pct) const
     return true;
 }
 
+// C brought through the whole months [de, ate): each month with a rate adds (C + V) x rate / 100 and rounds to cents,
+// as Arredonda(C + (C + V) x rate / 100) does. The step runs in whole cents on doubles; only a sum that lands within a
+// hair of half a cent (where the two ways of computing could see different sides) is taken the long way, through
+// the very expression and rounding of the rule, so the result is the rule's to the cent.
+double CondominioEngine::passosMensais(int de, int ate, double C, double V) const
+{
+    const double Vc = std::nearbyint(V * 100.0);          // V and C are whole cents
+    double Cc = std::nearbyint(C * 100.0);
+    const int n = int(m_fator.size());
+    // A month without a rate has the factors 1 and 0: C stays as it is.
+    for (int q = std::max(de, m_mesBase); q < ate && q - m_mesBase < n; ++q) {
+        const size_t i = size_t(q - m_mesBase);
+        const double y = Cc * m_fatorMais1[i] + Vc * m_fator[i];   // the new C in cents, before rounding
+        const double margem = (std::fabs(Cc) + Vc + std::fabs(y)) * 1e-13 + 1e-7;
+        // The nearest whole cent by the 1.5 x 2^52 trick (exact below 2^51); it is the half-up cent whenever y
+        // is clearly off the half, the only case taken here.
+        constexpr double kInteiro = 6755399441055744.0;
+        const double ay = std::fabs(y);
+        const double r = (ay + kInteiro) - kInteiro;
+        if (std::fabs(ay - r) < 0.5 - margem && ay < 1e15) {
+            Cc = std::copysign(r, y);
+            continue;
+        }
+        if (!m_temTaxa[i])
+            continue;
+        const double Creais = static_cast<double>(static_cast<ld>(Cc) / 100.0L);
+        const ld base = static_cast<ld>(Creais) + V;
+        const double novo = Arredonda(static_cast<double>(Creais + base * static_cast<ld>(m_taxa[i]) / 100.0L));
+        Cc = std::nearbyint(static_cast<double>(static_cast<ld>(novo) * 100.0L));
+    }
+    // Back to the amount Arredonda gives for these cents.
+    return static_cast<double>(static_cast<ld>(Cc) / 100.0L);
+}
+
 bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l)
 {
     const QDate d = p.dataInicial;
@@ -205,27 +233,35 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
             m_C = static_cast<double>(static_cast<ld>(m_V) * pct / 100.0L);
         m_C = Arredonda(m_C);
     }
-    // The walk over the first days of the months after d's while they come before F (month indices: a first day
-    // is before F when its month is before F's, or is F's month and F is not its first day).
-    int mesP = mesD + 1;
-    qint64 diaP = PrimeiroDiaJuliano(mesP);
-    while (diaP < diaF) {
-        const int q = mesP;
-        const int D = DiasDoMesIndice(q);
-        const qint64 diaQ = diaP;
-        ++mesP;
-        diaP = PrimeiroDiaJuliano(mesP);
-        if (percentualDoMes(q, &pct)) {
+    // The walk over the months after d's, each taken whole while its successor's first day is not after F, the
+    // month of F for its days before F. The months' rates, first days and lengths come from the run's tables
+    // (prepara), so a step is one multiplication and one rounding; a currency change divides V and C once the
+    // first day after it has been passed.
+    int q = mesD + 1;
+    while (q < mesF) {
+        // The month after whose step the next change divides: the change's own month (its next first day is the
+        // first one past it), or the current month when the change came before it.
+        const int qDivide =
+            iChg < moedas.size() ? std::max(q, MesIndice(moedas[iChg].data)) : std::numeric_limits<int>::max();
+        const int fim = qDivide < mesF ? qDivide + 1 : mesF;
+        m_C = passosMensais(q, fim, m_C, m_V);
+        q = std::max(q, fim);
+        if (qDivide < mesF) {
+            if (!divide(iChg, p))
+                return false;
+            ++iChg;
+        }
+    }
+    // F's own month, for its days before F (nothing when F is the 1st).
+    const qint64 diaQ = PrimeiroDiaJuliano(mesF);
+    if (mesF > mesD && diaQ < diaF) {
+        if (percentualDoMes(mesF, &pct)) {
+            const int D = DiasDoMesIndice(mesF);
             const ld base = static_cast<ld>(m_C) + m_V;
-            if (diaP > diaF) {
-                m_C = static_cast<double>(m_C + static_cast<ld>(diaF - diaQ) * base * pct / (D * 100.0L));
-                diaP = diaF;
-            } else {
-                m_C = static_cast<double>(m_C + base * pct / 100.0L);
-            }
+            m_C = static_cast<double>(m_C + static_cast<ld>(diaF - diaQ) * base * pct / (D * 100.0L));
             m_C = Arredonda(m_C);
         }
-        if (diaP > chg() && iChg < moedas.size()) {
+        if (diaF > chg() && iChg < moedas.size()) {
             if (!divide(iChg, p))
                 return false;
             ++iChg;
@@ -235,15 +271,15 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     return true;
 }
 
-// The corrected value with fine: the value corrected (V + C, the interest base) and the fine, brought to the
-// currency of F as the value was, corrected by the same factor. With a percentage table `Correcao` is the
-// percentage the value grew by (the months compounded), so the line reads consistently: value with fine
-// x (1 + Correcao) = "Vlr Multa", whichever kind of table the same series is kept in.
+// The corrected value with fine: the value corrected (V + C, the interest base, in the currency of F) plus the fine,
+// the fine's percentage of that corrected value, rounded to cents. The fine is taken after the conversion: a fee of
+// an old currency keeps its whole fine (its face-value fine, converted and cut to cents first, could vanish). With a
+// percentage table `Correcao` is the percentage the value grew by (the months compounded), so the line reads
+// consistently: (V + C) x (1 + fine) = "Vlr Multa", whichever kind of table the same series is kept in.
 void CondominioEngine::comMultaCorrigida(LinhaCondominio& l, bool percentual) const
 {
     const ld base = static_cast<ld>(m_V) + m_C;
-    const double multa = convertido(l.ValorMulta);
-    const double multaCorrigida = m_V != 0 ? Arredonda(static_cast<double>(multa * base / m_V)) : multa;
+    const double multaCorrigida = m_comMulta ? Arredonda(static_cast<double>(base * m_par.PercMulta / 100.0L)) : 0.0;
     if (percentual) {
         l.temCorrecao = true;
         l.Correcao = m_V != 0 ? CampoMoeda(static_cast<double>(static_cast<ld>(m_C) * 100.0L / m_V)) : 0.0;
@@ -339,8 +375,13 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     if (v & CaixaCondoOutros2v) m_par.ValorOutros2 = 0;
     res.parametros = m_par;
 
+    size_t taxas = 0;
+    for (const UnidadeCondominio& u : m_dados.unidades)
+        taxas += u.parcelas.size();
+    res.linhas.reserve(taxas);
     const QChar tipo = m_dados.tabela.tipo.toUpper();
     const bool comMulta = !e.textoMulta.isEmpty() && !(v & CaixaCondoMulta);
+    m_comMulta = comMulta;
     for (const UnidadeCondominio& u : m_dados.unidades) {
         for (const ParcelaCondominio& p : u.parcelas) {
             LinhaCondominio l;
@@ -352,7 +393,6 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             l.ValorOriMulta = CampoMoeda(l.ValorOriginal + l.ValorMulta);
             m_V = 0;
             m_C = 0;
-            m_divisores.clear();
             if (!p.dataInicial.isValid()) {
                 interrompe(QStringLiteral("A parcela da unidade \"") + u.identificacao.trimmed()
                            + QStringLiteral("\" não tem data de vencimento: informe a data no cadastro !!"));
@@ -361,7 +401,8 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             // A fee that is not corrected still counts: at its converted value with its fine.
             auto semCorrecao = [&] {
                 converte(p, l);
-                l.ValorcMulta = CampoMoeda(convertido(l.ValorOriMulta));
+                m_C = 0;
+                comMultaCorrigida(l, false);
             };
             if (p.dataInicial >= m_F) {
                 semCorrecao();

@@ -142,10 +142,10 @@ private:
     void converte(const ParcelaCondominio& p, LinhaCondominio& l);
     bool corrigeIndice(const ParcelaCondominio& p, LinhaCondominio& l);
     bool corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l);
+    double passosMensais(int de, int ate, double C, double V) const;
     void comMultaCorrigida(LinhaCondominio& l, bool percentual) const;
     bool calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l);
     bool divide(size_t moeda, const ParcelaCondominio& p);
-    double convertido(double x) const;
     size_t primeiraMoedaAPartirDe(const QDate& d) const;
     double indiceEm(const QDate& d, bool* ok) const;
     bool percentualDoMes(int mesIndice, double* pct) const;
@@ -160,9 +160,11 @@ private:
     int m_mesBase = 0;                   // month index of the first row
     std::vector<quint8> m_temTaxa;       // per month from m_mesBase: a row on the month's first day
     std::vector<double> m_taxa;
+    std::vector<double> m_fator;         // the month's rate / 100 (0 without a rate)
+    std::vector<double> m_fatorMais1;    // 1 + the month's rate / 100
     double m_V = 0;
     double m_C = 0;
-    std::vector<int> m_divisores;   // the changes the current fee went through
+    bool m_comMulta = false;        // the fine box was filled
     bool m_interrompido = false;
     QString m_erro;
 };

@@ -1,5 +1,7 @@
 #include "DemonstrativoCondominio.h"
 
+#include "core/Money.h"
+
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -33,6 +35,82 @@ QString CabecalhoColunasCondominio()
 {
     return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
                           "Vlr Multa       Correção         Juros         Total   ");
+}
+
+// The fees and the total of a run's statement, which the calculation window shows after the run. A fee of 0 or below
+// counts nowhere. A percentage fee is rounded to cents, so that the printed fees add up to the printed total.
+HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondominio& e)
+{
+    HonorariosCondominio t;
+    const ParametrosCondominio& p = e.parametros;
+    const QDate F = e.dataFinal;
+    const double TC = e.TotalCorrigidoMulta;
+    const double TJ = e.TotalJuros;
+    const QString mascaraPct = QStringLiteral("###,###,##0.00 %");
+    const QString mascaraValor = QStringLiteral("###,###,##0.00");
+    QString texto;
+    if (p.PercHonorarios > 0 || p.ValorFixoHonorarios > 0) {
+        texto += QStringLiteral("Honorários advocácitos ");
+        if (p.PercHonorarios > 0) {
+            texto += QStringLiteral("de ") + FormatFloat(mascaraPct, p.PercHonorarios) + QStringLiteral(" ")
+                     + e.textoIncidenciaHonorarios + QStringLiteral(" ");
+            switch (e.incidenciaHonorarios) {
+            case SobreCorrigido: t.A += Arredonda(TC * p.PercHonorarios / 100); break;
+            case SobreCorrigidoComCorrecao: {
+                double a = TC * p.PercHonorarios / 100;
+                // Month by month from the first fee on the table's percentages; only a percentage table has them.
+                if (e.tabela.tipo.toUpper() == QLatin1Char('P') && e.primeiraParcela.isValid() && F.isValid()) {
+                    std::vector<LinhaIndice> linhas = e.tabela.linhas;
+                    std::sort(linhas.begin(), linhas.end(),
+                              [](const LinhaIndice& x, const LinhaIndice& y) { return x.data < y.data; });
+                    for (QDate x = e.primeiraParcela; x < F; x = SomaUmMes(x)) {
+                        const QDate mes(x.year(), x.month(), 1);
+                        const auto it = std::lower_bound(
+                            linhas.begin(), linhas.end(), mes,
+                            [](const LinhaIndice& l, const QDate& d) { return l.data < d; });
+                        if (it != linhas.end() && it->data == mes)
+                            a = a + a * it->valor / 100;
+                    }
+                }
+                t.A += Arredonda(a);
+                break;
+            }
+            default: t.A += Arredonda((TC + TJ) * p.PercHonorarios / 100); break;
+            }
+        }
+        if (p.ValorFixoHonorarios > 0) {
+            texto += QStringLiteral(" e ") + FormatFloat(mascaraValor, p.ValorFixoHonorarios);
+            t.A += p.ValorFixoHonorarios;
+        }
+        texto += QLatin1Char('\n');
+    }
+    if (p.PercHonorariosSentenca > 0 || p.ValorHonorariosPericiais > 0) {
+        texto += QStringLiteral("Honorários periciais ");
+        if (p.PercHonorariosSentenca > 0) {
+            texto += QStringLiteral("de ") + FormatFloat(mascaraPct, p.PercHonorariosSentenca) + QStringLiteral(" ")
+                     + e.textoIncidenciaPericiais + QStringLiteral(" ");
+            t.P += Arredonda((e.incidenciaPericiais == SobreCorrigido ? TC : TC + TJ) * p.PercHonorariosSentenca / 100);
+        }
+        if (p.ValorHonorariosPericiais > 0) {
+            texto += QStringLiteral(" e ") + FormatFloat(mascaraValor, p.ValorHonorariosPericiais);
+            t.P += p.ValorHonorariosPericiais;
+        }
+        texto += QLatin1Char('\n');
+    }
+    if (p.ValorOutros1 > 0) {
+        texto += e.descricaoOutros1 + QStringLiteral(" de ") + FormatFloat(QStringLiteral("###,###,##0.00 "), p.ValorOutros1)
+                 + QStringLiteral(" ") + e.textoIncidenciaOutros1 + QStringLiteral(" ") + QLatin1Char('\n');
+        t.O1 = p.ValorOutros1;
+    }
+    if (p.ValorOutros2 > 0) {
+        texto += e.descricaoOutros2 + QStringLiteral(" de ") + FormatFloat(QStringLiteral("###,###,##0.00 "), p.ValorOutros2)
+                 + QStringLiteral(" ") + e.textoIncidenciaOutros2 + QStringLiteral(" ") + QLatin1Char('\n');
+        t.O2 = p.ValorOutros2;
+    }
+    t.texto = texto;
+
+    t.totalGeral = TC + TJ + t.A + t.P + t.O1 + t.O2;
+    return t;
 }
 
 TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e)
@@ -77,72 +155,14 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
                      << S + pad(7) + QStringLiteral("Totais") + QStringLiteral("  ") + S + pad(132 - soma.size()) + soma
                             + QStringLiteral("  ");
 
-    // Fees: a value of 0 or below counts nowhere.
-    const ParametrosCondominio& p = e.parametros;
+    const HonorariosCondominio h = CalculaHonorariosCondominio(e);
     const double TC = e.TotalCorrigidoMulta;
-    const double TJ = e.TotalJuros;
-    const QString mascaraPct = QStringLiteral("###,###,##0.00 %");
-    const QString mascaraValor = QStringLiteral("###,###,##0.00");
-    QString texto;
-    if (p.PercHonorarios > 0 || p.ValorFixoHonorarios > 0) {
-        texto += QStringLiteral("Honorários advocácitos ");
-        if (p.PercHonorarios > 0) {
-            texto += QStringLiteral("de ") + FormatFloat(mascaraPct, p.PercHonorarios) + QStringLiteral(" ")
-                     + e.textoIncidenciaHonorarios + QStringLiteral(" ");
-            switch (e.incidenciaHonorarios) {
-            case SobreCorrigido: t.A += TC * p.PercHonorarios / 100; break;
-            case SobreCorrigidoComCorrecao: {
-                double a = TC * p.PercHonorarios / 100;
-                // Month by month from the first fee on the table's percentages; only a percentage table has them.
-                if (e.tabela.tipo.toUpper() == QLatin1Char('P') && e.primeiraParcela.isValid() && F.isValid()) {
-                    std::vector<LinhaIndice> linhas = e.tabela.linhas;
-                    std::sort(linhas.begin(), linhas.end(),
-                              [](const LinhaIndice& x, const LinhaIndice& y) { return x.data < y.data; });
-                    for (QDate x = e.primeiraParcela; x < F; x = SomaUmMes(x)) {
-                        const QDate mes(x.year(), x.month(), 1);
-                        const auto it = std::lower_bound(
-                            linhas.begin(), linhas.end(), mes,
-                            [](const LinhaIndice& l, const QDate& d) { return l.data < d; });
-                        if (it != linhas.end() && it->data == mes)
-                            a = a + a * it->valor / 100;
-                    }
-                }
-                t.A += a;
-                break;
-            }
-            default: t.A += (TC + TJ) * p.PercHonorarios / 100; break;
-            }
-        }
-        if (p.ValorFixoHonorarios > 0) {
-            texto += QStringLiteral(" e ") + FormatFloat(mascaraValor, p.ValorFixoHonorarios);
-            t.A += p.ValorFixoHonorarios;
-        }
-        texto += QLatin1Char('\n');
-    }
-    if (p.PercHonorariosSentenca > 0 || p.ValorHonorariosPericiais > 0) {
-        texto += QStringLiteral("Honorários periciais ");
-        if (p.PercHonorariosSentenca > 0) {
-            texto += QStringLiteral("de ") + FormatFloat(mascaraPct, p.PercHonorariosSentenca) + QStringLiteral(" ")
-                     + e.textoIncidenciaPericiais + QStringLiteral(" ");
-            t.P += (e.incidenciaPericiais == SobreCorrigido ? TC : TC + TJ) * p.PercHonorariosSentenca / 100;
-        }
-        if (p.ValorHonorariosPericiais > 0) {
-            texto += QStringLiteral(" e ") + FormatFloat(mascaraValor, p.ValorHonorariosPericiais);
-            t.P += p.ValorHonorariosPericiais;
-        }
-        texto += QLatin1Char('\n');
-    }
-    if (p.ValorOutros1 > 0) {
-        texto += e.descricaoOutros1 + QStringLiteral(" de ") + FormatFloat(QStringLiteral("###,###,##0.00 "), p.ValorOutros1)
-                 + QStringLiteral(" ") + e.textoIncidenciaOutros1 + QStringLiteral(" ") + QLatin1Char('\n');
-        t.O1 = p.ValorOutros1;
-    }
-    if (p.ValorOutros2 > 0) {
-        texto += e.descricaoOutros2 + QStringLiteral(" de ") + FormatFloat(QStringLiteral("###,###,##0.00 "), p.ValorOutros2)
-                 + QStringLiteral(" ") + e.textoIncidenciaOutros2 + QStringLiteral(" ") + QLatin1Char('\n');
-        t.O2 = p.ValorOutros2;
-    }
-    t.textoHonorarios = texto;
+    t.textoHonorarios = h.texto;
+    t.A = h.A;
+    t.P = h.P;
+    t.O1 = h.O1;
+    t.O2 = h.O2;
+    t.totalGeral = h.totalGeral;
 
     QString totais = QStringLiteral(" Total Correção: ") + FormatFloat(MascaraLinha, TC) + QLatin1Char('\n');
     if (t.A != 0)
@@ -155,7 +175,6 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
     if (t.O2 != 0)
         totais += QStringLiteral(" ") + e.descricaoOutros2 + QStringLiteral(" ") + FormatFloat(MascaraLinha, t.O2)
                   + QStringLiteral("(+)\n");
-    t.totalGeral = TC + TJ + t.A + t.P + t.O1 + t.O2;
     totais += QStringLiteral(" Total: ") + FormatFloat(MascaraLinha, t.totalGeral) + QStringLiteral("(=)");
     t.textoTotais = totais;
     return t;

@@ -52,6 +52,14 @@ struct TextosDemonstrativoCondominio {
     double totalGeral = 0;
 };
 
+// The fees of a run's statement and its total (see CalculaHonorariosCondominio).
+struct HonorariosCondominio {
+    QString texto;                 // the fee text (QRRichText3)
+    double A = 0, P = 0, O1 = 0, O2 = 0;   // attorney fee, expert fee, other values
+    double totalGeral = 0;         // the corrected values, the interest, the fees and the other values
+};
+HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondominio& e);
+
 // The currency symbol S of the statement lines: empty at program start, set by the lines of a fee dated on or after
 // the final date and kept from one statement to the next.
 QString& SimboloDemonstrativoCondominio();

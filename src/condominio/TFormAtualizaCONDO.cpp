@@ -404,6 +404,23 @@ void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
     TotalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->addWidget(TotalLabel);
     raiz->addLayout(total);
+    // The fees and the total that this run's statement prints, as it prints them.
+    auto* honorarios = new QHBoxLayout;
+    honorarios->addStretch();
+    auto rotulo = [&](const QString& texto, const QString& nome) {
+        honorarios->addWidget(new QLabel(texto, this));
+        auto* l = new QLabel(this);
+        l->setObjectName(nome);
+        l->setMinimumWidth(110);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        honorarios->addWidget(l);
+        return l;
+    };
+    LabelHonorarios = rotulo(QStringLiteral("Honorários Advocácitos:"), QStringLiteral("LabelHonorarios"));
+    LabelPericiais = rotulo(QStringLiteral("Honorários Periciais:"), QStringLiteral("LabelPericiais"));
+    LabelOutros = rotulo(QStringLiteral("Outros valores:"), QStringLiteral("LabelOutros"));
+    LabelTotalGeral = rotulo(QStringLiteral("Total:"), QStringLiteral("LabelTotalGeral"));
+    raiz->addLayout(honorarios);
 }
 
 void TFormAtualizaCONDO::ligaSinais()
@@ -626,6 +643,7 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
     mostraResultado();
     TotalLabel->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
     guardaDemonstrativo(dados);
+    mostraHonorarios();
     estadoAposCalculo(true);
     guardaExecucao();
 }
@@ -672,6 +690,15 @@ void TFormAtualizaCONDO::guardaDemonstrativo(const DadosCalculoCondominio& dados
         e.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
         e.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
     }
+}
+
+void TFormAtualizaCONDO::mostraHonorarios()
+{
+    const HonorariosCondominio h = CalculaHonorariosCondominio(DemonstrativoDaExecucao());
+    LabelHonorarios->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.A));
+    LabelPericiais->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.P));
+    LabelOutros->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.O1 + h.O2));
+    LabelTotalGeral->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), h.totalGeral));
 }
 
 void TFormAtualizaCONDO::mostraResultado()

@@ -157,6 +157,11 @@ private:
     QTableView* GridParcelas = nullptr;
     QStandardItemModel* m_modelo = nullptr;
     QLabel* TotalLabel = nullptr;
+    QLabel* LabelHonorarios = nullptr;
+    QLabel* LabelPericiais = nullptr;
+    QLabel* LabelOutros = nullptr;
+    QLabel* LabelTotalGeral = nullptr;
+    void mostraHonorarios();
 
     std::vector<LinhaCondominio> m_linhas;
     std::unique_ptr<EntradaDemonstrativoCondominio> m_demonstrativo;

@@ -17,7 +17,9 @@ TFormImprimeCONDO::TFormImprimeCONDO(TFormAtualizaCONDO* calculo, QWidget* pai)
         const TextosDemonstrativoCondominio textos = MontaDemonstrativoCondominio(e);
         const AppState& app = AppState::instance();
         const Relatorio r = RelatorioCondominio(e, textos, app.NomeEmpresa, app.RodapeRelatorio);
-        m_arquivo = SaidaRelatorio::emite(r, OpcoesPdf::selecioneNome(), this);
+        OpcoesPdf pdf = OpcoesPdf::selecioneNome();
+        pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(e.identificacao, e.dataFinal);
+        m_arquivo = SaidaRelatorio::emite(r, pdf, this);
     });
 }
 

@@ -24,19 +24,36 @@ inline long double parteInteira(long double y)
     }
     return parteInteiraGrande(y);
 }
+
+// The cents of a non-negative amount, rounded half up on the decimal value the amount stands for: the amount is
+// first taken to 15 significant digits, as a spreadsheet's ROUND does, so that a product that is exactly half a
+// cent in decimal (10 % of 4.509.207,05 = 450.920,705) goes up even where its binary value lies just below the half.
+// Only an amount within a hair of the half needs the decimal digits; any other rounds directly.
+long double centavosDecimais(double x);
+inline long double centavosArredondados(double x)
+{
+    const long double y = static_cast<long double>(x) * 100.0L; // exact: 53 bits times 100 fit in 64
+    const long double piso = parteInteira(y);
+    const long double resto = y - piso;
+    // Taking x to 15 significant digits moves y by at most 5e-15 of y: farther from the half than that, the side
+    // of the half is already known.
+    const long double margem = y * 1e-14L + 1e-9L;
+    if (resto - 0.5L > margem)
+        return piso + 1.0L;
+    if (0.5L - resto > margem)
+        return piso;
+    return centavosDecimais(x);
+}
 } // namespace detalhe
 
-// Rounds half up to cents: Int(x * 100 + 0.500000001) / 100, Int truncating toward zero.
+// Rounds to cents, half up, on the decimal value the amount stands for (see detalhe::centavosArredondados).
 // A negative amount rounds its absolute value and keeps the sign (-1.236 gives -1.24, -0.005 gives -0.01), so that
-// deductions and credits round the same way as debts.
+// deductions and credits round the same way as debts. Every engine rounds money to cents through this one routine.
 inline double Arredonda(double x)
 {
-    if (x < 0) {
-        const long double y = static_cast<long double>(-x) * 100.0L + 0.500000001L;
-        return -static_cast<double>(detalhe::parteInteira(y) / 100.0L);
-    }
-    const long double y = static_cast<long double>(x) * 100.0L + 0.500000001L;
-    return static_cast<double>(detalhe::parteInteira(y) / 100.0L);
+    if (x < 0)
+        return -static_cast<double>(detalhe::centavosArredondados(-x) / 100.0L);
+    return static_cast<double>(detalhe::centavosArredondados(x) / 100.0L);
 }
 
 // Cuts to cents: Int(x * 100 + 0.0000001) / 100 (2.999 gives 2.99, 0.29 stays 0.29).

@@ -2,6 +2,8 @@
 
 #include "Formato.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace quintara {
@@ -110,6 +112,77 @@ std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo)
     if (!v && motivo)
         *motivo = QStringLiteral("não é um número");
     return v;
+}
+
+namespace {
+
+// The digits around a separator that only marks thousands: one to three digits first (never starting with 0, which no
+// one writes before a thousands mark), then groups of exactly three.
+bool gruposDeMilhar(const QStringList& grupos)
+{
+    if (grupos.size() < 2 || grupos[0].isEmpty() || grupos[0].size() > 3 || grupos[0].startsWith(u'0'))
+        return false;
+    for (qsizetype i = 1; i < grupos.size(); ++i)
+        if (grupos[i].size() != 3)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<long double> LeNumeroDaCelula(QStringView bruto, QString* motivo, int* casas)
+{
+    auto falha = [motivo](const QString& m) -> std::optional<long double> {
+        if (motivo)
+            *motivo = m;
+        return std::nullopt;
+    };
+    QString t = bruto.toString();
+    t.replace(QChar(0x00A0), u' ');
+    t = t.trimmed();
+    // The sign and "R$" are LeNumeroDigitado's; what matters here is what the separators of the digits mean.
+    static const QRegularExpression forma(QStringLiteral("^((?:-\\s*)?(?:R\\$\\s*)?(?:-\\s*)?)([0-9.,]+)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = forma.match(t);
+    if (!m.hasMatch())
+        return LeNumeroDigitado(t, motivo);
+    const QString prefixo = m.captured(1);
+    const QString corpo = m.captured(2);
+    const bool temPonto = corpo.contains(u'.'), temVirgula = corpo.contains(u',');
+    QString canonico = corpo;
+    if (temPonto && temVirgula) {
+        const QChar decimal = corpo.lastIndexOf(u'.') > corpo.lastIndexOf(u',') ? u'.' : u',';
+        const QChar milhar = decimal == u'.' ? u',' : u'.';
+        const qsizetype marca = corpo.lastIndexOf(decimal);
+        if (corpo.indexOf(decimal) != marca)
+            return falha(QStringLiteral("o \"%1\" aparece mais de uma vez").arg(decimal));
+        const QString inteiros = corpo.left(marca);
+        if (!gruposDeMilhar(inteiros.split(milhar)))
+            return falha(QStringLiteral("o \"%1\" só separa milhares, de três em três algarismos").arg(milhar));
+        canonico = QString(inteiros).remove(milhar) + u',' + corpo.mid(marca + 1);
+    } else if (temPonto || temVirgula) {
+        const QChar sep = temPonto ? u'.' : u',';
+        const QStringList grupos = corpo.split(sep);
+        if (gruposDeMilhar(grupos)) {
+            const QString milhares = grupos.join(QString());
+            if (grupos.size() == 2)
+                return falha(QStringLiteral("pode ser lido como %1 ou como %2 (o \"%3\" separa milhares ou decimais, "
+                                            "conforme o programa que escreveu a planilha)")
+                                 .arg(milhares, grupos[0] + u',' + grupos[1], sep));
+            return falha(QStringLiteral("o \"%1\" repetido separa milhares à brasileira (%2), mas é o separador "
+                                        "decimal de outros programas; escreva %2")
+                             .arg(sep)
+                             .arg(milhares));
+        }
+        if (grupos.size() > 2)
+            return falha(QStringLiteral("o \"%1\" aparece mais de uma vez").arg(sep));
+        canonico = grupos[0] + u',' + grupos[1];
+    }
+    if (casas) {
+        const qsizetype virgula = canonico.indexOf(u',');
+        *casas = virgula < 0 ? 0 : int(canonico.size() - virgula - 1);
+    }
+    return LeNumeroDigitado(QString(prefixo + canonico), motivo);
 }
 
 std::optional<long double> LeNumeroDaCaixa(QStringView texto, const RegraNumero& regra, QString* motivo)

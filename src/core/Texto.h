@@ -14,6 +14,19 @@ namespace quintara {
 // an empty text, more than 18 digits. `motivo` (when given) receives a short Portuguese reason.
 std::optional<long double> LeNumeroDigitado(QStringView texto, QString* motivo = nullptr);
 
+// A text cell of an imported workbook or statement. The cell may have been written the Brazilian way ("1.234,56")
+// or by another program ("1234.56", "1,234.56"), so a separator is read by what follows it:
+//   - both "." and "," present: the last one is the decimal mark, the other one marks thousands in groups of three
+//     ("1.234,56", "1,234.56", "1,234,567.89");
+//   - one "." or one "," that cannot mark thousands is the decimal mark ("0,53", "0.53", "1234.5", "00.123",
+//     "0.500": a group of thousands never starts with 0);
+//   - a text the two ways read differently is refused, never guessed: "1.234" and "1,234" (1234 or 1,234),
+//     "1.234.567" and "1,234,567".
+// The number itself is then read by LeNumeroDigitado (sign, "R$", digits), so a cell and a box that hold the same
+// unambiguous text hold the same number. `motivo` (when given) receives a short Portuguese reason; `casas` (when
+// given) the number of decimals written ("1,234.50": 2).
+std::optional<long double> LeNumeroDaCelula(QStringView texto, QString* motivo = nullptr, int* casas = nullptr);
+
 // What a number box accepts: the sign, the decimals it keeps (0: whole numbers only; -1: as many as typed) and the
 // integer digits its field holds.
 struct RegraNumero {
@@ -37,6 +50,10 @@ QString MensagemResultadoNaoFinito();
 // The exclusive bound of an amount a currency field holds: 13 integer digits.
 inline constexpr int kDigitosMoeda = 13;
 inline constexpr double kLimiteMoeda = 1e13;
+// The exclusive bound of a value a float field (rates, percentages, index values) holds: 15 integer digits, what
+// its number boxes take.
+inline constexpr int kDigitosReal = 15;
+inline constexpr double kLimiteReal = 1e15;
 // A result the program can show and store: a finite number within the range of a currency field (below
 // kLimiteMoeda). A run whose results fail this stops with the message above.
 bool ResultadoValido(double v);

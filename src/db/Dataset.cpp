@@ -40,6 +40,10 @@ QString Dataset::foraDaFaixa(const FieldDef& f, const QVariant& v)
         limite = kLimiteMoeda;
         faixa = QStringLiteral("até 9.999.999.999.999,99");
         break;
+    case FieldType::Float:
+        limite = kLimiteReal;
+        faixa = QStringLiteral("até %1 algarismos antes da vírgula").arg(kDigitosReal);
+        break;
     case FieldType::SmallInt:
         if (d < -32768 || d > 32767)
             return QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (-32768 a 32767).")
@@ -56,7 +60,8 @@ QString Dataset::foraDaFaixa(const FieldDef& f, const QVariant& v)
     if (std::fabs(d) < limite)
         return {};
     return QStringLiteral("O valor %1 está fora da faixa do campo \"%2\" (%3): nada foi gravado.")
-        .arg(QString::number(d, 'f', 2).replace(u'.', u','), f.name, faixa);
+        .arg((std::fabs(d) < 1e18 ? QString::number(d, 'f', 2) : QString::number(d, 'g', 6)).replace(u'.', u','),
+             f.name, faixa);
 }
 
 QVariant Dataset::toStorage(const FieldDef& f, const QVariant& v)
@@ -421,7 +426,8 @@ QVariant Dataset::valueAt(int row, const QString& field) const
 {
     if (row < 0 || row >= m_rows.size() || !m_def)
         return {};
-    if (row == m_cur)
+    // While a row is inserted the current row is still the stored one beside it (the new row is not in the list yet).
+    if (row == m_cur && m_state != Insert)
         return value(field);
     if (m_calc.contains(field)) {
         // Calculated fields see the row through a temporary copy of this dataset's buffer.

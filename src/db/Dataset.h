@@ -123,6 +123,8 @@ public:
     // 15 significant digits: amounts up to 13 integer digits keep their cents (9.999.999.999.999,99), and number
     // boxes take no more.
     static constexpr int DigitosMoeda = kDigitosMoeda;
+    // Float fields (rates, percentages, index values) hold up to 15 integer digits, as their boxes take.
+    static constexpr int DigitosReal = kDigitosReal;
     // Empty when the field can hold the value; otherwise the message, naming the field: a value that is not
     // finite (a failed calculation) or beyond the field's range is never stored.
     static QString foraDaFaixa(const FieldDef& f, const QVariant& v);

@@ -1,11 +1,11 @@
 #include "ReferenceData.h"
 #include "Schema.h"
+#include "core/SerieMensal.h"
 
 #include <QDate>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -13,32 +13,6 @@
 namespace quintara {
 
 namespace {
-
-// Splits one CSV line (comma or semicolon separated, double quotes around fields that hold the separator).
-QStringList splitCsv(const QString& line, QChar sep)
-{
-    QStringList out;
-    QString cur;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        QChar c = line[i];
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                cur += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == sep && !quoted) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << cur;
-    return out;
-}
 
 QList<QStringList> readCsv(const QString& resource, QChar sep, QString* error)
 {
@@ -52,16 +26,9 @@ QList<QStringList> readCsv(const QString& resource, QChar sep, QString* error)
     for (int i = 1; i < lines.size(); ++i) {   // first line names the columns
         QString l = lines[i].trimmed();
         if (!l.isEmpty())
-            rows << splitCsv(l, sep);
+            rows << DivideLinhaCsv(l, sep);
     }
     return rows;
-}
-
-double ptNumber(QString s)
-{
-    s.remove(QLatin1Char('.'));
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    return s.toDouble();
 }
 
 // Values of the monthly percentage tables are kept with four decimals, as the index download stores them.
@@ -116,43 +83,46 @@ bool ReferenceData::load(QSqlDatabase& db, QString* error)
             if (!ins({r[0].toInt(), r[1].left(70)}, &err))
                 return failed(QStringLiteral("BANCO"));
     }
+    QHash<int, QString> tipos;   // kind of each catalogued table
     {   // TABELA
         Inserter ins(db, QStringLiteral("INSERT INTO TABELA (Codigo, Nome, Tipo, Composicao) VALUES (?,?,?,?)"));
-        for (const QStringList& r : readCsv(QStringLiteral(":/data/catalog/tabelas.csv"), QLatin1Char(';'), &err))
+        for (const QStringList& r : readCsv(QStringLiteral(":/data/catalog/tabelas.csv"), QLatin1Char(';'), &err)) {
             if (!ins({r[0].toInt(), r[1], r[2], QString()}, &err))
                 return failed(QStringLiteral("TABELA"));
+            tipos.insert(r[0].toInt(), r[2]);
+        }
     }
-    {   // INDICE
-        Inserter ins(db, QStringLiteral("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)"));
-        static const Serie json[] = {{36, ":/data/indices/ipca.json"},    {24, ":/data/indices/inpc.json"},
-                                     {6, ":/data/indices/igp-m.json"},    {9, ":/data/indices/igp-di.json"},
-                                     {11, ":/data/indices/ipc-sp.json"},  {12, ":/data/indices/ipca-15.json"}};
-        for (const Serie& s : json) {
-            QFile f(QString::fromLatin1(s.resource));
+    {   // INDICE: the files of the series manifest, in its order; a later file of a table continues the earlier ones
+        // and, on a month both hold, its value stands.
+        QList<FonteSerie> fontes;
+        QFile manifesto(QStringLiteral(":/data/catalog/series.csv"));
+        if (!manifesto.open(QIODevice::ReadOnly) || !LeManifestoSeries(manifesto.readAll(), &fontes, &err))
+            return failed(QStringLiteral("INDICE"));
+        QMap<int, QMap<QDate, double>> series;
+        for (const FonteSerie& fonte : fontes) {
+            if (fonte.tabelas.isEmpty())   // shipped for reference only
+                continue;
+            QFile f(QStringLiteral(":/data/") + fonte.arquivo);
+            QList<LinhaSerie> linhas;
             if (!f.open(QIODevice::ReadOnly)) {
-                err = QString::fromLatin1(s.resource);
+                err = fonte.arquivo;
                 return failed(QStringLiteral("INDICE"));
             }
-            const QJsonArray rows = QJsonDocument::fromJson(f.readAll()).array();
-            for (const QJsonValue& v : rows) {
-                const QJsonObject o = v.toObject();
-                if (!ins({s.tabela, iso(o.value(QStringLiteral("data")).toString()),
-                          four(o.value(QStringLiteral("valor")).toDouble())},
-                         &err))
-                    return failed(QStringLiteral("INDICE"));
-            }
+            if (!LeSerie(f.readAll(), fonte, &linhas, &err))
+                return failed(QStringLiteral("INDICE"));
+            for (int tabela : fonte.tabelas)
+                for (const LinhaSerie& l : linhas)
+                    series[tabela].insert(l.data, l.valor);
         }
-        for (const QStringList& r : readCsv(QStringLiteral(":/data/series/selic-mensal.csv"), QLatin1Char(','), &err))
-            if (!ins({14, iso(r[0]), four(r[1].toDouble())}, &err))
-                return failed(QStringLiteral("INDICE SELIC"));
-        for (const QStringList& r :
-             readCsv(QStringLiteral(":/data/series/salario-minimo.csv"), QLatin1Char(','), &err))
-            if (!ins({1, iso(r[0]), four(r[2].toDouble())}, &err))
-                return failed(QStringLiteral("INDICE salário mínimo"));
-        for (const QStringList& r :
-             readCsv(QStringLiteral(":/data/factors/tjsp-tabela-pratica.csv"), QLatin1Char(','), &err))
-            if (!ins({7, iso(r[0]), ptNumber(r[5])}, &err))
-                return failed(QStringLiteral("INDICE Tabela Prática"));
+        Inserter ins(db, QStringLiteral("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)"));
+        for (auto s = series.cbegin(); s != series.cend(); ++s) {
+            // Monthly percentages keep four decimals, as the index download stores them; index values and factors
+            // stay as published.
+            const bool percentual = tipos.value(s.key()) == QLatin1String("P");
+            for (auto v = s->cbegin(); v != s->cend(); ++v)
+                if (!ins({s.key(), v.key().toString(Qt::ISODate), percentual ? four(v.value()) : v.value()}, &err))
+                    return failed(QStringLiteral("INDICE %1").arg(s.key()));
+        }
     }
     {   // PREFER: the single preferences row
         QSqlQuery q(db);

@@ -5,15 +5,11 @@
 namespace quintara {
 
 // The installation's reference rows of a fresh data folder, read from the text files shipped in the program:
-// currency changes, URV values, banks, the index catalogue, the shipped index series and the preferences row.
+// currency changes, URV values, banks, the index catalogue, the index series of the series manifest
+// (data/catalog/series.csv) and the preferences row.
 namespace ReferenceData {
 bool load(QSqlDatabase& db, QString* error);
 
-// Index series shipped with the program: table code and resource file.
-struct Serie {
-    int tabela;
-    const char* resource;
-};
 } // namespace ReferenceData
 
 } // namespace quintara

@@ -44,17 +44,10 @@ bool cabeNoCampo(long double absoluto) { return ResultadoValido(static_cast<doub
 
 } // namespace
 
-// A statement's text amount is read by this rule, the same for every text cell:
-// - The Brazilian writing comes first, through the program's one number reader: "1.234,56", "1234,56",
-//   "R$ -1.234,56", "1.234" (one thousand two hundred and thirty-four: a "." followed by three digits is a
-//   thousands mark, as a Brazilian statement writes it).
-// - Only when that reading refuses the text, a decimal point is accepted, as programs and English-language
-//   exports write it: exactly one ".", digits after it, and before it plain digits or digits grouped by "," in
-//   threes ("1234.56", "1,234.56", "10.5", "R$ 1234.56"). The number is read exactly as written.
-// - Anything else is refused and named, never guessed: "1.234.56", "1,23.45", "12a", "".
-// - The accounting ways of writing a withdrawal only mark it: "(50,00)", "25,00-", "-25,00". The sign is dropped,
-//   since the kind of the line decides it.
-// - More than four decimals cannot be stored exactly, and are refused.
+// A statement's text amount is read as every imported text cell is (LeNumeroDaCelula): the Brazilian writing
+// ("1.234,56", "R$ -1.234,56") and a decimal point ("1234.56", "1,234.56") as meant, a text the two read differently
+// ("1.234") refused and named, never guessed. The accounting ways of writing a negative amount are its sign too:
+// "(50,00)" and "25,00-" are -50,00 and -25,00. More than four decimals cannot be stored exactly, and are refused.
 std::optional<long double> ImportaExtratoFgts::valorTexto(const QString& bruto, QString* motivo)
 {
     auto falha = [motivo](const QString& m) -> std::optional<long double> {
@@ -65,34 +58,29 @@ std::optional<long double> ImportaExtratoFgts::valorTexto(const QString& bruto, 
     QString t = bruto;
     t.replace(QChar(0x00A0), u' ');
     t = t.trimmed();
-    if (t.size() >= 2 && t.startsWith(u'(') && t.endsWith(u')'))
+    bool negativo = false;
+    if (t.size() >= 2 && t.startsWith(u'(') && t.endsWith(u')')) {
         t = t.mid(1, t.size() - 2).trimmed();
-    else if (t.size() >= 2 && t.endsWith(u'-'))
+        negativo = true;
+    } else if (t.size() >= 2 && t.endsWith(u'-')) {
         t.chop(1);
-    t = t.trimmed();
-
-    QString motivoBR;
-    std::optional<long double> v = LeNumeroDigitado(t, &motivoBR);
-    QString canonico = v ? LimpaNumero(t) : QString();
-    if (!v) {
-        static const QRegularExpression ponto(
-            QStringLiteral("^(-\\s*)?(R\\$\\s*)?(-\\s*)?(\\d{1,3}(?:,\\d{3})+|\\d+)\\.(\\d+)$"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = ponto.match(t);
-        if (!m.hasMatch())
-            return falha(motivoBR);
-        canonico = m.captured(4).remove(u',') + u',' + m.captured(5);
-        v = LeNumeroDigitado(canonico, &motivoBR);
-        if (!v)
-            return falha(motivoBR);
+        negativo = true;
     }
-    const int virgula = canonico.indexOf(u',');
-    if (virgula >= 0 && canonico.size() - virgula - 1 > 4)
+    t = t.trimmed();
+    // "(-50,00)" or "-25,00-" say the sign twice: which one was meant is not ours to guess.
+    if (negativo && (t.startsWith(u'-') || t.endsWith(u'-')))
+        return falha(QStringLiteral("o sinal negativo aparece duas vezes"));
+    QString motivoLeitura;
+    int casas = 0;
+    const std::optional<long double> v = LeNumeroDaCelula(t, &motivoLeitura, &casas);
+    if (!v)
+        return falha(motivoLeitura);
+    if (casas > 4)
         return falha(QStringLiteral("o valor tem mais de quatro casas decimais"));
     const long double absoluto = *v < 0 ? -*v : *v;
     if (!cabeNoCampo(absoluto))
         return falha(QStringLiteral("o valor é grande demais"));
-    return absoluto;
+    return negativo ? -*v : *v;
 }
 
 std::optional<long double> ImportaExtratoFgts::valorCelula(const CelulaPlanilha& c, QString* motivo)
@@ -105,11 +93,10 @@ std::optional<long double> ImportaExtratoFgts::valorCelula(const CelulaPlanilha&
     switch (c.tipo) {
     case CelulaPlanilha::Tipo::Numero: {
         if (!std::isfinite(c.numero))
-            return falha(QStringLiteral("não é um número"));
-        const long double absoluto = std::fabs(static_cast<long double>(c.numero));
-        if (!cabeNoCampo(absoluto))
+            return falha(QStringLiteral("não é um número finito"));
+        if (!cabeNoCampo(std::fabs(static_cast<long double>(c.numero))))
             return falha(QStringLiteral("o valor é grande demais"));
-        return absoluto;
+        return static_cast<long double>(c.numero);
     }
     case CelulaPlanilha::Tipo::Texto: return valorTexto(c.texto, motivo);
     case CelulaPlanilha::Tipo::Vazia: return falha(QStringLiteral("a célula do valor está vazia"));
@@ -143,20 +130,23 @@ ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
         QString motivo;
         const auto valor = valorCelula(folha.celula(indice, 2), &motivo);
         if (!valor) {
-            r.erro = QStringLiteral("Linha %1 da planilha: '%2' não é um valor numérico válido: %3. "
+            r.erro = QStringLiteral("Linha %1 da planilha (célula %2): '%3' não é um valor numérico válido: %4. "
                                     "Nenhum lançamento foi importado.")
                          .arg(linha)
-                         .arg(texto(3), motivo);
+                         .arg(enderecoCelula(indice, 2), texto(3), motivo);
             return r;
         }
         const QString historico = descricao.left(80);
         const double v = static_cast<double>(*valor);
+        // A withdrawal reduces the balance whatever sign the statement wrote (banks print it with and without a
+        // minus); a credit keeps its sign, so a reversal ("ESTORNO DEPOSITO" -200,00) takes back what it reverses.
         // A line that is both (a deposit paid in and drawn on the same line, "DEP RECURSAL SAQUE") is recorded as
-        // both, with the same amount: the two entries cancel out and the balance is left as it was.
+        // both with the same amount: the two entries cancel out and the balance is left as it was.
+        const double valorCredito = debito ? std::fabs(v) : v;
         if (credito)
-            r.linhas.append({linha, QStringLiteral("1"), *data, v, historico});
+            r.linhas.append({linha, QStringLiteral("1"), *data, valorCredito, historico});
         if (debito)
-            r.linhas.append({linha, QStringLiteral("2"), *data, v, historico});
+            r.linhas.append({linha, QStringLiteral("2"), *data, std::fabs(v), historico});
     }
     r.ok = true;
     return r;
@@ -165,8 +155,10 @@ ExtratoFgts ImportaExtratoFgts::le(const FolhaPlanilha& folha)
 ConferenciaExtratoFgts ImportaExtratoFgts::confere(const QString& identificacao, const QList<LinhaExtratoFgts>& linhas)
 {
     ConferenciaExtratoFgts r;
+    // A debit's sign says nothing (older imports stored some with a minus); a credit's does.
     auto chave = [](const QString& tipo, const QString& dataIso, const QString& historico, qint64 valor) {
-        return tipo + u'|' + dataIso + u'|' + historico.trimmed() + u'|' + QString::number(valor < 0 ? -valor : valor);
+        const qint64 v = tipo == QLatin1String("2") && valor < 0 ? -valor : valor;
+        return tipo + u'|' + dataIso + u'|' + historico.trimmed() + u'|' + QString::number(v);
     };
     QHash<QString, int> existentes;
     QSqlQuery q(Database::connection());

@@ -1,8 +1,9 @@
 #pragma once
 // The bank's FGTS statement kept in a worksheet becomes credit and debit entries of an account. Rows 1 to 3 are
 // headings; from row 4 on, column 1 holds the date, column 2 the description and column 3 the amount. The
-// description's keywords (case-sensitive) decide what a line is, and so the sign of its amount: an entry always
-// stores the amount without sign, a credit adds it and a debit subtracts it, whatever sign the statement wrote.
+// description's keywords (case-sensitive) decide what a line is: a debit (a withdrawal) stores its amount without
+// sign and always subtracts it, whatever sign the statement wrote; a credit keeps the statement's sign, so a
+// reversed deposit written with a minus takes back what it reverses.
 
 #include "office/LeitorPlanilha.h"
 
@@ -17,7 +18,7 @@ struct LinhaExtratoFgts {
     int linhaPlanilha = 0;
     QString tipo;        // "1" credit, "2" debit
     QDate data;
-    double valor = 0;    // the amount, never negative
+    double valor = 0;    // debit: the amount without sign; credit: as the statement signs it
     QString historico;   // at most 80 characters
 };
 
@@ -44,8 +45,9 @@ bool ehDebito(const QString& descricao);
 // no grouping, a text as it is.
 QString textoCelula(const CelulaPlanilha& c);
 
-// The amount of a statement cell without its sign (the kind of the line gives the sign): a number cell as the
-// number it holds; a text cell read by valorTexto. nullopt, with the reason in `motivo`, when it is no amount.
+// The amount of a statement cell with its sign: a number cell as the number it holds; a text cell read by
+// valorTexto (LeNumeroDaCelula, plus the accounting forms "(50,00)" and "50,00-" of a negative amount). nullopt,
+// with the reason in `motivo`, when it is no amount.
 std::optional<long double> valorCelula(const CelulaPlanilha& c, QString* motivo = nullptr);
 std::optional<long double> valorTexto(const QString& texto, QString* motivo = nullptr);
 

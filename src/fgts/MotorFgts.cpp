@@ -125,14 +125,15 @@ private:
 void Execucao::lancamento(const LancamentoFgts& e)
 {
     LinhaFgts& l = novaLinha(e.data, e.historico, LinhaFgts::Tipo::Lancamento);
-    // The kind gives the sign: a credit always adds and a debit always subtracts its amount, also when the amount
-    // was stored with a minus (as older imports left some debits).
-    const double valor = std::fabs(e.valor);
+    // A debit always subtracts its amount, also when it was stored with a minus (as older imports left some); a
+    // credit adds its amount with its sign, so a reversed deposit (a credit line of -200,00) takes it back.
+    const double valor = e.tipo == QLatin1String("2") ? std::fabs(e.valor) : e.valor;
     if (e.tipo == QLatin1String("1")) {
         l.VlrCredito = l.VlrCreditoCEF = valor;
-        R = Arredonda(R + valor);
+        // As a withdrawal, a reversal never takes a balance below zero.
+        R = std::max(0.0, Arredonda(R + valor));
         CR += valor;
-        C = Arredonda(C + valor);
+        C = std::max(0.0, Arredonda(C + valor));
         CC += valor;
     } else if (e.tipo == QLatin1String("2")) {
         l.VlrDebito = l.VlrDebitoCEF = valor;

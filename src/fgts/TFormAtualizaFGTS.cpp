@@ -18,6 +18,7 @@
 #include "ui/TOKRightDlg.h"
 #include "ui/TableOps.h"
 
+#include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -242,7 +243,10 @@ void TFormAtualizaFGTS::montaTabela(QVBoxLayout* v)
                                          {QStringLiteral("Nome"), QStringLiteral("Nome")}},
                               this);
     DBGridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    DBGridTabela->setFixedHeight(180);
+    // Room for nine tables at a time, and the names whole: the name column takes the grid's width.
+    DBGridTabela->horizontalHeader()->setStretchLastSection(true);
+    DBGridTabela->setFixedHeight(DBGridTabela->horizontalHeader()->sizeHint().height() +
+                                 9 * DBGridTabela->verticalHeader()->defaultSectionSize() + 2 * DBGridTabela->frameWidth());
     DBGridTabela->setVisible(false);
     DBGridTabela->installEventFilter(this);
     v->addWidget(DBGridTabela);
@@ -299,6 +303,7 @@ void TFormAtualizaFGTS::ligaSinais()
     connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
     connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
         m_tabela->refresh();
+        DBGridTabela->resizeColumnToContents(1);
         DBGridTabela->setVisible(true);
         DBGridTabela->setFocus(Qt::OtherFocusReason);
     });
@@ -425,7 +430,9 @@ QString TFormAtualizaFGTS::nomeTipoCalculo(int codigo) const
 
 void TFormAtualizaFGTS::emite()
 {
-    SaidaRelatorio::emite(m_relatorio, OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome), this);
+    OpcoesPdf pdf = OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome);
+    pdf.nomeProposto = m_nomePdf;
+    SaidaRelatorio::emite(m_relatorio, pdf, this);
 }
 
 void TFormAtualizaFGTS::roda()
@@ -525,6 +532,7 @@ void TFormAtualizaFGTS::roda()
             return;
         }
         m_relatorio = RelatoriosFgts::doResumo(m_resumo, tit);
+        m_nomePdf = OpcoesPdf::nomeDoCalculo(QStringLiteral("FGTS resumo"), *T);
     } else {
         ContaFgts conta;
         const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
@@ -547,6 +555,7 @@ void TFormAtualizaFGTS::roda()
             return;
         }
         m_relatorio = RelatoriosFgts::daConta(conta, m_resultado, nomeTipoCalculo(conta.TipoCalculo), tit);
+        m_nomePdf = OpcoesPdf::nomeDoCalculo(id, *T);
     }
     ampulheta.reset();
     emite();

@@ -111,6 +111,7 @@ private:
     QListWidget* ProcessosCheckListBox = nullptr;
 
     Relatorio m_relatorio;
+    QString m_nomePdf;   // the PDF name proposed for m_relatorio: its case and target date
     ResultadoFgts m_resultado;
     QList<LinhaResumoFgts> m_resumo;
 };

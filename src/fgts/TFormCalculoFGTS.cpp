@@ -280,8 +280,9 @@ double TFormCalculoFGTS::totalLancado() const
     if (id.isEmpty())
         return 0;
     QSqlQuery q(Database::connection());
-    // The kind gives the sign: an amount stored with a minus (as older imports left some debits) counts as its size.
-    q.prepare(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Tipo\" = '1' THEN ABS(\"Valor\") END), 0), "
+    // A debit subtracts its size (older imports stored some with a minus); a credit adds its signed amount, as the
+    // revision does.
+    q.prepare(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN \"Tipo\" = '1' THEN \"Valor\" END), 0), "
                              "COALESCE(SUM(CASE WHEN \"Tipo\" = '2' THEN ABS(\"Valor\") END), 0) "
                              "FROM \"PARCELAFGTS\" WHERE \"Identificacao\" = ?"));
     q.addBindValue(id);

@@ -1,6 +1,7 @@
 #include "CronogramaFinanciamento.h"
 
 #include "core/Datas.h"
+#include "core/Formato.h"
 #include "core/Money.h"
 #include "core/Texto.h"
 
@@ -57,26 +58,51 @@ QString MensagemSemDataFinanciamento()
     return QStringLiteral("Informe a Data Financiamento do contrato !!");
 }
 
+namespace {
+
+const QString kDivisaoPorZero = QStringLiteral("Divisão por zero: informe um número de períodos maior que zero.");
+
+constexpr long double kDezMil = 10000.0L;
+
+// (1 + i)^j for j = 0..n, by one product per month: every balance and the total factor (1 + i)^n come from the
+// same products, so the balances fall steadily to the last one.
+QVector<long double> potencias(long double i, int n)
+{
+    QVector<long double> q(n + 1);
+    q[0] = 1;
+    for (int j = 1; j <= n; ++j)
+        q[j] = q[j - 1] * (1 + i);
+    return q;
+}
+
+// The Price instalment of `base` over n periods at the monthly fraction i, unrounded: base * i * C / (C - 1).
+long double prestacaoExata(long double base, int n, long double i, long double C)
+{
+    return i == 0 ? base / n : base * i * C / (C - 1);
+}
+
+} // namespace
+
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
 {
     // The same rate as the interest column: an instalment at a rate cut to 0,01 % leaves the loan unpaid (or
     // overpaid) when the rate has more decimals.
-    const long double r = static_cast<long double>(taxaPercent) / 100.0L;
-    long double F = 1, T = 1;
-    for (int k = 0; k < n; ++k) {
-        F = F * (1 + r);
-        T = T + F;
-    }
-    T = T - F;
-    if (T == 0)
+    if (n <= 0)
         return std::nullopt;
-    const long double pv = R4(valor);
-    return R4(static_cast<long double>(R4(pv * F)) / T);
+    const long double i = static_cast<long double>(taxaPercent) / 100.0L;
+    return R4(prestacaoExata(R4(valor), n, i, potencias(i, n)[n]));
+}
+
+QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n)
+{
+    return QStringLiteral("Este contrato não pode ser representado em centavos: a amortização fica abaixo de "
+                          "R$ 0,01 em %1 das %2 parcelas. Confira o valor financiado, a taxa de juros e o número "
+                          "de períodos !!")
+        .arg(linhasAbaixo)
+        .arg(n);
 }
 
 namespace {
-
-const QString kDivisaoPorZero = QStringLiteral("Divisão por zero: informe um número de períodos maior que zero.");
 
 // The rows common to every system: row 0, the dates, the row count and which rows are grace rows.
 struct Esqueleto {
@@ -84,11 +110,11 @@ struct Esqueleto {
     int ultimaCarencia = 0;   // grace rows are 1..ultimaCarencia
 };
 
-Esqueleto esqueleto(const ParametrosFin& p, bool comCarencia)
+Esqueleto esqueleto(const ParametrosFin& p)
 {
     Esqueleto e;
     const int g = p.MesesCarencia;
-    if (!comCarencia || g <= 0 || p.carencia == TipoCarencia::SemCarencia) {
+    if (g <= 0 || p.carencia == TipoCarencia::SemCarencia) {
         e.totalLinhas = p.NumeroPeriodos + 1;
         e.ultimaCarencia = 0;
     } else {
@@ -107,28 +133,113 @@ LinhaFin linhaZero(const ParametrosFin& p)
     return l;
 }
 
-// The loop of Price and SAC: `linha` fills row k from the balance before it and returns false to stop the run.
-template <class Linha>
-ResultadoFin percorre(const ParametrosFin& p, bool comCarencia, Linha linha)
+// Price and SAC. Grace rows step from the balance before them (the Part's rule: interest paid, or added to the
+// balance). The n payment rows never carry a rounded balance forward: each balance is the closed form of the
+// system over the balance the payments start from (Price: B * (C - (1+i)^j) / (C - 1); SAC: B * (n - j) / n),
+// rounded once to the ten-thousandth it is stored with. The amortization is the difference of two stored
+// balances, so the columns add up, no balance is ever negative and the last one is exactly zero.
+ResultadoFin percorre(const ParametrosFin& p, bool price)
 {
     ResultadoFin r;
-    const Esqueleto e = esqueleto(p, comCarencia);
+    const Esqueleto e = esqueleto(p);
+    const int n = p.NumeroPeriodos;
     if (e.totalLinhas <= 0)
         return r;
+    r.linhas.reserve(e.totalLinhas);
     r.linhas.append(linhaZero(p));
-    double S = R4(p.ValorFinanciado);
+    const double VF = p.ValorFinanciado;
+    const long double i = static_cast<long double>(p.TaxaJuros1) / 100.0L;
+    double S = R4(VF);
     QDate data = p.DataInicial;
-    for (int k = 1; k < e.totalLinhas; ++k) {
+    auto proximaData = [&] {
+        data = AddCalendarMonths(data, 1);
+        return data;
+    };
+    for (int k = 1; k <= e.ultimaCarencia && k < e.totalLinhas; ++k) {
         LinhaFin l;
         l.mes = k;
-        data = AddCalendarMonths(data, 1);
-        l.data = data;
+        l.data = proximaData();
         const double J = S * p.TaxaJuros1 / 100.0;
-        if (!linha(l, S, J, k <= e.ultimaCarencia, r.erro))
-            return r;
-        S = R4(S);
+        l.Amortizacao = 0;
+        if (p.carencia == TipoCarencia::ComPgtoJuros) {
+            // SAC charges the grace interest on the amount financed as typed, Price on its stored balance.
+            l.Juros = price ? J : VF * p.TaxaJuros1 / 100.0;
+            l.Prestacao = l.Juros;
+            S = R4(VF);
+        } else {
+            l.Juros = J;
+            l.Prestacao = 0;
+            S = R4(S + J);
+        }
         l.SaldoDevedor = S;
         r.linhas.append(l);
+    }
+    const int pagamentos = e.totalLinhas - 1 - e.ultimaCarencia;
+    if (pagamentos <= 0)
+        return r;
+    if (n <= 0) {
+        r.erro = kDivisaoPorZero;
+        return r;
+    }
+    const long double base = S;
+    const QVector<long double> q = price ? potencias(i, n) : QVector<long double>();
+    const long double C = price ? q[n] : 1;
+    auto saldo = [&](int j) -> long double {
+        if (j >= n)
+            return 0;
+        if (!price || i == 0)
+            return base * (n - j) / n;
+        return base * (C - q[j]) / (C - 1);
+    };
+    // Amounts in whole ten-thousandths: the stored figures, added and subtracted exactly.
+    auto dezMilesimos = [](long double v, long long& out) {
+        const long double x = v * kDezMil;
+        if (!(fabsl(x) < 9e17L))
+            return false;
+        out = llrintl(x);
+        return true;
+    };
+    long long prestacao = 0;
+    long long anterior = 0;
+    if ((price && !dezMilesimos(prestacaoExata(base, n, i, C), prestacao)) || !dezMilesimos(base, anterior)) {
+        r.erro = MensagemResultadoInvalido();
+        r.linhas.clear();
+        return r;
+    }
+    int abaixoDeUmCentavo = 0;
+    for (int j = 1; j <= n; ++j) {
+        LinhaFin l;
+        l.mes = e.ultimaCarencia + j;
+        l.data = proximaData();
+        long long atual = 0;
+        if (!dezMilesimos(saldo(j), atual)) {
+            r.erro = MensagemResultadoInvalido();
+            r.linhas.clear();
+            return r;
+        }
+        const long long amortizacao = anterior - atual;
+        if (llabs(amortizacao) < 100)
+            ++abaixoDeUmCentavo;
+        l.Amortizacao = static_cast<double>(amortizacao / kDezMil);
+        if (price) {
+            // The instalment is the same in every row; the interest is what it pays beyond the amortization,
+            // within two ten-thousandths of the balance times the rate.
+            const bool semJuros = i == 0;
+            l.Prestacao = static_cast<double>((semJuros ? amortizacao : prestacao) / kDezMil);
+            l.Juros = semJuros ? 0.0 : static_cast<double>((prestacao - amortizacao) / kDezMil);
+        } else {
+            l.Juros = static_cast<double>(anterior / kDezMil) * p.TaxaJuros1 / 100.0;
+            l.Prestacao = l.Juros + l.Amortizacao;
+        }
+        l.SaldoDevedor = static_cast<double>(atual / kDezMil);
+        r.linhas.append(l);
+        anterior = atual;
+    }
+    // A schedule whose amortization shows as 0,00 month after month cannot be signed: the cents printed would
+    // not repay the loan.
+    if (2 * abaixoDeUmCentavo > n) {
+        r.erro = MensagemNaoCabeEmCentavos(abaixoDeUmCentavo, n);
+        r.linhas.clear();
     }
     return r;
 }
@@ -143,86 +254,10 @@ ResultadoFin CalculaPrice(const ParametrosFin& p)
         r.erro = kDivisaoPorZero;
         return r;
     }
-    std::optional<double> pmt;
-    const double VF = p.ValorFinanciado;
-    int mesUltimoPagamento = -1;
-    ResultadoFin r = percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
-        if (carencia) {
-            l.Juros = J;
-            l.Amortizacao = 0;
-            if (p.carencia == TipoCarencia::ComPgtoJuros) {
-                l.Prestacao = J;
-                S = VF;
-            } else {
-                l.Prestacao = 0;
-                S = S + J;
-            }
-            return true;
-        }
-        if (!pmt) {
-            // With capitalised interest the instalment is that of the balance grown during the grace months.
-            const bool capitaliza = p.carencia == TipoCarencia::ComCapitalizacao && p.MesesCarencia > 1;
-            pmt = PrestacaoPrice(capitaliza ? S : VF, p.NumeroPeriodos, p.TaxaJuros1);
-            if (!pmt) {
-                erro = kDivisaoPorZero;
-                return false;
-            }
-        }
-        l.Prestacao = *pmt;
-        l.Juros = J;
-        l.Amortizacao = *pmt - J;
-        S = S - l.Amortizacao;
-        mesUltimoPagamento = l.mes;
-        return true;
-    });
-    // The instalment and the balances are kept to four decimals, which leaves a residue of cents after the last
-    // instalment; the last instalment takes it, so the loan closes at zero as a court expert's schedule does.
-    if (r.erro.isEmpty() && r.linhas.size() >= 2 && r.linhas.last().mes == mesUltimoPagamento) {
-        LinhaFin& ultima = r.linhas.last();
-        const double saldoAnterior = r.linhas[r.linhas.size() - 2].SaldoDevedor;
-        ultima.Amortizacao = saldoAnterior;
-        ultima.Prestacao = saldoAnterior + ultima.Juros;
-        ultima.SaldoDevedor = 0;
-    }
-    return r;
+    return percorre(p, true);
 }
 
-ResultadoFin CalculaSAC(const ParametrosFin& p)
-{
-    std::optional<double> a2;
-    const double VF = p.ValorFinanciado;
-    const int n = p.NumeroPeriodos;
-    return percorre(p, true, [&](LinhaFin& l, double& S, double J, bool carencia, QString& erro) {
-        if (carencia) {
-            if (p.carencia == TipoCarencia::ComPgtoJuros) {
-                l.Juros = VF * p.TaxaJuros1 / 100.0;
-                l.Prestacao = l.Juros;
-                S = VF;
-            } else {
-                l.Juros = J;
-                l.Prestacao = 0;
-                S = S + J;
-            }
-            l.Amortizacao = 0;
-            return true;
-        }
-        if (n == 0) {
-            erro = kDivisaoPorZero;
-            return false;
-        }
-        if (p.carencia == TipoCarencia::ComCapitalizacao && p.MesesCarencia > 0) {
-            if (!a2)
-                a2 = R4(static_cast<long double>(S) / n);
-            l.Amortizacao = *a2;
-        } else {
-            l.Amortizacao = VF / n;
-        }
-        l.Juros = J;
-        l.Prestacao = J + l.Amortizacao;
-        S = S - l.Amortizacao;
-        return true;
-    });
-}
+ResultadoFin CalculaSAC(const ParametrosFin& p) { return percorre(p, false); }
 
 ResultadoFin CalculaGAUSS(const ParametrosFin& p)
 {
@@ -235,12 +270,14 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
     const long double i = (static_cast<long double>(R4(p.TaxaJuros1)) + R4(p.Inflacao)) / 100.0L;
     const long double indice = (1 + i * n) / (n * (1 + i * (n - 1) / 2));
     r.IndicePrestacao = static_cast<double>(indice);
-    const double VF = p.ValorFinanciado;
-    const double P = static_cast<double>(VF * indice);
-    double S = R4(VF);
-    const double J1 = (P * n - S) / (n * (n + 1) / 2.0);
+    // The instalment, the interest and the balance run in full precision and are rounded only where they are
+    // stored, so the digits' sum closes the balance at zero however long the term and however large the amount.
+    const long double P = p.ValorFinanciado * indice;
+    const long double S0 = R4(p.ValorFinanciado);
+    const long double J1 = (P * n - S0) / (n * (n + 1) / 2.0L);
     if (n < 0)
         return r;
+    long double saldo = S0;
     r.linhas.append(linhaZero(p));
     QDate data = p.DataInicial;
     for (int k = 1; k <= n; ++k) {
@@ -248,11 +285,12 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
         l.mes = k;
         data = AddCalendarMonths(data, 1);
         l.data = data;
-        l.Prestacao = P;
-        l.Juros = (n - k + 1) * J1;
-        l.Amortizacao = P - l.Juros;
-        S = R4(S - l.Amortizacao);
-        l.SaldoDevedor = S;
+        const long double juros = (n - k + 1) * J1;
+        l.Prestacao = static_cast<double>(P);
+        l.Juros = static_cast<double>(juros);
+        l.Amortizacao = static_cast<double>(P - juros);
+        saldo -= P - juros;
+        l.SaldoDevedor = R4(saldo) + 0.0;
         r.linhas.append(l);
     }
     return r;
@@ -271,12 +309,28 @@ QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<d
             return MensagemResultadoInvalido();
         if (l.data.isValid() && !DataSuportada(l.data))
             return MensagemDataForaDaFaixa(l.data, QStringLiteral("vencimento de uma parcela"));
+        // A debt that turns into a credit half-way is no schedule an expert signs (a negative rate can do it).
+        if (l.SaldoDevedor < 0)
+            return MensagemSaldoNegativo(l.mes, l.SaldoDevedor);
     }
     return {};
 }
 } // namespace
 
 QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
+
+QString MensagemSaldoNegativo(int mes, double saldo)
+{
+    return QStringLiteral("O saldo devedor ficaria negativo no mês %1 (R$ %2): o cronograma não fecha com estes "
+                          "valores. Confira a taxa de juros e o número de períodos !!")
+        .arg(mes)
+        .arg(FormatFloat(kMascaraReais, saldo));
+}
+
+QString MensagemValorFinanciadoFin()
+{
+    return QStringLiteral("Informe o Vlr. Financiado do contrato (maior que zero) !!");
+}
 
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
 {
@@ -287,6 +341,10 @@ ResultadoFin CalculaFinanciamento(const ParametrosFin& p)
     }
     if (p.DataInicial.isValid() && !DataSuportada(p.DataInicial)) {
         r.erro = MensagemDataForaDaFaixa(p.DataInicial, QStringLiteral("data inicial"));
+        return r;
+    }
+    if (p.sistema != SistemaFin::Nenhum && !(p.ValorFinanciado > 0)) {
+        r.erro = MensagemValorFinanciadoFin();
         return r;
     }
     switch (p.sistema) {
@@ -344,6 +402,26 @@ int DiasDoPeriodo(const QString& periodo)
     return 30;
 }
 
+QString MensagemValorDoBemLeasing()
+{
+    return QStringLiteral("Informe o Valor do Bem (maior que zero) antes de gerar as parcelas !!");
+}
+
+QString MensagemFinanciadoLeasing(long double financiado)
+{
+    return QStringLiteral("O Valor Financiado (Valor do Bem menos Valor VRG a Vista) deve ser maior que zero; com "
+                          "estes valores ficaria R$ %1. Confira o Valor VRG a Vista !!")
+        .arg(FormatFloat(kMascaraReais, static_cast<double>(financiado)));
+}
+
+QString MensagemParcelaLeasing(double jurosParcela, double parcela, long double contraPrestacao)
+{
+    return QStringLiteral("Com \"Juros da Parcela\" de %1 % a parcela seria de R$ %2 e a contraprestação mensal "
+                          "de R$ %3: informe uma taxa que dê parcela e contraprestação positivas !!")
+        .arg(FormatFloat(QStringLiteral("##0.00##"), jurosParcela), FormatFloat(kMascaraReais, parcela),
+             FormatFloat(kMascaraReais, static_cast<double>(contraPrestacao)));
+}
+
 bool QuantidadeParcelasValida(int qtd) { return qtd >= MinParcelasLeasing && qtd <= MaxParcelasLeasing; }
 
 QString MensagemQuantidadeParcelas()
@@ -383,6 +461,23 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     if (!(c.JurosApropriar > -100.0)) {
         r.erro = QStringLiteral("\"Juros a Apropriar\" deve ser maior que -100 !!");
+        return r;
+    }
+    // A contract whose financed balance is not positive has nothing to pay off: its "instalments" would be refunds.
+    if (!(c.ValordoBem > 0)) {
+        r.erro = MensagemValorDoBemLeasing();
+        return r;
+    }
+    if (const long double financiado = static_cast<long double>(c.ValordoBem) - c.ValorVRGVista; !(financiado > 0)) {
+        r.erro = MensagemFinanciadoLeasing(financiado);
+        return r;
+    }
+    if (const long double saldo = static_cast<long double>(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista;
+        !(saldo > 0)) {
+        r.erro = QStringLiteral("O saldo a financiar (Valor do Bem mais Tarifa Financiada menos Valor VRG a Vista) "
+                                "deve ser maior que zero; com estes valores ficaria R$ %1. Confira a Tarifa "
+                                "Financiada !!")
+                     .arg(FormatFloat(kMascaraReais, static_cast<double>(saldo)));
         return r;
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
@@ -434,6 +529,12 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         r.linhas.clear();
         r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
         return r;
+    }
+    // An instalment of 0,00 or less (a rate near -100 %), or a counter-instalment below zero, is no lease.
+    if (!(P >= 0.005) || !(static_cast<long double>(P) - r.VRGMensal > -0.00005L)) {
+        ResultadoLeasing recusado;
+        recusado.erro = MensagemParcelaLeasing(c.JurosParcela, P, static_cast<long double>(P) - r.VRGMensal);
+        return recusado;
     }
     for (int i = 1; i <= N; ++i) {
         const LinhaLeasing& anterior = r.linhas.last();

@@ -62,10 +62,20 @@ QString MensagemSemDataFinanciamento();
 // of the rows); nullopt when the sum of the factors is zero (n <= 0).
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
 
+// A Price or SAC schedule whose amortization stays below R$ 0,01 in most of its instalments cannot be printed in
+// cents: refused with this message, naming how many of the n instalments.
+QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n);
+
+// Price and SAC take every balance of the payment months from the system's closed form, rounded once where it is
+// stored: the instalments of a Price schedule are all equal, no balance is negative and the last one is zero.
 ResultadoFin CalculaPrice(const ParametrosFin& p);
 ResultadoFin CalculaSAC(const ParametrosFin& p);
 ResultadoFin CalculaGAUSS(const ParametrosFin& p);
-// By the chosen system; a contract without its date is refused.
+// The refusals of the run's result check: a balance below zero in row `mes`, and a financed value of zero or less.
+QString MensagemSaldoNegativo(int mes, double saldo);
+QString MensagemValorFinanciadoFin();
+// By the chosen system; a contract without its date or without a positive financed value is refused, and so is
+// a result with a value that is not finite, a date outside the supported ones or a negative balance.
 ResultadoFin CalculaFinanciamento(const ParametrosFin& p);
 
 // ---- leasing -----------------------------------------------------------------------------------------------
@@ -121,8 +131,15 @@ constexpr int MaxParcelasLeasing = 100;
 bool QuantidadeParcelasValida(int qtd);
 QString MensagemQuantidadeParcelas();   // "Informe a Quantidade de Parcelas (de 1 a 100) !!"
 
+// The refusals of a contract that cannot be leased: no asset value (or one its box refused), a financed value of
+// zero or less, and rates that make the instalment 0,00 or less or the counter-instalment negative.
+QString MensagemValorDoBemLeasing();
+QString MensagemFinanciadoLeasing(long double financiado);
+QString MensagemParcelaLeasing(double jurosParcela, double parcela, long double contraPrestacao);
+
 // CalculaValores followed by GeraParcelas. Refused with `erro` and no rows (so nothing may be written): no
-// contract date, a quantity outside 1..100, a rate of -100 % or less, a result too large to store.
+// contract date, a quantity outside 1..100, a rate of -100 % or less, the refusals above, a result too large to
+// store.
 ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c);
 
 } // namespace quintara

@@ -13,6 +13,15 @@ QString aDireita(const QString& s, int n) { return Replica(n - int(s.size()), QL
 const QString kResumo = QStringLiteral("##,###,###,##0.00");
 const QString kRs = QStringLiteral("R$ ");
 
+// One schedule line: the month in 3 characters, then the four amounts in 18 each. The column titles are built
+// by the same rule, so each title ends over its figures.
+QString linhaDoCronograma(const QString& mes, const QString& saldo, const QString& prestacao,
+                          const QString& amortizacao, const QString& juros)
+{
+    return aDireita(mes, 3) + QLatin1Char(' ') + aDireita(saldo, 18) + QLatin1Char(' ') + aDireita(prestacao, 18) +
+           QLatin1Char(' ') + aDireita(amortizacao, 18) + aDireita(juros, 18);
+}
+
 std::optional<double> numeroDaCaixa(const QString& texto, QString* erro)
 {
     QString motivo;
@@ -24,15 +33,19 @@ std::optional<double> numeroDaCaixa(const QString& texto, QString* erro)
 
 } // namespace
 
+QString TitulosColunasFinanciamento()
+{
+    return linhaDoCronograma(QStringLiteral("Mes"), QStringLiteral("Saldo Devedor"), QStringLiteral("Prestação"),
+                             QStringLiteral("Amortização"), QStringLiteral("Juros"));
+}
+
 TextoDemonstrativoFin TextoDemonstrativoFinanciamento(const DadosDemonstrativoFin& d)
 {
     TextoDemonstrativoFin t;
     for (const LinhaFin& l : d.linhas) {
-        t.linhas << aDireita(QString::number(l.mes), 3) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kMascaraReais, l.SaldoDevedor), 18) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kMascaraReais, l.Prestacao), 18) + QLatin1Char(' ') +
-                        aDireita(FormatFloat(kMascaraReais, l.Amortizacao), 18) +
-                        aDireita(FormatFloat(kMascaraReais, l.Juros), 18);
+        t.linhas << linhaDoCronograma(QString::number(l.mes), FormatFloat(kMascaraReais, l.SaldoDevedor),
+                                      FormatFloat(kMascaraReais, l.Prestacao), FormatFloat(kMascaraReais, l.Amortizacao),
+                                      FormatFloat(kMascaraReais, l.Juros));
         t.TotalJuros += l.Juros;
         t.TotalAmortizacao += l.Amortizacao;
         t.TotalPrestacao += l.Prestacao;
@@ -76,8 +89,9 @@ TextoDemonstrativoFin TextoDemonstrativoFinanciamento(const DadosDemonstrativoFi
     const auto n = numeroDaCaixa(d.textoPeriodos, &t.erro);
     if (!n)
         return t;
-    s << QStringLiteral("Parcelas/Periodos ..............: ") + kRs + aDireita(FormatFloat(kResumo, *n), 17) +
-             QLatin1Char(' ');
+    // A count, not an amount: no currency symbol and no decimals, right-aligned with the amounts above it.
+    s << QStringLiteral("Parcelas/Periodos ..............: ") +
+             aDireita(FormatFloat(QStringLiteral("###,###,##0"), *n), 20) + QLatin1Char(' ');
     s << QStringLiteral("Total Juros ....................: ") + kRs + aDireita(FormatFloat(kResumo, t.TotalJuros), 17) +
              QLatin1Char(' ');
     s << QStringLiteral("Total Amortização ..............: ") + kRs +
@@ -127,11 +141,9 @@ Relatorio RelatorioDemonstrativoFinanciamento(const DadosDemonstrativoFin& d, co
             verdana, Qt::AlignHCenter | Qt::AlignTop);
     c.linha(53);
     c.linha(54.5);
-    // The column titles stand outside the bands and never print.
-    Elemento& titulos = c.texto(QStringLiteral("QRLabelColunas"), {0, 55, 0, 0},
-                                QStringLiteral(" Mes     Saldo Devedor          Prestação        Amortização            Juros"),
-                                caso);
-    titulos.visivel = false;
+    // The column titles head the schedule on every page, in the font of its lines.
+    c.altura = 60;
+    c.texto(QStringLiteral("QRLabelColunas"), {0, 55.5, 0, 0}, TitulosColunasFinanciamento(), caso);
 
     CorpoTexto& corpo = r.adicionaTexto(QStringLiteral("QRRichText1"), Fontes::courierNew(Fontes::pixelsParaPontos(11)));
     corpo.linhas = texto;

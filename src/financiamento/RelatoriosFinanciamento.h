@@ -49,6 +49,9 @@ struct TextoDemonstrativoFin {
     double TotalPrestacao = 0;
 };
 
+// The titles over the schedule columns ("Mes", "Saldo Devedor", ...), each ending over its figures.
+QString TitulosColunasFinanciamento();
+
 // ProcessaImpressao (one line per schedule row, with the totals) and ImprimeResumo (the summary block).
 TextoDemonstrativoFin TextoDemonstrativoFinanciamento(const DadosDemonstrativoFin& d);
 

@@ -98,7 +98,7 @@ TFormProcessoLEASING::TFormProcessoLEASING(QWidget* parent) : RegistroBase(confi
     m_grade->setObjectName(QStringLiteral("GridParcelas"));
     v->addWidget(m_grade, 1);
     adicionaPagina(pagina, QStringLiteral("Parcelas"), m_parcela);
-    ligaPadroesParcela(m_parcela, [this] { m_editor->EditDataInicial->setFocus(Qt::OtherFocusReason); });
+    ligaPadroesParcela(m_parcela);
 
     abreTabelas({caso(), m_parcela, moeda()});
 }

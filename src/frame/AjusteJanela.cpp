@@ -64,9 +64,12 @@ public:
                 espaco = QSize(std::max(200, vista.width() - std::max(0, m_sub->x())),
                                std::max(200, vista.height() - std::max(0, m_sub->y())));
         }
-        // A window with a designed size never opens larger than it.
-        if (projetado.isValid())
+        // A window with a designed size never opens larger than it; a panel opened in it later (a pick list) grows
+        // the frame within the area, rather than pushing the controls under it out of view.
+        if (projetado.isValid() && !m_aberta)
             espaco = espaco.boundedTo(projetado + m_borda);
+        if (m_sub->isVisible() && m_janela->isVisible())
+            m_aberta = true;
         QSize alvo = desejado;
         if (desejado.width() > espaco.width() || desejado.height() > espaco.height()) {
             if (!m_rolagem)
@@ -145,6 +148,7 @@ private:
     QSize m_ultimoDesejado;
     bool m_fixo = false;
     bool m_pendente = false;
+    bool m_aberta = false;   // shown once at its designed size
 };
 
 } // namespace

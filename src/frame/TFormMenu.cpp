@@ -1,4 +1,5 @@
 #include "TFormMenu.h"
+#include "Manual.h"
 #include "MenuRegistry.h"
 
 #include "core/DadosUsuario.h"
@@ -280,15 +281,7 @@ bool TFormMenu::recusaComJanelasAbertas()
 void TFormMenu::abreManual()
 {
     // Looked up beside the program, whatever the current directory is.
-    const QString path = m_folder + QStringLiteral("/Quintara Manual.pdf");
-    if (!QFileInfo::exists(path)) {
-        Dialogs::instance().message(QStringLiteral("Arquivo Não encontrado"), MsgIcon::Error, QStringLiteral("Anexos"));
-        return;
-    }
-    if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(path)))
-        Dialogs::instance().message(
-            QStringLiteral("Não existe Nenhum programa associado para abrir o arquivo, instale o adobe acrobar reader."),
-            MsgIcon::Error, QStringLiteral("Anexos"));
+    AbreManual(m_folder);
 }
 
 void TFormMenu::atualizaIndices()

@@ -1,4 +1,5 @@
 #include "TFormReindex.h"
+#include "Manual.h"
 #include "MenuRegistry.h"
 
 #include "db/Database.h"
@@ -214,12 +215,7 @@ void TFormReindex::BitBtnProcessarClick()
 void TFormReindex::BitBtnAjudaClick()
 {
     // Help lives in the program's manual, beside the executable.
-    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Quintara Manual.pdf");
-    if (!QFileInfo::exists(manual)) {
-        Dialogs::instance().message(QStringLiteral("Arquivo Não encontrado"), MsgIcon::Error, QStringLiteral("Anexos"));
-        return;
-    }
-    Dialogs::instance().openUrl(QUrl::fromLocalFile(manual));
+    AbreManual(QCoreApplication::applicationDirPath());
 }
 
 void TFormReindex::executa(QWidget* parent)

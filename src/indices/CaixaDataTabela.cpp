@@ -1,5 +1,6 @@
 #include "CaixaDataTabela.h"
 
+#include "core/Datas.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "ui/Dialogs.h"
@@ -32,13 +33,32 @@ bool CaixaDataTabela::dataInvalida() const
     return !digitados().isEmpty() && !QDate::fromString(text(), QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
+QDate CaixaDataTabela::dataDigitada() const
+{
+    return QDate::fromString(text(), QStringLiteral("dd/MM/yyyy"));
+}
+
 bool CaixaDataTabela::podeGravar()
 {
-    if (!hasFocus() || !dataInvalida())
+    // Only text being typed counts: while the focus is on its way in (the question asked on leaving another box),
+    // the box still shows "mm/yyyy", which is the record's own date and no typing of the user's.
+    if (m_editando && dataInvalida()) {
+        const QString bad = text();
+        refresh(true);
+        Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+        return false;
+    }
+    // The record takes only a date within the period the calculations support; one typed outside it, or a row
+    // that holds one, is not saved.
+    QDate fora;
+    if (m_editando && dataDigitada().isValid() && !DataSuportada(dataDigitada()))
+        fora = dataDigitada();
+    else if (m_ds && m_ds->asDate(m_field).isValid() && !DataSuportada(m_ds->asDate(m_field)))
+        fora = m_ds->asDate(m_field);
+    if (!fora.isValid())
         return true;
-    const QString bad = text();
-    refresh(true);
-    Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
+    Dialogs::instance().message(MensagemDataForaDaFaixa(fora), MsgIcon::Error);
+    setFocus(Qt::OtherFocusReason);
     return false;
 }
 
@@ -113,7 +133,7 @@ void CaixaDataTabela::typed(const QString& text)
         m_ds->setValue(m_field, QVariant());
     } else {
         const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        if (d.isValid())
+        if (DataSuportada(d))
             m_ds->setValue(m_field, d);
         else if (m_ds->state() == Dataset::Browse)
             m_ds->edit();
@@ -123,6 +143,7 @@ void CaixaDataTabela::typed(const QString& text)
 
 void CaixaDataTabela::focusInEvent(QFocusEvent* e)
 {
+    m_editando = true;
     m_writing = true;
     setInputMask(mascaraEdicao());
     setText(textoEdicao());
@@ -139,13 +160,19 @@ void CaixaDataTabela::focusInEvent(QFocusEvent* e)
 void CaixaDataTabela::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (dataInvalida()) {
+    const QDate lida = dataDigitada();
+    const bool invalida = dataInvalida();
+    m_editando = false;
+    if (invalida) {
         const QString bad = text();
         refresh();
         Dialogs::instance().message(QStringLiteral("'%1' não é uma data válida").arg(bad), MsgIcon::Error);
         return;
     }
+    // The record kept the date it had (the typing wrote none); the box shows it again.
     refresh();
+    if (lida.isValid() && !DataSuportada(lida))
+        Dialogs::instance().message(MensagemDataForaDaFaixa(lida), MsgIcon::Error);
 }
 
 } // namespace quintara

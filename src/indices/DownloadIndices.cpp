@@ -1,5 +1,6 @@
 #include "DownloadIndices.h"
 
+#include "core/Datas.h"
 #include "db/Database.h"
 #include "ui/Dialogs.h"
 
@@ -300,18 +301,26 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
         r.falha = FalhaPasso{l.data, detalhe};
         return false;
     };
+    const auto foraDoPeriodo = [&passo](const QDate& d, qsizetype i) {
+        return MensagemDataForaDaFaixa(d, QStringLiteral("linha %1 do arquivo %2").arg(i + 1).arg(passo.nomeArquivo()));
+    };
     QString erroTransacao;
     const bool ok = inTransaction(
         [&]() -> bool {
             QSqlQuery ins(Database::connection());
             ins.prepare(poupanca ? QStringLiteral("INSERT INTO INDPOUP (Data, Valor) VALUES (?, ?)")
                                  : QStringLiteral("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?, ?, ?)"));
-            for (const LinhaPacote& l : linhas) {
+            for (qsizetype i = 0; i < linhas.size(); ++i) {
+                const LinhaPacote& l = linhas[i];
                 if (l.valor.isEmpty())
                     continue;
                 const auto data = converteData(l.data);
                 if (!data)
                     return falha(l, QStringLiteral("data inválida"));
+                // A date the calculations do not support is refused even when it is already stored: the file is
+                // wrong, and nothing of it is taken.
+                if (!DataSuportada(*data))
+                    return falha(l, foraDoPeriodo(*data, i));
                 const QString chave = iso(*data);
                 if (existentes.contains(chave))
                     continue;
@@ -334,6 +343,7 @@ ResultadoPasso mesclaPasso(const Passo& passo, const QList<LinhaPacote>& linhas)
             // Second pass: the yearly variation of the base table's months; months it lacks are passed over.
             QSqlQuery upd(Database::connection());
             upd.prepare(QStringLiteral("UPDATE INDICE SET VariacaoAnual = ? WHERE Tabela = ? AND DataTabela = ?"));
+            // Every date was checked by the first pass.
             for (const LinhaPacote& l : linhas) {
                 if (l.valor.isEmpty())
                     continue;

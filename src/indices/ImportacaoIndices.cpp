@@ -3,7 +3,9 @@
 #include "VariacaoIndice.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
+#include "core/Datas.h"
 #include "db/Database.h"
+#include "db/Dataset.h"
 #include "db/Schema.h"
 #include "office/LeitorPlanilha.h"
 #include "office/PlanilhaXlsx.h"
@@ -38,6 +40,37 @@ std::optional<int> anoDaCelula(const CelulaPlanilha& c)
     return d->year();
 }
 
+// A month's value: a number cell as stored, a text cell through the shared cell reader; either must fit the values'
+// field (finite, within its range), or nothing of the sheet is written.
+std::optional<double> valorDaCelula(const CelulaPlanilha& c, QString* motivo)
+{
+    std::optional<double> v;
+    if (c.tipo == CelulaPlanilha::Tipo::Numero) {
+        if (!std::isfinite(c.numero)) {
+            *motivo = QStringLiteral("\"%1\" não é um número finito").arg(c.texto);
+            return std::nullopt;
+        }
+        v = c.numero;
+    } else if (c.tipo == CelulaPlanilha::Tipo::Texto) {
+        QString porque;
+        if (const auto lido = LeNumeroDaCelula(c.texto, &porque))
+            v = static_cast<double>(*lido);
+        else {
+            *motivo = QStringLiteral("\"%1\" não é um número: %2").arg(c.texto.trimmed(), porque);
+            return std::nullopt;
+        }
+    } else {
+        *motivo = QStringLiteral("\"%1\" não é um número").arg(c.texto);
+        return std::nullopt;
+    }
+    static const FieldDef campo = *Schema::table(QStringLiteral("INDICE"))->field(QStringLiteral("Percentual"));
+    if (const QString fora = Dataset::foraDaFaixa(campo, *v); !fora.isEmpty()) {
+        *motivo = fora.endsWith(u'.') ? fora.chopped(1) : fora;
+        return std::nullopt;
+    }
+    return v;
+}
+
 class Leitura {
 public:
     explicit Leitura(const FolhaPlanilha& f) : folha(f) {}
@@ -68,12 +101,22 @@ public:
                                .arg(*ano));
             return;
         }
-        const std::optional<double> v = c.comoNumero();
-        if (!v) {
-            r.erros.append(QStringLiteral("Célula %1: \"%2\" não é um número.").arg(onde, c.texto));
+        const QDate data(*ano, mesDoAno, 1);
+        if (!DataSuportada(data)) {
+            // Told once per year, at its cell: a sheet of a thousand wrong years is a thousand lines, not twelve.
+            const QString ondeAno = enderecoCelula(linhaAno, colunaAno);
+            if (!anosRuins.contains(ondeAno)) {
+                anosRuins.insert(ondeAno);
+                r.erros.append(MensagemDataForaDaFaixa(data, QStringLiteral("célula %1").arg(ondeAno)));
+            }
             return;
         }
-        const QDate data(*ano, mesDoAno, 1);
+        QString motivo;
+        const std::optional<double> v = valorDaCelula(c, &motivo);
+        if (!v) {
+            r.erros.append(QStringLiteral("Célula %1: %2.").arg(onde, motivo));
+            return;
+        }
         if (const auto outra = vistos.constFind(data); outra != vistos.cend()) {
             r.erros.append(QStringLiteral("Célula %1: o mês %2 já foi lido na célula %3.")
                                .arg(onde, FormatDateTime(QStringLiteral("mm/yyyy"), data), *outra));
@@ -184,10 +227,13 @@ std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const 
             QSqlQuery v(Database::connection());
             v.prepare(QStringLiteral("INSERT INTO %1 (Tabela, DataTabela, Percentual) VALUES (?, ?, ?)")
                           .arg(destino.tabelaValores));
+            const TableDef* defValores = Schema::table(destino.tabelaValores);
+            const FieldDef* percentual = defValores ? defValores->field(QStringLiteral("Percentual")) : nullptr;
             for (const ValorImportado& i : valores) {
                 v.addBindValue(codigo);
                 v.addBindValue(i.data.toString(Qt::ISODate));
-                v.addBindValue(i.percentual);
+                // The field's own check once more: whatever reaches here, nothing out of its range is kept.
+                v.addBindValue(percentual ? Dataset::toStorage(*percentual, i.percentual) : QVariant(i.percentual));
                 if (!v.exec()) {
                     motivo = QStringLiteral("Célula %1: %2").arg(i.celula, v.lastError().text());
                     return false;

@@ -83,7 +83,7 @@ void JanelaIndiceBase::closeEvent(QCloseEvent* e)
 {
     // A record still being edited is not dropped without asking.
     for (Dataset* ds : tabelasAoFechar()) {
-        if (!gravaPendentes({ds})) {
+        if (!gravaPendentes({ds}, true)) {   // "Cancelar" goes back to the record
             e->ignore();
             return;
         }
@@ -135,10 +135,10 @@ void JanelaIndiceBase::numeraNovasTabelas(Dataset* catalogo)
     };
 }
 
-bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas)
+bool JanelaIndiceBase::gravaPendentes(std::initializer_list<Dataset*> tabelas, bool podeCancelar)
 {
     for (Dataset* ds : tabelas)
-        if (ds->isEditing() && !ConfirmaGravacao(*ds) && ds->isEditing())
+        if (ds->isEditing() && !ConfirmaGravacao(*ds, podeCancelar) && ds->isEditing())
             return false;
     return true;
 }
@@ -208,8 +208,22 @@ void JanelaIndiceBase::criaCaixaValor(const QString& campo)
     m_editValor = new DbLineEdit(m_indice, campo);
     m_editValor->setObjectName(QStringLiteral("DBEditValor"));
     m_editValor->setDisplayFormatter(formataValor);
-    DefineRegraNumero(m_editValor, 6, 15);   // edited "######.######"
+    DefineRegraNumero(m_editValor, 6, Dataset::DigitosReal);   // edited "######.######"
     m_editValor->installEventFilter(this);
+    m_indice->addPostCheck(this, [this] { return valorInformado(); });
+}
+
+bool JanelaIndiceBase::valorInformado()
+{
+    if (!m_indice->isNull(m_campoValor))
+        return true;
+    Dialogs::instance().message(
+        QStringLiteral("Informe um valor válido: o campo \"%1\" está vazio e o registro não foi gravado !!")
+            .arg(NomeDaCaixa(m_editValor)),
+        MsgIcon::Error);
+    // The focus stays where the user took it: moved back from the variation box, it would leave that box, which
+    // asks about the row once more.
+    return false;
 }
 
 QWidget* JanelaIndiceBase::dispoePaginaIndices(QWidget* pagina, QWidget* grade, QWidget* caixaData)
@@ -230,10 +244,23 @@ QWidget* JanelaIndiceBase::dispoePaginaIndices(QWidget* pagina, QWidget* grade, 
 
 bool JanelaIndiceBase::saiuDaCaixaValor(const QObject* alvo, const QEvent* e)
 {
-    if (!m_editValor || alvo != m_editValor || e->type() != QEvent::FocusOut || saidaPassageira(e))
+    if (!m_editValor || alvo != m_editValor)
+        return false;
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
+        // Coming back from a message box is no new entry: the value of the first one still holds.
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_indice->isOpen()) {
+            m_caixaValorAtiva = true;
+            m_linhaAoEntrar = m_indice->currentRowId();
+            m_valorAoEntrar = m_indice->value(m_campoValor);
+        }
+        return false;
+    }
+    if (e->type() != QEvent::FocusOut || saidaPassageira(e))
         return false;
     // Runs before the box puts its stored value back on display.
     gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
+    m_caixaValorAtiva = false;
     return true;
 }
 
@@ -285,7 +312,26 @@ void JanelaIndiceBase::excluiTabelaComValores(Dataset& catalogo, const QString& 
 {
     if (catalogo.recordCount() == 0 || catalogo.isNull(QStringLiteral("Codigo")))
         return;
+    if (catalogo.state() == Dataset::Insert) {
+        catalogo.cancel();   // a table not yet saved has no values to lose
+        return;
+    }
     const int codigo = catalogo.asInt(QStringLiteral("Codigo"));
+    // As the registers do before a case goes with its entries: the question names the table and counts what goes
+    // with it, so a slip of the mouse does not cost a series typed or imported over years.
+    {
+        QSqlQuery conta(Database::connection());
+        conta.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TABELA = ?").arg(tabelaValores));
+        conta.addBindValue(codigo);
+        const int n = conta.exec() && conta.next() ? conta.value(0).toInt() : 0;
+        const QString nome = catalogo.asString(QStringLiteral("Nome")).trimmed();
+        const QString pergunta =
+            QStringLiteral("Confirma a exclusão da tabela %1 \"%2\" com %3 %4 ?")
+                .arg(codigo)
+                .arg(nome, QString::number(n), n == 1 ? QStringLiteral("índice") : QStringLiteral("índices"));
+        if (!Dialogs::instance().confirm(pergunta))
+            return;
+    }
     QString erro;
     const bool ok = inTransaction(
         [&] {
@@ -358,6 +404,14 @@ void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, co
 bool JanelaIndiceBase::aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)
 {
     const QString texto = caixa->text();
+    if (texto.trimmed().isEmpty() || texto.trimmed() == QLatin1String("-")) {
+        // Nothing typed is no number to refuse: the field takes back the value it had when the box was entered
+        // (none on a new row, which then cannot be saved: valorInformado).
+        if (caixa == m_editValor && m_caixaValorAtiva && valores.currentRowId() == m_linhaAoEntrar &&
+            valores.value(campo) != m_valorAoEntrar)
+            valores.setValue(campo, m_valorAoEntrar);
+        return true;
+    }
     const std::optional<double> v = LeCaixaNumero(caixa);
     if (!v) {
         // The field keeps the value it had (the box's own exit rule shows it again).

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/RecordToolbar.h"
 
+#include <QVariant>
 #include <QWidget>
 #include <initializer_list>
 
@@ -66,7 +67,7 @@ protected:
     void numeraNovasTabelas(Dataset* catalogo);
     // Each record still being edited is posted or dropped as the user says. False when a post was asked for and
     // failed: the user stays where he is.
-    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas);
+    static bool gravaPendentes(std::initializer_list<Dataset*> tabelas, bool podeCancelar = false);
     // Leaving the page shown until now, whose table is `deixada` (nullptr: none to ask about), for `nova`. False
     // when the window goes back to the page left (a failed post) or is itself going back.
     bool deixaPagina(QTabWidget* paginas, Dataset* deixada, int nova);
@@ -85,7 +86,8 @@ protected:
     // The values page of one date box and the value box: the grid of values on the left, the boxes' panel
     // "PanelIndices" on the right (the value box settles its record itself). Returns the panel.
     QWidget* dispoePaginaIndices(QWidget* pagina, QWidget* grade, QWidget* caixaData);
-    // Leaving the value box (not for a moment): what was typed there is settled (gravaValorDigitado).
+    // Entering the value box remembers the value its field had; leaving it (not for a moment) settles what was typed
+    // there (gravaValorDigitado). True when the event was the box being left.
     bool saiuDaCaixaValor(const QObject* alvo, const QEvent* e);
     // A page's panel of boxes, which edit `tabela`: when the focus leaves it for another control of this window,
     // the record being edited there is settled (ConfirmaGravacao), as the registers do. `seResolvem`: boxes that
@@ -129,11 +131,16 @@ protected:
     static bool codigoPodeMudar(Dataset& catalogo, const QString& tabelaValores);
     // Leaving a value box while its table is being edited: the box's text, read by its number rule (LeCaixaNumero,
     // 6 decimals), goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. A text that is no
-    // number is reported by that reader, and the field and the record stay as they were.
-    static void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
+    // number is reported by that reader, and the field and the record stay as they were. A box left empty (or with
+    // a lone sign) gives the field back the value it had when the box was entered.
+    void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
     // The box's text to `campo` as gravaValorDigitado takes it, without settling the record. False (after the
     // box's message) when the text is not a number.
-    static bool aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
+    bool aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
+    // The values' check before every post (the "Salvar" button, the question on leaving a box, a page or the
+    // window): a row without its value is never saved, since a month without one reads as missing to every
+    // calculation. False after saying so (naming the value box).
+    bool valorInformado();
     // A focus lost to a message box or menu for a moment (the question that leaving the box asks, for one): the
     // box has not been left, and must not ask again.
     static bool saidaPassageira(const QEvent* e);
@@ -155,6 +162,11 @@ private:
     int m_proximoCodigo = 1;
     int m_paginaAtual = 0;
     bool m_voltandoPagina = false;
+    // The value box was entered (not for a moment) on the row `m_linhaAoEntrar`, whose field then held
+    // `m_valorAoEntrar`.
+    bool m_caixaValorAtiva = false;
+    qint64 m_linhaAoEntrar = -1;
+    QVariant m_valorAoEntrar;
 };
 
 } // namespace quintara

@@ -9,6 +9,94 @@
 namespace quintara {
 
 namespace {
+QStringList nota(const QString& creditado, const QString& comJuros, const QString& devido, const QString& devidoJuros,
+                 const QString& diferenca)
+{
+    return {creditado + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + comJuros,
+            devido + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + devidoJuros,
+            QStringLiteral("SUBTRAINDO ") + comJuros + QStringLiteral(" DE ") + devidoJuros + QStringLiteral(" "),
+            QStringLiteral("OBTEMOS : ") + diferenca};
+}
+
+} // namespace
+
+QString PlanoPoupanca::pergunta() const
+{
+    return QStringLiteral("DIGITE O DIA DE ANIVERSÁRIO DA POUPANÇA ENTRE  %1  E %2").arg(diaMinimo).arg(diaMaximo);
+}
+
+const QList<PlanoPoupanca>& PlanosPoupanca()
+{
+    static const QList<PlanoPoupanca> p = [] {
+        QList<PlanoPoupanca> l;
+        l.append({"A", "Bresser", "Bresser", "Bresser", 1, 15, 6, 1987, 8.0794, "Cz$", "Saldo em Cruzados da Conta ",
+                  nota("18,0208%", "18,6109%", "26,06%", "26,6903%", "8,0794%"), QStringLiteral("Bresser")});
+        l.append({"B", QStringLiteral("Verão"), "Verao", QStringLiteral("Verão"), 1, 15, 1, 1989, 20.4628, "NCz$",
+                  "Saldo em Cruzados Novos da Conta ", nota("22,3590%", "22,9708%", "42,72%", "43,4336%", "20,4628%"),
+                  QStringLiteral("Verão")});
+        QStringList c = nota("85,2416%", "86,1678%", "84,32%", "85,2416%", "-0,9262%");
+        c.append(QStringLiteral("SOBRE O SALDO DE MARÇO DE 1990"));
+        l.append({"C", "Collor1(MAR-90)", "Collor1", "Collor 1 (Abr - 90)", 14, 28, 3, 1990, -0.9262, "NCz$",
+                  "Saldo em Cruzados Novos da Conta ", c, QStringLiteral("Collor 1 (MAR-90)")});
+        l.append({"D", "Collor1(ABR-90)", "Collor1_2", "Collor 1 (ABR - 90)", 1, 28, 4, 1990, 45.0240, "Cr$",
+                  "Saldo em Cruzeiros da Conta ", nota("0%", "0,5000%", "44,80%", "45,5240%", "45,0240%"),
+                  QStringLiteral("Collor 1 (ABR-90)")});
+        l.append({"E", "Collor1(MAI-90)", "Collor1_3", "Collor 1 (MAI - 90)", 1, 28, 5, 1990, 2.5025, "Cr$",
+                  "Saldo em Cruzeiros da Conta ", nota("5,38%", "5,9069%", "7,87%", "8,4094%", "2,5025%"),
+                  QStringLiteral("Collor 1 (MAI-90)")});
+        l.append({"F", "Collor2", "Collor2", "Collor 2 ", 1, 28, 2, 1991, 14.9444, "Cr$", "Saldo em cruzeiros da Conta ",
+                  {QStringLiteral("7,5350% CREDITADOS PELA TR, JÁ COM "), QStringLiteral("0,5% DE JUROS, NO ANIVERSÁRIO "),
+                   QStringLiteral("DO DIA 1"), QStringLiteral("21,87% COM 0,5% DE JUROS "),
+                   QStringLiteral("EMBUTIDOS RESULTA EM : 22,4794%"), QStringLiteral("SUBTRAINDO 7,5350% DE 22,4794% "),
+                   QStringLiteral("OBTEMOS : 14,9444%")},
+                  QStringLiteral("Collor 2")});
+        return l;
+    }();
+    return p;
+}
+
+const PlanoPoupanca* PlanoPoupancaDaLetra(const QString& letra)
+{
+    for (const PlanoPoupanca& p : PlanosPoupanca())
+        if (p.letra == letra)
+            return &p;
+    return nullptr;
+}
+
+bool DataDoPlanoPoupanca(const QString& letra, const QDate& data)
+{
+    const PlanoPoupanca* p = PlanoPoupancaDaLetra(letra);
+    return p && data.isValid() && data.year() == p->ano && data.month() == p->mes && data.day() >= p->diaMinimo
+           && data.day() <= p->diaMaximo;
+}
+
+QString LinhaForaDoPlano(const std::vector<SaldoPoupanca>& saldos)
+{
+    for (const SaldoPoupanca& s : saldos)
+        if (!DataDoPlanoPoupanca(s.tipoPlano, s.dataInicial))
+            return MensagemDataForaDoPlano(s.tipoPlano, s.dataInicial);
+    return QString();
+}
+
+QString MensagemDataForaDoPlano(const QString& letra, const QDate& data)
+{
+    const PlanoPoupanca* p = PlanoPoupancaDaLetra(letra);
+    const QString dia = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
+    if (!p)
+        return QStringLiteral("A linha de saldo de %1 não pertence a nenhum plano; exclua-a e insira-a novamente na "
+                              "página do plano.")
+            .arg(dia);
+    return QStringLiteral("A data inicial %1 não é um dia de aniversário do plano %2 (dia %3 a %4 de %5/%6); exclua "
+                          "a linha e insira-a novamente com o dia de aniversário.")
+        .arg(dia, p->pagina)
+        .arg(p->diaMinimo)
+        .arg(p->diaMaximo)
+        .arg(p->mes, 2, 10, QLatin1Char('0'))
+        .arg(p->ano);
+}
+
+
+namespace {
 using ld = long double;
 
 const QDate kMudancaJuros(2003, 1, 1);

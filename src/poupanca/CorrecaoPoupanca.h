@@ -9,13 +9,42 @@
 // grid and the trace of every month that the statement prints. The statement never computes on its own.
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "civil/CivilEngine.h"
 #include "core/Datas.h"
 
 namespace quintara {
+
+// What sets one economic plan apart: the register's page and question, and the anniversary dates it accepts.
+struct PlanoPoupanca {
+    QString letra;            // `TipoPlano`
+    QString pagina;           // tab caption
+    QString componente;       // objectName of the page
+    QString titulo;           // title of the anniversary-day question
+    int diaMinimo;
+    int diaMaximo;
+    int mes;
+    int ano;
+    double porcentagem;       // default `SaldoPorcentagem`
+    QString moeda;            // currency caption
+    QString saldo;            // balance caption
+    QStringList nota;         // how the default percentage is derived
+    QString nomeCalculo;      // item of the calculation window's "Plano"
+
+    QString pergunta() const;
+};
+const QList<PlanoPoupanca>& PlanosPoupanca();
+// A plan by its letter; null for any other letter.
+const PlanoPoupanca* PlanoPoupancaDaLetra(const QString& letra);
+// An anniversary date of the plan: a day of its range in its month and year. A row dated otherwise cannot exist: the
+// register never saves one and a run refuses one with MensagemDataForaDoPlano.
+bool DataDoPlanoPoupanca(const QString& letra, const QDate& data);
+QString MensagemDataForaDoPlano(const QString& letra, const QDate& data);
+
 
 // One balance row of a savings case (`PARCPOUP`).
 struct SaldoPoupanca {
@@ -31,6 +60,10 @@ struct SaldoPoupanca {
     double baseCalc = 0;          // amount to be corrected
     double saldoPorcentagem = 0;
 };
+
+// The message naming the first row dated outside its plan (a run refuses such rows and computes nothing); empty when
+// every row has its plan's anniversary date.
+QString LinhaForaDoPlano(const std::vector<SaldoPoupanca>& saldos);
 
 // One day of the savings index (`INDPOUP`).
 struct DiaPoupanca {

@@ -556,6 +556,11 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
         return;
     }
 
+    // A row that the register could not have written (no anniversary day of its plan) is named; nothing is run.
+    if (const QString foraDoPlano = LinhaForaDoPlano(dados.saldos); !foraDoPlano.isEmpty()) {
+        Dialogs::instance().message(foraDoPlano, MsgIcon::Error);
+        return;
+    }
     ResultadoPoupanca r;
     {
         BusyGuard ampulheta(this);

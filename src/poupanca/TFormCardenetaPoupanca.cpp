@@ -27,55 +27,11 @@ namespace quintara {
 
 namespace {
 
-QStringList nota(const QString& creditado, const QString& comJuros, const QString& devido, const QString& devidoJuros,
-                 const QString& diferenca)
-{
-    return {creditado + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + comJuros,
-            devido + QStringLiteral(" COM 0,5% DE JUROS "), QStringLiteral("EMBUTIDOS RESULTA EM : ") + devidoJuros,
-            QStringLiteral("SUBTRAINDO ") + comJuros + QStringLiteral(" DE ") + devidoJuros + QStringLiteral(" "),
-            QStringLiteral("OBTEMOS : ") + diferenca};
-}
-
 QString emReais(const QVariant& v)
 {
     return v.isNull() ? QString() : FormatFloat(QStringLiteral("#,###,###,##0.00"), v.toDouble());
 }
 } // namespace
-
-QString PlanoPoupanca::pergunta() const
-{
-    return QStringLiteral("DIGITE O DIA DE ANIVERSÁRIO DA POUPANÇA ENTRE  %1  E %2").arg(diaMinimo).arg(diaMaximo);
-}
-
-const QList<PlanoPoupanca>& PlanosPoupanca()
-{
-    static const QList<PlanoPoupanca> p = [] {
-        QList<PlanoPoupanca> l;
-        l.append({"A", "Bresser", "Bresser", "Bresser", 1, 15, 6, 1987, 8.0794, "Cz$", "Saldo em Cruzados da Conta ",
-                  nota("18,0208%", "18,6109%", "26,06%", "26,6903%", "8,0794%"), QStringLiteral("Bresser")});
-        l.append({"B", QStringLiteral("Verão"), "Verao", QStringLiteral("Verão"), 1, 15, 1, 1989, 20.4628, "NCz$",
-                  "Saldo em Cruzados Novos da Conta ", nota("22,3590%", "22,9708%", "42,72%", "43,4336%", "20,4628%"),
-                  QStringLiteral("Verão")});
-        QStringList c = nota("85,2416%", "86,1678%", "84,32%", "85,2416%", "-0,9262%");
-        c.append(QStringLiteral("SOBRE O SALDO DE MARÇO DE 1990"));
-        l.append({"C", "Collor1(MAR-90)", "Collor1", "Collor 1 (Abr - 90)", 14, 28, 3, 1990, -0.9262, "NCz$",
-                  "Saldo em Cruzados Novos da Conta ", c, QStringLiteral("Collor 1 (MAR-90)")});
-        l.append({"D", "Collor1(ABR-90)", "Collor1_2", "Collor 1 (ABR - 90)", 1, 28, 4, 1990, 45.0240, "Cr$",
-                  "Saldo em Cruzeiros da Conta ", nota("0%", "0,5000%", "44,80%", "45,5240%", "45,0240%"),
-                  QStringLiteral("Collor 1 (ABR-90)")});
-        l.append({"E", "Collor1(MAI-90)", "Collor1_3", "Collor 1 (MAI - 90)", 1, 28, 5, 1990, 2.5025, "Cr$",
-                  "Saldo em Cruzeiros da Conta ", nota("5,38%", "5,9069%", "7,87%", "8,4094%", "2,5025%"),
-                  QStringLiteral("Collor 1 (MAI-90)")});
-        l.append({"F", "Collor2", "Collor2", "Collor 2 ", 1, 28, 2, 1991, 14.9444, "Cr$", "Saldo em cruzeiros da Conta ",
-                  {QStringLiteral("7,5350% CREDITADOS PELA TR, JÁ COM "), QStringLiteral("0,5% DE JUROS, NO ANIVERSÁRIO "),
-                   QStringLiteral("DO DIA 1"), QStringLiteral("21,87% COM 0,5% DE JUROS "),
-                   QStringLiteral("EMBUTIDOS RESULTA EM : 22,4794%"), QStringLiteral("SUBTRAINDO 7,5350% DE 22,4794% "),
-                   QStringLiteral("OBTEMOS : 14,9444%")},
-                  QStringLiteral("Collor 2")});
-        return l;
-    }();
-    return p;
-}
 
 ConfigRegistro TFormCardenetaPoupanca::configuracao()
 {
@@ -106,6 +62,16 @@ TFormCardenetaPoupanca::TFormCardenetaPoupanca(QWidget* parent) : RegistroBase(c
         if (!letra.isEmpty())
             m_parcela->setValue(QStringLiteral("TipoPlano"), letra);
         m_parcela->setValue(QStringLiteral("Tipo"), QStringLiteral("1"));
+        // Only a row with the plan's anniversary day exists: a row typed without a valid day (its placeholder date)
+        // is never written, whichever way the save came.
+        const QString plano = m_parcela->asString(QStringLiteral("TipoPlano")).trimmed();
+        const QDate data = m_parcela->asDate(QStringLiteral("DataInicial"));
+        if (!DataDoPlanoPoupanca(plano, data)) {
+            Dialogs::instance().message(MensagemDataForaDoPlano(plano, data)
+                                            + QStringLiteral(" Nenhuma linha foi gravada."),
+                                        MsgIcon::Error);
+            return false;
+        }
         return true;
     };
     connect(m_parcela, &Dataset::stateChanged, this, [this] {
@@ -156,8 +122,14 @@ void TFormCardenetaPoupanca::montaPagina(int i)
     p.grade->setMaximumHeight(90);
     v->addWidget(p.grade);
 
+    // The boxes of the row, opened only on a row with a valid anniversary date (atualizaDataJuros).
+    p.caixas = new QWidget(p.pagina);
+    p.caixas->setObjectName(QStringLiteral("Caixas") + sufixo);
+    auto* vc = new QVBoxLayout(p.caixas);
+    vc->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(p.caixas);
     auto* g = new QGridLayout;
-    v->addLayout(g);
+    vc->addLayout(g);
     g->addWidget(new QLabel(QStringLiteral("Data Inicial"), p.pagina), 0, 0);
     // The date box enables itself with its table: it is held disabled by a frame around it (a wrong date is
     // mended by deleting the row and inserting it again).
@@ -227,7 +199,7 @@ void TFormCardenetaPoupanca::montaPagina(int i)
     p.correcao->setObjectName(QStringLiteral("CheckBoxCorrecao") + sufixo);
     h->addWidget(p.correcao);
     h->addStretch();
-    v->addWidget(condicoes);
+    vc->addWidget(condicoes);
     v->addStretch();
     connect(p.juros, &QCheckBox::clicked, this, &TFormCardenetaPoupanca::atualizaDataJuros);
 
@@ -281,10 +253,19 @@ void TFormCardenetaPoupanca::calculaBase(int i)
 
 void TFormCardenetaPoupanca::atualizaDataJuros()
 {
-    const bool juros = m_parcela->isOpen() && !m_parcela->isEmpty()
+    // A plan page's boxes open only on a row with its plan's anniversary date: before a valid day is given (or
+    // after the question failed) there is nothing to type into, so no key can start a row without a date.
+    const bool temLinha = m_parcela->isOpen() && !m_parcela->isEmpty()
+        && DataDoPlanoPoupanca(m_parcela->asString(QStringLiteral("TipoPlano")).trimmed().isEmpty()
+                                   ? letraDaPagina(paginas()->currentIndex())
+                                   : m_parcela->asString(QStringLiteral("TipoPlano")).trimmed(),
+                               m_parcela->asDate(QStringLiteral("DataInicial")));
+    const bool juros = temLinha
         && m_parcela->asString(QStringLiteral("Juros")).trimmed().compare(QStringLiteral("S"), Qt::CaseInsensitive) == 0;
-    for (const PaginaPlano& p : std::as_const(m_planos))
+    for (const PaginaPlano& p : std::as_const(m_planos)) {
+        p.caixas->setEnabled(temLinha);
         p.quadroDataJuros->setEnabled(juros);
+    }
 }
 
 void TFormCardenetaPoupanca::aplicaFiltro()

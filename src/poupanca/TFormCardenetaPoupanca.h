@@ -1,5 +1,6 @@
 #pragma once
 #include "civil/RegistroBase.h"
+#include "poupanca/CorrecaoPoupanca.h"
 
 #include <QList>
 
@@ -12,29 +13,11 @@ class DbDateEdit;
 class DbGrid;
 class DbLineEdit;
 
-// What sets one economic plan apart in the savings register.
-struct PlanoPoupanca {
-    QString letra;            // `TipoPlano`
-    QString pagina;           // tab caption
-    QString componente;       // objectName of the page
-    QString titulo;           // title of the anniversary-day question
-    int diaMinimo;
-    int diaMaximo;
-    int mes;
-    int ano;
-    double porcentagem;       // default `SaldoPorcentagem`
-    QString moeda;            // currency caption
-    QString saldo;            // balance caption
-    QStringList nota;         // how the default percentage is derived
-    QString nomeCalculo;      // item of the calculation window's "Plano"
-
-    QString pergunta() const;
-};
-const QList<PlanoPoupanca>& PlanosPoupanca();
 
 // The controls of one plan page.
 struct PaginaPlano {
     QWidget* pagina = nullptr;
+    QWidget* caixas = nullptr;     // every box of the row, closed until the row has a valid anniversary date
     DbGrid* grade = nullptr;
     DbDateEdit* dataInicial = nullptr;
     QLabel* moeda = nullptr;

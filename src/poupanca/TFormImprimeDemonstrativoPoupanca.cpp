@@ -85,7 +85,9 @@ void TFormImprimeDemonstrativoPoupanca::FormCreate(TFormAtualizaPoup* calculo)
                  QStringLiteral("  Cálculo atualizado até ") + e.dataFinal.toString(QStringLiteral("dd/MM/yyyy")));
     rel.preenche(QStringLiteral("QRRichText2"), m_linhas.join(QLatin1Char('\n')));
 
-    m_arquivo = SaidaRelatorio::emite(rel, OpcoesPdf::elaboradoPor(app.dadosUsuario.nome), this);
+    OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(campo("Identificacao"), e.dataFinal);
+    m_arquivo = SaidaRelatorio::emite(rel, pdf, this);
 }
 
 } // namespace quintara

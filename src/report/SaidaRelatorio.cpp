@@ -37,11 +37,23 @@ OpcoesPdf OpcoesPdf::elaboradoPor(const QString& nomeUsuario)
     OpcoesPdf o;
     const QString assunto = QStringLiteral("Cálculo Elaborado por ") + nomeUsuario;
     o.tituloDialogo = QStringLiteral("Exportar para PDF");
-    o.nomeProposto = assunto;
     o.metadados.autor = nomeUsuario;
     o.metadados.assunto = assunto;
     o.abreAposGravar = true;
     return o;
+}
+
+QString OpcoesPdf::nomeDoCalculo(const QString& identificacao, const QDate& dataFinal)
+{
+    // "12/2024" reads as "12-2024" in a file name rather than "122024".
+    QString id = identificacao.simplified();
+    for (QChar& c : id)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            c = QLatin1Char('-');
+    QString nome = QStringLiteral("Cálculo ") + id;
+    if (dataFinal.isValid())
+        nome += QStringLiteral(" até ") + dataFinal.toString(QStringLiteral("dd-MM-yyyy"));
+    return SaidaRelatorio::nomeArquivoSeguro(nome);
 }
 
 OpcoesPdf OpcoesPdf::selecioneNome(const QString& tituloDialogo)
@@ -127,6 +139,7 @@ QString SaidaRelatorio::exportaPdf(const Relatorio& relatorio, const OpcoesPdf& 
                         MsgIcon::Error);
         return QString();
     }
+    Dialogs::avisaArquivoGravado(caminho, op.tituloDialogo);
     if (op.abreAposGravar)
         dialogs.openUrl(QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath()));
     return caminho;

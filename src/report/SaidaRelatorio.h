@@ -1,6 +1,7 @@
 #pragma once
 #include "Relatorio.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -31,14 +32,17 @@ struct OpcoesPdf {
     bool abreAposGravar = true;
 
     // Export of the template reports (civil summary and statement, savings statement, FGTS revision reports):
-    // proposes "Cálculo Elaborado por " + the user's name as the file name, writes the name as the author and that
-    // text as the subject, and opens the file once written.
+    // writes the user's name as the author and "Cálculo Elaborado por " + the name as the subject, and opens the
+    // file once written. The caller proposes the file name (nomeDoCalculo).
     static OpcoesPdf elaboradoPor(const QString& nomeUsuario);
     // Export of the band statements (benefit, condominium, financing, quick calculation): a save dialog with the
     // given caption and the filter "Arquivos AcrobatReader (*.pdf)", no proposed name, no author or subject, and the
     // file is not opened. Callers may still set any of these.
     static OpcoesPdf selecioneNome(
         const QString& tituloDialogo = QStringLiteral("Selecione um nome para o arquivo a ser salvo"));
+    // The name proposed for the PDF of a run: "Cálculo <case> até dd-mm-aaaa", made fit to be a file name (a
+    // case identifier may hold "/", and a date's slashes cannot stand in a name).
+    static QString nomeDoCalculo(const QString& identificacao, const QDate& dataFinal);
 };
 
 // The outputs of a report: the modal preview, a PDF file, a printer. All of them paint through
@@ -55,7 +59,7 @@ public:
     // Save dialog through the dialogs service, then the file. ".pdf" is added when the chosen name lacks it; when
     // that makes the name of an existing file (which the dialog did not ask about) the user is asked before it is
     // replaced. An existing file is only replaced once the new one is complete. Write failures are shown. Returns the
-    // file written, or "" when nothing was written.
+    // file written (and says where it went, as every export does), or "" when nothing was written.
     static QString exportaPdf(const Relatorio& relatorio, const OpcoesPdf& opcoes);
 
     // Writes the report as a PDF file at this path, replacing any file there, with no dialog. False and a message in

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLocale>
 #include <QRadioButton>
 #include <QTimer>
@@ -190,10 +191,12 @@ void DbLineEdit::typed(const QString& text)
 
 void DbLineEdit::focusInEvent(QFocusEvent* e)
 {
-    QLineEdit::focusInEvent(e);
     m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    // The editing text replaces the display text before the box takes any key (a refresh left for later would
+    // overwrite what is typed at once), and before the line edit selects it for a Tab.
     if (m_display || m_decimals >= 0)
-        QTimer::singleShot(0, this, [this] { refresh(); });
+        refresh();
+    QLineEdit::focusInEvent(e);
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent* e)
@@ -295,14 +298,11 @@ void DbDateEdit::typed(const QString& text)
 void DbDateEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected, so typing a date
-    // replaces it; a click puts the cursor where it landed.
+    // Entered from the keyboard or by the program (after "Novo"), the whole date is selected at once, so a date
+    // typed straight away replaces it; a click puts the cursor where it landed.
     if (e->reason() != Qt::MouseFocusReason && e->reason() != Qt::ActiveWindowFocusReason &&
         e->reason() != Qt::PopupFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus())
-                selectAll();
-        });
+        selectAll();
 }
 
 void DbDateEdit::focusOutEvent(QFocusEvent* e)
@@ -545,16 +545,27 @@ DatasetModel::DatasetModel(Dataset* ds, const QList<GridColumn>& columns, QObjec
         endResetModel();
     });
     connect(ds, &Dataset::fieldChanged, this, [this] {
-        if (m_ds && m_ds->recNo() >= 0)
-            Q_EMIT dataChanged(index(m_ds->recNo(), 0), index(m_ds->recNo(), columnCount() - 1));
+        const int linha = linhaAtual();
+        if (linha >= 0)
+            Q_EMIT dataChanged(index(linha, 0), index(linha, columnCount() - 1));
     });
+}
+
+bool DatasetModel::inserindo() const { return m_ds && m_ds->isOpen() && m_ds->state() == Dataset::Insert; }
+
+int DatasetModel::linhaAtual() const
+{
+    if (!m_ds || !m_ds->isOpen())
+        return -1;
+    return inserindo() ? m_ds->recordCount() : m_ds->recNo();
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_ds || !m_ds->isOpen())
         return 0;
-    return m_ds->recordCount();
+    // A row being inserted is shown after the saved ones, which all stay in view as they are.
+    return m_ds->recordCount() + (inserindo() ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cols.size()); }
@@ -565,7 +576,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return {};
     const GridColumn& c = m_cols[index.column()];
     if (role == Qt::DisplayRole) {
-        QVariant v = m_ds->valueAt(index.row(), c.field);
+        QVariant v = inserindo() && index.row() == m_ds->recordCount() ? m_ds->value(c.field)
+                                                                        : m_ds->valueAt(index.row(), c.field);
         if (c.format)
             return c.format(v);
         const FieldDef* f = m_ds->def().field(c.field);
@@ -607,13 +619,30 @@ DbGrid::DbGrid(Dataset* ds, const QList<GridColumn>& columns, QWidget* parent)
         if (columns[i].width > 0)
             setColumnWidth(i, columns[i].width);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
-        if (m_syncing || !m_ds || !cur.isValid())
+        if (m_syncing || !m_ds || !cur.isValid() || cur.row() >= m_ds->recordCount())
             return;
         m_ds->moveTo(cur.row());
     });
     connect(ds, &Dataset::recordChanged, this, &DbGrid::syncSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::syncSelection);
+    AlargaParaOsTitulos(this);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] { AlargaParaOsTitulos(this); });
     syncSelection();
+}
+
+void AlargaParaOsTitulos(QTableView* v)
+{
+    QHeaderView* h = v->horizontalHeader();
+    if (!v->model())
+        return;
+    const QFontMetrics fm(h->font());
+    // The style's margins on both sides of a section's text, and room for the line between sections.
+    const int margens = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 6;
+    for (int c = 0; c < v->model()->columnCount(); ++c) {
+        const int precisa = fm.horizontalAdvance(v->model()->headerData(c, Qt::Horizontal).toString()) + margens;
+        if (h->sectionSize(c) < precisa)
+            v->setColumnWidth(c, precisa);
+    }
 }
 
 void DbGrid::syncSelection()
@@ -621,7 +650,7 @@ void DbGrid::syncSelection()
     if (!m_ds || m_syncing)
         return;
     m_syncing = true;
-    int r = m_ds->recNo();
+    int r = m_model->linhaAtual();
     if (r >= 0 && r < m_model->rowCount()) {
         selectionModel()->setCurrentIndex(m_model->index(r, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

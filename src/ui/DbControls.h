@@ -177,8 +177,11 @@ public:
     const QList<GridColumn>& columns() const { return m_cols; }
     // Renames a column (captions that follow the record, such as a value column named by the table's kind).
     void setColumnTitle(int column, const QString& title);
+    // The row of the current record: the stored row, or while inserting the new row shown after all of them.
+    int linhaAtual() const;
 
 private:
+    bool inserindo() const;
     QPointer<Dataset> m_ds;
     QList<GridColumn> m_cols;
 };
@@ -198,6 +201,10 @@ private:
     QPointer<Dataset> m_ds;
     bool m_syncing = false;
 };
+
+// Widens every column of the view whose title does not fit it, so that no column title is cut ("ata inicia" for
+// "Data inicial"); a column wider than its title keeps its width.
+void AlargaParaOsTitulos(QTableView* v);
 
 // The default texts of a value: dates dd/mm/yyyy, numbers in pt-BR.
 QString defaultDisplay(const QVariant& v, int decimals = -1);

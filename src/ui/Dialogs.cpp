@@ -107,6 +107,21 @@ bool WidgetDialogs::confirmOkCancel(const QString& text, const QString& caption)
     return box.exec() == QMessageBox::Ok;
 }
 
+std::optional<bool> WidgetDialogs::confirmYesNoCancel(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QStringLiteral("Confirmação") : caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWidget());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return true;
+    case QMessageBox::No: return false;
+    default: return std::nullopt;
+    }
+}
+
 void WidgetDialogs::notice(const QString& text)
 {
     TOKRightDlg dlg(parentWidget());
@@ -166,6 +181,14 @@ void ScriptedDialogs::message(const QString& text, MsgIcon icon, const QString& 
 bool ScriptedDialogs::confirm(const QString& text, const QString& caption)
 {
     log.append({Kind::Confirm, text, caption});
+    return answers.isEmpty() ? true : answers.dequeue();
+}
+
+std::optional<bool> ScriptedDialogs::confirmYesNoCancel(const QString& text, const QString& caption)
+{
+    log.append({Kind::Confirm, text, caption});
+    if (!answersWithCancel.isEmpty())
+        return answersWithCancel.dequeue();
     return answers.isEmpty() ? true : answers.dequeue();
 }
 
@@ -240,5 +263,12 @@ ScriptedDialogsGuard::ScriptedDialogsGuard() : m_d(new ScriptedDialogs)
 }
 
 ScriptedDialogsGuard::~ScriptedDialogsGuard() { Dialogs::install(nullptr); }
+
+void Dialogs::avisaArquivoGravado(const QString& caminho, const QString& titulo)
+{
+    instance().message(QStringLiteral("Sucesso!!\nArquivo gravado em:\n") +
+                           QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()),
+                       MsgIcon::Information, titulo);
+}
 
 } // namespace quintara

@@ -28,6 +28,9 @@ public:
     virtual bool confirm(const QString& text, const QString& caption = {}) = 0;
     // OK/Cancel question; true on OK.
     virtual bool confirmOkCancel(const QString& text, const QString& caption = {}) = 0;
+    // Yes/No/Cancel question: true on Yes, false on No, nullopt on Cancel (the user goes back to what he was
+    // doing).
+    virtual std::optional<bool> confirmYesNoCancel(const QString& text, const QString& caption = {}) = 0;
     // The modal notice dialog titled "Importante !!" (MostraAviso).
     virtual void notice(const QString& text) = 0;
     // File dialogs: an empty result means the user cancelled. A save dialog asks before overwriting.
@@ -45,6 +48,10 @@ public:
     // Opens a file or web address with the system's program; false when nothing could open it.
     virtual bool openUrl(const QUrl& url) = 0;
 
+    // The closing word of every export: where the file went, with its full path (the user did not necessarily
+    // look at the folder the dialog opened in).
+    static void avisaArquivoGravado(const QString& caminho, const QString& titulo);
+
     // Where a file dialog starts: a name proposed without a folder of its own (or in the program's folder) is
     // placed in the folder the user last chose, or else in the documents folder.
     static QString pastaInicial(const QString& proposto);
@@ -58,6 +65,7 @@ public:
     void message(const QString& text, MsgIcon icon, const QString& caption) override;
     bool confirm(const QString& text, const QString& caption) override;
     bool confirmOkCancel(const QString& text, const QString& caption) override;
+    std::optional<bool> confirmYesNoCancel(const QString& text, const QString& caption) override;
     void notice(const QString& text) override;
     QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
@@ -81,6 +89,8 @@ public:
 
     QList<Entry> log;
     QQueue<bool> answers;       // for confirm and confirmOkCancel
+    // For confirmYesNoCancel (logged as a Confirm): nullopt is Cancel; an empty queue takes `answers`.
+    QQueue<std::optional<bool>> answersWithCancel;
     QQueue<QString> fileNames;  // for the file dialogs; empty queue = cancelled
     QQueue<std::optional<QString>> inputs;
     QList<QUrl> openedUrls;
@@ -89,6 +99,7 @@ public:
     void message(const QString& text, MsgIcon icon, const QString& caption) override;
     bool confirm(const QString& text, const QString& caption) override;
     bool confirmOkCancel(const QString& text, const QString& caption) override;
+    std::optional<bool> confirmYesNoCancel(const QString& text, const QString& caption) override;
     void notice(const QString& text) override;
     QString saveFileName(const QString& caption, const QString& suggested, const QString& filter) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;

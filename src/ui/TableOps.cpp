@@ -22,17 +22,22 @@ bool AbreTabela(Dataset& table)
     return false;
 }
 
-bool ConfirmaGravacao(Dataset& table)
+bool ConfirmaGravacao(Dataset& table, bool podeCancelar)
 {
-    if (table.state() == Dataset::Edit) {
-        if (Dialogs::instance().confirm(QStringLiteral("Deseja Alterar Registro ?")))
-            return table.post();
-        table.cancel();
-    } else if (table.state() == Dataset::Insert) {
-        if (Dialogs::instance().confirm(QStringLiteral("Deseja Gravar Novo Registro ?")))
-            return table.post();
-        table.cancel();
-    }
+    if (!table.isEditing())
+        return true;
+    const QString pergunta = table.state() == Dataset::Edit ? QStringLiteral("Deseja Alterar Registro ?")
+                                                            : QStringLiteral("Deseja Gravar Novo Registro ?");
+    std::optional<bool> grava;
+    if (podeCancelar)
+        grava = Dialogs::instance().confirmYesNoCancel(pergunta);
+    else
+        grava = Dialogs::instance().confirm(pergunta);
+    if (!grava)
+        return false;   // back to the record, still being edited
+    if (*grava)
+        return table.post();
+    table.cancel();
     return true;
 }
 

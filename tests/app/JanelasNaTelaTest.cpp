@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TelaTestSupport.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -33,30 +34,12 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <optional>
 
 using namespace quintara;
+using namespace telateste;
 
 namespace {
-
-// What a 1366x768 laptop leaves to a maximised window: the screen less a task bar and the window's title.
-const QSize Laptop(1366, 768 - 40 - 30);
-
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
-
-void processa()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // What the screen shows (under a real display server), or the window drawn by itself.
 QPixmap foto(QWidget& janela)
@@ -318,15 +301,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Painel{"FGTSTabela", calculo<TFormAtualizaFGTS>(), "BitBtnTabela", "DBGridTabela", ""}),
     [](const ::testing::TestParamInfo<Painel>& i) { return std::string(i.param.nome); });
 
-// Closing the program while an entry is being typed asks about it, as closing the register does.
+// Closing the program while an entry is being typed asks about it, as closing the register does; "Cancelar" goes
+// back to the entry (nothing saved or dropped, the program stays open) and closing again asks again.
 TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
 {
-    for (bool grava : {true, false}) {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
+    for (const std::optional<bool> resposta : {std::optional<bool>(true), std::optional<bool>(false),
+                                               std::optional<bool>()}) {
+        const bool grava = resposta.value_or(true);
+        novoPrograma();
         ScriptedDialogsGuard dialogs;
-        AppState::instance().reset();
-        registerModules();
         {
             QSqlQuery q(Database::connection());
             ASSERT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')"));
@@ -348,11 +331,22 @@ TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
         QTest::keyClicks(valor, "250");
         registro->findChild<QLineEdit*>("EditHistorico")->setFocus();
         processa();
-        dialogs->answers.enqueue(grava);
+        QSqlQuery q(Database::connection());
+        if (!resposta) {
+            dialogs->answersWithCancel.enqueue(std::nullopt);
+            EXPECT_FALSE(menu.close());
+            processa();
+            ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 1);
+            EXPECT_EQ(valor->text(), "250,00");
+            EXPECT_TRUE(registro->findChild<QToolButton*>("BotaoSalvar")->isEnabled());   // still being typed
+            ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Z-1'") && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 0);
+            dialogs->clear();
+        }
+        dialogs->answersWithCancel.enqueue(grava);
         EXPECT_TRUE(menu.close());
         processa();
         EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Gravar Novo Registro ?"});
-        QSqlQuery q(Database::connection());
         ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Z-1' AND Valor = 2500000") && q.next());
         EXPECT_EQ(q.value(0).toInt(), grava ? 1 : 0);
         EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());

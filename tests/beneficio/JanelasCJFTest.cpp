@@ -159,7 +159,7 @@ TEST(TFormProcessoCJF, PrimeiraParcelaDigitada)
     EXPECT_EQ(q.value(3).toString(), "S");
     EXPECT_EQ(q.value(4).toString(), "2010-03-15");
     EXPECT_EQ(q.value(5).toString(), "S");
-    EXPECT_EQ(q.value(6).toString(), " ");
+    EXPECT_EQ(q.value(6).toString(), "");   // no history typed: none stored, not a blank
     EXPECT_TRUE(q.value(7).isNull() || q.value(7).toString().isEmpty());
 }
 
@@ -784,7 +784,7 @@ TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
     w->BitBtnExportarPdf->click();
     w->BitBtnImprimir->click();
     EXPECT_EQ(c.dialogs->messages(),
-              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")));
+              QStringList(2, QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")));
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
 
     // The boxes as they were at the run: the statement states the run.

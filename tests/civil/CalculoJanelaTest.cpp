@@ -41,6 +41,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QSqlQuery>
@@ -473,8 +477,27 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_EQ(rows[5].toArray()[0].toString(), QString::fromUtf8("Deduções"));
     EXPECT_EQ(rows[5].toArray()[5].toString(), "Pagamento parcial");
 
+    // An input changed after the run: "Calcular" is pressable again; typed back to the run's value, it is not.
+    auto* ultima = filho<QLineEdit>(w, "MaskEditUltima");
+    const QString dataDoCalculo = ultima->text();
+    ultima->setFocus(Qt::TabFocusReason);
+    ultima->selectAll();
+    QTest::keyClicks(ultima, "01012025");
+    EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+    ultima->selectAll();
+    QTest::keyClicks(ultima, QString(dataDoCalculo).remove('/'));
+    EXPECT_EQ(ultima->text(), dataDoCalculo);
+    EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+
     // "&Novo Calculo" empties the display and the other values and frees the grid.
-    filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
+    auto* novo = filho<QPushButton>(w, "BitBtnNovoCalculo");
+    novo->setFocus(Qt::TabFocusReason);
+    novo->click();
+    // The focus is on the first input, not on a button ("Sair", where Enter would close the window).
+    ASSERT_NE(w->focusWidget(), nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton*>(w->focusWidget()), nullptr) << w->focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(filho<QFrame>(w, "PanelEsquerdo")->isAncestorOf(w->focusWidget()))
+        << w->focusWidget()->objectName().toStdString();
     EXPECT_EQ(w->FormParccalc(), nullptr);
     EXPECT_EQ(texto(w, "LabelTotalGeral"), "");
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), "Outros.............:");
@@ -759,6 +782,21 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     EXPECT_TRUE(txt.contains("Depois da data final"));
     EXPECT_TRUE(txt.contains("Pagamento parcial"));
     EXPECT_TRUE(txt.contains("Rodape de teste"));
+    // The page names the run it lists: the case and the target date.
+    EXPECT_TRUE(txt.contains(QStringLiteral("Processo: ") + texto(w, "DBTextProcesso"))) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Cálculo atualizado até ") +
+                             filho<QLineEdit>(w, "MaskEditUltima")->text()))
+        << txt.toStdString();
+    // No column title of the grid is cut.
+    {
+        QHeaderView* h = p->grade()->horizontalHeader();
+        const QFontMetrics fm(h->font());
+        for (int c = 0; c < h->count(); ++c) {
+            const QString t = p->grade()->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(t) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin))
+                << t.toStdString();
+        }
+    }
 
     // The workbook: a name without its extension that exists is asked about; No keeps the old file.
     const QString pasta = testsupport::newFolder("xlsx");

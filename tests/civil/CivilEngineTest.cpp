@@ -1015,3 +1015,40 @@ TEST(Resultado, NotFiniteStopsTheRun)
 }
 
 } // namespace
+
+// ---- Closing: the fine and the fee round the decimal value of the product ------------------------------------------
+
+namespace {
+
+struct CasoFechamento {
+    double principal;
+    double percentual;   // fine and fee
+    double esperado;     // both, to the cent
+};
+
+class FechamentoEmpates : public ::testing::TestWithParam<CasoFechamento> {};
+
+TEST_P(FechamentoEmpates, FineAndFeeToTheCent)
+{
+    const CasoFechamento& c = GetParam();
+    DadosCalculoCivil dados = dadosMarcoJunho();
+    dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = c.principal, .correcao = false}));
+    EntradaCalculoCivil e = entrada("10/06/2010");
+    e.parametros.PercMulta = c.percentual;
+    e.parametros.PercHonorarios = c.percentual;
+    const ResultadoCalculoCivil r = executa(e, dados);
+    ASSERT_TRUE(r.concluido());
+    EXPECT_EQ(r.resultados.SubTotal1, c.principal);
+    EXPECT_EQ(r.resultados.ValorMulta, c.esperado);
+    EXPECT_EQ(r.resultados.ValorHonorarios, c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FechamentoEmpates,
+                         ::testing::Values(CasoFechamento{4509207.05, 10, 450920.71},
+                                           CasoFechamento{26394856.15, 10, 2639485.62},
+                                           CasoFechamento{2328647.65, 10, 232864.77},
+                                           CasoFechamento{4509207.04, 10, 450920.70},
+                                           CasoFechamento{2328647.66, 10, 232864.77},
+                                           CasoFechamento{1000.10, 2.5, 25.00}));
+
+} // namespace

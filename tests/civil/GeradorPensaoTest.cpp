@@ -448,3 +448,60 @@ TEST_F(GeradorPensaoTest, TableThatCannotBeOpenedClosesTheWindow)
 }
 
 } // namespace
+
+TEST_F(GeradorPensaoTest, MonthsTheWageTableLacksAreNamedAndNothingIsWritten)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> removidos;   // rows taken out of the shipped table
+        const char* primeiro;
+        const char* ultimo;
+        bool anterior;
+        const char* meses;                    // as the message names them
+    };
+    const std::vector<Caso> casos = {
+        {"two months inside the table", {"01/06/1995", "01/07/1995"}, "10/05/1995", "10/09/1995", false,
+         "06/1995, 07/1995"},
+        // A series past the table's end would repeat its last wage: every month after it is named.
+        {"past the table's end", {"01/10/2025", "01/11/2025", "01/12/2025"}, "10/09/2025", "10/12/2025", false,
+         "10/2025, 11/2025, 12/2025"},
+        // The first month too, when it lies past the table's end.
+        {"first month past the end", {"01/09/2025", "01/10/2025", "01/11/2025", "01/12/2025"}, "10/10/2025",
+         "10/12/2025", true, "09/2025, 10/2025, 11/2025"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        testsupport::freshDatabase();
+        gerteste::criaProcesso({kCaso, {}, {}, {}, {}, {}, {}});
+        gerteste::insereParcela(kCaso, {QStringLiteral("2"), d("05/05/2005"), 123.45});
+        for (const char* r : c.removidos)
+            gerteste::removeSalarioMinimo(d(r));
+        dialogos->clear();
+        atualizacoes = 0;
+        auto f = roda(QString::fromLatin1(c.primeiro), QString::fromLatin1(c.ultimo), c.anterior);
+        EXPECT_EQ(dialogos->messages(),
+                  QStringList{QStringLiteral("Faltam os valores de \"Salário Mínimo\" dos meses ")
+                              + QString::fromLatin1(c.meses)
+                              + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi gravada !!")});
+        EXPECT_TRUE(dialogos->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+        const auto linhas = gerteste::leParcelas(kCaso);
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_DOUBLE_EQ(linhas[0].valor, 123.45);
+        EXPECT_EQ(atualizacoes, 0);
+    }
+}
+
+TEST(MensagemUrvAusente, SaysTheShippedTableLacksTheDaysAndNamesNoWindow)
+{
+    EXPECT_EQ(MensagemUrvAusente({d("10/04/1994")}),
+              QString::fromUtf8("URV não cadastrada para a data 10/04/1994 !!\nA tabela URV do programa não tem esse dia, "
+                                "e a parcela desse vencimento não pode ser convertida; nenhuma parcela foi gravada."));
+    const QString varias = MensagemUrvAusente({d("10/04/1994"), d("10/05/1994"), d("10/06/1994")});
+    EXPECT_EQ(varias, QString::fromUtf8("URV não cadastrada para as datas 10/04/1994, 10/05/1994 e 10/06/1994 !!\nA "
+                                        "tabela URV do programa não tem esses dias, e as parcelas desses vencimentos "
+                                        "não podem ser convertidas; nenhuma parcela foi gravada."));
+    for (const QString& m : {MensagemUrvAusente({d("10/04/1994")}), varias}) {
+        EXPECT_FALSE(m.contains(QStringLiteral("Cadastre")));
+        EXPECT_FALSE(m.contains(QStringLiteral("janela")));
+    }
+}

@@ -451,7 +451,9 @@ TEST_F(RapidoJanela, ResumoEDetalhadoEmPdfComOsTotaisDoMotor)
     EXPECT_TRUE(tudoDetalhado.contains(QStringLiteral("Quintara - Correcao e Atualizacao Monetaria")));
     EXPECT_FALSE(tudoDetalhado.contains(QStringLiteral("Mudança de Juros")));
     EXPECT_FALSE(tudoDetalhado.contains(QStringLiteral("Valor Acumulado")));
-    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(QStringLiteral(" | ")).toStdString();
+    // Only the closing word of each export.
+    for (const QString& m : dialogs->messages())
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Sucesso!!\nArquivo gravado em:\n"))) << m.toStdString();
 }
 
 TEST_F(RapidoJanela, BotoesAbremAVisualizacaoMesmoSemCalcular)

@@ -171,7 +171,7 @@ TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
     filho<QPushButton>(w, "BitBtnResumo")->click();
     EXPECT_EQ(vistos, 0);
     EXPECT_EQ(dialogs->messages(),
-              QStringList{QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+              QStringList{QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")});
 }
 
 TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
@@ -191,7 +191,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
 
     // Each input edited after the run (the target date, the fine, the table choice) makes every report button ask
     // for a new run, and prints nothing.
-    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.");
     struct Edicao {
         const char* caixa;
         const char* novo;

@@ -345,7 +345,7 @@ TEST(TFormProcesso, NewEntryDefaultsAndInterestDate)
     EXPECT_EQ(p->asString("Juros"), "S");
     EXPECT_EQ(p->asDate("DataJuros"), QDate(1901, 1, 1));
     EXPECT_EQ(p->asString("Correcao"), "S");
-    EXPECT_EQ(p->asString("Historico"), " ");
+    EXPECT_EQ(p->asString("Historico"), "");
     EXPECT_TRUE(p->isNull("TaxaSelic"));
     EXPECT_TRUE(p->isNull("NomeJuro"));
     EXPECT_EQ(p->asDate("DataInicial"), QDate::currentDate());

@@ -448,3 +448,84 @@ TEST(CondoEngine, ValueWithFineAgreesWithTheInterestBaseOverTwentyFourYears)
     // 292 whole months of interest at 1 % on the base.
     EXPECT_DOUBLE_EQ(l.Juros, Arredonda(base * 2.92));
 }
+
+// ---- Fees of the old currencies: the fine is the percentage of the corrected value in reais ----
+
+namespace {
+
+struct CasoMoedaAntiga {
+    const char* moeda;
+    char tipo;
+    const char* vencimento;
+    double valor;
+    double V, C;            // the value converted to reais and its correction (the walk of the table)
+    double vlrMulta;        // (V + C) x 1.02, worked out by hand and rounded to the cent
+};
+
+class CondoMoedaAntiga : public ::testing::TestWithParam<CasoMoedaAntiga> {};
+
+TabelaIndiceCivil ipcaComo(QChar tipo)
+{
+    const std::map<QDate, double> s = serie("ipca.json");
+    TabelaIndiceCivil t;
+    t.codigo = 36;
+    t.nome = QStringLiteral("IPCA");
+    t.tipo = tipo;
+    long double indice = 100.0L;
+    const std::vector<MudancaMoeda> mudancas = {{d("16/01/1989"), QStringLiteral("NCz$"), 1000},
+                                                {d("01/08/1993"), QStringLiteral("CR$"), 1000},
+                                                {d("01/07/1994"), QStringLiteral("R$"), 2750}};
+    for (const auto& [data, pct] : s) {
+        if (tipo == QLatin1Char('P')) {
+            t.linhas.push_back({data, pct});
+            continue;
+        }
+        // Index numbers that carry the currency changes.
+        for (const MudancaMoeda& m : mudancas)
+            if (m.data > data.addMonths(-1) && m.data <= data)
+                indice /= m.divisor;
+        t.linhas.push_back({data, static_cast<double>(indice)});
+        indice *= 1.0L + pct / 100.0L;
+    }
+    return t;
+}
+
+} // namespace
+
+TEST_P(CondoMoedaAntiga, TheFineIsTwoPercentOfTheCorrectedValueInReais)
+{
+    const CasoMoedaAntiga& c = GetParam();
+    DadosCalculoCondominio dados;
+    dados.tabela = ipcaComo(QLatin1Char(c.tipo));
+    dados.moedas = {{d("28/02/1986"), QStringLiteral("Cz$"), 1000}, {d("16/01/1989"), QStringLiteral("NCz$"), 1000},
+                    {d("16/03/1990"), QStringLiteral("Cr$"), 1},     {d("01/08/1993"), QStringLiteral("CR$"), 1000},
+                    {d("01/07/1994"), QStringLiteral("R$"), 2750}};
+    UnidadeCondominio u{QStringLiteral("101"), QStringLiteral("Edificio Sol"), {}};
+    u.parcelas.push_back({d(c.vencimento), c.valor, true, d(c.vencimento), true});
+    dados.unidades.push_back(u);
+    const auto r = executa(entrada("10/10/2025", 2, 1, 1), dados);
+    ASSERT_TRUE(r.concluido()) << r.mensagem.toStdString();
+    const LinhaCondominio& l = r.linhas[0];
+    EXPECT_EQ(l.Multa, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(l.valorConvertido, c.V) << c.moeda;
+    EXPECT_DOUBLE_EQ(l.valorCorrecao, c.C) << c.moeda;
+    EXPECT_DOUBLE_EQ(l.ValorcMulta, c.vlrMulta) << c.moeda;
+    EXPECT_GT(l.ValorcMulta, l.valorConvertido + l.valorCorrecao) << c.moeda << ": the fine never vanishes";
+    EXPECT_DOUBLE_EQ(l.Total, CampoMoeda(l.ValorcMulta + l.Juros)) << c.moeda;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CondoMoedaAntiga, ::testing::ValuesIn(std::vector<CasoMoedaAntiga>{
+    // Cz$ 5.000.000,00 reach R$ 0,00 (cut at each change) and R$ 2.308.369,08 of correction: 2.308.369,08 x 1,02
+    {"Cz$", 'P', "10/05/1987", 5000000, 0.00, 2308369.08, 2354536.46},
+    // 585.431,48 x 1,02 = 597.140,1096
+    {"NCz$", 'P', "10/06/1989", 80000, 0.02, 585431.46, 597140.11},
+    // 1.389,72 x 1,02 = 1.417,5144 (the face-value fine, converted and cut, made it 1.411,61)
+    {"Cr$", 'P', "10/03/1993", 3500000, 1.27, 1388.45, 1417.51},
+    // 64,22 x 1,02 = 65,5044 (the fine of Cr$ 2.000,00 was cut to nothing: 64,22)
+    {"Cr$ 100.000", 'P', "10/01/1993", 100000, 0.03, 64.19, 65.50},
+    // 2.058,50 x 1,02 = 2.099,67 (it was 2.098,76)
+    {"CR$", 'P', "10/11/1993", 45000, 16.36, 2042.14, 2099.67},
+    // The same series as index numbers: 2.432.493,58 x 1,02 = 2.481.143,4516 and 1.481,63 x 1,02 = 1.511,2626
+    {"Cz$ V", 'V', "10/05/1987", 5000000, 0.00, 2432493.58, 2481143.45},
+    {"Cr$ V", 'V', "10/03/1993", 3500000, 1.27, 1480.36, 1511.26},
+}));

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <QToolButton>
 #include <memory>
 
@@ -266,6 +268,55 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     EXPECT_EQ(todas.recordCount(), 0);
 }
 
+// The interest date of a fee follows its due date, typed at once after "Novo" or corrected later, unless the user
+// set it apart in its own box, which the page shows.
+TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
+{
+    ScriptedDialogsGuard dialogs;
+    installDatasetErrorReporter();
+    gravaUnidade("101", "Sol", "Ana", {{"10/01/2024", 500.00}});
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormProcessoCONDO* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    reg->paginas()->setCurrentIndex(TFormProcessoCONDO::PaginaParcelas);
+    QApplication::processEvents();
+    auto* dataJuros = filho<QLineEdit>(reg, "EditDataJuros");
+    EXPECT_TRUE(dataJuros->isVisible());
+    Dataset* p = reg->TableParcela();
+    auto juros = [&](const char* vencimento) {
+        QSqlQuery q(Database::connection());
+        q.prepare("SELECT DataJuros FROM PARCELACONDO WHERE Identificacao = '101' AND DataInicial = ?");
+        q.addBindValue(dt(vencimento).toString(Qt::ISODate));
+        return q.exec() && q.next() ? QDate::fromString(q.value(0).toString(), Qt::ISODate) : QDate();
+    };
+
+    // Typed at once after "Novo" and saved with the toolbar, the focus still in the date box.
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
+    QTest::keyClicks(nullptr, "10022024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    EXPECT_EQ(juros("10/02/2024"), dt("10/02/2024"));
+    EXPECT_EQ(dataJuros->text(), "10/02/2024");
+
+    // The due date corrected by editing: the interest date goes with it.
+    ASSERT_TRUE(p->locateRowId(p->currentRowId()));
+    digitaNoRegistro(reg, "EditDataInicial", "12022024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("12/02/2024"), dt("12/02/2024"));
+
+    // Set apart in its own box, it stays, on the new fee and when its due date is corrected.
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
+    QTest::keyClicks(nullptr, "10032024");
+    digitaNoRegistro(reg, "EditDataJuros", "01042024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("10/03/2024"), dt("01/04/2024"));
+    digitaNoRegistro(reg, "EditDataInicial", "11032024");
+    QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
+    EXPECT_EQ(juros("11/03/2024"), dt("01/04/2024"));
+    EXPECT_EQ(dataJuros->text(), "01/04/2024");
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+}
+
 TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndexWindow)
 {
     ScriptedDialogsGuard dialogs;
@@ -488,12 +539,12 @@ TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
     dialogs->clear();
     Dataset tab(QStringLiteral("TABELA"));
     ASSERT_TRUE(tab.open());
-    ASSERT_TRUE(tab.findKey({2}));   // TR: no rows shipped
+    ASSERT_TRUE(tab.findKey({15}));   // POUPANCA MENSAL: no rows shipped
     QTableView* g = filho<QTableView>(w, "DBGridTabela");
     for (int i = 0; i < g->model()->rowCount(); ++i)
-        if (g->model()->index(i, 0).data().toString() == "2")
+        if (g->model()->index(i, 0).data().toString() == "15")
             g->setCurrentIndex(g->model()->index(i, 0));
-    ASSERT_EQ(w->TabelaAtual(), 2);
+    ASSERT_EQ(w->TabelaAtual(), 15);
     filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Tabela sem índices cadastrados !"));
@@ -531,6 +582,11 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
         return r;
     }();
     EXPECT_EQ(titulos, QStringList({"Selecione um nome para o arquivo a ser salvo"}));
+    // The name offered is the run's unit and target date; the export ends by saying where the file went.
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::SaveFile).value(0).endsWith(QString::fromUtf8("Cálculo 101 até 10-10-2023.pdf")))
+        << dialogs->texts(ScriptedDialogs::Kind::SaveFile).value(0).toStdString();
+    EXPECT_EQ(dialogs->lastMessage(),
+              QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(pasta + "/condominio.pdf"));
     const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
     EXPECT_TRUE(txt.contains("Quintara - Correcao e Atualizacao Monetaria"));
     EXPECT_TRUE(txt.contains("Escritorio Modelo"));
@@ -590,7 +646,7 @@ TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_FALSE(w->parcelasMemData().empty());
     const QString pasta = testsupport::newFolder("pdfalterado");
-    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    const QString alterado = QString::fromUtf8("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.");
     for (const char* caixa : {"MaskEditUltima", "EditMulta"}) {
         SCOPED_TRACE(caixa);
         QLineEdit* e = filho<QLineEdit>(w, caixa);
@@ -607,8 +663,11 @@ TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
         EXPECT_FALSE(visto);
         EXPECT_EQ(dialogs->messages(), QStringList(2, alterado));
         EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+        // The button the message names is the one that works.
+        EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
         dialogs->fileNames.clear();
         e->setText(antes);
+        EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     }
     dialogs->clear();
     dialogs->fileNames.enqueue(pasta + "/condominio");
@@ -639,7 +698,9 @@ TEST_F(CondoJanelas, TheStatementPrintsWhatTheRunReadNotALaterEditOfTheRegisterO
     auto exporta = [&](const QString& nome) {
         dialogs->fileNames.enqueue(pasta + "/" + nome);
         filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-        return testsupport::pdfText(pasta + "/" + nome + ".pdf");
+        // The page header's printing time is the only thing that may differ between two exports.
+        return testsupport::pdfText(pasta + "/" + nome + ".pdf")
+            .remove(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")));
     };
     const QString antes = exporta("antes");
     ASSERT_TRUE(antes.contains("Responsavel...: Ana"));
@@ -697,4 +758,41 @@ TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_TRUE(CondominioState::instance().PrimeiraAtivacao);
     ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
+}
+
+TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    Settings::setUltimo(Settings::ProcessoCONDO, "101");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    auto* data = filho<QLineEdit>(w, "MaskEditUltima");
+    data->selectAll();
+    QTest::keyClicks(data, "10/10/2023");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    digita(filho<QLineEdit>(w, "EditHonorariosSentenca"), "5");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_FALSE(w->parcelasMemData().empty());
+    const QString honorarios = filho<QLabel>(w, "LabelHonorarios")->text();
+    const QString periciais = filho<QLabel>(w, "LabelPericiais")->text();
+    const QString total = filho<QLabel>(w, "LabelTotalGeral")->text();
+    ASSERT_TRUE(total.startsWith("R$ ")) << total.toStdString();
+    EXPECT_NE(honorarios, "0,00");
+    EXPECT_EQ(filho<QLabel>(w, "LabelOutros")->text(), "30,00");
+
+    const QString pasta = testsupport::newFolder("pdftotais");
+    dialogs->fileNames.enqueue(pasta + "/condominio");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnExportarPdf"), Qt::LeftButton);
+    const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + honorarios + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Periciais: ") + periciais + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("Total: " + total.mid(3) + "(=)")) << txt.toStdString();
+    // The printed fees add up to the printed total, to the cent.
+    const auto numero = [](QString t) { return t.remove('.').replace(',', '.').toDouble(); };
+    const double tc = CondominioState::instance().TotalCorrigidoMulta;
+    const double tj = CondominioState::instance().TotalJuros;
+    EXPECT_NEAR(numero(honorarios), std::round((tc + tj) * 10.0) / 100.0, 0.006);
+    EXPECT_NEAR(numero(total.mid(3)), tc + tj + numero(honorarios) + numero(periciais) + 30.0, 0.006);
 }

@@ -32,6 +32,50 @@ INSTANTIATE_TEST_SUITE_P(Valores, ArredondaTest,
                                            CasoValor{-0.005, -0.01}, CasoValor{-10.005, -10.01},
                                            CasoValor{-0.004, -0.0}, CasoValor{-3.0, -3.0}));
 
+// A money product as the engines form it: the amount times a percentage over 100, in extended precision, kept as
+// a double. Ties in decimal go up (away from zero for negatives) whatever side of the half the binary value lies on.
+struct CasoProduto {
+    double base;
+    double percentual;
+    double esperado;
+};
+
+class ArredondaProdutoTest : public ::testing::TestWithParam<CasoProduto> {};
+
+TEST_P(ArredondaProdutoTest, RoundsTheDecimalValueOfTheProduct)
+{
+    const CasoProduto& c = GetParam();
+    const double produto = static_cast<double>(static_cast<long double>(c.base) * c.percentual / 100.0L);
+    EXPECT_EQ(Arredonda(produto), c.esperado) << c.base << " x " << c.percentual << " %";
+    EXPECT_EQ(Arredonda(-produto), -c.esperado) << "-" << c.base << " x " << c.percentual << " %";
+    // The plain double product lands on the same cents.
+    EXPECT_EQ(Arredonda(c.base * c.percentual / 100.0), c.esperado) << c.base << " x " << c.percentual << " % (double)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Produtos, ArredondaProdutoTest,
+    ::testing::Values(
+        // exact half cents whose binary value lies just below the half
+        CasoProduto{4509207.05, 10, 450920.71}, CasoProduto{26394856.15, 10, 2639485.62},
+        CasoProduto{2328647.65, 10, 232864.77}, CasoProduto{1.05, 50, 0.53}, CasoProduto{100.01, 50, 50.01},
+        CasoProduto{123456789.45, 10, 12345678.95}, CasoProduto{0.01, 50, 0.01}, CasoProduto{8079.45, 10, 807.95},
+        // just off the half: the side it lies on
+        CasoProduto{4509207.04, 10, 450920.70}, CasoProduto{4509207.06, 10, 450920.71},
+        CasoProduto{26394856.14, 10, 2639485.61}, CasoProduto{2328647.64, 10, 232864.76},
+        CasoProduto{100.0, 0.004, 0.0}, CasoProduto{100.0, 0.006, 0.01}, CasoProduto{1000.0, 2.0, 20.0},
+        CasoProduto{99999999999.99, 1, 1000000000.00}, CasoProduto{0, 10, 0}));
+
+TEST(Arredonda, AmountsAtAnyMagnitudeKeepTheirHalfCentTies)
+{
+    // x.xx5 at every size from a cent to a hundred billion goes up; a tenth of a cent below it stays.
+    for (long long centavos = 1; centavos < 10000000000000LL; centavos = centavos * 7 + 3) {
+        const double empate = (static_cast<double>(centavos) * 10.0 + 5.0) / 1000.0;
+        EXPECT_EQ(Arredonda(empate), static_cast<double>(centavos + 1) / 100.0) << centavos;
+        const double abaixo = (static_cast<double>(centavos) * 10.0 + 4.0) / 1000.0;
+        EXPECT_EQ(Arredonda(abaixo), static_cast<double>(centavos) / 100.0) << centavos;
+    }
+}
+
 class CortaTest : public ::testing::TestWithParam<CasoValor> {};
 
 TEST_P(CortaTest, CutsToCents)

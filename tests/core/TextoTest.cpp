@@ -130,3 +130,45 @@ TEST(LeNumeroDaCaixa, RegraDaCaixa)
 }
 
 } // namespace
+
+namespace {
+
+// Imported text cells: read as meant when the Brazilian writing and a decimal point read them alike, refused when the
+// two conventions read the text differently.
+TEST(LeNumeroDaCelula, LeOQueSoTemUmaLeituraERecusaOAmbiguo)
+{
+    const struct {
+        const char* entrada;
+        std::optional<long double> esperado;
+    } casos[] = {
+        {"0,53", 0.53L},           {"0.53", 0.53L},            {"1.234,56", 1234.56L},     {"1,234.56", 1234.56L},
+        {"1.234.567,89", 1234567.89L}, {"1,234,567.89", 1234567.89L}, {"1234.567", 1234.567L}, {"1234,567", 1234.567L},
+        {"0.500", 0.5L},           {"-0.125", -0.125L},        {"00.123", 0.123L},         {"0,500", 0.5L},
+        {"12.5", 12.5L},           {".5", 0.5L},               {"-,5", -0.5L},             {"R$ -1.234,56", -1234.56L},
+        {"R$ 1,234.56", 1234.56L}, {"-R$ 10.25", -10.25L},     {"200", 200.0L},            {" 7 ", 7.0L},
+        {"\u00a01.000,00", 1000.0L},
+        {"1.234", std::nullopt},   {"1,234", std::nullopt},    {"1.234.567", std::nullopt}, {"1,234,567", std::nullopt},
+        {"-12.345", std::nullopt}, {"R$ 999,999", std::nullopt},
+        {"1.2.3", std::nullopt},   {"1,2,3", std::nullopt},    {"1,23.45", std::nullopt},  {"0.500,5", std::nullopt},
+        {"1.234,5,6", std::nullopt}, {"1e20", std::nullopt},   {"inf", std::nullopt},      {"nan", std::nullopt},
+        {"123456789012345678901", std::nullopt},               {"", std::nullopt},         {"-", std::nullopt},
+        {"12a", std::nullopt},     {"--5", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        QString motivo;
+        const auto v = LeNumeroDaCelula(QString::fromUtf8(c.entrada), &motivo);
+        ASSERT_EQ(v.has_value(), c.esperado.has_value()) << motivo.toStdString();
+        if (v)
+            EXPECT_EQ(*v, *c.esperado);
+        else
+            EXPECT_FALSE(motivo.isEmpty());
+    }
+    // The refusal of an ambiguous text gives both readings.
+    QString motivo;
+    ASSERT_FALSE(LeNumeroDaCelula(u"1.234", &motivo));
+    EXPECT_EQ(motivo, "pode ser lido como 1234 ou como 1,234 (o \".\" separa milhares ou decimais, conforme o programa "
+                      "que escreveu a planilha)");
+}
+
+} // namespace

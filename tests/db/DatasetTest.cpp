@@ -281,13 +281,23 @@ TEST(Dataset, ValuesBeyondTheFieldAreRefusedAndNothingIsStored)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(std::llround(q.value(0).toLongLong() / 100.0L), 999999999999999LL);   // to the cent
 
-    // A float field takes any finite value and refuses NaN.
+    // A float field (rates, percentages, index values) takes what its boxes take, 15 integer digits, and refuses
+    // NaN, infinities and anything beyond.
     Dataset expurgo("EXPURGOS");
     ASSERT_TRUE(expurgo.open());
     expurgo.append();
     expurgo.setValue("Identificacao", "F-1");
-    EXPECT_FALSE(expurgo.setValue("Valor", std::numeric_limits<double>::quiet_NaN()));
-    EXPECT_TRUE(expurgo.setValue("Valor", 1e300));
+    EXPECT_TRUE(expurgo.setValue("Valor", 999999999999999.9));
+    EXPECT_TRUE(expurgo.setValue("Valor", -999999999999999.9));
+    for (const double fora : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e15,
+                              -1e20, 1e300}) {
+        SCOPED_TRACE(fora);
+        errors.list.clear();
+        EXPECT_FALSE(expurgo.setValue("Valor", fora));
+        ASSERT_EQ(errors.list.size(), 1);
+        EXPECT_TRUE(errors.list[0].contains("\"Valor\"")) << errors.list[0].toStdString();
+    }
+    EXPECT_DOUBLE_EQ(expurgo.asFloat("Valor"), -999999999999999.9);
     expurgo.cancel();
 
     // Rows written by plain queries go through the same check: the whole transaction is rolled back.

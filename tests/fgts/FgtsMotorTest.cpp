@@ -320,23 +320,36 @@ TEST(FgtsMotor, SimpleClosingLinesWithoutFees)
     EXPECT_DOUBLE_EQ(r.fechamento[1].valor, 1005);
 }
 
-TEST(FgtsMotor, TheKindGivesTheSignWhateverTheStoredSign)
+TEST(FgtsMotor, AWithdrawalAlwaysReducesAndACreditKeepsItsSign)
 {
-    // A withdrawal always reduces both balances and a deposit always adds, also when the amount was stored with a
-    // minus (as older imports left some debits).
+    // A withdrawal always reduces both balances, also when the amount was stored with a minus (as older imports
+    // left some debits).
     for (const double debito : {234.56, -234.56}) {
-        for (const double credito : {1000.0, -1000.0}) {
-            const ResultadoFgts r = CalculaContaFgts(
-                conta(1, "N", {L(1, "1", "07/01/2010", credito), L(2, "2", "20/02/2010", debito, "SAQUE")}),
-                parametros("15/03/2010", 0));
-            ASSERT_TRUE(r.ok);
-            EXPECT_DOUBLE_EQ(r.R, 1005 - 234.56) << debito << " " << credito;
-            EXPECT_DOUBLE_EQ(r.DR, 234.56);
-            EXPECT_DOUBLE_EQ(r.DC, 234.56);
-            EXPECT_DOUBLE_EQ(*r.linhas.last().VlrDebito, 234.56);
-            EXPECT_DOUBLE_EQ(*r.linhas.first().VlrCredito, 1000);
-        }
+        const ResultadoFgts r = CalculaContaFgts(
+            conta(1, "N", {L(1, "1", "07/01/2010", 1000), L(2, "2", "20/02/2010", debito, "SAQUE")}),
+            parametros("15/03/2010", 0));
+        ASSERT_TRUE(r.ok);
+        EXPECT_DOUBLE_EQ(r.R, 1005 - 234.56) << debito;
+        EXPECT_DOUBLE_EQ(r.DR, 234.56);
+        EXPECT_DOUBLE_EQ(r.DC, 234.56);
+        EXPECT_DOUBLE_EQ(*r.linhas.last().VlrDebito, 234.56);
+        EXPECT_DOUBLE_EQ(*r.linhas.first().VlrCredito, 1000);
     }
+    // A credit stored with a minus (a reversed deposit) takes back what it reverses: a deposit of 1.000,00 and its
+    // partial reversal of 200,00 run as a deposit of 800,00.
+    const ResultadoFgts estorno = CalculaContaFgts(
+        conta(1, "N", {L(1, "1", "07/01/2010", 1000), L(2, "1", "08/01/2010", -200, "ESTORNO DEPOSITO"),
+                       L(3, "2", "20/02/2010", 234.56, "SAQUE")}),
+        parametros("15/03/2010", 0));
+    const ResultadoFgts liquido = CalculaContaFgts(
+        conta(1, "N", {L(1, "1", "07/01/2010", 800), L(3, "2", "20/02/2010", 234.56, "SAQUE")}),
+        parametros("15/03/2010", 0));
+    ASSERT_TRUE(estorno.ok);
+    ASSERT_TRUE(liquido.ok);
+    EXPECT_DOUBLE_EQ(estorno.R, liquido.R);
+    EXPECT_DOUBLE_EQ(estorno.C, liquido.C);
+    EXPECT_DOUBLE_EQ(estorno.CR, liquido.CR);
+    EXPECT_DOUBLE_EQ(*estorno.linhas[1].VlrCredito, -200);
 }
 
 TEST(FgtsMotor, MissingMonthsOfEitherTableAreNamed)

@@ -133,6 +133,21 @@ QList<Linha> lancamentos(const QString& id)
     return l;
 }
 
+// The revised balance of the imported entries on 01/03/2010, with January 2010's rate at zero (no JAM earned).
+double saldoDaRevisao(const QList<Linha>& l)
+{
+    ContaFgts conta;
+    conta.Identificacao = QStringLiteral("Conta 1");
+    for (int i = 0; i < l.size(); ++i)
+        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
+    ParametrosFgts p;
+    p.dataFinal = QDate(2010, 3, 1);
+    p.indices = {{QDate(2010, 1, 1), 0}};
+    const ResultadoFgts res = CalculaContaFgts(conta, p);
+    EXPECT_TRUE(res.ok) << res.mensagem.toStdString();
+    return res.R;
+}
+
 } // namespace
 
 TEST(FgtsImportacao, CellTextsAsTheStatementReadsThem)
@@ -489,19 +504,22 @@ TEST(FgtsImportacao, TheShippedSampleImports)
 
 TEST(FgtsImportacao, StatementTextAmounts)
 {
-    // The statement's text cells: the Brazilian writing first; a decimal point only where that reading refuses
-    // the text; the accounting forms of a withdrawal; never a rescaled figure.
+    // The statement's text cells, read as every imported text cell is: what only one convention reads is taken as
+    // meant, what the two read differently is refused; the accounting forms of a negative amount carry its sign;
+    // never a rescaled figure.
     struct Caso {
         const char* texto;
         std::optional<long double> valor;
     } casos[] = {
-        {"1.234,56", 1234.56L},     {"1234,56", 1234.56L},    {"R$ -1.234,56", 1234.56L}, {"-1.234,56", 1234.56L},
-        {"200", 200.0L},            {"(50,00)", 50.0L},       {"25,00-", 25.0L},          {" ( R$ 7,5 ) ", 7.5L},
-        {"1.234", 1234.0L},         {"1234.56", 1234.56L},    {"1,234.56", 1234.56L},     {"10.5", 10.5L},
-        {"R$ 1234.56", 1234.56L},   {"-1234.56", 1234.56L},   {"1,234,567.8", 1234567.8L}, {"0,0001", 0.0001L},
-        {"1.234.56", std::nullopt}, {"1,23.45", std::nullopt}, {"12a", std::nullopt},     {"", std::nullopt},
-        {"-", std::nullopt},        {"()", std::nullopt},      {"1,2,3", std::nullopt},   {"1,23456", std::nullopt},
-        {"1.5e3", std::nullopt},    {"--5", std::nullopt},
+        {"1.234,56", 1234.56L},     {"1234,56", 1234.56L},    {"R$ -1.234,56", -1234.56L}, {"-1.234,56", -1234.56L},
+        {"200", 200.0L},            {"(50,00)", -50.0L},      {"25,00-", -25.0L},          {" ( R$ 7,5 ) ", -7.5L},
+        {"1.23", 1.23L},            {"1234.56", 1234.56L},    {"1,234.56", 1234.56L},      {"10.5", 10.5L},
+        {"R$ 1234.56", 1234.56L},   {"-1234.56", -1234.56L},  {"1,234,567.8", 1234567.8L}, {"0,0001", 0.0001L},
+        {"0.500", 0.5L},            {"-0.125", -0.125L},      {"00.123", 0.123L},
+        {"1.234", std::nullopt},    {"1,234", std::nullopt},  {"1.234.567", std::nullopt}, {"(1.234)", std::nullopt},
+        {"1.234.56", std::nullopt}, {"1,23.45", std::nullopt}, {"12a", std::nullopt},      {"", std::nullopt},
+        {"-", std::nullopt},        {"()", std::nullopt},      {"1,2,3", std::nullopt},    {"1,23456", std::nullopt},
+        {"1.5e3", std::nullopt},    {"--5", std::nullopt},     {"(-5,00)", std::nullopt},  {"-5,00-", std::nullopt},
     };
     for (const Caso& c : casos) {
         QString motivo;
@@ -515,7 +533,7 @@ TEST(FgtsImportacao, StatementTextAmounts)
     CelulaPlanilha numero;
     numero.tipo = CelulaPlanilha::Tipo::Numero;
     numero.numero = -375.25;
-    EXPECT_EQ(ImportaExtratoFgts::valorCelula(numero), 375.25L);
+    EXPECT_EQ(ImportaExtratoFgts::valorCelula(numero), -375.25L);
     CelulaPlanilha data;
     data.tipo = CelulaPlanilha::Tipo::Data;
     data.data = QDate(2010, 1, 1);
@@ -552,16 +570,7 @@ ws.append([D(2010, 2, 5), 'DEP RECURSAL SAQUE', 100])
     }
 
     // The revision reads the entries the same way: 1.000,00 in, 375,00 out.
-    ContaFgts conta;
-    conta.Identificacao = QStringLiteral("Conta 1");
-    for (int i = 0; i < l.size(); ++i)
-        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
-    ParametrosFgts p;
-    p.dataFinal = QDate(2010, 3, 1);
-    p.indices = {{QDate(2010, 1, 1), 0}};
-    const ResultadoFgts res = CalculaContaFgts(conta, p);
-    ASSERT_TRUE(res.ok) << res.mensagem.toStdString();
-    EXPECT_DOUBLE_EQ(res.R, 625);
+    EXPECT_DOUBLE_EQ(saldoDaRevisao(l), 625);
 }
 
 TEST(FgtsImportacao, TextAmountsWithADecimalPointAreReadExactly)
@@ -587,7 +596,7 @@ ws.append(['08/01/2010', 'DEPOSITO B', '1.234.56'])
 )"));
     r.dialogs->fileNames.enqueue(ruim);
     r.x<QPushButton>("BtnGerarParcelas")->click();
-    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Linha 5 da planilha: '1.234.56' não é um valor numérico válido: "))
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Linha 5 da planilha (célula C5): '1.234.56' não é um valor numérico válido: "))
         << r.dialogs->lastMessage().toStdString();
     EXPECT_TRUE(r.dialogs->lastMessage().endsWith("Nenhum lançamento foi importado."));
     EXPECT_EQ(lancamentos("Conta 1").size(), 3);
@@ -688,4 +697,89 @@ ws.append([D(2010, 1, 7), 'DEPOSITO', 100])
     EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm)[0].startsWith("1 dos 2 lançamentos deste extrato já consta "));
     EXPECT_EQ(lancamentos("Conta 2").size(), 2);
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "200,00");
+}
+
+TEST(FgtsImportacao, CreditsKeepTheirSignAndWithdrawalsAlwaysReduce)
+{
+    // Every way a statement writes a sign, on credit lines and on withdrawals, as numbers and as texts.
+    struct Caso {
+        const char* historico;
+        const char* celula;   // Python literal of the amount cell
+        const char* tipo;
+        qint64 gravado;       // ten-thousandths
+    } casos[] = {
+        {"DEPOSITO JAN", "1000", "1", 10000000},          {"ESTORNO DEPOSITO", "-200", "1", -2000000},
+        {"DEPOSITO FEV", "'300,00'", "1", 3000000},       {"ESTORNO DEP FEV", "'-100,00'", "1", -1000000},
+        {"ESTORNO DEP MAR", "'(50,00)'", "1", -500000},   {"ESTORNO DEP ABR", "'25,00-'", "1", -250000},
+        {"ESTORNO DEP MAI", "'R$ -5,00'", "1", -50000},   {"SAQUE A", "100", "2", 1000000},
+        {"SAQUE B", "-100", "2", 1000000},                {"SAQUE C", "'(10,00)'", "2", 100000},
+        {"SAQUE D", "'10,00-'", "2", 100000},             {"SAQUE E", "'10,00'", "2", 100000},
+        {"SAQUE F", "'R$ -10.5'", "2", 105000},
+    };
+    QString corpo = QStringLiteral("for i in range(3): ws.append(['cab'])\n");
+    qint64 saldo = 0;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        corpo += QStringLiteral("ws.append([D(2010, 1, %1), '%2', %3])\n")
+                     .arg(i + 1)
+                     .arg(QString::fromLatin1(casos[i].historico), QString::fromLatin1(casos[i].celula));
+        saldo += QLatin1String(casos[i].tipo) == QLatin1String("1") ? casos[i].gravado : -casos[i].gravado;
+    }
+    const QString arquivo = planilha(QStringLiteral("sinais.xlsx"), corpo);
+    Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
+    r.dialogs->fileNames.enqueue(arquivo);
+    r.x<QPushButton>("BtnGerarParcelas")->click();
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Arquivos Importados com sucesso!!!")) << r.dialogs->lastMessage().toStdString();
+    const QList<Linha> l = lancamentos("Conta 1");
+    ASSERT_EQ(l.size(), int(std::size(casos)));
+    for (int i = 0; i < l.size(); ++i) {
+        SCOPED_TRACE(casos[i].historico);
+        EXPECT_EQ(l[i].tipo, QString::fromLatin1(casos[i].tipo));
+        EXPECT_EQ(l[i].valor, casos[i].gravado);
+    }
+    // 1.000 - 200 + 300 - 100 - 50 - 25 - 5 in, 100 + 100 + 10 + 10 + 10 + 10,50 out.
+    ASSERT_EQ(saldo, 6795000);
+    EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "679,50");
+
+    // The revision reads the entries the same way.
+    EXPECT_DOUBLE_EQ(saldoDaRevisao(l), 679.5);
+}
+
+TEST(FgtsImportacao, AReversedDepositTakesBackWhatItReverses)
+{
+    const QString arquivo = planilha(QStringLiteral("estorno.xlsx"), QStringLiteral(R"(for i in range(3): ws.append(['cab'])
+ws.append([D(2010, 1, 7), 'DEPOSITO JAN/2010', '1.000,00'])
+ws.append([D(2010, 1, 8), 'ESTORNO DEPOSITO', -200])
+)"));
+    Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
+    r.dialogs->fileNames.enqueue(arquivo);
+    r.x<QPushButton>("BtnGerarParcelas")->click();
+    EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "800,00");
+}
+
+TEST(FgtsImportacao, AmbiguousTextAmountsStopTheImportNamingTheCell)
+{
+    const struct {
+        const char* texto;
+        const char* motivo;
+    } casos[] = {
+        {"1.234", "pode ser lido como 1234 ou como 1,234"},
+        {"1,234", "pode ser lido como 1234 ou como 1,234"},
+        {"1.234.567", "o \".\" repetido separa milhares à brasileira (1234567)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString arquivo = planilha(QStringLiteral("ambiguo.xlsx"),
+                                         QStringLiteral("for i in range(3): ws.append(['cab'])\n"
+                                                        "ws.append([D(2010, 1, 7), 'DEPOSITO A', '10,00'])\n"
+                                                        "ws.append([D(2010, 1, 8), 'DEPOSITO B', '%1'])\n")
+                                             .arg(QString::fromLatin1(c.texto)));
+        Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
+        r.dialogs->fileNames.enqueue(arquivo);
+        r.x<QPushButton>("BtnGerarParcelas")->click();
+        EXPECT_TRUE(r.dialogs->lastMessage().startsWith(
+            QStringLiteral("Linha 5 da planilha (célula C5): '%1' não é um valor numérico válido: %2")
+                .arg(QString::fromLatin1(c.texto), QString::fromUtf8(c.motivo))))
+            << r.dialogs->lastMessage().toStdString();
+        EXPECT_EQ(lancamentos("Conta 1").size(), 0);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "financiamento/CronogramaFinanciamento.h"
+#include "ParametrosTeste.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -11,20 +12,7 @@ using namespace quintara;
 
 namespace {
 
-ParametrosFin params(SistemaFin s, double vf, double taxa, int n, int g = 0,
-                     TipoCarencia c = TipoCarencia::SemCarencia, double inflacao = 0)
-{
-    ParametrosFin p;
-    p.sistema = s;
-    p.ValorFinanciado = vf;
-    p.DataInicial = QDate(2020, 1, 31);
-    p.NumeroPeriodos = n;
-    p.TaxaJuros1 = taxa;
-    p.Inflacao = inflacao;
-    p.MesesCarencia = g;
-    p.carencia = c;
-    return p;
-}
+using teste::params;
 
 // The Price instalment by the closed formula PV * r / (1 - (1 + r)^-n), at the rate of the interest column.
 double pmtFechado(double pv, double taxa, int n)
@@ -58,10 +46,11 @@ TEST(Price, ExemploDeMilReais)
     EXPECT_NEAR(l1.Amortizacao, 78.8488, 1e-9);
     EXPECT_DOUBLE_EQ(l1.SaldoDevedor, 921.1512);
     EXPECT_DOUBLE_EQ(l1.Prestacao, 88.8488);
-    // The rounded instalment leaves a few ten-thousandths, which the last instalment takes: the loan closes at zero.
+    // Every balance comes from the closed form: the same instalment in every row, the last one included, and the
+    // loan closes at zero.
     EXPECT_EQ(r.linhas[12].SaldoDevedor, 0.0);
-    EXPECT_DOUBLE_EQ(r.linhas[11].Prestacao, 88.8488);
-    EXPECT_NEAR(r.linhas[12].Prestacao, 88.8488, 0.001);
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.8488) << k;
     EXPECT_DOUBLE_EQ(r.linhas[12].Amortizacao, r.linhas[11].SaldoDevedor);
     // Row 0 and the dates, clamped once and kept clamped.
     EXPECT_EQ(r.linhas[0].mes, 0);
@@ -89,26 +78,22 @@ TEST_P(PriceTabela, IgualAoCalculoIndependente)
     ASSERT_EQ(r.linhas.size(), c.n + 1);
     const double pmt = pmtFechado(c.vf, c.taxa, c.n);
     EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
-    // The schedule by hand: interest on the balance at the full rate, balance kept to four decimals; the last
-    // instalment repays the balance left, so the schedule closes at zero.
+    // The schedule by hand: the balance after k instalments is PV((1+r)^n - (1+r)^k) / ((1+r)^n - 1), kept to four
+    // decimals; the interest is the balance times the full rate within the rounding of the two balances.
+    const double q = 1 + c.taxa / 100;
     double totalJuros = 0, totalAmort = 0, totalPrestacao = 0;
     for (int k = 1; k <= c.n; ++k) {
         const double s = r.linhas[k - 1].SaldoDevedor;
-        const double j = s * c.taxa / 100;
-        const double a = k < c.n ? r.linhas[k].Prestacao - j : s;
-        EXPECT_NEAR(r.linhas[k].Juros, j, 1e-9) << k;
-        EXPECT_NEAR(r.linhas[k].Amortizacao, a, 1e-9) << k;
-        EXPECT_NEAR(r.linhas[k].SaldoDevedor, s - a, 0.00005 + 1e-9) << k;
-        if (k < c.n)
-            EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, r.linhas[1].Prestacao);
+        const double fechado = c.vf * (std::pow(q, c.n) - std::pow(q, k)) / (std::pow(q, c.n) - 1);
+        EXPECT_NEAR(r.linhas[k].SaldoDevedor, fechado, 0.00005 + 1e-9) << k;
+        EXPECT_NEAR(r.linhas[k].Juros, s * c.taxa / 100, 0.00015) << k;
+        EXPECT_NEAR(r.linhas[k].Amortizacao, s - r.linhas[k].SaldoDevedor, 1e-9) << k;
+        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, r.linhas[1].Prestacao) << k;
         totalJuros += r.linhas[k].Juros;
         totalAmort += r.linhas[k].Amortizacao;
         totalPrestacao += r.linhas[k].Prestacao;
     }
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
-    // The last instalment differs from the others by the instalment's rounding (n ten-thousandths grown by the
-    // interest) at most.
-    EXPECT_NEAR(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao, 0.00005 * c.n * std::pow(1 + c.taxa / 100, c.n));
     // To the cent, the instalments repay the amount and pay the interest.
     EXPECT_NEAR(Arredonda(totalAmort), Arredonda(c.vf), 0.011);
     EXPECT_NEAR(Arredonda(totalJuros + totalAmort), Arredonda(totalPrestacao), 0.011);
@@ -136,11 +121,9 @@ TEST_P(PriceLongo, TaxaDeQuatroCasasFechaEmZero)
     const double pmt = pmtFechado(c.vf, c.taxa, c.n);
     EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
     EXPECT_NEAR(r.linhas[1].Juros, c.vf * c.taxa / 100, 1e-6);
-    // Without the last instalment's adjustment the balance would be left within cents of zero.
-    const LinhaFin& penultima = r.linhas[c.n - 1];
-    EXPECT_NEAR(penultima.SaldoDevedor - (r.linhas[1].Prestacao - r.linhas[c.n].Juros), 0.0, 0.50);
+    // The last instalment is the same as the others: no residue was carried from row to row.
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
-    EXPECT_NEAR(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao, 0.50);
+    EXPECT_DOUBLE_EQ(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao);
     double totalAmort = 0;
     for (const LinhaFin& l : r.linhas)
         totalAmort += l.Amortizacao;
@@ -157,7 +140,7 @@ TEST(Price, UltimaParcelaComCarenciaFechaEmZero)
         auto r = CalculaPrice(params(SistemaFin::Price, 300000, 1.2345, 360, 4, t));
         ASSERT_EQ(r.linhas.size(), 364);
         EXPECT_EQ(r.linhas.last().SaldoDevedor, 0.0);
-        EXPECT_NEAR(r.linhas.last().Prestacao, r.linhas[4].Prestacao, 0.50);
+        EXPECT_DOUBLE_EQ(r.linhas.last().Prestacao, r.linhas[4].Prestacao);
     }
 }
 
@@ -171,9 +154,8 @@ TEST(Price, CarenciaComPagamentoDeJuros)
         EXPECT_EQ(r.linhas[k].Amortizacao, 0);
         EXPECT_DOUBLE_EQ(r.linhas[k].SaldoDevedor, 1000);
     }
-    for (int k = 3; k <= 13; ++k)
+    for (int k = 3; k <= 14; ++k)
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.8488) << k;
-    EXPECT_NEAR(r.linhas[14].Prestacao, 88.8488, 0.001);
     EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
     EXPECT_DOUBLE_EQ(r.linhas[3].SaldoDevedor, 921.1512);
 }
@@ -187,9 +169,8 @@ TEST(Price, CarenciaComCapitalizacao)
     EXPECT_EQ(r.linhas[2].Prestacao, 0);
     const double pmt2 = *PrestacaoPrice(1020.1, 12, 1);
     EXPECT_NEAR(pmt2, pmtFechado(1020.1, 1, 12), 0.0001);
-    for (int k = 3; k <= 13; ++k)
+    for (int k = 3; k <= 14; ++k)
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, pmt2);
-    EXPECT_NEAR(r.linhas[14].Prestacao, pmt2, 0.002);
     EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
 }
 
@@ -246,14 +227,14 @@ TEST_P(SacTabela, IgualAoCalculoIndependente)
     for (int k = 1; k <= c.n; ++k) {
         const double s = r.linhas[k - 1].SaldoDevedor;
         const double j = s * c.taxa / 100;
-        EXPECT_NEAR(r.linhas[k].Amortizacao, a, 1e-12);
+        EXPECT_NEAR(r.linhas[k].Amortizacao, a, 0.0001 + 1e-9);
         EXPECT_NEAR(r.linhas[k].Juros, j, 1e-9);
-        EXPECT_NEAR(r.linhas[k].SaldoDevedor, s - a, 0.00005 + 1e-9);
+        EXPECT_NEAR(r.linhas[k].SaldoDevedor, s - r.linhas[k].Amortizacao, 1e-9);
         juros += j;
     }
     // Interest of a constant amortisation: rate × amortisation × (n + 1) × n / 2, to the cent.
     EXPECT_NEAR(juros, c.taxa / 100 * a * (c.n + 1) * c.n / 2, 0.01);
-    EXPECT_NEAR(r.linhas[c.n].SaldoDevedor, 0, 0.0001 * c.n);
+    EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SacTabela,
@@ -275,11 +256,13 @@ TEST(SAC, CarenciaComCapitalizacao)
     auto r = CalculaSAC(params(SistemaFin::SAC, 1000, 1, 3, 3, TipoCarencia::ComCapitalizacao));
     ASSERT_EQ(r.linhas.size(), 6);
     EXPECT_DOUBLE_EQ(r.linhas[2].SaldoDevedor, 1020.1);
-    // A2 = 1020.1 / 3 rounded to four decimals.
-    for (int k = 3; k <= 5; ++k)
-        EXPECT_DOUBLE_EQ(r.linhas[k].Amortizacao, 340.0333);
+    // 1020.1 / 3 to the ten-thousandth; the balances come from 1020.1 × (3 - j) / 3, so the third amortization
+    // takes the ten-thousandth the first two left and the schedule closes at zero.
+    EXPECT_DOUBLE_EQ(r.linhas[3].Amortizacao, 340.0333);
+    EXPECT_DOUBLE_EQ(r.linhas[4].Amortizacao, 340.0334);
+    EXPECT_DOUBLE_EQ(r.linhas[5].Amortizacao, 340.0333);
     EXPECT_NEAR(r.linhas[3].Juros, 10.201, 1e-9);
-    EXPECT_NEAR(r.linhas[5].SaldoDevedor, 0.0001, 1e-9);
+    EXPECT_EQ(r.linhas[5].SaldoDevedor, 0.0);
 }
 
 TEST(Gauss, ExemploDeDezParcelas)
@@ -318,7 +301,7 @@ TEST_P(GaussTabela, SomaDosDigitos)
         somaJuros += r.linhas[k].Juros;
     }
     EXPECT_NEAR(somaJuros, totalJuros, 1e-6);
-    EXPECT_NEAR(r.linhas[c.n].SaldoDevedor, 0, 0.0001 * c.n);
+    EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, GaussTabela,
@@ -495,18 +478,23 @@ TEST(Leasing, QuantidadesDeUmACem)
     EXPECT_EQ(GeraParcelasLeasing(c).erro, MensagemQuantidadeParcelas());
 }
 
+// The rates, and the values that leave nothing to finance: each refusal names what to correct.
 struct CasoTaxaLeasing {
     double apropriar, parcela;
-    const char* campo;   // the box the message names; nullptr: generated
+    const char* campo;   // the box (or the start of the message) the refusal names; nullptr: generated
+    double bem = 10000, vrg = 1000, tarifa = 0;
 };
 class LeasingTaxas : public ::testing::TestWithParam<CasoTaxaLeasing> {};
 
-TEST_P(LeasingTaxas, MenosCemOuMenosEhRecusadoSemExcecao)
+TEST_P(LeasingTaxas, RecusadoComMensagemSemExcecao)
 {
     const CasoTaxaLeasing t = GetParam();
     ContratoLeasing c = contratoExemplo();
     c.JurosApropriar = t.apropriar;
     c.JurosParcela = t.parcela;
+    c.ValordoBem = t.bem;
+    c.ValorVRGVista = t.vrg;
+    c.TarifaFinanciada = t.tarifa;
     ResultadoLeasing r;
     ASSERT_NO_THROW(r = GeraParcelasLeasing(c));
     if (!t.campo) {
@@ -523,4 +511,21 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
                                            CasoTaxaLeasing{2, -150, "Juros da Parcela"},
                                            CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
                                            CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},
-                                           CasoTaxaLeasing{2, -99.9999, nullptr}, CasoTaxaLeasing{-50, 0, nullptr}));
+                                           CasoTaxaLeasing{2, -99.9999, "Juros da Parcela"}, CasoTaxaLeasing{-50, 0, nullptr},
+                                           CasoTaxaLeasing{2, -1, "Com \"Juros da Parcela\" de -1,00 %"},
+                                           CasoTaxaLeasing{2, 2, "Informe o Valor do Bem", 0, 0},
+                                           CasoTaxaLeasing{2, 2, "Informe o Valor do Bem", -10, 0},
+                                           CasoTaxaLeasing{2, 2, "O Valor Financiado", 10000, 11000},
+                                           CasoTaxaLeasing{2, 2, "O Valor Financiado", 10000, 10000, 500},
+                                           CasoTaxaLeasing{2, 2, "O saldo a financiar", 10000, 1000, -9000}));
+
+// A lease at no interest pays the financed value back in equal parts: its counter-instalment is zero, not refused.
+TEST(Leasing, TaxaZeroDaParcelaIgualAoVrg)
+{
+    ContratoLeasing c = contratoExemplo();
+    c.JurosParcela = 0;
+    const ResultadoLeasing r = GeraParcelasLeasing(c);
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    EXPECT_DOUBLE_EQ(r.linhas[2].Valor, 750);
+    EXPECT_EQ(r.ContraPrestacaoMensal, 0.0);
+}

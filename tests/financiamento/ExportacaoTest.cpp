@@ -12,6 +12,7 @@
 #include "financiamento/RelatoriosFinanciamento.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -365,7 +366,9 @@ TEST(Demonstrativo, TextoDoExemploPrice)
     // No inflation: no PMT-index lines.
     EXPECT_EQ(resumo[8], QStringLiteral("Periodo de Carência ............: 0"));
     EXPECT_EQ(resumo[9], QStringLiteral("Tipo Cálculo de Carência .......: Sem Carência"));
-    EXPECT_EQ(resumo[10], "Parcelas/Periodos ..............: R$             12,00 ");
+    // A count: no currency symbol, no decimals, its last digit under the amounts' last digit.
+    EXPECT_EQ(resumo[10], "Parcelas/Periodos ..............:                   12 ");
+    EXPECT_EQ(resumo[10].size(), resumo[3].size());
     EXPECT_NEAR(t.TotalPrestacao, 11 * 88.8488 + d.linhas[12].Prestacao, 1e-9);
     EXPECT_NEAR(t.TotalAmortizacao + t.TotalJuros, t.TotalPrestacao, 1e-9);
     EXPECT_EQ(resumo.last(), "_________________________________________________        ____________________________________");
@@ -420,7 +423,22 @@ TEST(Demonstrativo, PdfLidoPeloPdftotext)
     EXPECT_TRUE(texto.contains(QStringLiteral("Índice da Prestação (PMT)")));
     EXPECT_TRUE(texto.contains("0,10526316"));
     EXPECT_TRUE(texto.contains("Rodape fixo"));
-    EXPECT_FALSE(texto.contains(QStringLiteral("Mes     Saldo Devedor")));   // the titles do not print
+    // The column titles head the schedule; the count of periods carries no currency symbol.
+    EXPECT_TRUE(texto.contains(QStringLiteral("Saldo Devedor"))) << texto.toStdString();
+    for (const char* titulo : {"Mes", "Prestação", "Amortização", "Juros"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulo))) << titulo;
+    const QStringList linhas = texto.split('\n');
+    const auto titulos = std::find_if(linhas.begin(), linhas.end(),
+                                      [](const QString& l) { return l.contains(QStringLiteral("Saldo Devedor")); });
+    ASSERT_NE(titulos, linhas.end());
+    EXPECT_TRUE(titulos->contains(QStringLiteral("Prestação")) && titulos->contains(QStringLiteral("Amortização")))
+        << titulos->toStdString();
+    const auto parcelas = std::find_if(linhas.begin(), linhas.end(),
+                                       [](const QString& l) { return l.startsWith(QStringLiteral("Parcelas/Periodos")); });
+    ASSERT_NE(parcelas, linhas.end());
+    EXPECT_FALSE(parcelas->contains(QStringLiteral("R$"))) << parcelas->toStdString();
+    EXPECT_TRUE(parcelas->trimmed().endsWith(QStringLiteral(": 10")) || parcelas->simplified().endsWith(": 10"))
+        << parcelas->toStdString();
 }
 
 TEST(Leasing, RelatorioPdf)

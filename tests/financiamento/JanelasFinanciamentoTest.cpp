@@ -410,6 +410,24 @@ TEST(TFormAtualizaFin, ContratoSemDataNaoEhCalculado)
     EXPECT_FALSE(j.w->BitBtnExportarCorrecao->isEnabled());
 }
 
+// A schedule that cannot be written in cents is refused with the message, and no statement opens.
+TEST(TFormAtualizaFin, ContratoQueNaoCabeEmCentavosEhRecusado)
+{
+    Janela<TFormAtualizaFin> j(processoComContratos);
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    j.w->cbxPlano->setCurrentIndex(1);   // SAC
+    executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
+            "VALUES ('P1', 5, 10000, 'SAC', '2020-01-10')");   // R$ 1,00
+    j.digita("EditPeriodos", "600");
+    j.clica("BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(), MensagemNaoCabeEmCentavos(600, 600));
+    EXPECT_TRUE(j.w->MemDataParcelas().isEmpty());
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_TRUE(j.w->BitBtnProcessar->isEnabled());
+    EXPECT_FALSE(j.w->BitBtnexportar->isEnabled());
+}
+
 TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
 {
     Janela<TFormAtualizaFin> j(processoComContratos);
@@ -520,7 +538,7 @@ TEST(TFormAtualizaFin, DemonstrativoDaExecucaoENaoDoPlanoEscolhidoDepois)
     j.w->cbxPlano->setCurrentIndex(2);
     j.digita("EditPeriodos", "24");
     const QString pasta = testsupport::newFolder("finalterado");
-    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Calcule novamente.");
+    const QString alterado = QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.");
     for (const char* botao : {"BitBtnexportar", "BitBtnExpExcel", "BitBtnExportarCorrecao"}) {
         j.dialogs->clear();
         j.dialogs->fileNames.enqueue(pasta + "/x");
@@ -888,4 +906,79 @@ TEST(TFormProcessoLEASING, ExpExcelSemParcelasRecusa)
     EXPECT_FALSE(r.dialogs->messages().contains("Indices exportados com sucesso!!!"));
     EXPECT_FALSE(QFile::exists(pasta + "/vazio.xlsx"));
     EXPECT_EQ(r.dialogs->fileNames.size(), 1);   // no file was even asked for
+}
+
+// ---- leasing: contracts that cannot be leased are refused through the window, with nothing written ----
+
+namespace {
+// L1 without a schedule, and its asset value as a new contract would have it before the box took one.
+void contratoLeasingSemValorDoBem()
+{
+    contratoLeasing();
+    executa("UPDATE PROCESSOLEASING SET ValordoBem = NULL");
+}
+
+struct RecusaLeasing {
+    const char* caixa;      // the box typed into, key by key
+    const char* texto;
+    const char* mensagem;   // the start of the refusal shown last
+};
+class LeasingRecusado : public ::testing::TestWithParam<RecusaLeasing> {};
+} // namespace
+
+TEST_P(LeasingRecusado, MensagemENenhumaLinhaGravada)
+{
+    const RecusaLeasing c = GetParam();
+    Janela<TFormProcessoLEASING> r(contratoLeasingSemValorDoBem);
+    auto digita = [&](const char* caixa, const char* texto) {
+        auto* e = r.x<QLineEdit>(caixa);
+        r.foco(e);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, QString::fromUtf8(texto));
+    };
+    if (QString(c.caixa) != "EditValordoBem")
+        digita("EditValordoBem", "10.000,00");
+    digita(c.caixa, c.texto);
+    r.dialogs->clear();
+    QTest::mouseClick(r.x<QPushButton>("BtnGerarParcelas"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(r.dialogs->messages().isEmpty());
+    EXPECT_TRUE(r.dialogs->lastMessage().startsWith(QString::fromUtf8(c.mensagem)))
+        << r.dialogs->lastMessage().toStdString();
+    EXPECT_FALSE(r.dialogs->messages().contains("parcelas geradas com sucesso!!!"));
+    EXPECT_EQ(r.dialogs->messages().removeDuplicates(), 0) << r.dialogs->messages().join(" | ").toStdString();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_EQ(r.x<QTableView>("GridParcelas")->model()->rowCount(), 0);
+    EXPECT_TRUE(valor("SELECT VRGMensal FROM PROCESSOLEASING").isNull());
+    EXPECT_TRUE(valor("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").isNull());
+    // Excel has nothing to export.
+    const QString pasta = testsupport::newFolder("leasrecusa");
+    r.dialogs->fileNames.enqueue(pasta + "/recusa.xlsx");
+    r.clica("BotaoExpExcel");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Não há parcelas a serem exportadas"));
+    EXPECT_FALSE(QFile::exists(pasta + "/recusa.xlsx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LeasingRecusado,
+    ::testing::Values(RecusaLeasing{"EditValorVRGVista", "11.000,00", "O Valor Financiado"},
+                      RecusaLeasing{"EditValorVRGVista", "10.000,00", "O Valor Financiado"},
+                      RecusaLeasing{"EditValordoBem", "99.999.999.999.999,99", "Informe o Valor do Bem"},
+                      RecusaLeasing{"EditJurosParcela", "-99,9999", "Com \"Juros da Parcela\" de -99,9999 %"},
+                      RecusaLeasing{"EditJurosParcela", "-5", "Com \"Juros da Parcela\" de -5,00 %"}));
+
+// The quantity out of range is reported once, on saving or generating.
+TEST(TFormProcessoLEASING, QuantidadeForaDaFaixaAvisadaUmaVez)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    for (const char* botao : {"BotaoSalvar", "BtnGerarParcelas"}) {
+        r.digita("EditQtdParcelas", "101");
+        r.dialogs->clear();
+        QTest::mouseClick(r.x<QAbstractButton>(botao), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(r.dialogs->messages(), QStringList{MensagemQuantidadeParcelas()}) << botao;
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0) << botao;
+        r.clica("BotaoCancelar");
+    }
 }

@@ -50,7 +50,10 @@ TEST(Limites, FinanciamentoSemValoresInfinitosNemDatasForaDoPeriodo)
         for (const LinhaFin& l : r.linhas)
             EXPECT_TRUE(std::isfinite(l.SaldoDevedor) && std::isfinite(l.Prestacao));
     }
-    EXPECT_EQ(CalculaFinanciamento(financiamento(SistemaFin::Price, 20, 5000)).erro, MensagemResultadoInvalido());
+    // 20 % over 5.000 months: the amortization stays below a cent for most of the term, which is said before
+    // anything could overflow.
+    EXPECT_TRUE(CalculaFinanciamento(financiamento(SistemaFin::Price, 20, 5000))
+                    .erro.startsWith(QStringLiteral("Este contrato não pode ser representado em centavos")));
     EXPECT_TRUE(CalculaFinanciamento(financiamento(SistemaFin::Price, 1, 12)).erro.isEmpty());
 }
 

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -138,13 +140,52 @@ TEST(MainWindow, ManualIsLookedUpBesideTheProgram)
     menu.executaItem("Manual");
     EXPECT_EQ(dialogs->lastMessage(), "Arquivo Não encontrado");
     EXPECT_EQ(dialogs->log.last().caption, "Anexos");
-    QFile f(folder + "/Quintara Manual.pdf");
+    ASSERT_TRUE(QDir(folder).mkpath("manual"));
+    QFile f(folder + "/manual/index.html");
     f.open(QIODevice::WriteOnly);
-    f.write("%PDF-1.4");
+    f.write("<html></html>");
     f.close();
     menu.executaItem("Manual");
     ASSERT_EQ(dialogs->openedUrls.size(), 1);
-    EXPECT_EQ(dialogs->openedUrls[0].toLocalFile(), folder + "/Quintara Manual.pdf");
+    EXPECT_EQ(dialogs->openedUrls[0].toLocalFile(), folder + "/manual/index.html");
+    dialogs->openUrlResult = false;   // no browser on the system
+    menu.executaItem("Manual");
+    EXPECT_EQ(dialogs->lastMessage(),
+              "Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.");
+    dialogs->openUrlResult = true;
     menu.executaItem("Vídeo Aulas");
-    EXPECT_EQ(dialogs->openedUrls.size(), 2);
+    EXPECT_EQ(dialogs->openedUrls.size(), 3);
+}
+
+// The build copies the manual beside the program: "Ajuda > Manual" of the program's own folder opens it, and every
+// page it links to is there, in Portuguese, with no picture to miss.
+TEST(MainWindow, TheManualShippedBesideTheProgramOpens)
+{
+    ScriptedDialogsGuard dialogs;
+    const QString programa = QCoreApplication::applicationDirPath();
+    const QString indice = programa + "/manual/index.html";
+    ASSERT_TRUE(QFileInfo::exists(indice)) << indice.toStdString();
+    if (!QFileInfo::exists(programa + "/macos.SKN")) {
+        QFile skin(programa + "/macos.SKN");
+        ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
+    }
+    TFormMenu menu;
+    menu.executaItem("Manual");
+    ASSERT_EQ(dialogs->openedUrls.size(), 1) << dialogs->lastMessage().toStdString();
+    EXPECT_EQ(dialogs->openedUrls[0].toLocalFile(), indice);
+
+    QFile f(indice);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains("lang=\"pt-BR\""));
+    const QStringList paginas = {"indices.html",    "civel.html",    "beneficios.html",    "condominio.html",
+                                 "fgts.html",       "poupanca.html", "financiamento.html", "dados.html"};
+    for (const QString& p : paginas) {
+        EXPECT_TRUE(texto.contains("href=\"" + p + "\"")) << p.toStdString();
+        QFile pagina(programa + "/manual/" + p);
+        ASSERT_TRUE(pagina.open(QIODevice::ReadOnly)) << p.toStdString();
+        const QString conteudo = QString::fromUtf8(pagina.readAll());
+        EXPECT_FALSE(conteudo.contains("<img")) << p.toStdString();
+        EXPECT_TRUE(conteudo.contains("O que")) << p.toStdString();   // every page says what the program does not do
+    }
 }

@@ -3,6 +3,7 @@
 #include "DownloadSupport.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "core/Datas.h"
 #include "db/Database.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -598,4 +599,41 @@ TEST_F(DownloadRun, FailedTjprUpdateEndsTheComputation)
     EXPECT_FALSE(r.completo);
     EXPECT_EQ(comoDouble(tabela(95).valor), (QMap<QString, double>{{"2019-01-01", 0.0}}));
     EXPECT_EQ(tabela(53).valor.size(), 24);   // the steps all ran
+}
+
+TEST_F(DownloadRun, DatesOutsideTheSupportedPeriodEndTheirStepAndWriteNothingOfIt)
+{
+    // Steps 26 (CDI, table 37), 27 (UPC, 38), 29 (TBF, 70) and 18 (daily savings) each get one row dated outside
+    // 01/01/1900 to 31/12/2100, after rows that are fine.
+    fixtures["CDI.xml"] << Linha{"01/01/1850", "0.5"};
+    fixtures["UPC.xml"].insert(3, Linha{"01/06/2150", "0.5"});
+    fixtures["TBF.xml"] << Linha{"01/01/9999", "0.5"};
+    fixtures["POUP_DIARIA.xml"] << Linha{"31/12/1899", "0.1"};
+    for (const char* f : {"CDI.xml", "UPC.xml", "TBF.xml", "POUP_DIARIA.xml"})
+        publica(f);
+    ScriptedDialogsGuard dialogs;
+    const Resumo r = AtualizaIndices();
+    const auto fora = [](const QDate& d, int linha, const char* arquivo) {
+        return QStringLiteral("%1: %2").arg(d.toString("dd/MM/yyyy"),
+                                           MensagemDataForaDaFaixa(d, QStringLiteral("linha %1 do arquivo %2")
+                                                                          .arg(linha)
+                                                                          .arg(QLatin1String(arquivo))));
+    };
+    EXPECT_EQ(dialogs->messages(),
+              (QStringList{"Erro ao Acessar da Poupança Diária", fora(QDate(1899, 12, 31), 32, "POUP_DIARIA.xml"),
+                           "Erro ao Acessar Indices do CDI", fora(QDate(1850, 1, 1), 25, "CDI.xml"),
+                           "Erro ao Acessar Indices do UPC", fora(QDate(2150, 6, 1), 4, "UPC.xml"),
+                           "Erro ao Acessar Indices do TBF", fora(QDate(9999, 1, 1), 25, "TBF.xml")}));
+    EXPECT_TRUE(r.completo);
+    EXPECT_EQ(r.passosComFalha, 4);
+    // Nothing of those steps was written, not even their rows that were fine; the other steps were.
+    for (int t : {37, 38, 70})
+        EXPECT_TRUE(tabela(t).valor.isEmpty()) << t;
+    EXPECT_TRUE(poupanca().valor.isEmpty());
+    EXPECT_EQ(tabela(61).valor.size(), 24);
+    EXPECT_EQ(tabela(53).valor.size(), 24);
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM INDICE WHERE DataTabela < '1900-01-01' OR DataTabela > '2100-12-31'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }

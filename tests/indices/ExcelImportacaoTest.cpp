@@ -6,6 +6,8 @@
 #include "db/Dataset.h"
 #include "indices/CaixasExcel.h"
 #include "indices/TFormIndice.h"
+#include "core/Datas.h"
+#include "office/PlanilhaXlsx.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/RecordToolbar.h"
@@ -20,6 +22,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <limits>
 
 using namespace quintara;
 using excel::conta;
@@ -180,7 +184,8 @@ TEST_F(ImportacaoExcel, BadCellsAreListedAndNothingIsWritten)
         QStringList erros;
     } casos[] = {
         {"texto.xlsx", false, "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 'abc'], [2016, 'x', 0.3]]",
-         {"Célula C2: \"abc\" não é um número.", "Célula B3: \"x\" não é um número."}},
+         {"Célula C2: \"abc\" não é um número: o caractere \"a\" não faz parte de um número.",
+          "Célula B3: \"x\" não é um número: o caractere \"x\" não faz parte de um número."}},
         {"ano.xlsx", false, "[['Ano', 'Jan'], ['dois mil', 0.5], [None, 0.7]]",
          {"Célula A2: \"dois mil\" não é um ano válido.", "Célula B3: falta o ano (célula A3) do valor \"0.7\"."}},
         {"repetido.xlsx", false, "[['Ano', 'Jan'], [2015, 0.5], [2015, 0.6]]",
@@ -189,7 +194,7 @@ TEST_F(ImportacaoExcel, BadCellsAreListedAndNothingIsWritten)
          {"Célula N2: o valor \"0.5\" está fora dos meses de janeiro a dezembro de 2015."}},
         {"treze_linhas.xlsx", true, "[['Mês', 'Ano'], [None, 2015]] + [['m', 0.5]] * 13",
          {"Célula B15: o valor \"0.5\" está fora dos meses de janeiro a dezembro de 2015."}},
-        {"traco_modelo1.xlsx", false, "[['Ano', 'Jan'], [2015, '-']]", {"Célula B2: \"-\" não é um número."}},
+        {"traco_modelo1.xlsx", false, "[['Ano', 'Jan'], [2015, '-']]", {"Célula B2: \"-\" não é um número: não há algarismos."}},
     };
     for (const Caso& c : casos) {
         dialogs->clear();
@@ -363,4 +368,98 @@ TEST_F(ImportacaoExcel, ABadYearIsReportedOnceNotOncePerMonth)
                            "Célula B3: falta o ano (célula A3) do valor \"0.1\"."))
         << m.toStdString();
     nadaGravado();
+}
+
+// Text cells are read as the boxes read them: what only one convention reads is taken as meant, what the two read
+// differently is refused naming the cell, and nothing of the sheet is written.
+TEST_F(ImportacaoExcel, TextCellsAmbiguousBetweenTheTwoConventionsAreRefused)
+{
+    importa(excel::escreveXlsx("ambiguos.xlsx", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr'],"
+                                                " [2015, '1.234', '0,53', '0.53', '1,234'],"
+                                                " [2016, '1.234.567', '1.234,56', '1,234.56', '1,234,567'],"
+                                                " [2017, '123456789012345678901', '1e20', 'inf', '1.5.3']]"),
+            false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    const QString m = dialogs->lastMessage();
+    EXPECT_TRUE(m.startsWith("A planilha não foi importada; nada foi gravado.")) << m.toStdString();
+    for (const char* celula : {"B2", "E2", "B3", "E3", "B4", "C4", "D4", "E4"})
+        EXPECT_TRUE(m.contains(QStringLiteral("Célula %1: ").arg(QLatin1String(celula)))) << celula << "\n" << m.toStdString();
+    for (const char* celula : {"C2", "D2", "C3", "D3"})
+        EXPECT_FALSE(m.contains(QStringLiteral("Célula %1: ").arg(QLatin1String(celula)))) << celula;
+    EXPECT_TRUE(m.contains("Célula B2: \"1.234\" não é um número: pode ser lido como 1234 ou como 1,234")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Célula E2: \"1,234\" não é um número: pode ser lido como 1234 ou como 1,234")) << m.toStdString();
+    nadaGravado();
+
+    // The same cells written one way only are read as meant.
+    dialogs->clear();
+    importa(excel::escreveXlsx("claros.xlsx", "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Mai', 'Jun', 'Jul', 'Ago'],"
+                                              " [2015, '0,53', '0.53', '1.234,56', '1,234.56', '-0.125', '0.500',"
+                                              "  '00.123', 'R$ 1.234.567,8']]"),
+            false);
+    ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    EXPECT_EQ(excel::valores("INDICE", 200),
+              QStringList({"2015-01-01=0.53", "2015-02-01=0.53", "2015-03-01=1234.56", "2015-04-01=1234.56",
+                           "2015-05-01=-0.125", "2015-06-01=0.5", "2015-07-01=0.123", "2015-08-01=1234567.8"}));
+}
+
+// Number cells the values' field cannot hold (not finite, beyond its range) are refused naming the cell: no
+// infinite month, no month left empty by a NaN, no 1e20, and "Importação Finalizada!!" is not said.
+TEST_F(ImportacaoExcel, NumberCellsTheFieldCannotHoldAreRefused)
+{
+    const QString arquivo = testsupport::newFolder("naofinitos") + "/naofinitos.xlsx";
+    {
+        // Written by the program's own writer (libxlsxwriter), which stores these numbers as they are.
+        PlanilhaXlsx p(arquivo);
+        const QStringList cabecalho = {"Ano", "Jan", "Fev", "Mar", "Abr", "Mai", "Jun"};
+        for (int c = 0; c < cabecalho.size(); ++c)
+            p.texto(0, c, cabecalho[c]);
+        p.numero(1, 0, 2015);
+        const double valores[] = {0.5, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                                  1e20, 1e308, -std::numeric_limits<double>::infinity()};
+        for (int c = 0; c < 6; ++c)
+            p.numero(1, c + 1, valores[c]);
+        QString erro;
+        ASSERT_TRUE(p.fecha(&erro)) << erro.toStdString();
+    }
+    importa(arquivo, false);
+    EXPECT_FALSE(dialogs->messages().contains("Importação Finalizada!!")) << dialogs->messages().join('|').toStdString();
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    const QString m = dialogs->messages().join('\n');
+    for (const char* celula : {"C2", "D2", "E2", "F2", "G2"})
+        EXPECT_TRUE(m.contains(QLatin1String(celula))) << celula << "\n" << m.toStdString();
+    EXPECT_FALSE(m.contains("B2")) << m.toStdString();
+    EXPECT_TRUE(m.contains("Célula E2: O valor 1e+20 está fora da faixa do campo \"Percentual\" (até 15 algarismos "
+                           "antes da vírgula)"))
+        << m.toStdString();
+    nadaGravado();
+}
+
+// Years outside the period the calculations support are refused at their cell, in both layouts, and nothing is
+// written: not one month of the thousands a sheet of years 1000 to 9999 holds.
+TEST_F(ImportacaoExcel, YearsOutsideTheSupportedPeriodAreRefused)
+{
+    const struct {
+        const char* nome;
+        bool modelo2;
+        const char* linhas;
+        QStringList erros;
+    } casos[] = {
+        {"1899.xlsx", false, "[['Ano', 'Jan', 'Fev'], [1899, 0.5, 0.6], [1900, 0.1, 0.2], [2101, 0.3, None]]",
+         {MensagemDataForaDaFaixa(QDate(1899, 1, 1), "célula A2"), MensagemDataForaDaFaixa(QDate(2101, 1, 1), "célula A4")}},
+        {"colunas.xlsx", true, "[['Mês', 'Ano', None], [None, 2100, 2101], ['jan', 0.5, 0.7], ['fev', 0.6, 0.8]]",
+         {MensagemDataForaDaFaixa(QDate(2101, 1, 1), "célula C2")}},
+        {"milenios.xlsx", false, "[['Ano'] + ['m'] * 12] + [[a] + [0.5] * 12 for a in range(1000, 10000)]",
+         {MensagemDataForaDaFaixa(QDate(1000, 1, 1), "célula A2"), "... e mais 8784 erro(s)."}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        importa(excel::escreveXlsx(c.nome, c.linhas), c.modelo2);
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        const QString m = dialogs->lastMessage();
+        EXPECT_TRUE(m.startsWith("A planilha não foi importada; nada foi gravado.")) << m.toStdString();
+        for (const QString& e : c.erros)
+            EXPECT_TRUE(m.contains(e)) << e.toStdString() << "\n" << m.toStdString();
+        nadaGravado();
+    }
 }

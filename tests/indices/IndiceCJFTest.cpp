@@ -277,13 +277,23 @@ TEST_F(JanelaIndiceCJF, TheValuesPageListsEveryTableAndFollowsItsOwnTable)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2 AND DataTabela = '2020-02-01' AND Percentual = 9.5"), 1);
 }
 
-TEST_F(JanelaIndiceCJF, DeletingATableTakesItsValuesWithoutAQuestion)
+TEST_F(JanelaIndiceCJF, DeletingATableAsksNamingItAndCountingItsValues)
 {
     duasTabelas();
     abre();
     ASSERT_TRUE(w->tableTabela()->findKey({2}));
+    // "Não" keeps the table and its values.
+    dialogs->answers.enqueue(false);
     clica("BotaoExcluir");
-    EXPECT_TRUE(dialogs->log.isEmpty());
+    const QString pergunta = QStringLiteral("Confirma a exclusão da tabela 2 \"PREVIDENCIARIAS\" com 3 índices ?");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 3);
+    dialogs->clear();
+    dialogs->answers.enqueue(true);
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+    dialogs->clear();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 1"), 2);
@@ -355,7 +365,8 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     dialogs->fileNames.enqueue(excel::escreveXlsx("ruim.xlsx", "[['Mês', 'Ano'], [None, 2022], ['jan', 'n/d']]"));
     ctl<QPushButton>("SpeedButtonFile")->click();
     ASSERT_EQ(dialogs->messages().size(), 1);
-    EXPECT_TRUE(dialogs->lastMessage().contains("Célula B3: \"n/d\" não é um número."));
+    EXPECT_TRUE(dialogs->lastMessage().contains("Célula B3: \"n/d\" não é um número: o caractere \"n\" não faz parte de um número."))
+        << dialogs->lastMessage().toStdString();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 6);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 3);
 }

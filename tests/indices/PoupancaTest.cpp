@@ -279,21 +279,30 @@ TEST_F(PoupancaTest, ValueThatIsNoNumberIsRefusedAndKeepsTheRowInEdit)
 {
     gravaDias({{QDate(2021, 3, 1), 0.1, 0.0}});
     Janela j;
-    for (const QString& texto : {QStringLiteral("abc"), QStringLiteral("-"), QString()}) {
+    j.digita(j.w->caixaValor(), QStringLiteral("abc"));
+    j.saiParaGrade();
+    ASSERT_EQ(j.dialogs->messages().size(), 1);
+    EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em ")))
+        << j.dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(j.t()->isEditing());
+    EXPECT_DOUBLE_EQ(linhasGravadas()[0].valor.toDouble(), 0.1);
+    j.clica("BotaoCancelar");
+    EXPECT_EQ(j.w->caixaValor()->text(), "0,10");
+
+    // A box emptied, or left with a lone sign, is no number to refuse: the day gets its value back.
+    for (const QString& texto : {QStringLiteral("-"), QString()}) {
         j.dialogs->clear();
         j.digita(j.w->caixaValor(), texto);
         if (texto.isEmpty())
             QTest::keyClick(j.w->caixaValor(), Qt::Key_Backspace);
+        EXPECT_EQ(j.w->caixaValor()->text(), texto);
+        j.dialogs->answers.enqueue(true);
         j.saiParaGrade();
-        ASSERT_EQ(j.dialogs->messages().size(), 1) << texto.toStdString();
-        EXPECT_TRUE(j.dialogs->lastMessage().startsWith(QString::fromUtf8("\"%1\" não é um valor numérico válido em ")
-                                                            .arg(texto)))
-            << j.dialogs->lastMessage().toStdString();
-        EXPECT_TRUE(j.t()->isEditing());
+        EXPECT_TRUE(j.dialogs->messages().isEmpty()) << j.dialogs->messages().join('|').toStdString();
+        EXPECT_EQ(j.t()->state(), Dataset::Browse);
         EXPECT_DOUBLE_EQ(linhasGravadas()[0].valor.toDouble(), 0.1);
-        j.clica("BotaoCancelar");
+        EXPECT_EQ(j.w->caixaValor()->text(), "0,10");
     }
-    EXPECT_EQ(j.w->caixaValor()->text(), "0,10");
 }
 
 TEST_F(PoupancaTest, DayAlreadyPresentOrMissingIsRefusedWithItsMessage)

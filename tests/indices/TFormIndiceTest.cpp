@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "core/Datas.h"
+#include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
@@ -126,6 +128,15 @@ protected:
         QCoreApplication::processEvents();
     }
     QWidget* foco() { return QApplication::focusWidget(); }
+    // The window open on the values page of a table, at its last month.
+    Dataset* abreNoUltimoMes(int tabela)
+    {
+        abre();
+        EXPECT_TRUE(w->tableTabela()->findKey({tabela}));
+        pagina(TFormIndice::PaginaIndices);
+        w->tableIndice()->last();
+        return w->tableIndice();
+    }
 
     // A "P" table made through the widgets, with three values of 1 % from 01/2010.
     int criaTabelaPercentual(const QString& nome)
@@ -336,7 +347,7 @@ TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
     } casos[] = {
         {400, "Data", "Valor", "99/99/9999;_", "15/03/2012", "1,234568"},
         {401, "Data(Mês/Ano)", "Valor", "\\01/99/9999;_", "03/2012", "1.234,50"},
-        {36, "Data(Mês/Ano)", "Percentual", "\\01/99/9999;_", "02/1980", ""},
+        {36, "Data(Mês/Ano)", "Percentual", "\\01/99/9999;_", "01/1980", ""},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(w->tableTabela()->findKey({c.codigo}));
@@ -447,17 +458,24 @@ TEST_F(JanelaIndice, TypeChangeQuestion)
     clica("BotaoCancelar");
 }
 
-TEST_F(JanelaIndice, DeletingATableTakesItsValuesWithoutAQuestion)
+TEST_F(JanelaIndice, DeletingATableAsksNamingItAndCountingItsValues)
 {
     abre();
     const int codigo = criaTabelaPercentual("PARA EXCLUIR");
     ASSERT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
-    const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
     const int outras = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo});
     pagina(TFormIndice::PaginaTabelas);
     ASSERT_TRUE(w->tableTabela()->findKey({codigo}));
+    const QString pergunta = QStringLiteral("Confirma a exclusão da tabela %1 \"PARA EXCLUIR\" com 3 índices ?").arg(codigo);
+    dialogs->clear();
+    dialogs->answers.enqueue(false);
     clica("BotaoExcluir");
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    dialogs->clear();
+    dialogs->answers.enqueue(true);
+    clica("BotaoExcluir");
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 0);
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 0);
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo}), outras);
@@ -602,11 +620,13 @@ TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
     dialogs->clear();
     clica("BotaoNovo");
     QTest::keyClicks(foco(), "012031");
+    enter();
+    QTest::keyClicks(foco(), "0,5");
     dialogs->answers.enqueue(true);
     ctl("DBGridIndices")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01'"), 1);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01' AND Percentual = 0.5"), 1);
 
     // "Mudancas de Moeda": a symbol changed and left.
     pagina(TFormIndice::PaginaMoedas);
@@ -1037,9 +1057,9 @@ TEST_F(JanelaIndice, ToolbarActsOnTheActivePagesTable)
 
     pagina(TFormIndice::PaginaIndices);
     clica("BotaoPrimeiro");
-    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 2, 1));
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 1, 1));
     clica("BotaoProximo");
-    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 3, 1));
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), QDate(1980, 2, 1));
     clica("BotaoAnterior");
     EXPECT_EQ(w->tableIndice()->recNo(), 0);
 
@@ -1059,4 +1079,164 @@ TEST_F(JanelaIndice, ToolbarActsOnTheActivePagesTable)
     clica("BotaoUltimo");
     EXPECT_EQ(w->tableIndice()->recNo(), indice);
     EXPECT_EQ(w->tableTabela()->recNo(), tabela);
+}
+
+// A month typed outside the period the calculations support is never saved, whichever way the row goes: leaving the
+// date box says so, and so does a save asked for while the box still shows it.
+TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({36}));   // "P": month and year are typed
+    pagina(TFormIndice::PaginaIndices);
+    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE");
+    const struct {
+        const char* mesAno;
+        QDate data;
+    } casos[] = {{"121899", QDate(1899, 12, 1)}, {"012101", QDate(2101, 1, 1)}, {"019999", QDate(9999, 1, 1)},
+                 {"010001", QDate(1, 1, 1)}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mesAno);
+        // Typed, then the value, then "Sim" to the question on leaving the value box.
+        dialogs->clear();
+        clica("BotaoNovo");
+        ASSERT_EQ(foco(), ctl("DBEditData"));
+        QTest::keyClicks(foco(), QString::fromLatin1(c.mesAno));
+        enter();
+        EXPECT_TRUE(dialogs->messages().contains(MensagemDataForaDaFaixa(c.data)))
+            << dialogs->messages().join('|').toStdString();
+        EXPECT_EQ(foco(), ctl("DBEditValor"));
+        QTest::keyClicks(foco(), "7");
+        dialogs->answers.enqueue(true);
+        enter();
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE"), linhas);
+        EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
+        clica("BotaoCancelar");
+
+        // Saved with the toolbar while the date box still shows it.
+        dialogs->clear();
+        clica("BotaoNovo");
+        QTest::keyClicks(foco(), QString::fromLatin1(c.mesAno));
+        clica("BotaoSalvar");
+        EXPECT_EQ(dialogs->messages(), QStringList({MensagemDataForaDaFaixa(c.data)}));
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE"), linhas);
+        clica("BotaoCancelar");
+    }
+    // An existing month moved out of the period keeps its date.
+    w->tableIndice()->last();
+    const QDate antes = w->tableIndice()->asDate("DataTabela");
+    dialogs->clear();
+    auto* caixa = ctl<QLineEdit>("DBEditData");
+    caixa->setFocus();
+    QCoreApplication::processEvents();
+    caixa->setCursorPosition(3);
+    QTest::keyClicks(caixa, "122101");
+    dialogs->answers.enqueue(true);
+    enter();
+    EXPECT_EQ(dialogs->messages(), QStringList({MensagemDataForaDaFaixa(QDate(2101, 12, 1))}));
+    EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), antes);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE DataTabela > '2100-12-31' OR DataTabela < '1900-01-01'"), 0);
+}
+
+// A value box emptied, or left with a lone sign, gives the month its value back; a month without a value is never
+// saved, whichever way the save is asked for.
+TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
+{
+    Dataset* ds = abreNoUltimoMes(36);
+    const QDate data = ds->asDate("DataTabela");
+    const double valor = ds->asFloat("Percentual");
+    auto* caixa = ctl<QLineEdit>("DBEditValor");
+    for (const char* resto : {"", "-"}) {
+        SCOPED_TRACE(resto);
+        dialogs->clear();
+        caixa->setFocus();
+        QCoreApplication::processEvents();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Backspace);
+        QTest::keyClicks(caixa, QString::fromLatin1(resto));
+        EXPECT_EQ(caixa->text(), QString::fromLatin1(resto));
+        dialogs->answers.enqueue(true);
+        enter();
+        for (const QString& m : dialogs->messages())
+            EXPECT_FALSE(m.contains("não é um valor numérico válido")) << m.toStdString();
+        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = ?",
+                              {data.toString(Qt::ISODate), valor}),
+                  1);
+        EXPECT_EQ(ds->asFloat("Percentual"), valor);
+        EXPECT_EQ(caixa->text(), FormataCampo(kMascaraIndice, valor));
+    }
+
+    // A new month whose value box was left empty: neither the question on leaving it, nor "Salvar", nor the question
+    // on closing the window saves it.
+    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
+    const QString mensagem =
+        QStringLiteral("Informe um valor válido: o campo \"Percentual\" está vazio e o registro não foi gravado !!");
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012099");
+    enter();
+    ASSERT_EQ(foco(), caixa);
+    dialogs->answers.enqueue(true);
+    enter();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(dialogs->messages(), QStringList({mensagem}));
+    EXPECT_EQ(ds->state(), Dataset::Insert);
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->messages(), QStringList({mensagem, mensagem}));
+    dialogs->answers.enqueue(true);
+    w->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.isNull());   // the window stays, with the month to finish
+    EXPECT_EQ(dialogs->messages(), QStringList({mensagem, mensagem, mensagem}));
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Percentual IS NULL"), 0);
+    EXPECT_EQ(ds->state(), Dataset::Insert);
+    // Given its value, it is saved (going back to the value box leaves the variation box, which asks again).
+    dialogs->answers.enqueue(true);
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(foco(), caixa);
+    QTest::keyClicks(caixa, "0,5");
+    clica("BotaoSalvar");
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5"), 1);
+
+    // The yearly variation may be empty: emptied, it is removed as the box shows, without a refusal.
+    ASSERT_TRUE(ds->setValue("VariacaoAnual", 4.5));
+    ASSERT_TRUE(ds->post());
+    dialogs->clear();
+    auto* variacao = ctl<QLineEdit>("DBEditVariacao");
+    QTest::mouseClick(variacao, Qt::LeftButton);
+    variacao->selectAll();
+    QTest::keyClick(variacao, Qt::Key_Backspace);
+    dialogs->answers.enqueue(true);
+    QTest::mouseClick(ctl("DBGridIndices"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5 "
+                          "AND VariacaoAnual IS NULL"),
+              1);
+}
+
+// The user types a value, clicks the date box and answers "Sim" to the question: the row is saved.
+TEST_F(JanelaIndice, TheConfirmedSaveOnLeavingTheValueBoxSaves)
+{
+    Dataset* ds = abreNoUltimoMes(36);
+    const QDate data = ds->asDate("DataTabela");
+    auto* caixa = ctl<QLineEdit>("DBEditValor");
+    auto* dataBox = ctl<QLineEdit>("DBEditData");
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(foco(), caixa);
+    caixa->selectAll();
+    QTest::keyClicks(caixa, "7");
+    dialogs->answers.enqueue(true);
+    QTest::mouseClick(dataBox, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
+    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(ds->state(), Dataset::Browse);
+    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = 7",
+                          {data.toString(Qt::ISODate)}),
+              1);
+    EXPECT_EQ(foco(), dataBox);
 }

@@ -14,6 +14,8 @@
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
 #include "report/SaidaRelatorio.h"
+#include "poupanca/CarregaDadosPoupanca.h"
+#include "poupanca/CorrecaoPoupanca.h"
 #include "poupanca/TFormAtualizaPoup.h"
 #include "poupanca/TFormCardenetaPoupanca.h"
 #include "poupanca/TFormParccalcPoup.h"
@@ -129,6 +131,19 @@ protected:
         QApplication::processEvents();
         registro = menu->findChild<TFormCardenetaPoupanca*>();
         return registro;
+    }
+    // The calculation window of a case, opened by "Atualizar" of the register.
+    TFormAtualizaPoup* abreCalculoDoCaso(const char* caso)
+    {
+        Settings::setUltimo(Settings::Processopoup, caso);
+        TFormCardenetaPoupanca* reg = abreRegistro();
+        if (!reg)
+            return nullptr;
+        clica(reg, "BotaoAtualizar");
+        TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+        if (w)
+            w->FormActivate();
+        return w;
     }
     std::unique_ptr<TFormMenu> menu;
     QPointer<TFormCardenetaPoupanca> registro;
@@ -382,7 +397,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     dialogs->fileNames.enqueue(pdf);
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     EXPECT_EQ(dialogs->messages(),
-              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Calcule novamente.")});
+              QStringList{QString::fromUtf8("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")});
     EXPECT_FALSE(QFile::exists(pdf));
     dialogs->clear();
     data->setText("20/10/1987");
@@ -444,13 +459,8 @@ TEST_F(PoupJanelas, RunStopsWithoutRowDateOrIndex)
     ScriptedDialogsGuard dialogs;
     pouptest::caso(QStringLiteral("0003/2010"));
     pouptest::saldo(QStringLiteral("0003/2010"), QStringLiteral("A"), QDate(1987, 6, 10), 1000, 8.0794);
-    Settings::setUltimo(Settings::Processopoup, "0003/2010");
-    TFormCardenetaPoupanca* reg = abreRegistro();
-    ASSERT_NE(reg, nullptr);
-    clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0003/2010");
     ASSERT_NE(w, nullptr);
-    w->FormActivate();
     int previas = 0;
     VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
 
@@ -586,4 +596,125 @@ TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
     EXPECT_EQ(grade->grade()->item(1, 1)->text(), "10/03/91");
     EXPECT_EQ(grade->grade()->item(1, 3)->text(), "22,42");   // 1494,44 * 1,5 %
     EXPECT_EQ(grade->grade()->item(0, 4)->text(), "");        // no interest at 0 %
+}
+
+TEST_F(PoupJanelas, WithoutAValidAnniversaryDayNoBoxOpensAndNoSaveWritesARow)
+{
+    ScriptedDialogsGuard dialogs;
+    pouptest::caso(QStringLiteral("0009/2010"));
+    Settings::setUltimo(Settings::Processopoup, "0009/2010");
+    TFormCardenetaPoupanca* reg = abreRegistro();
+    ASSERT_NE(reg, nullptr);
+    ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "0009/2010");
+    QTabWidget* paginas = reg->paginas();
+    paginas->setCurrentIndex(2);   // Bresser, days 1 to 15
+    QApplication::processEvents();
+    Dataset* t = reg->TableParcela();
+    auto* valor = filho<QLineEdit>(reg, "EditValorBresser");
+    auto* salvar = filho<QToolButton>(reg, "BotaoSalvar");
+    // An empty page: nothing to type into.
+    EXPECT_FALSE(valor->isEnabled());
+
+    struct Falha {
+        const char* nome;
+        std::vector<std::optional<QString>> respostas;
+    };
+    const std::vector<Falha> falhas = {
+        {"cancelada", {std::nullopt}},
+        {"vazia", {QString()}},
+        {"10.5", {QStringLiteral("10.5")}},
+        {"16 e 0, depois cancelada", {QStringLiteral("16"), QStringLiteral("0"), std::nullopt}},
+    };
+    for (const Falha& f : falhas) {
+        SCOPED_TRACE(f.nome);
+        dialogs->clear();
+        for (const auto& r : f.respostas)
+            dialogs->inputs.enqueue(r);
+        clica(reg, "BotaoNovo");
+        EXPECT_EQ(t->state(), Dataset::Browse);
+        // The boxes stay closed: the keys of a value reach no box and start no row, and "&Salvar" stays off.
+        EXPECT_FALSE(valor->isEnabled());
+        EXPECT_FALSE(filho<QLineEdit>(reg, "EditBaseCalcBresser")->isEnabled());
+        EXPECT_FALSE(filho<QLineEdit>(reg, "EditPorcentagemBresser")->isEnabled());
+        QTest::keyClicks(valor, QStringLiteral("1500"));
+        QApplication::processEvents();
+        EXPECT_EQ(t->state(), Dataset::Browse);
+        EXPECT_FALSE(salvar->isEnabled());
+        salvar->click();
+        QApplication::processEvents();
+        EXPECT_EQ(t->recordCount(), 0);
+    }
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+
+    // A row started some other way with the placeholder date is refused by "&Salvar", with a message.
+    dialogs->clear();
+    t->append();
+    ASSERT_EQ(t->state(), Dataset::Insert);
+    t->setValue("Valor", 1500.0);
+    ASSERT_TRUE(salvar->isEnabled());
+    salvar->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->lastMessage().startsWith(
+        QString::fromUtf8("A data inicial 01/01/1901 não é um dia de aniversário do plano Bresser (dia 1 a 15 de 06/1987)")))
+        << dialogs->lastMessage().toStdString();
+    EXPECT_TRUE(dialogs->lastMessage().endsWith(QStringLiteral("Nenhuma linha foi gravada.")));
+    t->cancel();
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+
+    // A valid day opens the boxes; the value is typed key by key and saved.
+    dialogs->clear();
+    dialogs->inputs.enqueue(QStringLiteral("10"));
+    clica(reg, "BotaoNovo");
+    ASSERT_EQ(t->state(), Dataset::Insert);
+    EXPECT_TRUE(valor->isEnabled());
+    digita(valor, "100000");
+    EXPECT_DOUBLE_EQ(t->asFloat("BaseCalc"), 8079.40);
+    clica(reg, "BotaoSalvar");
+    EXPECT_EQ(t->state(), Dataset::Browse);
+    EXPECT_EQ(t->recordCount(), 1);
+    EXPECT_EQ(t->asDate("DataInicial"), QDate(1987, 6, 10));
+    EXPECT_TRUE(valor->isEnabled());
+}
+
+TEST_F(PoupJanelas, ARunRefusesARowDatedOutsideItsPlan)
+{
+    ScriptedDialogsGuard dialogs;
+    pouptest::caso(QStringLiteral("0010/2010"));
+    // A Verão row dated in December 1988 and a row with the register's placeholder date, which it never writes.
+    pouptest::saldo(QStringLiteral("0010/2010"), QStringLiteral("B"), QDate(1988, 12, 10), 1000, 20.4628);
+    pouptest::saldo(QStringLiteral("0010/2010"), QStringLiteral("A"), QDate(1901, 1, 1), 1000, 8.0794);
+    pouptest::dias(pouptest::mensais(QDate(1987, 7, 10), {10, 10, 10}));
+    pouptest::dias(pouptest::mensais(QDate(1989, 1, 10), {10, 10, 10}));
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0010/2010");
+    ASSERT_NE(w, nullptr);
+    int previas = 0;
+    VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
+    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/04/1989");
+    const struct {
+        int plano;
+        const char* mensagem;
+    } casos[] = {
+        {1, "A data inicial 10/12/1988 não é um dia de aniversário do plano Verão (dia 1 a 15 de 01/1989); exclua a "
+            "linha e insira-a novamente com o dia de aniversário."},
+        {0, "A data inicial 01/01/1901 não é um dia de aniversário do plano Bresser (dia 1 a 15 de 06/1987); exclua "
+            "a linha e insira-a novamente com o dia de aniversário."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        dialogs->clear();
+        filho<QComboBox>(w, "cbxPlano")->setCurrentIndex(c.plano);
+        filho<QPushButton>(w, "BitBtnProcessar")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8(c.mensagem));
+        EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
+        EXPECT_EQ(previas, 0);
+    }
 }

@@ -88,6 +88,7 @@ TEST(ExportaPdf, ElaboradoPorProporONomeGravarAutorEAbrirOArquivo)
     const QString dir = pasta(QStringLiteral("elaborado"));
     const QString nomeUsuario = QStringLiteral("José Conceição/Assessoria");
     OpcoesPdf op = OpcoesPdf::elaboradoPor(nomeUsuario);
+    op.nomeProposto = OpcoesPdf::nomeDoCalculo(QStringLiteral("Proc. 12/2024 "), QDate(2024, 10, 15));
     op.pastaInicial = dir;
     EXPECT_EQ(op.metadados.autor, nomeUsuario);
     EXPECT_EQ(op.metadados.assunto, QStringLiteral("Cálculo Elaborado por José Conceição/Assessoria"));
@@ -100,9 +101,9 @@ TEST(ExportaPdf, ElaboradoPorProporONomeGravarAutorEAbrirOArquivo)
 
     const auto dialogos = doTipo(*d, ScriptedDialogs::Kind::SaveFile);
     ASSERT_EQ(dialogos.size(), 1);
-    // The proposed name: the subject without the folder separator, in the initial folder, with ".pdf".
-    EXPECT_EQ(dialogos[0].text,
-              QDir(dir).filePath(QStringLiteral("Cálculo Elaborado por José ConceiçãoAssessoria.pdf")));
+    // The proposed name: the case and the target date, without the folder separator, in the initial folder,
+    // with ".pdf".
+    EXPECT_EQ(dialogos[0].text, QDir(dir).filePath(QStringLiteral("Cálculo Proc. 12-2024 até 15-10-2024.pdf")));
     EXPECT_TRUE(doTipo(*d, ScriptedDialogs::Kind::Confirm).isEmpty());
 
     const auto info = pdfleitura::info(esperado);
@@ -111,7 +112,8 @@ TEST(ExportaPdf, ElaboradoPorProporONomeGravarAutorEAbrirOArquivo)
     EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Extrato de teste"));
     ASSERT_EQ(d->openedUrls.size(), 1);
     EXPECT_EQ(d->openedUrls[0], QUrl::fromLocalFile(esperado));
-    EXPECT_TRUE(d->messages().isEmpty());
+    // The export ends by saying where the file went, as the spreadsheet exports do.
+    EXPECT_EQ(d->messages(), QStringList{QStringLiteral("Sucesso!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(esperado)});
 }
 
 TEST(ExportaPdf, NomeQueJaTerminaEmPdfNaoGanhaOutro)

@@ -1,0 +1,238 @@
+// Price, SAC and GAUSS over a sweep of rates, terms and amounts: every schedule either closes as a court expert
+// would sign it or is refused with the message that it cannot be shown in cents.
+#include <gtest/gtest.h>
+
+#include "financiamento/CronogramaFinanciamento.h"
+#include "ParametrosTeste.h"
+
+#include <cmath>
+#include <sstream>
+
+using namespace quintara;
+
+namespace {
+
+const double kTaxas[] = {0.01, 0.1, 0.25, 0.5, 0.75, 1, 1.2345, 2, 3, 4, 5, 6.8924, 8, 10, 12.5, 15, 20};
+const int kPrazos[] = {1, 2, 3, 7, 12, 24, 36, 60, 100, 120, 180, 240, 300, 360, 420, 480, 500, 599, 600};
+const double kValores[] = {0.01, 0.99, 1, 10, 99.99, 1234.56, 100000, 250000, 300000, 1568129.88, 1e8, 1e10, 1e12};
+
+ParametrosFin contrato(SistemaFin s, double vf, double taxa, int n) { return teste::params(s, vf, taxa, n); }
+
+// What a stored amount of this size can be off by: its ten-thousandth, or the double's own step above 10^11.
+double folga(double v) { return 1e-9 + 4 * std::numeric_limits<double>::epsilon() * std::fabs(v); }
+
+// Rows whose amortization, by the textbook formulas in full precision, falls below `limite` reais.
+int amortizacoesAbaixoDe(SistemaFin s, double vf, double taxa, int n, long double limite)
+{
+    const long double i = taxa / 100.0L;
+    int conta = 0;
+    if (s == SistemaFin::SAC)
+        return static_cast<long double>(vf) / n < limite ? n : 0;
+    const long double C = powl(1 + i, n);
+    for (int k = 1; k <= n; ++k)
+        if (vf * i * powl(1 + i, k - 1) / (C - 1) < limite)
+            ++conta;
+    return conta;
+}
+
+std::string nome(const char* sistema, double vf, double taxa, int n)
+{
+    std::ostringstream o;
+    o.precision(15);
+    o << sistema << " VF " << vf << " taxa " << taxa << " % n " << n;
+    return o.str();
+}
+
+// The refusal, checked against an independent count: the amortization is below a cent in most instalments.
+void confereRecusa(const ResultadoFin& r, SistemaFin s, double vf, double taxa, int n, const std::string& caso,
+                   int& recusados)
+{
+    ++recusados;
+    EXPECT_TRUE(r.linhas.isEmpty()) << caso;
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado em centavos")))
+        << caso << ": " << r.erro.toStdString();
+    EXPECT_GT(2 * amortizacoesAbaixoDe(s, vf, taxa, n, 0.0101L), n) << caso;
+}
+
+// Every contract of the sweep, computed by the whole run (its checks included).
+template <class Confere>
+void varre(SistemaFin s, const char* sistema, Confere confere)
+{
+    for (double taxa : kTaxas)
+        for (int n : kPrazos)
+            for (double vf : kValores)
+                confere(CalculaFinanciamento(contrato(s, vf, taxa, n)), vf, taxa, n, nome(sistema, vf, taxa, n));
+}
+
+} // namespace
+
+// Price: every instalment equal to the first within R$ 0,01 (the last included), the balance never negative,
+// the last balance exactly zero; the columns add up row by row.
+TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
+{
+    int aceitos = 0, recusados = 0;
+    varre(SistemaFin::Price, "Price", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
+        if (!r.erro.isEmpty()) {
+            confereRecusa(r, SistemaFin::Price, vf, taxa, n, caso, recusados);
+            return;
+        }
+        ++aceitos;
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        EXPECT_LE(2 * amortizacoesAbaixoDe(SistemaFin::Price, vf, taxa, n, 0.0099L), n) << caso;
+        const double primeira = r.linhas[1].Prestacao;
+        const long double i = taxa / 100.0L;
+        EXPECT_NEAR(primeira, static_cast<double>(vf * i / (1 - powl(1 + i, -n))), 0.00005 + folga(primeira)) << caso;
+        int falhas = 0;
+        for (int k = 1; k <= n; ++k) {
+            const LinhaFin& l = r.linhas[k];
+            const double antes = r.linhas[k - 1].SaldoDevedor;
+            const bool ok = std::fabs(l.Prestacao - primeira) <= 0.01 && l.SaldoDevedor >= 0 &&
+                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
+                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao) &&
+                            std::fabs(l.Juros - antes * taxa / 100) <= 0.0002 + folga(antes);
+            if (!ok && falhas++ < 3)
+                ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " prestacao " << l.Prestacao
+                              << " amortizacao " << l.Amortizacao << " juros " << l.Juros;
+        }
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
+        EXPECT_FALSE(std::signbit(r.linhas[n].SaldoDevedor)) << caso;
+    });
+    // Both outcomes are exercised: most contracts are shown, the ones that cannot be are refused.
+    EXPECT_GT(aceitos, 1000);
+    EXPECT_GT(recusados, 50);
+}
+
+// SAC: the amortization constant within a ten-thousandth and the last balance exactly zero.
+TEST(Varredura, SacFechaEmZeroOuRecusa)
+{
+    int recusados = 0;
+    varre(SistemaFin::SAC, "SAC", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
+        if (!r.erro.isEmpty()) {
+            confereRecusa(r, SistemaFin::SAC, vf, taxa, n, caso, recusados);
+            return;
+        }
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        const double a = vf / n;
+        int falhas = 0;
+        for (int k = 1; k <= n; ++k) {
+            const LinhaFin& l = r.linhas[k];
+            const double antes = r.linhas[k - 1].SaldoDevedor;
+            const bool ok = std::fabs(l.Amortizacao - a) <= 0.0001 + folga(vf) && l.SaldoDevedor >= 0 &&
+                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
+                            std::fabs(l.Juros - antes * taxa / 100) <= folga(l.Juros) &&
+                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao);
+            if (!ok && falhas++ < 3)
+                ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " amortizacao "
+                              << l.Amortizacao;
+        }
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
+    });
+    EXPECT_GT(recusados, 0);
+}
+
+// GAUSS spreads the interest by the sum of the digits: its balance, carried in full precision, closes at exactly
+// zero (rounding the balance to four decimals row by row left up to R$ 0,01 on these contracts).
+TEST(Varredura, GaussFechaEmZero)
+{
+    varre(SistemaFin::Gauss, "GAUSS", [](const ResultadoFin& r, double vf, double, int n, const std::string& caso) {
+        ASSERT_TRUE(r.erro.isEmpty()) << caso << ": " << r.erro.toStdString();
+        ASSERT_EQ(r.linhas.size(), n + 1) << caso;
+        EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
+        double amortizado = 0;
+        for (int k = 1; k <= n; ++k)
+            amortizado += r.linhas[k].Amortizacao;
+        EXPECT_NEAR(amortizado, vf, 0.0001 + folga(vf * n)) << caso;
+    });
+}
+
+// The contracts found drifting before: each closes now, with its instalments equal to the first.
+struct Deriva {
+    double vf, taxa;
+    int n;
+    double prestacao;   // the instalment of every row, to the cent
+};
+class PriceSemDeriva : public ::testing::TestWithParam<Deriva> {};
+
+TEST_P(PriceSemDeriva, UltimaParcelaIgualAsOutras)
+{
+    const Deriva c = GetParam();
+    const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::Price, c.vf, c.taxa, c.n));
+    ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+    ASSERT_EQ(r.linhas.size(), c.n + 1);
+    for (int k = 1; k <= c.n; ++k)
+        ASSERT_NEAR(r.linhas[k].Prestacao, c.prestacao, 0.005) << k;
+    EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PriceSemDeriva,
+                         ::testing::Values(Deriva{300000, 1.2345, 360, 3748.75}, Deriva{100000, 3, 360, 3000.07},
+                                           Deriva{200000, 2, 420, 4000.98}, Deriva{100000, 5, 360, 5000.00},
+                                           Deriva{250000, 0.75, 360, 2011.56}));
+
+TEST(Varredura, SacDeLongoPrazoFechaEmZero)
+{
+    const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::SAC, 250000, 0.75, 360));
+    ASSERT_EQ(r.linhas.size(), 361);
+    EXPECT_EQ(r.linhas[360].SaldoDevedor, 0.0);
+    EXPECT_NEAR(r.linhas[360].Amortizacao, 694.4444, 0.00011);
+}
+
+// A contract that cannot be written in cents gets the message, and no rows.
+TEST(Varredura, ContratoSemCentavosRecusado)
+{
+    const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::Price, 1568129.88, 6.8924, 600));
+    EXPECT_TRUE(r.linhas.isEmpty());
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado em centavos")));
+    EXPECT_EQ(CalculaFinanciamento(contrato(SistemaFin::SAC, 1, 1, 600)).erro, MensagemNaoCabeEmCentavos(600, 600));
+}
+
+// The result check refuses a schedule whose balance goes below zero (GAUSS at -10 % over 20 months would owe
+// R$ -4.500,00 at month 10) and a contract with nothing financed.
+TEST(Varredura, SaldoNegativoEValorFinanciadoZeroRecusados)
+{
+    const ResultadoFin gauss = CalculaFinanciamento(contrato(SistemaFin::Gauss, 1000, -10, 20));
+    EXPECT_TRUE(gauss.linhas.isEmpty());
+    EXPECT_TRUE(gauss.erro.startsWith(QStringLiteral("O saldo devedor ficaria negativo no mês "))) << gauss.erro.toStdString();
+    for (SistemaFin s : {SistemaFin::Price, SistemaFin::SAC, SistemaFin::Gauss})
+        for (double vf : {0.0, -1000.0}) {
+            const ResultadoFin r = CalculaFinanciamento(contrato(s, vf, 1, 12));
+            EXPECT_EQ(r.erro, MensagemValorFinanciadoFin()) << vf;
+            EXPECT_TRUE(r.linhas.isEmpty());
+        }
+}
+
+// With grace months (interest paid, or added to the balance) the payment months close the same way.
+TEST(Varredura, CarenciasFecham)
+{
+    int aceitos = 0;
+    for (SistemaFin s : {SistemaFin::Price, SistemaFin::SAC})
+        for (TipoCarencia t : {TipoCarencia::ComPgtoJuros, TipoCarencia::ComCapitalizacao})
+            for (int g : {2, 6, 24})
+                for (double taxa : {0.5, 1.2345, 3.0, 10.0})
+                    for (int n : {1, 12, 360, 600})
+                        for (double vf : {1234.56, 300000.0, 1e10}) {
+                            const std::string caso = nome(s == SistemaFin::Price ? "Price" : "SAC", vf, taxa, n) +
+                                                     " g " + std::to_string(g) + " tipo " +
+                                                     std::to_string(static_cast<int>(t));
+                            const ResultadoFin r =
+                                CalculaFinanciamento(teste::params(s, vf, taxa, n, g, t));
+                            if (!r.erro.isEmpty()) {
+                                EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado")))
+                                    << caso << ": " << r.erro.toStdString();
+                                continue;
+                            }
+                            ++aceitos;
+                            ASSERT_EQ(r.linhas.size(), g + n) << caso;
+                            const LinhaFin& primeira = r.linhas[g];
+                            for (int k = g; k < r.linhas.size(); ++k) {
+                                const LinhaFin& l = r.linhas[k];
+                                ASSERT_GE(l.SaldoDevedor, 0) << caso << " row " << k;
+                                if (s == SistemaFin::Price)
+                                    ASSERT_NEAR(l.Prestacao, primeira.Prestacao, 0.01) << caso << " row " << k;
+                                else
+                                    ASSERT_NEAR(l.Amortizacao, primeira.Amortizacao, 0.0001 + folga(vf)) << caso;
+                            }
+                            EXPECT_EQ(r.linhas.last().SaldoDevedor, 0.0) << caso;
+                        }
+    EXPECT_GT(aceitos, 500);
+}
