@@ -1,26 +1,20 @@
-// The civil statement of a large case: 1,000 entries spread over 30 years on a monthly-percentage table, brought
-// to the target date month by month (engine with its trace), composed into fixed-width lines and written as PDF.
-// Goal: under 5 s and under 300 MB for the whole report, on a machine with two processors.
+// The civil reports of a large case: entries spread over 30 years on a monthly-percentage table, brought to the
+// target date month by month (engine with its trace), composed into fixed-width lines and written as PDF.
+// Goals: the 1,000-entry statement (2,790 pages) in under 1 s; peak memory flat in the size of the case (under
+// 300 MB at 10,000 entries, some 28,000 pages); the 10,000-entry summary without the month-by-month trace.
 //
-// BM_DemonstrativoCivilEmPdf (2,790 pages), wall time per report and peak RSS of the run (/usr/bin/time -v), cores
-// chosen with taskset, on a shared 8-core machine (timings vary by some 10-20 % with its load):
-//                                    1 core            2 cores           8 cores
-//   before (per-line drawText)       8.0 s  194 MB     8.2 s  198 MB     7.7 s  197 MB
-//   after                            4.1 s  194 MB     3.4 s  215 MB     2.2 s  227 MB
-// What changed: a fixed-width line goes to the PDF engine as one run of glyphs placed by column (no text shaping,
-// no blank glyphs: the engine writes and compresses a positioned glyph per character, and these lines are half
-// blanks), the layout reuses the last font's measures, and a long report is painted in up to four parts at once and
-// joined with qpdf. Of the painting that is left, about half is Qt compressing the page streams (at zlib's default
-// level, which Qt 6.4 offers no way to change) and most of the rest is Qt writing the glyphs.
+// The statement goes to the file page by page (RenderizadorRelatorio::escrevePdf through EscritorPdf): its lines
+// are made entry by entry while the pages are laid out, each page is painted as text runs of the embedded font and
+// compressed as soon as it is finished, so only the trace of the run and the page being painted are held.
+// pico_MB is the process's peak resident memory during the benchmark (VmHWM, reset at its start).
 #include "civil/CivilEngine.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
 #include "report/RenderizadorRelatorio.h"
 #include "report/SaidaRelatorio.h"
 
-#include <QBuffer>
-#include <QElapsedTimer>
-#include <QPdfWriter>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QDir>
@@ -32,8 +26,21 @@ using namespace quintara;
 
 namespace {
 
+// The peak resident memory since the last reset, in MB (Linux: VmHWM, reset by writing 5 to clear_refs).
+void zeraPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 long picoMemoriaMb()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                return l.mid(6).trimmed().split(' ').front().toLong() / 1024;
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
@@ -89,6 +96,7 @@ Caso caso(int entradas)
 
 void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
 {
+    zeraPicoMemoria();
     const Caso c = caso(int(state.range(0)));
     QTemporaryDir dir;
     const QString caminho = QDir(dir.path()).filePath(QStringLiteral("demonstrativo.pdf"));
@@ -100,10 +108,13 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
         const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
         const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
         const Relatorio r = MontaRelatorioCivil(TipoRelatorioCivil::Detalhado, fonte, c.cabecalho);
-        linhas = r.corpo.empty() ? 0 : std::get<CorpoTexto>(r.corpo.front()).linhas.size();
         QString erro;
         if (!SaidaRelatorio::gravaPdf(r, caminho, m, &erro))
             state.SkipWithError(erro.toStdString().c_str());
+        state.PauseTiming();
+        linhas = 0;
+        GeraDemonstrativoCivil(fonte, [&linhas](const QString&) { ++linhas; });
+        state.ResumeTiming();
     }
     // QUINTARA_BENCH_PDF=<path> keeps a copy of the statement, to compare outputs between versions.
     if (const QString copia = qEnvironmentVariable("QUINTARA_BENCH_PDF"); !copia.isEmpty()) {
@@ -114,33 +125,28 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
     state.counters["kB_pdf"] = double(QFileInfo(caminho).size()) / 1024.0;
     state.counters["pico_MB"] = double(picoMemoriaMb());
 }
-BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Where the PDF time goes: laying the pages out, and painting them on the PDF writer.
-void BM_FasesDoPdf(benchmark::State& state)
+// The summary as the report window makes it: the engine without the month-by-month trace, the text and the PDF.
+void BM_ResumoCivilEmPdf(benchmark::State& state)
 {
-    const Caso c = caso(int(state.range(0)));
-    const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
-    const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
-    const Relatorio r = MontaRelatorioCivil(TipoRelatorioCivil::Detalhado, fonte, c.cabecalho);
-    double monta = 0, pinta = 0;
+    Caso c = caso(int(state.range(0)));
+    c.entrada.rastroMensal = state.range(1) != 0;
+    QTemporaryDir dir;
+    const QString caminho = QDir(dir.path()).filePath(QStringLiteral("resumo.pdf"));
     for (auto _ : state) {
-        QByteArray dados;
-        QBuffer buffer(&dados);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter w(&buffer);
-        RenderizadorRelatorio::preparaDispositivo(r, &w);
-        QElapsedTimer t;
-        t.start();
-        const Montagem m = RenderizadorRelatorio::monta(r, &w);
-        monta += double(t.restart());
-        RenderizadorRelatorio::pinta(r, m, &w);
-        pinta += double(t.elapsed());
+        const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
+        const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
+        const Relatorio r = MontaRelatorioCivil(TipoRelatorioCivil::Resumo, fonte, c.cabecalho);
+        QString erro;
+        if (!SaidaRelatorio::gravaPdf(r, caminho, {}, &erro))
+            state.SkipWithError(erro.toStdString().c_str());
     }
-    state.counters["monta_ms"] = monta / double(state.iterations());
-    state.counters["pinta_ms"] = pinta / double(state.iterations());
+    state.counters["kB_pdf"] = double(QFileInfo(caminho).size()) / 1024.0;
 }
-BENCHMARK(BM_FasesDoPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Second argument: 1 with the month-by-month trace (as before), 0 without (as the summary now runs).
+BENCHMARK(BM_ResumoCivilEmPdf)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The composition alone (engine and text), without the PDF.
 void BM_TextoDemonstrativoCivil(benchmark::State& state)
@@ -149,7 +155,9 @@ void BM_TextoDemonstrativoCivil(benchmark::State& state)
     for (auto _ : state) {
         const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
         const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
-        benchmark::DoNotOptimize(TextoDemonstrativoCivil(fonte));
+        qsizetype n = 0;
+        GeraDemonstrativoCivil(fonte, [&n](const QString& l) { n += l.size(); });
+        benchmark::DoNotOptimize(n);
     }
 }
 BENCHMARK(BM_TextoDemonstrativoCivil)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

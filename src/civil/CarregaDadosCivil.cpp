@@ -22,10 +22,12 @@ bool carregaIndice(int tabela, std::vector<LinhaIndice>* linhas, QString* erro)
 bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil>* parcelas, QString* erro)
 {
     parcelas->clear();
-    // The same order as the ChaveTipoData index: its text field folds case and accents, ties by row number.
+    // The order of the ChaveTipoData index (its text fields fold case and accents, ties by row number), read by
+    // walking that index: the case is compared in the index's collation, whose equality is exact, so SQLite sorts
+    // nothing (sorting a large case through the collation cost more than the run).
     return LeLinhas(QStringLiteral("SELECT Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, Historico, "
-                                   "TaxaSelic, NomeJuro FROM PARCELA WHERE Identificacao = ? "
-                                   "ORDER BY Tipo COLLATE PTBR_CI, DataInicial, rowid"),
+                                   "TaxaSelic, NomeJuro FROM PARCELA WHERE Identificacao COLLATE PTBR_CI = ? "
+                                   "ORDER BY Identificacao COLLATE PTBR_CI, Tipo COLLATE PTBR_CI, DataInicial, rowid"),
                     {identificacao}, erro, [&](const QSqlQuery& q) {
                         ParcelaCivil p;
                         LeColunasParcela(q, "PARCELA", &p);

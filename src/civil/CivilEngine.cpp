@@ -363,7 +363,8 @@ ResultadoCalculoCivil CivilEngine::Executa()
     m_mesT = MesIndice(e.dataFinal);
     m_diasMesT = e.dataFinal.daysInMonth();
 
-    m_notas = e.gerarRastro && !e.jurosRapidos && e.dataJuros1.isValid() && e.dataJuros2.isValid();
+    m_passos = e.gerarRastro && e.rastroMensal;
+    m_notas = m_passos && !e.jurosRapidos && e.dataJuros1.isValid() && e.dataJuros2.isValid();
     if (m_notas) {
         m_mesNota1 = MesIndice(AddCalendarMonths(e.dataJuros1, -1));
         m_diaD2Menos1 = AddCalendarMonths(e.dataJuros2, -1).toJulianDay();
@@ -552,6 +553,8 @@ void CivilEngine::ConverteMoeda(const ParcelaCivil& p, RastroParcela* r)
     m_simboloAtual = i > 0 ? m_dados.moedas[i - 1].simbolo : QStringLiteral("$$$");
     if (r) {
         r->simboloInicial = m_simboloAtual;
+    }
+    if (r && m_passos) {
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::ValorInicial;
         passo.data = p.dataInicial;
@@ -563,7 +566,7 @@ void CivilEngine::ConverteMoeda(const ParcelaCivil& p, RastroParcela* r)
             return;
         const MudancaMoeda& m = m_dados.moedas[i];
         m_V = Corta(static_cast<double>(static_cast<ld>(m_V) / m.divisor));
-        if (r) {
+        if (r && m_passos) {
             PassoRastro passo;
             passo.tipo = PassoRastro::Tipo::MudancaMoeda;
             passo.data = m.data;
@@ -618,6 +621,8 @@ bool CivilEngine::CalculaIndice(const ParcelaCivil& p, RastroParcela* r)
         r->indiceInicial = indiceA;
         r->indiceFinal = indiceB;
         r->valorCorrigido = corrigido;
+    }
+    if (r && m_passos) {
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::CorrecaoCoeficiente;
         passo.data = m_entrada.dataFinal;
@@ -677,6 +682,8 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
     double acumulado = 0;
     if (r) {
         r->simboloInicial = m_simboloAtual;
+    }
+    if (r && m_passos) {
         r->passos.reserve(static_cast<size_t>(std::max(0, m_mesT - mesP)) + 4 + m_moedaDia.size());
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::ValorInicial;
@@ -722,7 +729,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         C = static_cast<double>(static_cast<ld>(C) / m.divisor);
         C = Corta(C);
         V = Corta(V);
-        if (r) {
+        if (r && m_passos) {
             PassoRastro passo;
             passo.tipo = PassoRastro::Tipo::MudancaMoeda;
             passo.data = m.data;
@@ -758,7 +765,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             }
             C = Arredonda(C);
         }
-        if (r && tipo != 0) {
+        if (r && m_passos && tipo != 0) {
             PassoRastro* passo = registraMes(tipo, mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
             passo->valorAcumulado = static_cast<double>(static_cast<ld>(V) + C);
         }
@@ -790,7 +797,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
                 C = Arredonda(C);
             }
             diaQ = diaP + dim;
-            if (r) {
+            if (r && m_passos) {
                 if (tipo != 0)
                     registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
                 acumulado = static_cast<double>(static_cast<ld>(V) + C);
@@ -836,7 +843,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
                 }
                 C = Arredonda(C);
             }
-            if (r) {
+            if (r && m_passos) {
                 if (tipo != 0) {
                     PassoRastro* passo = registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
                     acumulado = static_cast<double>(static_cast<ld>(acumulado) + passo->valor);

@@ -136,6 +136,9 @@ struct EntradaCalculoCivil {
     ParametrosCivil parametros;
     unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
+    // With gerarRastro: the month-by-month steps (`RastroParcela::passos`) and the rate-change notes as well. Only
+    // the statement prints them; the summary needs the entries' figures alone, at half the cost of a long case.
+    bool rastroMensal = true;
     // The quick calculation's interest: `TaxaJuros1` before the fixed date 01/01/2003 and `TaxaJuros2` from it
     // (D1, D2 and `TaxaJuros3` unused), periods by the quick reports' month and year counts (whole months and
     // years by elapsed time unless `proRata`), no SELIC, no rate-change notes, and no interest when the interest
@@ -348,6 +351,7 @@ private:
 
     // Rate-change notes of the statement.
     bool m_notas = false;
+    bool m_passos = false;      // the trace takes the month-by-month steps
     int m_mesNota1 = 0;
     qint64 m_diaD2Menos1 = 0;
     int m_mesNota2 = 0;

@@ -11,9 +11,13 @@ JanelaRelatorioCalculoCivil::JanelaRelatorioCalculoCivil(const QString& titulo, 
 
 void JanelaRelatorioCalculoCivil::calculaEEmite(bool lidos, const QString& mensagemLeitura,
                                                 const CabecalhoRelatorioCivil& cab, const EntradaCalculoCivil& entrada,
-                                                const DadosCalculoCivil& dados, const TextosRelatorioCivil& textos,
-                                                const Composicao& composicao, const OpcoesPdf& opcoes)
+                                                std::shared_ptr<const DadosCalculoCivil> dados,
+                                                const TextosRelatorioCivil& textos, const Composicao& composicao,
+                                                const OpcoesPdf& opcoes)
 {
+    m_entrada = entrada;
+    m_textos = textos;
+    m_dados = dados ? std::move(dados) : std::make_shared<const DadosCalculoCivil>();
     if (!lidos) {
         // As when a table cannot be opened: the message, then the frame with no entries.
         Dialogs::instance().message(mensagemLeitura, MsgIcon::Error);
@@ -21,14 +25,14 @@ void JanelaRelatorioCalculoCivil::calculaEEmite(bool lidos, const QString& mensa
         m_relatorio = composicao.moldura(m_tipo);
         PreencheCabecalhoCivil(m_relatorio, cab);
     } else {
-        m_resultado = CivilEngine(entrada, dados).Executa();
+        m_resultado = CivilEngine(m_entrada, *m_dados).Executa();
         if (!m_resultado.concluido()) {
             // An invalid date, an empty table or a value the run cannot use: the engine's messages, no report.
             for (const MensagemCalculo& m : m_resultado.mensagens)
                 Dialogs::instance().message(m.texto, MsgIcon::Warning);
             return;
         }
-        FonteRelatorioCivil fonte{entrada, dados, m_resultado, textos};
+        FonteRelatorioCivil fonte{m_entrada, *m_dados, m_resultado, m_textos};
         fonte.rapido = composicao.rapido;
         m_relatorio = composicao.monta(m_tipo, fonte, cab);
     }

@@ -40,11 +40,16 @@ protected:
     // Data read (lidos): runs the engine and composes the report; when the run stops, the engine's messages and no
     // report. Data not read: the message, then the frame with no entries. Either way the report is put out.
     void calculaEEmite(bool lidos, const QString& mensagemLeitura, const CabecalhoRelatorioCivil& cab,
-                       const EntradaCalculoCivil& entrada, const DadosCalculoCivil& dados,
+                       const EntradaCalculoCivil& entrada, std::shared_ptr<const DadosCalculoCivil> dados,
                        const TextosRelatorioCivil& textos, const Composicao& composicao, const OpcoesPdf& opcoes);
 
 private:
     TipoRelatorioCivil m_tipo;
+    // What the run read and printed: a long statement's text is made from them while its pages are painted (and
+    // again whenever the report is read), so they live as long as the report.
+    EntradaCalculoCivil m_entrada;
+    TextosRelatorioCivil m_textos;
+    std::shared_ptr<const DadosCalculoCivil> m_dados;
     ResultadoCalculoCivil m_resultado;
     Relatorio m_relatorio;
     QString m_arquivo;

@@ -87,7 +87,10 @@ Relatorio MontaRelatorioCivil(TipoRelatorioCivil tipo, const FonteRelatorioCivil
     PreencheCabecalhoCivil(r, cabecalho);
     if (tipo == TipoRelatorioCivil::Detalhado) {
         r.preenche(QStringLiteral("QRLabel3"), LinhaDataDemonstrativo(fonte.entrada));
-        r.corpoTexto(kCorpo)->linhas = TextoDemonstrativoCivil(fonte);
+        // Made while the pages are painted, beside them: the run (and what it read) outlives the report.
+        r.corpoTexto(kCorpo)->gerador = GeradorEmParalelo([fonte](const std::function<void(const QString&)>& linha) {
+            GeraDemonstrativoCivil(fonte, linha);
+        });
     } else {
         r.preenche(QStringLiteral("QRLabel2"), LinhaTaxasResumo(fonte));
         r.preenche(QStringLiteral("QRLabel3"), LinhaDataResumo(fonte));

@@ -38,7 +38,8 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo);
 // Fills the title band, the case block and the footer.
 void PreencheCabecalhoCivil(Relatorio& r, const CabecalhoRelatorioCivil& c);
 
-// The whole report of one run: frame, header texts, the lines under the case block and the body.
+// The whole report of one run: frame, header texts, the lines under the case block and the body. The statement's
+// body is made from `fonte` while its pages are painted: what `fonte` refers to must outlive the report.
 Relatorio MontaRelatorioCivil(TipoRelatorioCivil tipo, const FonteRelatorioCivil& fonte,
                               const CabecalhoRelatorioCivil& cabecalho);
 

@@ -82,14 +82,18 @@ void JanelaRelatorioCivil::processa()
     EntradaCalculoCivil entrada = m_pedido.entrada;
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
+    // Only the statement prints the months.
+    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
 
     // The rows and table the run read, used as they are; only a request without them reads them now.
-    DadosCalculoCivil lidosAgora;
-    const DadosCalculoCivil& dados = m_pedido.dados ? *m_pedido.dados : lidosAgora;
+    std::shared_ptr<const DadosCalculoCivil> dados = m_pedido.dados;
+    auto lidosAgora = std::make_shared<DadosCalculoCivil>();
     QString erro;
     const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
                        && (m_pedido.dados
-                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, &lidosAgora, &erro));
+                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, lidosAgora.get(), &erro));
+    if (!dados)
+        dados = lidosAgora;
     OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
     pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(m_pedido.identificacao, m_pedido.entrada.dataFinal);
     calculaEEmite(lidos, erro, cab, entrada, dados, textos, {MolduraRelatorioCivil, MontaRelatorioCivil, false},

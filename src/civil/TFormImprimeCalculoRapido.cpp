@@ -29,13 +29,15 @@ void JanelaRelatorioRapido::processa()
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
     entrada.jurosRapidos = true;
+    // Only the statement prints the months.
+    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
 
     // The rows are those on screen, not those the last "&Calcular" stored.
-    DadosCalculoCivil dados;
-    dados.parcelas = m_pedido.parcelas;
+    auto dados = std::make_shared<DadosCalculoCivil>();
+    dados->parcelas = m_pedido.parcelas;
     QString erro;
-    const bool lidos = CarregaTabelaCivil(m_pedido.codigoTabela, &dados.tabela, &erro)
-                       && CarregaMoedasCivil(&dados.moedas, &erro);
+    const bool lidos = CarregaTabelaCivil(m_pedido.codigoTabela, &dados->tabela, &erro)
+                       && CarregaMoedasCivil(&dados->moedas, &erro);
     const OpcoesPdf opcoes = OpcoesPdf::selecioneNome(
         tipo() == TipoRelatorioCivil::Resumo ? QStringLiteral("Selecione um nome para o arquivo pdf a ser salvo.")
                                              : QStringLiteral("Selecione um nome para o arquivo a ser salvo"));

@@ -265,18 +265,38 @@ QStringList fechoParcela(const RastroParcela& r)
 
 } // namespace
 
+namespace {
+// One entry of the statement: its history, its interest, its months and its close.
+QStringList linhasParcelaDemonstrativo(const FonteRelatorioCivil& f, const RastroParcela& r)
+{
+    QStringList out;
+    const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
+    out << k10 + p.historico;
+    if (!r.aposDataFinal && p.juros)
+        out << descricaoJurosCivil(f, p);
+    out << linhasPassos(f, r);
+    out << fechoParcela(r);
+    return out;
+}
+} // namespace
+
 QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
 {
     QStringList out = inicioDemonstrativo(f.entrada);
-    for (const RastroParcela& r : f.resultado.rastro) {
-        const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
-        out << k10 + p.historico;
-        if (!r.aposDataFinal && p.juros)
-            out << descricaoJurosCivil(f, p);
-        out << linhasPassos(f, r);
-        out << fechoParcela(r);
-    }
+    for (const RastroParcela& r : f.resultado.rastro)
+        out << linhasParcelaDemonstrativo(f, r);
     return out;
+}
+
+void GeraDemonstrativoCivil(const FonteRelatorioCivil& f, const std::function<void(const QString&)>& linha)
+{
+    for (const QString& l : inicioDemonstrativo(f.entrada))
+        linha(l);
+    for (const RastroParcela& r : f.resultado.rastro)
+        for (const QString& l : linhasParcelaDemonstrativo(f, r))
+            linha(l);
+    for (const QString& l : LinhasResumoGeral(f))
+        linha(l);
 }
 
 QStringList LinhasParcelasDemonstrativoRapido(const FonteRelatorioCivil& f)

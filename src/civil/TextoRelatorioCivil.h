@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "civil/CivilEngine.h"
 
@@ -54,6 +55,9 @@ QStringList LinhasResumoGeral(const FonteRelatorioCivil& f);
 // Whole bodies: the entries followed by the general summary.
 QStringList TextoResumoCivil(const FonteRelatorioCivil& f);
 QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
+// The statement's body made entry by entry, each line handed to `linha` in turn (the same lines as
+// TextoDemonstrativoCivil), so that a long statement is printed without being held whole.
+void GeraDemonstrativoCivil(const FonteRelatorioCivil& f, const std::function<void(const QString&)>& linha);
 QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f);
 
 // The two lines under the case block. The summary's rates line (`QRLabel2`); `nomeJuro` is that of the last entry.

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <csignal>
 #include <sys/types.h>
@@ -33,9 +34,64 @@ std::unique_ptr<QLockFile> g_trava;
 QString g_pastaTravada;
 QString g_aviso;
 std::optional<Database::TravaAlheia> g_travaAlheia;
+// The lock of the data folder was found left by a program that did not end (killed, crashed, power cut): until the
+// database has been checked page by page, openings in this program read the whole file. After a clean end only
+// what is cheap to read is checked (header, page count, schema), so a start does not grow with the folder.
+bool g_fimIncompleto = false;
+
+// The database header: SQLite's own text, a page size SQLite writes, and a file that holds every page the header
+// counts. A file cut short or written over is caught here without reading it through.
+bool cabecalhoSao(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // not a question of damage: opening the database will say what is wrong
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3", 16)))
+        return false;
+    auto u16 = [&](int i) { return (quint32(quint8(h[i])) << 8) | quint8(h[i + 1]); };
+    auto u32 = [&](int i) { return (u16(i) << 16) | u16(i + 2); };
+    const quint32 pagina = u16(16) == 1 ? 65536u : u16(16);
+    if (pagina < 512 || (pagina & (pagina - 1)) != 0)
+        return false;
+    const quint32 paginas = u32(28);
+    // The count is kept up to date only while the change counter and its copy agree (SQLite 3.7.0 on).
+    if (paginas != 0 && u32(24) == u32(92) && qint64(paginas) * pagina > f.size())
+        return false;
+    return f.size() >= pagina;
+}
+
+// Plain ASCII texts fold by lower-casing alone: the same order as foldKey without building the folded texts, which
+// an index walk over a large case asks for once per row.
+int collateAscii(int len1, const unsigned char* a, int len2, const unsigned char* b)
+{
+    auto minuscula = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : int(c); };
+    const int n = len1 < len2 ? len1 : len2;
+    for (int i = 0; i < n; ++i)
+        if (const int d = minuscula(a[i]) - minuscula(b[i]); d != 0)
+            return d < 0 ? -1 : 1;
+    if (len1 != len2)
+        return len1 < len2 ? -1 : 1;
+    const int c = std::memcmp(a, b, size_t(n));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool ascii(int len, const unsigned char* s)
+{
+    for (int i = 0; i < len; ++i)
+        if (s[i] >= 0x80)
+            return false;
+    return true;
+}
 
 int collate(void*, int len1, const void* s1, int len2, const void* s2)
 {
+    const auto* u1 = static_cast<const unsigned char*>(s1);
+    const auto* u2 = static_cast<const unsigned char*>(s2);
+    if (len1 == len2 && std::memcmp(u1, u2, size_t(len1)) == 0)
+        return 0;
+    if (ascii(len1, u1) && ascii(len2, u2))
+        return collateAscii(len1, u1, len2, u2);
     QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
     QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
     int c = Database::foldKey(a).compare(Database::foldKey(b));
@@ -285,6 +341,8 @@ bool Database::trava(QString* error)
         return false;
     }
     auto trava = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(NomeTrava));
+    // A program that ends removes its lock: one found here and taken over was left by a program that did not.
+    const bool deixada = QFileInfo::exists(trava->fileName());
     // Held for as long as the program runs: only a lock whose program is gone is taken over, never by age.
     trava->setStaleLockTime(0);
     bool tomada = trava->tryLock(0);
@@ -310,6 +368,7 @@ bool Database::trava(QString* error)
     }
     g_trava = std::move(trava);
     g_pastaTravada = folder;
+    g_fimIncompleto = deixada;
     return true;
 }
 
@@ -369,7 +428,11 @@ bool Database::open(QString* error)
                 fail(error, QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
             }
         } else {
-            const Exame exame = examina(db);
+            // The full check only after a program that did not end cleanly (or left its log behind).
+            const bool completo = g_fimIncompleto || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+            const Exame exame = completo ? examina(db) : examinaRapido(db, path);
+            if (completo && exame.estado == Exame::Bom)
+                g_fimIncompleto = false;
             const int version = exame.versao;
             if (exame.estado == Exame::Danificado) {
                 ok = false;
@@ -426,6 +489,9 @@ bool Database::open(QString* error)
         }
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"), nullptr);
         exec(db, QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+        // Pages read through a mapping of the file and a larger cache: a large case's entries are read in one go.
+        exec(db, QStringLiteral("PRAGMA mmap_size = 268435456"), nullptr);
+        exec(db, QStringLiteral("PRAGMA cache_size = -32768"), nullptr);
     }
     return true;
 }
@@ -448,12 +514,16 @@ bool Database::isOpen()
            QSqlDatabase::database(QLatin1String(kConnection), false).isOpen();
 }
 
-Database::Exame Database::examina(QSqlDatabase& db)
+namespace {
+// What one reading of the file says: `consulta` either runs through or fails; `ok` is the answer a sound file gives
+// (empty: any answer).
+Database::Exame exameCom(QSqlDatabase& db, const QString& consulta, const QString& ok)
 {
+    using Exame = Database::Exame;
     Exame e;
     QSqlQuery check(db);
-    const bool ran = check.exec(QStringLiteral("PRAGMA quick_check"));
-    const bool readable = ran && check.next() && check.value(0).toString() == QLatin1String("ok");
+    const bool ran = check.exec(consulta);
+    const bool readable = ran && check.next() && (ok.isEmpty() || check.value(0).toString() == ok);
     if (!readable) {
         // Only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
         // failure (access, locking, input/output) is told as it is.
@@ -467,11 +537,28 @@ Database::Exame Database::examina(QSqlDatabase& db)
         return e;
     }
     e.versao = pragmaInt(db, "user_version");
-    if (pragmaInt(db, "application_id") != ApplicationId)
+    if (pragmaInt(db, "application_id") != Database::ApplicationId)
         e.estado = Exame::OutroPrograma;
     else if (e.versao > Schema::currentVersion())
         e.estado = Exame::MaisNovo;
     return e;
+}
+} // namespace
+
+Database::Exame Database::examina(QSqlDatabase& db)
+{
+    return exameCom(db, QStringLiteral("PRAGMA quick_check"), QStringLiteral("ok"));
+}
+
+Database::Exame Database::examinaRapido(QSqlDatabase& db, const QString& caminho)
+{
+    if (!cabecalhoSao(caminho)) {
+        Exame e;
+        e.estado = Exame::Danificado;
+        return e;
+    }
+    // Reading the schema parses every table's and index's definition: a damaged schema page fails here.
+    return exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
 }
 
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }

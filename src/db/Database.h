@@ -79,6 +79,10 @@ public:
         QString erro;
     };
     static Exame examina(QSqlDatabase& db);
+    // The same question answered from what is cheap to read: the file's header and page count, and its schema.
+    // Start-up asks it when the last program ended cleanly; after one that left its lock (or the database's log)
+    // behind, the file gets the whole examination.
+    static Exame examinaRapido(QSqlDatabase& db, const QString& caminho);
 };
 
 // Runs a function inside one transaction of the shared connection; rolls back when it returns false or throws.

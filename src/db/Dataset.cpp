@@ -199,7 +199,9 @@ QString Dataset::whereRange(QVariantList* binds) const
                 conds << QStringLiteral("0");
                 continue;
             }
-            conds << q(f->name) + QStringLiteral(" = ?");
+            // In the order's collation (whose equality is exact), so that SQLite walks the order's index for the
+            // master's rows instead of sorting them.
+            conds << colExpr(f->name) + QStringLiteral(" = ?");
             binds->append(toStorage(*f, mv));
         }
     } else {

@@ -6,6 +6,8 @@
 
 #include <QSqlError>
 
+#include <vector>
+
 namespace quintara {
 
 bool ExecutaConsulta(QSqlQuery& q, const QString& sql, const QVariantList& valores, QString* erro)
@@ -41,6 +43,24 @@ QVariant ValorGravado(const QString& tabela, const QString& campo, const QVarian
 {
     const TableDef* t = Schema::table(tabela);
     const FieldDef* f = t ? t->field(campo) : nullptr;
+    return f ? Dataset::fromStorage(*f, v) : v;
+}
+
+QVariant ValorGravado(const char* tabela, const char* campo, const QVariant& v)
+{
+    struct Campo {
+        const char* tabela;
+        const char* campo;
+        const FieldDef* def;
+    };
+    // By the names' addresses: the loaders pass literals, so a row costs a few pointer comparisons.
+    thread_local std::vector<Campo> vistos;
+    for (const Campo& c : vistos)
+        if (c.tabela == tabela && c.campo == campo)
+            return c.def ? Dataset::fromStorage(*c.def, v) : v;
+    const TableDef* t = Schema::table(QString::fromLatin1(tabela));
+    const FieldDef* f = t ? t->field(QString::fromLatin1(campo)) : nullptr;
+    vistos.push_back({tabela, campo, f});
     return f ? Dataset::fromStorage(*f, v) : v;
 }
 

@@ -22,6 +22,8 @@ bool LeLinhas(const QString& sql, const QVariantList& valores, QString* erro,
 // A stored value read back the way the Dataset reads the field (dates from ISO text, currency from ten-thousandths). A
 // table or field the layout does not know gives the value as stored.
 QVariant ValorGravado(const QString& tabela, const QString& campo, const QVariant& v);
+// The same for names written in the code: each pair of names is looked up in the layout once, not once per row.
+QVariant ValorGravado(const char* tabela, const char* campo, const QVariant& v);
 
 // A flag field holding "S" (any case, blanks around) counts as set.
 bool CampoSim(const QVariant& v);

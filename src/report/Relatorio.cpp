@@ -3,6 +3,12 @@
 
 #include <QDate>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace quintara {
 
 // ---- Fontes ----
@@ -123,6 +129,79 @@ QString Tabela::textoCelula(int coluna, const QVariant& valor) const
     return valor.toString();
 }
 
+// ---- GeradorEmParalelo ----
+
+std::function<void(const std::function<void(const QString&)>&)>
+GeradorEmParalelo(std::function<void(const std::function<void(const QString&)>&)> gerador)
+{
+    return [gerador = std::move(gerador)](const std::function<void(const QString&)>& linha) {
+        constexpr qsizetype kLinhasPorBloco = 1024;
+        constexpr size_t kBlocosEmEspera = 8;
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<QStringList> blocos;
+        bool fim = false, parar = false;
+        std::exception_ptr erro;
+
+        std::thread produtor([&] {
+            QStringList bloco;
+            auto entrega = [&] {
+                std::unique_lock<std::mutex> l(m);
+                cv.wait(l, [&] { return blocos.size() < kBlocosEmEspera || parar; });
+                if (!parar)
+                    blocos.push_back(std::move(bloco));
+                cv.notify_all();
+                bloco = QStringList();
+            };
+            try {
+                gerador([&](const QString& s) {
+                    bloco.append(s);
+                    if (bloco.size() >= kLinhasPorBloco)
+                        entrega();
+                });
+                if (!bloco.isEmpty())
+                    entrega();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            std::lock_guard<std::mutex> l(m);
+            fim = true;
+            cv.notify_all();
+        });
+
+        auto encerra = [&] {
+            {
+                std::lock_guard<std::mutex> l(m);
+                parar = true;
+                cv.notify_all();
+            }
+            produtor.join();
+        };
+        try {
+            for (;;) {
+                QStringList bloco;
+                {
+                    std::unique_lock<std::mutex> l(m);
+                    cv.wait(l, [&] { return !blocos.empty() || fim; });
+                    if (blocos.empty())
+                        break;
+                    bloco = std::move(blocos.front());
+                    blocos.pop_front();
+                    cv.notify_all();
+                }
+                for (const QString& s : bloco)
+                    linha(s);
+            }
+        } catch (...) {
+            encerra();
+            throw;
+        }
+        encerra();
+        if (erro)
+            std::rethrow_exception(erro);
+    };
+}
+
 // ---- Relatorio ----
 
 CorpoTexto& Relatorio::adicionaTexto(const QString& nome, const QFont& fonte)
@@ -186,6 +265,7 @@ bool Relatorio::preenche(const QString& nome, const QString& texto)
         return true;
     }
     if (CorpoTexto* t = corpoTexto(nome)) {
+        t->gerador = nullptr;
         t->linhas = texto.isEmpty() ? QStringList() : texto.split(QLatin1Char('\n'));
         for (QString& l : t->linhas)
             if (l.endsWith(QLatin1Char('\r')))
@@ -213,8 +293,13 @@ QString Relatorio::texto(const QString& nome) const
     if (const Elemento* e = elemento(nome))
         return e->texto;
     for (const Secao& s : corpo)
-        if (auto* t = std::get_if<CorpoTexto>(&s); t && mesmoNome(t->nome, nome))
-            return t->linhas.join(QLatin1Char('\n'));
+        if (auto* t = std::get_if<CorpoTexto>(&s); t && mesmoNome(t->nome, nome)) {
+            if (!t->gerador)
+                return t->linhas.join(QLatin1Char('\n'));
+            QStringList todas;
+            t->gerador([&todas](const QString& l) { todas << l; });
+            return (todas + t->linhas).join(QLatin1Char('\n'));
+        }
     return QString();
 }
 

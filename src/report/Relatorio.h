@@ -91,10 +91,20 @@ struct Banda {
 struct CorpoTexto {
     QString nome;
     QStringList linhas;
+    // Lines made while the pages are laid out, printed before `linhas`: the function hands each line in turn to the
+    // one it is given, so a long statement is never held whole. It may be called more than once (the preview, a
+    // count of pages), and must give the same lines each time.
+    std::function<void(const std::function<void(const QString&)>&)> gerador;
     QFont fonte = Fontes::extrato();
     // Blank space kept above the text, in millimetres.
     double espacoAntes = 0;
 };
+
+// The lines of a text body made on a thread of their own, handed over in blocks while the pages are laid out and
+// painted on the calling thread; at most a few blocks wait at any time, so memory stays bounded. The maker must not
+// touch widgets or the database connection.
+std::function<void(const std::function<void(const QString&)>&)>
+GeradorEmParalelo(std::function<void(const std::function<void(const QString&)>&)> gerador);
 
 // A column of a tabular body.
 struct Coluna {

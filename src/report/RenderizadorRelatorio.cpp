@@ -1,5 +1,9 @@
 #include "RenderizadorRelatorio.h"
+#include "EscritorPdf.h"
 #include "NumeroRelatorio.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -12,6 +16,7 @@
 #include <QTextLayout>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 
 namespace quintara {
@@ -130,11 +135,15 @@ struct BandaMontada {
     std::vector<ItemPagina> itens;
 };
 
+// Each finished page in turn, with its number from 1, when the pages are not kept.
+using EmitePagina = std::function<void(const PaginaMontada&, int)>;
+
 class Montador {
 public:
-    Montador(const Relatorio& r, QPagedPaintDevice* d)
+    Montador(const Relatorio& r, QPagedPaintDevice* d, EmitePagina emite = {})
         : m_r(r)
         , m_metrica(d)
+        , m_emite(std::move(emite))
     {
         const QPageLayout pl = d->pageLayout();
         const QRectF area = pl.paintRect(QPageLayout::Millimeter);
@@ -168,8 +177,11 @@ public:
                 novaPagina();
             coloca(m_rodape, m_out.area.height() - m_rodape.altura);
         }
+        entregaPagina();
         return std::move(m_out);
     }
+
+    int paginas() const { return m_numPaginas; }
 
 private:
     // ---- bands ----
@@ -270,10 +282,21 @@ private:
 
     // ---- pages ----
 
+    // A page handed on is not kept: only the page being laid out is held.
+    void entregaPagina()
+    {
+        if (m_emite && !m_out.paginas.empty()) {
+            m_emite(m_out.paginas.back(), m_numPaginas);
+            m_out.paginas.clear();
+        }
+    }
+
     void abrePagina()
     {
+        entregaPagina();
         m_out.paginas.emplace_back();
-        const bool primeira = m_out.paginas.size() == 1;
+        ++m_numPaginas;
+        const bool primeira = m_numPaginas == 1;
         m_y = 0;
         if (primeira && m_titulo.altura > 0) {
             coloca(m_titulo, m_y);
@@ -322,13 +345,17 @@ private:
             m_out.paginas.back().itens.push_back(std::move(it));
             m_y += m.altura;
         };
-        for (const QString& l : t.linhas) {
+        auto umaLinha = [&](const QString& l) {
             if (l.isEmpty() || m_metrica.largura(t.fonte, l) <= m_largura + 0.01)
                 linha(l);
             else
                 for (const QString& parte : m_metrica.quebra(t.fonte, l, m_largura))
                     linha(parte);
-        }
+        };
+        if (t.gerador)
+            t.gerador(umaLinha);
+        for (const QString& l : t.linhas)
+            umaLinha(l);
     }
 
     // ---- tabular body ----
@@ -420,9 +447,9 @@ private:
         m_tabela = &t;
         if (t.mostraTitulos) {
             // A new page puts the titles up by itself.
-            const size_t paginas = m_out.paginas.size();
+            const int paginas = m_numPaginas;
             garante(alturaLinha(t.fonteTitulos, t) + alturaLinha(t.fonte, t));
-            if (m_out.paginas.size() == paginas)
+            if (m_numPaginas == paginas)
                 titulosTabela(t);
         }
 
@@ -480,6 +507,8 @@ private:
 
     const Relatorio& m_r;
     Metrica m_metrica;
+    EmitePagina m_emite;
+    int m_numPaginas = 0;
     Montagem m_out;
     double m_largura = 0;
     double m_y = 0;
@@ -608,7 +637,217 @@ QString valorCampo(Campo c, const Relatorio& r, int pagina, int total, const QDa
     return QString();
 }
 
+// Paints laid-out pages on the streaming PDF writer: the same places, fonts and colours as the painter path, in
+// points of the sheet.
+class PintorPdf {
+public:
+    PintorPdf(const Relatorio& r, EscritorPdf& e, QPaintDevice* medida, const QRectF& folhaMm, const QRectF& areaMm,
+              const QDateTime& momento, int total)
+        : m_r(r)
+        , m_e(e)
+        , m_medida(medida)
+        , m_metrica(medida)
+        // Whole points, as Qt's PDF writer gives the sheet (A4 is 595 x 842).
+        , m_folha(QSizeF(std::round(folhaMm.width() * kPt), std::round(folhaMm.height() * kPt)))
+        , m_area(areaMm)
+        , m_momento(momento)
+        , m_total(total)
+    {
+    }
+
+    void pagina(const PaginaMontada& p, int numero)
+    {
+        m_e.iniciaPagina(m_folha);
+        if (!m_r.fundo.isNull())
+            m_e.imagem(QRectF(QPointF(0, 0), m_folha), m_r.fundo);
+        for (const ItemPagina& it : p.itens) {
+            switch (it.tipo) {
+            case ItemPagina::Tipo::LinhaTexto:
+                linhaTexto(it.fonte, QPointF(x(it.caixa.left()), y(it.linhaBase)), it.texto, it.cor);
+                break;
+            case ItemPagina::Tipo::Texto:
+                caixaTexto(it, numero);
+                break;
+            case ItemPagina::Tipo::Linha: {
+                const QRectF c = pt(it.caixa);
+                if (it.caixa.width() == 0)
+                    m_e.linha(c.topLeft(), c.bottomLeft(), it.espessura * kPt, it.cor);
+                else
+                    m_e.linha(c.topLeft(), c.topRight(), it.espessura * kPt, it.cor);
+                break;
+            }
+            case ItemPagina::Tipo::Retangulo:
+                m_e.retangulo(pt(it.caixa), it.espessura * kPt, it.cor, it.preenchimento);
+                break;
+            case ItemPagina::Tipo::Imagem:
+                if (it.imagem && !it.imagem->isNull())
+                    m_e.imagem(pt(it.caixa), *it.imagem);
+                break;
+            }
+        }
+        m_e.terminaPagina();
+    }
+
+private:
+    static constexpr double kPt = 72.0 / kMmPorPolegada;
+
+    double x(double mm) const { return (m_area.left() + mm) * kPt; }
+    double y(double mm) const { return (m_area.top() + mm) * kPt; }
+    QRectF pt(const QRectF& mm) const { return QRectF(x(mm.left()), y(mm.top()), mm.width() * kPt, mm.height() * kPt); }
+
+    static double pontos(const QFont& f)
+    {
+        return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / 96.0;
+    }
+
+    const QRawFont& bruta(const QFont& f)
+    {
+        if (m_ultima && m_ultimaFonte == f)
+            return *m_ultima;
+        const QString chave = f.key();
+        auto it = m_brutas.find(chave);
+        if (it == m_brutas.end())
+            it = m_brutas.emplace(chave, QRawFont::fromFont(f)).first;
+        m_ultimaFonte = f;
+        m_ultima = &it->second;
+        return it->second;
+    }
+
+    double largura(const QFont& f, const QString& s)
+    {
+        const QRawFont& b = bruta(f);
+        if (b.isValid() && m_e.cobre(b, s))
+            return m_e.largura(b, pontos(f), s);
+        return m_metrica.largura(f, s) * kPt;
+    }
+
+    // One line at its baseline: the font's glyphs one per character, or Qt's shaping with its fallback fonts for a
+    // text the font does not cover.
+    void linhaTexto(const QFont& f, const QPointF& base, const QString& s, const QColor& cor)
+    {
+        if (s.isEmpty())
+            return;
+        const QRawFont& b = bruta(f);
+        if (b.isValid() && m_e.texto(b, pontos(f), base, s, cor))
+            return;
+        QTextLayout tl(s, f, m_medida);
+        tl.beginLayout();
+        QTextLine l = tl.createLine();
+        tl.endLayout();
+        if (!l.isValid())
+            return;
+        const double escala = 72.0 / m_medida->logicalDpiY();
+        const QPointF origem(base.x(), base.y() - l.ascent() * escala);
+        for (const QGlyphRun& run : tl.glyphRuns()) {
+            QList<QPointF> posicoes = run.positions();
+            for (QPointF& q : posicoes)
+                q *= escala;
+            m_e.glifos(run.rawFont(), run.rawFont().pixelSize() * escala, origem, run.glyphIndexes(), posicoes, s,
+                       cor);
+        }
+    }
+
+    // A text in its box as drawText places it: lines broken at '\n' (and at the box's width when it wraps), set
+    // by the alignment.
+    void caixaTexto(const ItemPagina& it, int numero)
+    {
+        QString s = it.campo == Campo::Nenhum ? it.texto
+                                               : it.texto + valorCampo(it.campo, m_r, numero, m_total, m_momento);
+        if (s.isEmpty())
+            return;
+        if (it.flags & Qt::TextSingleLine)
+            s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QStringList linhas;
+        for (const QString& paragrafo : s.split(QLatin1Char('\n'))) {
+            if ((it.flags & Qt::TextWordWrap) && !paragrafo.isEmpty()
+                && m_metrica.largura(it.fonte, paragrafo) > it.caixa.width() + 0.01)
+                linhas << m_metrica.quebra(it.fonte, paragrafo, it.caixa.width());
+            else
+                linhas << paragrafo;
+        }
+        const auto& m = m_metrica.medidas(it.fonte);
+        const double alturaUma = m.fm.height() * kMmPorPolegada / m_medida->logicalDpiY();
+        const double entre = m.altura;
+        const double total = entre * (linhas.size() - 1) + alturaUma;
+        double topo = it.caixa.top();
+        if (it.flags & Qt::AlignBottom)
+            topo = it.caixa.bottom() - total;
+        else if (it.flags & Qt::AlignVCenter)
+            topo = it.caixa.top() + (it.caixa.height() - total) / 2;
+        const QRectF c = pt(it.caixa);
+        for (int i = 0; i < linhas.size(); ++i) {
+            const QString& l = linhas.at(i);
+            // Blanks at the end take no room in the alignment, as with drawText.
+            qsizetype n = l.size();
+            while (n > 0 && l.at(n - 1) == QLatin1Char(' '))
+                --n;
+            const double w = largura(it.fonte, l.left(n));
+            double esquerda = c.left();
+            if (it.flags & Qt::AlignRight)
+                esquerda = c.right() - w;
+            else if (it.flags & Qt::AlignHCenter)
+                esquerda = c.left() + (c.width() - w) / 2;
+            linhaTexto(it.fonte, QPointF(esquerda, y(topo + m.ascendente + i * entre)), l, it.cor);
+        }
+    }
+
+    const Relatorio& m_r;
+    EscritorPdf& m_e;
+    QPaintDevice* m_medida;
+    Metrica m_metrica;
+    QSizeF m_folha;
+    QRectF m_area;
+    QDateTime m_momento;
+    int m_total;
+    std::map<QString, QRawFont> m_brutas;
+    QFont m_ultimaFonte;
+    const QRawFont* m_ultima = nullptr;
+};
+
+// Whether a page shows the number of pages: then the pages are counted before they are painted.
+bool mostraTotalPaginas(const Relatorio& r)
+{
+    for (const Banda* b : {&r.titulo, &r.cabecalho, &r.resumo, &r.rodape})
+        for (const Elemento& e : b->elementos)
+            if (e.campo == Campo::TotalPaginas)
+                return true;
+    return false;
+}
+
 } // namespace
+
+int RenderizadorRelatorio::escrevePdf(const Relatorio& r, QIODevice* saida, const QString& titulo,
+                                      const QString& autor, const QString& assunto)
+{
+    // Fonts are measured and pages laid out for a PDF device, as on the painter path; nothing is painted on it.
+    QByteArray nada;
+    QBuffer medida(&nada);
+    medida.open(QIODevice::WriteOnly);
+    QPdfWriter dispositivo(&medida);
+    preparaDispositivo(r, &dispositivo);
+    const QPageLayout pl = dispositivo.pageLayout();
+    const QRectF folha = pl.fullRect(QPageLayout::Millimeter);
+    const QRectF area = pl.paintRect(QPageLayout::Millimeter);
+    const QDateTime momento = r.momentoImpressao.isValid() ? r.momentoImpressao : QDateTime::currentDateTime();
+
+    int total = 0;
+    if (mostraTotalPaginas(r)) {
+        Montador contagem(r, &dispositivo, [](const PaginaMontada&, int) {});
+        contagem.executa();
+        total = contagem.paginas();
+    }
+    EscritorPdf escritor(saida);
+    escritor.defineInformacoes(titulo.isEmpty() ? r.nome : titulo, autor, assunto, QStringLiteral("Quintara"));
+    PintorPdf pintor(r, escritor, &dispositivo, folha, area, momento, total);
+    Montador montador(r, &dispositivo, [&](const PaginaMontada& p, int numero) {
+        if (escritor.ok())
+            pintor.pagina(p, numero);
+    });
+    montador.executa();
+    if (!escritor.finaliza())
+        return -1;
+    return escritor.paginas();
+}
 
 void RenderizadorRelatorio::preparaDispositivo(const Relatorio& r, QPagedPaintDevice* d)
 {

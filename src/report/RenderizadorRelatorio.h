@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -50,6 +51,11 @@ public:
     // parts, each on its own device, and the parts joined.
     static bool pinta(const Relatorio& relatorio, const Montagem& montagem, QPagedPaintDevice* dispositivo,
                       int primeira, int fim);
+    // The report as a PDF file written to `saida` page by page as each is laid out, holding one page at a time
+    // (the body's text may be made as it goes, see CorpoTexto::gerador). The number of pages, or -1 when a write
+    // failed.
+    static int escrevePdf(const Relatorio& relatorio, QIODevice* saida, const QString& titulo, const QString& autor,
+                          const QString& assunto);
     // monta + pinta on a device already prepared; the number of pages, or -1 when painting cannot start.
     static int renderiza(const Relatorio& relatorio, QPagedPaintDevice* dispositivo);
 };

@@ -4,27 +4,14 @@
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
-
-#include <algorithm>
-#include <memory>
-#include <thread>
-#include <vector>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 namespace quintara {
 
@@ -34,96 +21,6 @@ SaidaRelatorio::Visualizador& visualizadorInstalado()
 {
     static SaidaRelatorio::Visualizador v;
     return v;
-}
-
-// Pages painted by one worker at least: a shorter report is painted in one go, since each part carries its own copy
-// of the fonts and has to be joined to the others.
-constexpr int kPaginasPorParte = 40;
-// Parts painted at once at most: each painter holds its own font caches and page buffers.
-constexpr int kMaximoPartes = 4;
-
-// Laid-out pages [primeira, fim) of the report as a PDF document of their own.
-bool pdfDasPaginas(const Relatorio& r, const Montagem& m, const MetadadosPdf& md, int primeira, int fim,
-                   QByteArray* dados)
-{
-    QBuffer buffer(dados);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter w(&buffer);
-    w.setTitle(md.titulo.isEmpty() ? r.nome : md.titulo);
-    w.setCreator(QStringLiteral("Quintara"));
-    RenderizadorRelatorio::preparaDispositivo(r, &w);
-    return RenderizadorRelatorio::pinta(r, m, &w, primeira, fim);
-}
-
-// The report as PDF documents of consecutive pages: a long report is painted in parts at once, one per processor.
-// Empty when painting cannot start.
-std::vector<QByteArray> pdfEmPartes(const Relatorio& r, const MetadadosPdf& md)
-{
-    QBuffer medida;
-    medida.open(QIODevice::WriteOnly);
-    QPdfWriter w(&medida);
-    RenderizadorRelatorio::preparaDispositivo(r, &w);
-    const Montagem montagem = RenderizadorRelatorio::monta(r, &w);
-    const int paginas = int(montagem.paginas.size());
-    const int n = qBound(1, qMin(QThread::idealThreadCount(), paginas / kPaginasPorParte), kMaximoPartes);
-    std::vector<QByteArray> partes(static_cast<size_t>(n));
-    std::vector<char> pintadas(static_cast<size_t>(n), 0);
-    auto parte = [&](int k) {
-        pintadas[size_t(k)] =
-            pdfDasPaginas(r, montagem, md, paginas * k / n, paginas * (k + 1) / n, &partes[size_t(k)]);
-    };
-    std::vector<std::thread> auxiliares;
-    for (int k = 1; k < n; ++k)
-        auxiliares.emplace_back(parte, k);
-    parte(0);
-    for (std::thread& t : auxiliares)
-        t.join();
-    if (std::find(pintadas.begin(), pintadas.end(), 0) != pintadas.end())
-        return {};
-    return partes;
-}
-
-// Joins the parts of a report painted apart, in order, into one document (the first part gives the document's
-// information), and adds the author and the subject: Qt 6.4's PDF writer sets only the title and the creator, so
-// they go into the document information dictionary afterwards. Qt's XMP packet would then disagree with it, so it is
-// dropped and the viewers read the dictionary.
-QByteArray finalizaPdf(const std::vector<QByteArray>& partes, const MetadadosPdf& m)
-{
-    const bool informacoes = !m.autor.isEmpty() || !m.assunto.isEmpty();
-    if (partes.size() == 1 && !informacoes)
-        return partes.front();
-    QPDF doc;
-    doc.processMemoryFile("relatorio.pdf", partes.front().constData(), size_t(partes.front().size()));
-    // Pages copied from the other parts read their data from them until the document is written.
-    std::vector<std::unique_ptr<QPDF>> outras;
-    QPDFPageDocumentHelper paginas(doc);
-    for (size_t i = 1; i < partes.size(); ++i) {
-        auto outra = std::make_unique<QPDF>();
-        outra->processMemoryFile("parte.pdf", partes[i].constData(), size_t(partes[i].size()));
-        for (QPDFPageObjectHelper& pagina : QPDFPageDocumentHelper(*outra).getAllPages())
-            paginas.addPage(pagina, false);
-        outras.push_back(std::move(outra));
-    }
-    if (informacoes) {
-        QPDFObjectHandle trailer = doc.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = doc.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        if (!m.autor.isEmpty())
-            info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(m.autor.toStdString()));
-        if (!m.assunto.isEmpty())
-            info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(m.assunto.toStdString()));
-        QPDFObjectHandle raiz = doc.getRoot();
-        if (raiz.hasKey("/Metadata"))
-            raiz.removeKey("/Metadata");
-    }
-    QPDFWriter w(doc);
-    w.setOutputMemory();
-    w.write();
-    std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
 }
 
 QString pastaDocumentos()
@@ -202,24 +99,20 @@ bool SaidaRelatorio::gravaPdf(const Relatorio& relatorio, const QString& caminho
             *erro = texto;
         return false;
     };
-    // Every part prints the same moment.
-    Relatorio r = relatorio;
-    if (!r.momentoImpressao.isValid())
-        r.momentoImpressao = QDateTime::currentDateTime();
-    std::vector<QByteArray> partes = pdfEmPartes(r, m);
-    if (partes.empty())
-        return falha(QStringLiteral("Não foi possível gerar o documento PDF."));
-    QByteArray dados;
-    try {
-        dados = finalizaPdf(partes, m);
-    } catch (const std::exception& e) {
-        return falha(QStringLiteral("Não foi possível gravar as informações do documento PDF: ") +
-                     QString::fromLocal8Bit(e.what()));
-    }
-    partes.clear();
-    // The old file stays as it was until the new one is complete.
+    // The pages go to the file as they are painted; the old file stays as it was until the new one is complete.
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !GravaTudo(arquivo, dados) || !arquivo.commit())
+    // Unbuffered: a write the disk refuses fails at once with the system's reason (a buffered QSaveFile keeps it
+    // to itself). The PDF writer hands over whole objects, so this costs few system calls.
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return falha(TextoFalhaGravacao(caminho, arquivo));
+    if (RenderizadorRelatorio::escrevePdf(relatorio, &arquivo, m.titulo, m.autor, m.assunto) < 0) {
+        const QString motivo = arquivo.error() != QFileDevice::NoError ? TextoFalhaGravacao(caminho, arquivo) : QString();
+        arquivo.cancelWriting();
+        return falha(motivo.isEmpty() ? QStringLiteral("Não foi possível gerar o documento PDF.") : motivo);
+    }
+    // The pages went through the device's buffer: a disk that fills up on its last flush must not pass for a
+    // whole file, so the flush is checked before the file takes the name.
+    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError || !arquivo.commit())
         return falha(TextoFalhaGravacao(caminho, arquivo));
     return true;
 }

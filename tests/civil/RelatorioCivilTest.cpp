@@ -763,3 +763,45 @@ TEST_F(RelatorioCivilTest, TextosReaisFicamNaPaginaENasColunas)
     ASSERT_FALSE(fimValores.isEmpty());
     EXPECT_NEAR(fimTitulo, fimValores.last(), 1.0);
 }
+
+// ---- The statement's printed text, kept as a file --------------------------------------------------------------
+
+// The whole statement of a small case as pdftotext reads it (fixed pitch, every page), compared with the text kept
+// in tests/civil/esperados: a change of the PDF writer or of the page layout must not change what the reader gets.
+// The printing moment is the only line that depends on the clock and is left out. QUINTARA_GRAVA_ESPERADO=1 writes
+// the file anew.
+TEST_F(RelatorioCivilTest, DemonstrativoLidoIgualAoGuardado)
+{
+    insereTabela(190, QStringLiteral("TABELA P"), QLatin1Char('P'), meses("01/01/2017", "01/12/2020", 0.45));
+    insereProcesso(QStringLiteral("0042/2020"), QStringLiteral("Conceição Araújo Ltda."));
+    insereExpurgo(QStringLiteral("0042/2020"), d("01/05/2018"), 1.5);
+    const char* datas[] = {"15/03/2017", "10/11/2017", "28/02/2018", "05/08/2019"};
+    for (int i = 0; i < 4; ++i) {
+        Parcela a;
+        a.tipo = i == 2 ? 2 : 1;
+        a.data = d(datas[i]);
+        a.valor = 1250.5 * (i + 1);
+        a.juros = i != 1;
+        a.dataJuros = a.data;
+        a.historico = QStringLiteral("Aluguel em atraso nº %1 – ação de despejo").arg(i + 1);
+        insereParcela(QStringLiteral("0042/2020"), a);
+    }
+    const QString pdf = gera(TipoRelatorioCivil::Detalhado, pedido(QStringLiteral("0042/2020"), 190, "20/07/2020"));
+    ASSERT_FALSE(pdf.isEmpty());
+    static const QRegularExpression momento(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    QStringList lidas;
+    for (const QString& l : textoFixo(pdf))
+        if (!l.contains(momento))
+            lidas << l;
+    const QString guardado = testsupport::sourceDir() + QStringLiteral("/tests/civil/esperados/demonstrativo.txt");
+    if (qEnvironmentVariableIsSet("QUINTARA_GRAVA_ESPERADO")) {
+        QFile f(guardado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lidas.join(QLatin1Char('\n')).toUtf8());
+    }
+    QFile f(guardado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << guardado.toStdString();
+    const QStringList esperadas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    EXPECT_GT(esperadas.size(), 100);
+    EXPECT_EQ(lidas, esperadas);
+}

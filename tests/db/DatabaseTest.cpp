@@ -6,6 +6,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -133,4 +134,67 @@ TEST(Settings, UltimoRoundTripsAnyIdentifier)
     Settings::setDadosUsuario(d);
     EXPECT_EQ(Settings::dadosUsuario().nome, d.nome);
     EXPECT_EQ(Settings::dadosUsuario().email, d.email);
+}
+
+// A start reads the whole file only after a program that did not end cleanly (its lock left in the folder): a page
+// damaged in the middle of the file is then refused, untouched. A file cut short is refused at any start, from its
+// header alone.
+TEST(Database, DanoNoMeioApanhadoAposFimIncompletoEArquivoCortadoSempre)
+{
+    const QString pasta = testsupport::newFolder("dano-paginas");
+    Database::setDataFolder(pasta);
+    ASSERT_TRUE(Database::open());
+    Database::close();
+    Database::liberaTrava();
+    const QString banco = pasta + "/quintara.db";
+    const QString trava = pasta + "/" + Database::NomeTrava;
+    EXPECT_FALSE(QFile::exists(trava)) << "a program that ends removes its lock";
+    QFile f(banco);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    ASSERT_GT(original.size(), 64 * 4096);
+    auto grava = [&](const QByteArray& dados) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dados);
+        f.close();
+    };
+    auto lido = [&] {
+        f.open(QIODevice::ReadOnly);
+        const QByteArray b = f.readAll();
+        f.close();
+        return b;
+    };
+
+    // A page in the middle written over, and the lock of a program killed while it held the folder.
+    QByteArray danificado = original;
+    danificado.replace(original.size() / 4096 / 2 * 4096, 4096, QByteArray(4096, '\xff'));
+    grava(danificado);
+    {
+        QFile t(trava);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.close();
+        ASSERT_TRUE(t.open(QIODevice::ReadWrite));
+        t.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+        t.close();
+    }
+    QString err;
+    EXPECT_FALSE(Database::open(&err));
+    EXPECT_TRUE(err.contains("danificado")) << err.toStdString();
+    EXPECT_EQ(lido(), danificado) << "the file must not be changed";
+    Database::liberaTrava();
+
+    // The file cut short, after a clean end.
+    const QByteArray cortado = original.left(original.size() / 2);
+    grava(cortado);
+    err.clear();
+    EXPECT_FALSE(Database::open(&err));
+    EXPECT_TRUE(err.contains("danificado")) << err.toStdString();
+    EXPECT_EQ(lido(), cortado) << "the file must not be changed";
+    Database::liberaTrava();
+
+    // Sound again: it opens.
+    grava(original);
+    EXPECT_TRUE(Database::open(&err)) << err.toStdString();
+    Database::close();
 }

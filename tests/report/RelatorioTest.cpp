@@ -408,3 +408,27 @@ TEST(RelatorioPdf, LinhasDeLarguraFixaComBrancosAcentosECaracteresForaDaFonte)
     EXPECT_TRUE(lido.at(4).contains(QStringLiteral("com acento combinante"))) << lido.at(4).toStdString();
     EXPECT_EQ(lido.at(5).mid(recuo), linhas.at(5));
 }
+
+// A body made while the pages are written (on a thread of its own) prints the same pages and lines as the same body
+// given whole, and reads back whole as the report's text.
+TEST(RelatorioPdf, CorpoFeitoDuranteAGravacaoSaiIgualAoCorpoInteiro)
+{
+    const QStringList linhas = modeloteste::linhasNumeradas(3000);
+    const Relatorio inteiro = modeloteste::extrato(linhas);
+    Relatorio feito = modeloteste::extrato({});
+    CorpoTexto* corpo = nullptr;
+    for (Secao& s : feito.corpo)
+        if (auto* t = std::get_if<CorpoTexto>(&s))
+            corpo = t;
+    ASSERT_NE(corpo, nullptr);
+    corpo->gerador = GeradorEmParalelo([linhas](const std::function<void(const QString&)>& linha) {
+        for (const QString& l : linhas)
+            linha(l);
+    });
+    EXPECT_EQ(feito.texto(corpo->nome).split(QLatin1Char('\n')), linhas);
+
+    const QString a = grava(inteiro, QStringLiteral("inteiro.pdf"));
+    const QString b = grava(feito, QStringLiteral("feito.pdf"));
+    EXPECT_EQ(pdfleitura::info(b).value(QStringLiteral("Pages")), pdfleitura::info(a).value(QStringLiteral("Pages")));
+    EXPECT_EQ(pdfleitura::texto(b, 0, pdfleitura::kPassoCourier8), pdfleitura::texto(a, 0, pdfleitura::kPassoCourier8));
+}
