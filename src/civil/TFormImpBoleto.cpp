@@ -119,6 +119,7 @@ void TFormImpBoleto::montaJanela()
     auto* esquerda = new QFormLayout;
     auto* linhaBanco = new QHBoxLayout;
     DbLineEdit* codigo = numero(QStringLiteral("DBEditCodigo"), QStringLiteral("Codigo"), 3, 60);
+    DefineNomeCaixa(codigo, QStringLiteral("Cód Banco"));   // its label names the row, the button beside it
     linhaBanco->addWidget(codigo);
     m_botaoBanco = new QToolButton;
     m_botaoBanco->setObjectName(QStringLiteral("SpeedButtonBanco"));

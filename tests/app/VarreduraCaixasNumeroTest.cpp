@@ -20,6 +20,9 @@
 #include "poupanca/TFormAtualizaPoup.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyRules.h"
+#include "db/Database.h"
+
+#include <QSqlQuery>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -219,6 +222,33 @@ void clica(QWidget* janela, const char* botao)
     }
 }
 
+// A fresh program with the case 'Z-1' in every register's table of cases, so that a register's entries can be
+// typed. False when the program could not be started.
+bool programaComCasoEmCadaRegistro()
+{
+    if (!programaComUmCaso())
+        return false;
+    QSqlQuery q(Database::connection());
+    QStringList tabelas;
+    if (!q.exec("SELECT name FROM sqlite_master WHERE type = 'table'"))
+        return false;
+    while (q.next())
+        tabelas << q.value(0).toString();
+    for (const QString& t : tabelas) {
+        QStringList colunas;
+        QSqlQuery c(Database::connection());
+        if (c.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t)))
+            while (c.next())
+                colunas << c.value(1).toString();
+        // A table of cases: its key and both parties; the others (entries, indices) are left alone.
+        if (colunas.contains("Identificacao") && colunas.contains("Requerente") && colunas.contains("Requerido"))
+            QSqlQuery(Database::connection())
+                .exec(QStringLiteral("INSERT INTO \"%1\" (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')")
+                          .arg(t));
+    }
+    return true;
+}
+
 TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMensagem)
 {
     ScriptedDialogsGuard dialogs;
@@ -233,7 +263,7 @@ TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMen
     int totalFora = 0;
     for (const Janela& j : lista) {
         SCOPED_TRACE(j.nome.toStdString());
-        ASSERT_TRUE(programaComUmCaso());
+        ASSERT_TRUE(programaComCasoEmCadaRegistro());
         TFormMenu menu(pastaComSkin());
         menu.resize(Laptop);
         menu.show();
@@ -283,5 +313,59 @@ TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMen
               << " não varridas\n";
     EXPECT_TRUE(faltas.isEmpty()) << faltas.size() << " faltas:\n" << faltas.join('\n').toStdString();
 }
+
+// Boxes of digits only (the bank slip's codes, the CEP): a key that is not a digit, or one beyond the box's width,
+// is refused with a message naming the box; the other keys stay.
+struct Algarismos {
+    const char* janela;
+    const char* caixa;
+    const char* digitado;
+    const char* fica;       // what the box shows after the keys
+    const char* mensagem;   // the first message
+};
+void PrintTo(const Algarismos& a, std::ostream* os) { *os << a.caixa << " \"" << a.digitado << "\""; }
+
+class CaixasDeAlgarismos : public ::testing::TestWithParam<Algarismos> {};
+
+TEST_P(CaixasDeAlgarismos, TeclaRecusadaEDitaComONomeDaCaixa)
+{
+    const Algarismos& a = GetParam();
+    ScriptedDialogsGuard dialogs;
+    ASSERT_TRUE(programaComUmCaso());
+    QWidget* janela = QString::fromLatin1(a.janela) == QLatin1String("Boleto") ? static_cast<QWidget*>(new TFormImpBoleto)
+                                                                              : new TFormPreferencia;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    processa();
+    auto* caixa = janela->findChild<QLineEdit*>(QString::fromLatin1(a.caixa));
+    ASSERT_TRUE(caixa);
+    QTest::mouseClick(caixa, Qt::LeftButton);
+    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    dialogs->log.clear();
+    QTest::keyClicks(caixa, QString::fromUtf8(a.digitado));
+    EXPECT_EQ(caixa->text(), QString::fromUtf8(a.fica));
+    const QStringList msgs = dialogs->messages();
+    ASSERT_FALSE(msgs.isEmpty());
+    EXPECT_EQ(msgs[0], QString::fromUtf8(a.mensagem));
+    janela->close();
+    processa();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Janelas, CaixasDeAlgarismos,
+    ::testing::Values(
+        Algarismos{"Boleto", "DBEditCodigo", "2a3", "23",
+                   "O campo \"Cód Banco\" aceita só algarismos: a tecla \"a\" não foi aceita !!"},
+        Algarismos{"Boleto", "DBEditNossoNumero", "12.34", "1234",
+                   "O campo \"Nosso Numero\" aceita só algarismos: a tecla \".\" não foi aceita !!"},
+        Algarismos{"Boleto", "DBEditDigito", "12", "1",
+                   "O campo \"Dígito\" aceita no máximo 1 caracteres: a tecla não foi aceita !!"},
+        Algarismos{"Preferencias", "EditUsuarioCEP", "01310-10x", "01310-10",
+                   "O campo \"CEP\" aceita só algarismos: a tecla \"x\" não foi aceita !!"},
+        Algarismos{"Preferencias", "EditUsuarioCEP", "01310-1000", "01310-100",
+                   "O campo \"CEP\" aceita no máximo 9 caracteres: a tecla não foi aceita !!"}),
+    [](const ::testing::TestParamInfo<Algarismos>& i) { return "caso" + std::to_string(i.index); });
 
 } // namespace
