@@ -62,27 +62,6 @@ struct Janela {
     std::function<QWidget*(TFormMenu&)> abre;
 };
 
-QWidget* ultimaJanela(TFormMenu& m)
-{
-    const auto subs = m.mdiArea()->subWindowList();
-    return subs.isEmpty() ? nullptr : subs.last()->widget();
-}
-template <class T> std::function<QWidget*(TFormMenu&)> calculo()
-{
-    return [](TFormMenu&) {
-        return abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* p) -> QWidget* { return new T(p); }, 0, 195);
-    };
-}
-// A modal window shown without its own event loop, so that the test types into it.
-template <class T> std::function<QWidget*(TFormMenu&)> dialogo(std::function<T*()> cria)
-{
-    return [cria](TFormMenu&) -> QWidget* {
-        T* w = cria();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        return w;
-    };
-}
 
 // The windows of the main menu's items (every item that opens a window inside the main window) and the windows
 // those open: the calculations, the generators of entries, and the modal windows of the menu.
@@ -99,21 +78,21 @@ QList<Janela> janelas(TFormMenu& menu)
                               return ultimaJanela(m);
                           }};
     }
-    out << Janela{"CalculoPrevidenciario", calculo<TFormAtualizaCJF>()}
-        << Janela{"CalculoFGTS", calculo<TFormAtualizaFGTS>()}
-        << Janela{"CalculoPoupanca", calculo<TFormAtualizaPoup>()}
-        << Janela{"CalculoFinanciamento", calculo<TFormAtualizaFin>()}
+    out << Janela{"CalculoPrevidenciario", abreCalculo<TFormAtualizaCJF>()}
+        << Janela{"CalculoFGTS", abreCalculo<TFormAtualizaFGTS>()}
+        << Janela{"CalculoPoupanca", abreCalculo<TFormAtualizaPoup>()}
+        << Janela{"CalculoFinanciamento", abreCalculo<TFormAtualizaFin>()}
         << Janela{"CalculoCondominio", [](TFormMenu&) { return AbreAtualizaCONDO(); }}
         << Janela{"IndiceCJF", [](TFormMenu&) { return TFormIndiceCJF::abre(); }}
         << Janela{"IndicePoupanca", [](TFormMenu&) { return TFormIndicePoupanca::abre(); }}
         << Janela{"GeraParcelasFixas",
-                  dialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })}
-        << Janela{"Pensao", dialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })}
+                  abreDialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })}
+        << Janela{"Pensao", abreDialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })}
         << Janela{"GeraParcelasCJF",
-                  dialogo<TFormGeraParcelas>([] { return new TFormGeraParcelas(QStringLiteral("Z-1"), {}); })}
-        << Janela{"Preferencias", dialogo<TFormPreferencia>([] { return new TFormPreferencia; })}
-        << Janela{"Recibos", dialogo<TFormImpRecibo>([] { return new TFormImpRecibo; })}
-        << Janela{"Boleto", dialogo<TFormImpBoleto>([] { return new TFormImpBoleto; })};
+                  abreDialogo<TFormGeraParcelas>([] { return new TFormGeraParcelas(QStringLiteral("Z-1"), {}); })}
+        << Janela{"Preferencias", abreDialogo<TFormPreferencia>([] { return new TFormPreferencia; })}
+        << Janela{"Recibos", abreDialogo<TFormImpRecibo>([] { return new TFormImpRecibo; })}
+        << Janela{"Boleto", abreDialogo<TFormImpBoleto>([] { return new TFormImpBoleto; })};
     return out;
 }
 
