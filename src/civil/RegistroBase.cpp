@@ -38,7 +38,7 @@ namespace {
 
 const QColor kMarrom(128, 0, 0);   // the chosen search button
 
-QString MensagemValorNegativo();
+QString MensagemValorNegativo(const QString& caixa);
 
 // Watches a value box: currency label while it has the focus, cleaning and storing the number when it is left.
 class FiltroCaixaValor : public QObject {
@@ -92,7 +92,7 @@ protected:
                 } else if (negativo) {
                     m_ds->setValue(m_campo, m_valorAoEntrar);
                     m_caixa->refresh();
-                    Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+                    Dialogs::instance().message(MensagemValorNegativo(NomeDaCaixa(m_caixa)), MsgIcon::Error);
                     VoltaFocoAposRecusa(m_caixa, razao);
                 } else {
                     // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
@@ -190,11 +190,15 @@ private:
     bool m_iguaisAoEntrar = false;
 };
 
-QString MensagemValorNegativo() { return QStringLiteral("O valor não pode ser negativo !!"); }
+// Names the box, so that the user knows which of a window's amounts was refused.
+QString MensagemValorNegativo(const QString& caixa)
+{
+    return QStringLiteral("O valor do campo \"%1\" não pode ser negativo !!").arg(caixa);
+}
 
 // A post that would write a negative amount into a value box's field: refused with the message, the row stays in
 // edit. A row that was already negative in the table may be saved as it is.
-bool valorNaoNegativo(Dataset& ds, const QString& campo)
+bool valorNaoNegativo(Dataset& ds, const QString& campo, const QString& nome)
 {
     const QVariant v = ds.value(campo);
     if (v.isNull() || v.toDouble() >= 0)
@@ -206,7 +210,7 @@ bool valorNaoNegativo(Dataset& ds, const QString& campo)
         if (q.exec() && q.next() && !q.value(0).isNull() && q.value(0).toDouble() < 0)
             return true;
     }
-    Dialogs::instance().message(MensagemValorNegativo(), MsgIcon::Error);
+    Dialogs::instance().message(MensagemValorNegativo(nome), MsgIcon::Error);
     return false;
 }
 
@@ -818,7 +822,7 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
     if (rotulo)
         DefineNomeCaixa(caixa, QStringLiteral("Valor"));
     // A check of every post of the table, whatever hooks the module sets on it.
-    ds->addPostCheck(caixa, [ds, campo] { return valorNaoNegativo(*ds, campo); });
+    ds->addPostCheck(caixa, [ds, campo, caixa] { return valorNaoNegativo(*ds, campo, NomeDaCaixa(caixa)); });
     if (obrigatorio)
         ds->addPostCheck(caixa, [ds, campo, caixa] { return valorPresente(*ds, campo, NomeDaCaixa(caixa)); });
     caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));

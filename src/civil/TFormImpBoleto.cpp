@@ -106,6 +106,10 @@ void TFormImpBoleto::montaJanela()
     };
     auto numero = [&](const QString& nome, const QString& campo, int digitos, int largura) {
         DbLineEdit* e = edit(nome, campo, largura);
+        // A key that is not a digit, or one beyond the width, is refused with a message naming the box. The
+        // validator stays only for what bypasses the keys (the context menu's paste).
+        e->setMaxLength(digitos);
+        AceitaSoAlgarismos(e);
         e->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digitos)), e));
         return e;
@@ -115,6 +119,7 @@ void TFormImpBoleto::montaJanela()
     auto* esquerda = new QFormLayout;
     auto* linhaBanco = new QHBoxLayout;
     DbLineEdit* codigo = numero(QStringLiteral("DBEditCodigo"), QStringLiteral("Codigo"), 3, 60);
+    DefineNomeCaixa(codigo, QStringLiteral("Cód Banco"));   // its label names the row, the button beside it
     linhaBanco->addWidget(codigo);
     m_botaoBanco = new QToolButton;
     m_botaoBanco->setObjectName(QStringLiteral("SpeedButtonBanco"));

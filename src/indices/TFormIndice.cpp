@@ -593,19 +593,14 @@ bool TFormIndice::antesDeExcluirMoeda()
 bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        QChar c;
-        if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
-            return QWidget::eventFilter(alvo, e);
         // The year and the code take digits only: another key is refused with a word, never dropped. The divisor
         // and the value boxes keep every key for their reader, which judges the text when the box is left (the
         // sign only where the table is of percentages).
-        if ((alvo == m_editAno || alvo == m_editCodigo) && !c.isDigit()) {
-            Dialogs::instance().message(
-                QStringLiteral("O campo \"%1\" aceita só algarismos: a tecla \"%2\" não foi aceita !!")
-                    .arg(NomeDaCaixa(static_cast<QWidget*>(alvo)), c),
-                MsgIcon::Error);
+        if ((alvo == m_editAno || alvo == m_editCodigo) && RecusaNaoAlgarismo(static_cast<QLineEdit*>(alvo), e))
             return true;
-        }
+        QChar c;
+        if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
+            return QWidget::eventFilter(alvo, e);
         if (alvo == m_editValor || alvo == m_editVariacao)
             InstalaFiltroNumero(static_cast<QLineEdit*>(alvo),
                                 tipoAtual() == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa);

@@ -242,8 +242,8 @@ void TFormIndiceCJF::paginaMudou(int nova)
 bool TFormIndiceCJF::eventFilter(QObject* alvo, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && alvo == m_editCodigo) {
-        QChar c;
-        if (caractereDigitado(static_cast<QKeyEvent*>(e), &c) && !c.isDigit())
+        // The code takes digits only: another key is refused with a word.
+        if (RecusaNaoAlgarismo(m_editCodigo, e))
             return true;
     } else {
         saiuDaCaixaValor(alvo, e);

@@ -9,6 +9,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -347,6 +349,71 @@ void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal)
     caixa->setProperty(kRecusaMenos, sinal == SinalNegativo::Recusa);
     instalaFiltroEntrada(caixa);
     ajustaLargura(caixa);
+}
+
+bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros)
+{
+    if (!caixa || evento->type() != QEvent::KeyPress || caixa->isReadOnly())
+        return false;
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    auto aceito = [&](QChar c) { return c.isDigit() || outros.contains(c); };
+    auto cabe = [&](qsizetype n) {
+        if (caixa->text().size() - caixa->selectedText().size() + n <= caixa->maxLength())
+            return true;
+        Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
+        return false;
+    };
+    if (k->matches(QKeySequence::Paste)) {
+        const QString colado = QGuiApplication::clipboard()->text();
+        for (QChar c : colado)
+            if (!aceito(c)) {
+                Dialogs::instance().message(
+                    QStringLiteral("O campo \"%1\" aceita só algarismos: o texto colado \"%2\" não foi aceito !!")
+                        .arg(NomeDaCaixa(caixa), colado),
+                    MsgIcon::Error);
+                return true;
+            }
+        return !cabe(colado.size());
+    }
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString t = k->text();
+    if (t.size() != 1 || t[0].unicode() < 0x20 || t[0].unicode() == 0x7f)
+        return false;
+    if (!aceito(t[0])) {
+        Dialogs::instance().message(
+            QStringLiteral("O campo \"%1\" aceita só algarismos: a tecla \"%2\" não foi aceita !!").arg(NomeDaCaixa(caixa), t),
+            MsgIcon::Error);
+        return true;
+    }
+    return !cabe(1);
+}
+
+namespace {
+class FiltroAlgarismos : public QObject {
+public:
+    FiltroAlgarismos(QLineEdit* caixa, const QString& outros) : QObject(caixa), m_outros(outros) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        return RecusaNaoAlgarismo(qobject_cast<QLineEdit*>(alvo), e, m_outros) || QObject::eventFilter(alvo, e);
+    }
+
+private:
+    QString m_outros;
+};
+} // namespace
+
+void AceitaSoAlgarismos(QLineEdit* caixa, const QString& outros)
+{
+    if (caixa)
+        caixa->installEventFilter(new FiltroAlgarismos(caixa, outros));
+}
+
+bool EhCaixaNumero(const QLineEdit* caixa)
+{
+    return caixa && (caixa->property(kFiltroNumero).toBool() || caixa->property(kDecimais).isValid());
 }
 
 void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros)

@@ -53,6 +53,8 @@ void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::
 // typed) and the integer digits its field holds.
 void DefineRegraNumero(QLineEdit* caixa, int decimais, int inteiros = 18);
 RegraNumero RegraDaCaixa(const QLineEdit* caixa);
+// Whether the box follows the number rule (InstalaFiltroNumero or DefineRegraNumero was given to it).
+bool EhCaixaNumero(const QLineEdit* caixa);
 // How messages name a box: property "nomeCaixa" when set, else its label (a buddy, the form label, the label
 // just before it in its row), else its group's title, else its objectName without "Edit".
 QString NomeDaCaixa(const QWidget* caixa);
@@ -102,6 +104,13 @@ void LimpaAoSair(QLineEdit* caixa, int decimais = 2, int inteiros = 13);
 // Both of the above: what every numeric box of the program gets.
 void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo::Aceita, int decimais = 2,
                           int inteiros = 13);
+
+// Boxes of codes and numbers that are not amounts (a bank code, a CEP, a year): a key other than a digit (or one
+// of `outros`) is refused with a message naming the box, never dropped without a word; so is a key beyond the
+// box's width (maxLength) and a paste (Ctrl+V) holding another character. RecusaNaoAlgarismo is the check itself,
+// for a window whose own filter already watches the box: true when the key was refused (and told).
+void AceitaSoAlgarismos(QLineEdit* caixa, const QString& outros = {});
+bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros = {});
 
 // A plain date box of the calculation and index windows: typed through the mask "99/99/9999" (an empty box
 // reads "  /  /    "), at most 100 pixels wide.

@@ -207,7 +207,6 @@ TEST_P(CaixasNumero, CadaTextoDigitadoFicaComoQueridoOuERecusadoComMensagem)
     processa();
 }
 
-QWidget* ultimaJanela(TFormMenu& m) { return m.mdiArea()->subWindowList().isEmpty() ? nullptr : m.mdiArea()->subWindowList().last()->widget(); }
 
 std::function<QWidget*(TFormMenu&)> item(const char* texto)
 {
@@ -215,22 +214,6 @@ std::function<QWidget*(TFormMenu&)> item(const char* texto)
         m.executaItem(QString::fromUtf8(texto));
         processa();
         return ultimaJanela(m);
-    };
-}
-template <class T> std::function<QWidget*(TFormMenu&)> calculo()
-{
-    return [](TFormMenu&) {
-        return abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* p) -> QWidget* { return new T(p); }, 0, 195);
-    };
-}
-// A modal window shown without its own event loop, so that the test types into it.
-template <class T> std::function<QWidget*(TFormMenu&)> dialogo(std::function<T*()> cria)
-{
-    return [cria](TFormMenu&) -> QWidget* {
-        T* w = cria();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        return w;
     };
 }
 // The entries page of the case register, with a new entry being typed.
@@ -253,27 +236,27 @@ INSTANTIATE_TEST_SUITE_P(
         Caixa{"Calculos", "EditHonorariosv", Quantia, item("Cálculos")},
         Caixa{"Calculos", "EditJuros", Taxa, item("Cálculos")},
         Caixa{"Calculos", "EditMulta", Percentual, item("Cálculos")},
-        Caixa{"CalculoCJF", "EditJuros", Taxa, calculo<TFormAtualizaCJF>()},
-        Caixa{"CalculoCJF", "EditHonorariosv", Quantia, calculo<TFormAtualizaCJF>()},
+        Caixa{"CalculoCJF", "EditJuros", Taxa, abreCalculo<TFormAtualizaCJF>()},
+        Caixa{"CalculoCJF", "EditHonorariosv", Quantia, abreCalculo<TFormAtualizaCJF>()},
         Caixa{"CalculoCondominio", "EditMulta", Percentual, [](TFormMenu&) { return AbreAtualizaCONDO(); }},
         Caixa{"CalculoCondominio", "EditJuros", Taxa, [](TFormMenu&) { return AbreAtualizaCONDO(); }},
-        Caixa{"CalculoFGTS", "EditJuros", TaxaSemSinal, calculo<TFormAtualizaFGTS>()},
-        Caixa{"CalculoFGTS", "EditHonorarios", PercentualSemSinal, calculo<TFormAtualizaFGTS>()},
-        Caixa{"CalculoFGTS", "EditHonorariosv", QuantiaSemSinal, calculo<TFormAtualizaFGTS>()},
-        Caixa{"CalculoPoupanca", "EditMulta", PercentualSemSinal, calculo<TFormAtualizaPoup>()},
-        Caixa{"CalculoPoupanca", "EditJuros", Taxa, calculo<TFormAtualizaPoup>()},
-        Caixa{"CalculoFinanciamento", "EditJuros", {true, 4, 6, false}, calculo<TFormAtualizaFin>()},
-        Caixa{"CalculoFinanciamento", "EditPeriodos", {false, 0, 6, false}, calculo<TFormAtualizaFin>()},
+        Caixa{"CalculoFGTS", "EditJuros", TaxaSemSinal, abreCalculo<TFormAtualizaFGTS>()},
+        Caixa{"CalculoFGTS", "EditHonorarios", PercentualSemSinal, abreCalculo<TFormAtualizaFGTS>()},
+        Caixa{"CalculoFGTS", "EditHonorariosv", QuantiaSemSinal, abreCalculo<TFormAtualizaFGTS>()},
+        Caixa{"CalculoPoupanca", "EditMulta", PercentualSemSinal, abreCalculo<TFormAtualizaPoup>()},
+        Caixa{"CalculoPoupanca", "EditJuros", Taxa, abreCalculo<TFormAtualizaPoup>()},
+        Caixa{"CalculoFinanciamento", "EditJuros", {true, 4, 6, false}, abreCalculo<TFormAtualizaFin>()},
+        Caixa{"CalculoFinanciamento", "EditPeriodos", {false, 0, 6, false}, abreCalculo<TFormAtualizaFin>()},
         Caixa{"GeraParcelasFixas", "EdtValorParcela", {false, 2, 13, false},
-              dialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })},
+              abreDialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })},
         Caixa{"Pensao", "EditQuantidade", {false, 4, 6, false},
-              dialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })},
+              abreDialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })},
         Caixa{"GeraParcelasCJF", "EditQuantidade", {false, 4, 6, false},
-              dialogo<TFormGeraParcelas>([] { return new TFormGeraParcelas(QStringLiteral("Z-1"), {}); })},
+              abreDialogo<TFormGeraParcelas>([] { return new TFormGeraParcelas(QStringLiteral("Z-1"), {}); })},
         Caixa{"Preferencias", "DBEditMulta", {false, -1, 15, false},
-              dialogo<TFormPreferencia>([] { return new TFormPreferencia; })},
+              abreDialogo<TFormPreferencia>([] { return new TFormPreferencia; })},
         Caixa{"Preferencias", "DBEditJuros", {false, -1, 15, false},
-              dialogo<TFormPreferencia>([] { return new TFormPreferencia; })}),
+              abreDialogo<TFormPreferencia>([] { return new TFormPreferencia; })}),
     [](const ::testing::TestParamInfo<Caixa>& i) { return std::string(i.param.janela) + "_" + i.param.nome; });
 
 } // namespace

@@ -4,15 +4,20 @@
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
+#include "frame/MenuRegistry.h"
+#include "frame/TFormMenu.h"
 #include "ui/AppState.h"
 #include "ui/TableOps.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QSize>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 
 namespace telateste {
 
@@ -55,6 +60,36 @@ inline void processa()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// How a test reaches a window: the window it opened, or nullptr.
+using AbreJanela = std::function<QWidget*(quintara::TFormMenu&)>;
+
+// The window opened last in the main window's area.
+inline QWidget* ultimaJanela(quintara::TFormMenu& m)
+{
+    const auto subs = m.mdiArea()->subWindowList();
+    return subs.isEmpty() ? nullptr : subs.last()->widget();
+}
+
+// A calculation window, opened as the registers open it.
+template <class T> AbreJanela abreCalculo()
+{
+    return [](quintara::TFormMenu&) {
+        return quintara::abreJanelaFilha(quintara::JanelaFlag::Calculo, [](QWidget* p) -> QWidget* { return new T(p); },
+                                         0, 195);
+    };
+}
+
+// A modal window shown without its own event loop, so that the test types into it.
+template <class T> AbreJanela abreDialogo(std::function<T*()> cria)
+{
+    return [cria](quintara::TFormMenu&) -> QWidget* {
+        T* w = cria();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        return w;
+    };
 }
 
 } // namespace telateste

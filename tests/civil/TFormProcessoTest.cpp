@@ -515,8 +515,8 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
         const char* colado;
         QString mensagem;   // its start
     } colados[] = {
-        {"-250,00", QStringLiteral("O valor não pode ser negativo !!")},
-        {"R$ -1,00", QStringLiteral("O valor não pode ser negativo !!")},
+        {"-250,00", QStringLiteral("O valor do campo \"Valor\" não pode ser negativo !!")},
+        {"R$ -1,00", QStringLiteral("O valor do campo \"Valor\" não pode ser negativo !!")},
         {"10.50", QStringLiteral("\"10.50\" não é um valor numérico válido em Valor: ")},
         {"12a", QStringLiteral("\"12a\" não é um valor numérico válido em Valor: ")},
         {"1,2,3", QStringLiteral("\"1,2,3\" não é um valor numérico válido em Valor: ")},
@@ -567,14 +567,14 @@ TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
     r.sai();
     cola("-250,00");
     r.sai();
-    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor não pode ser negativo !!"}));
+    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor do campo \"Valor\" não pode ser negativo !!"}));
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 100.0);
 
     // Saved with the focus still in the box: the post is refused and the row stays to be corrected.
     r.dialogs->clear();
     cola("-250,00");
     r.clica("BotaoSalvar");
-    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor não pode ser negativo !!"}));
+    EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor do campo \"Valor\" não pode ser negativo !!"}));
     EXPECT_EQ(r.parcela()->state(), Dataset::Insert);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 1);
     r.dialogs->clear();
@@ -591,7 +591,7 @@ TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
     expurgo->selectAll();
     expurgo->insert("-26,06");
     r.clica("BotaoSalvar");
-    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor do campo \"Valor\" não pode ser negativo !!");
     EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS"), 0);
     r.clica("BotaoCancelar");
 
@@ -650,7 +650,7 @@ TEST(TFormProcesso, PurgesPage)
     EXPECT_EQ(r.x<QLabel>("LabelMoedaExpurgos")->text(), "Valor Cz$");
     teclas(r.x<QLineEdit>("EditValorExpourgos"), "-26,06");   // kept, and refused when the box is left
     r.foco(r.x<QLineEdit>("EditDataExpurgos"));
-    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor do campo \"Valor\" não pode ser negativo !!");
     EXPECT_TRUE(e->isNull("Valor"));
     EXPECT_EQ(QApplication::focusWidget(), r.x<QLineEdit>("EditValorExpourgos"));   // the focus came back
     r.foco(r.x<QLineEdit>("EditValorExpourgos"));

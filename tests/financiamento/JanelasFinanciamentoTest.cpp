@@ -167,7 +167,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     r.digita("EditValorEntradaSAC", "234,56");
     r.digita("EditValorFinanciadoSAC", "-1000");   // the minus stays in the box and is refused on leaving it
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
-    EXPECT_EQ(r.dialogs->lastMessage(), "O valor não pode ser negativo !!");
+    EXPECT_EQ(r.dialogs->lastMessage(), "O valor do campo \"Vlr. Financiado\" não pode ser negativo !!");
     r.digita("EditValorFinanciadoSAC", "1000");
     r.digita("EditDataInicialSAC", "10012020");
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
