@@ -10,6 +10,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "report/SaidaRelatorio.h"
+#include "financiamento/RelatoriosFinanciamento.h"
 #include "financiamento/TFormAtualizaFin.h"
 #include "financiamento/TFormFinanciamento.h"
 #include "financiamento/TFormProcessoLEASING.h"
@@ -530,7 +531,7 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf"));
     // The dialog proposed a name from the case and the run's date, as the other statements do.
     ASSERT_NE(j.w->DemonstrativoDoCalculo(), nullptr);
-    const QString proposto = QFileInfo(j.dialogs->texts(ScriptedDialogs::Kind::SaveFile).value(0)).fileName();
+    const QString proposto = QFileInfo(j.dialogs->texts(ScriptedDialogs::Kind::SaveFile).last()).fileName();
     EXPECT_EQ(proposto, QStringLiteral("Cálculo P1 até ") +
                             j.w->DemonstrativoDoCalculo()->hoje.toString(QStringLiteral("dd-MM-yyyy")) + ".pdf");
     EXPECT_EQ(j.dialogs->lastMessage(), QStringLiteral("Sucesso!!\nArquivo gravado em:\n") +
