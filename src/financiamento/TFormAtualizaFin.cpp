@@ -754,14 +754,15 @@ void TFormAtualizaFin::BitBtnExpExcelClick()
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));
     if (nome.isEmpty())
         return;
+    const QString arquivo = ComExtensao(nome, QStringLiteral(".xlsx"));
     QString erro;
     bool ok;
     {
         BusyGuard ampulheta;
-        ok = ExportaFinanciamentoExcel(ComExtensao(nome, QStringLiteral(".xlsx")), m_modelo->linhas(), &erro);
+        ok = ExportaFinanciamentoExcel(arquivo, m_modelo->linhas(), &erro);
     }
     if (ok)
-        Dialogs::instance().message(QStringLiteral("Parcelas exportadas com sucesso!!!"));
+        Dialogs::avisaArquivoGravado(arquivo, QString(), QStringLiteral("Parcelas exportadas com sucesso!!!"));
     else
         Dialogs::instance().message(QStringLiteral("Ocorreu um erro !!!\n") + erro, MsgIcon::Error);
 }

@@ -19,7 +19,9 @@ TFormImprimeDemonstrativoFinanciamento::TFormImprimeDemonstrativoFinanciamento(c
         }
         const AppState& s = AppState::instance();
         const Relatorio r = RelatorioDemonstrativoFinanciamento(dados, m_texto.linhas, s.NomeEmpresa, s.RodapeRelatorio);
-        m_arquivo = SaidaRelatorio::emite(r, OpcoesPdf::selecioneNome(), this);
+        OpcoesPdf pdf = OpcoesPdf::selecioneNome();
+        pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(dados.processo.Identificacao, dados.hoje);
+        m_arquivo = SaidaRelatorio::emite(r, pdf, this);
     });
 }
 

@@ -295,14 +295,15 @@ void TFormProcessoLEASING::exportaExcel()
                                                           QStringLiteral("Arquivos MicrosoftExcel (*.xlsx)"));
     if (nome.isEmpty())
         return;
+    const QString arquivo = ComExtensao(nome, QStringLiteral(".xlsx"));
     QString erro;
     bool ok;
     {
         BusyGuard ampulheta;
-        ok = ExportaLeasingExcel(ComExtensao(nome, QStringLiteral(".xlsx")), linhas, &erro);
+        ok = ExportaLeasingExcel(arquivo, linhas, &erro);
     }
     if (ok)
-        Dialogs::instance().message(QStringLiteral("Indices exportados com sucesso!!!"));
+        Dialogs::avisaArquivoGravado(arquivo, QString(), QStringLiteral("Indices exportados com sucesso!!!"));
     else
         Dialogs::instance().message(erro, MsgIcon::Error);
 }

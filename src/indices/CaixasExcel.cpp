@@ -233,7 +233,7 @@ bool CaixaExportacaoExcel::exporta()
         dlg.message(QStringLiteral("Ocorreu um erro !!!\n%1").arg(erro), MsgIcon::Error);
         return false;
     }
-    dlg.message(QStringLiteral("Indices exportados com sucesso!!!"), MsgIcon::Information);
+    Dialogs::avisaArquivoGravado(arquivo, QString(), QStringLiteral("Indices exportados com sucesso!!!"));
     return true;
 }
 

@@ -264,9 +264,9 @@ ScriptedDialogsGuard::ScriptedDialogsGuard() : m_d(new ScriptedDialogs)
 
 ScriptedDialogsGuard::~ScriptedDialogsGuard() { Dialogs::install(nullptr); }
 
-void Dialogs::avisaArquivoGravado(const QString& caminho, const QString& titulo)
+void Dialogs::avisaArquivoGravado(const QString& caminho, const QString& titulo, const QString& aviso)
 {
-    instance().message(QStringLiteral("Sucesso!!\nArquivo gravado em:\n") +
+    instance().message(aviso + QStringLiteral("\nArquivo gravado em:\n") +
                            QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath()),
                        MsgIcon::Information, titulo);
 }

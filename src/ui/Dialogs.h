@@ -49,8 +49,10 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
 
     // The closing word of every export: where the file went, with its full path (the user did not necessarily
-    // look at the folder the dialog opened in).
-    static void avisaArquivoGravado(const QString& caminho, const QString& titulo);
+    // look at the folder the dialog opened in). `aviso` is the first line: exports with a success text users know
+    // (e.g. "Parcelas exportadas com sucesso!!!") keep it, and the place follows on the next lines.
+    static void avisaArquivoGravado(const QString& caminho, const QString& titulo = {},
+                                    const QString& aviso = QStringLiteral("Sucesso!!"));
 
     // Where a file dialog starts: a name proposed without a folder of its own (or in the program's folder) is
     // placed in the folder the user last chose, or else in the documents folder.

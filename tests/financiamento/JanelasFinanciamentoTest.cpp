@@ -10,6 +10,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "report/SaidaRelatorio.h"
+#include "financiamento/RelatoriosFinanciamento.h"
 #include "financiamento/TFormAtualizaFin.h"
 #include "financiamento/TFormFinanciamento.h"
 #include "financiamento/TFormProcessoLEASING.h"
@@ -19,6 +20,7 @@
 #include "ui/TableOps.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -507,7 +509,9 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     const QString pasta = testsupport::newFolder("janfin");
     j.dialogs->fileNames.enqueue(pasta + "/CalculoFinanciamento");
     j.clica("BitBtnExpExcel");
-    EXPECT_EQ(j.dialogs->lastMessage(), "Parcelas exportadas com sucesso!!!");
+    // The known success text, then where the file went (".xlsx" added to the name typed).
+    EXPECT_EQ(j.dialogs->lastMessage(), QStringLiteral("Parcelas exportadas com sucesso!!!\nArquivo gravado em:\n") +
+                                            QDir::toNativeSeparators(pasta + "/CalculoFinanciamento.xlsx"));
     int rc = -1;
     const QString lido = testsupport::run(
         "/usr/bin/python3",
@@ -525,6 +529,13 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
     j.clica("BitBtnexportar");
     ASSERT_TRUE(QFile::exists(pasta + "/demonstrativo.pdf"));
+    // The dialog proposed a name from the case and the run's date, as the other statements do.
+    ASSERT_NE(j.w->DemonstrativoDoCalculo(), nullptr);
+    const QString proposto = QFileInfo(j.dialogs->texts(ScriptedDialogs::Kind::SaveFile).last()).fileName();
+    EXPECT_EQ(proposto, QStringLiteral("Cálculo P1 até ") +
+                            j.w->DemonstrativoDoCalculo()->hoje.toString(QStringLiteral("dd-MM-yyyy")) + ".pdf");
+    EXPECT_EQ(j.dialogs->lastMessage(), QStringLiteral("Sucesso!!\nArquivo gravado em:\n") +
+                                            QDir::toNativeSeparators(pasta + "/demonstrativo.pdf"));
     const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
     EXPECT_TRUE(pdf.contains("I N F O R M A C O E S"));
     EXPECT_TRUE(pdf.contains("Maria"));
@@ -657,7 +668,8 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
 
     r.dialogs->fileNames.enqueue(pasta + "/leasing.xlsx");
     r.clica("BotaoExpExcel");
-    EXPECT_EQ(r.dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Indices exportados com sucesso!!!\nArquivo gravado em:\n") +
+                                            QDir::toNativeSeparators(pasta + "/leasing.xlsx"));
     int rc = -1;
     const QString lido = testsupport::run(
         "/usr/bin/python3",
@@ -810,7 +822,8 @@ TEST_P(LeasingOrdenado, GeraImprimeEExportaOContratoDaTela)
     const QString pasta = testsupport::newFolder("leasord");
     r.dialogs->fileNames.enqueue(pasta + "/l1.xlsx");
     r.clica("BotaoExpExcel");
-    EXPECT_EQ(r.dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Indices exportados com sucesso!!!\nArquivo gravado em:\n") +
+                                            QDir::toNativeSeparators(pasta + "/l1.xlsx"));
     int rc = -1;
     const QString lido = testsupport::run(
         "/usr/bin/python3",
@@ -923,7 +936,8 @@ TEST(TFormProcessoLEASING, ExpExcelSemParcelasRecusa)
     r.dialogs->fileNames.enqueue(pasta + "/vazio.xlsx");
     r.clica("BotaoExpExcel");
     EXPECT_EQ(r.dialogs->lastMessage(), QStringLiteral("Não há parcelas a serem exportadas"));
-    EXPECT_FALSE(r.dialogs->messages().contains("Indices exportados com sucesso!!!"));
+    for (const QString& m : r.dialogs->messages())
+        EXPECT_FALSE(m.startsWith(QStringLiteral("Indices exportados com sucesso!!!"))) << m.toStdString();
     EXPECT_FALSE(QFile::exists(pasta + "/vazio.xlsx"));
     EXPECT_EQ(r.dialogs->fileNames.size(), 1);   // no file was even asked for
 }

@@ -62,6 +62,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The success text users know, then where the file went.
+    static QString gravado(const QString& arquivo)
+    {
+        return QStringLiteral("Indices exportados com sucesso!!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(arquivo);
+    }
+
     ScriptedDialogsGuard dialogs;
     QPointer<TFormIndice> w;
     QString pasta;
@@ -73,7 +79,7 @@ TEST_F(ExportacaoExcel, ThePeriodOfTheCurrentTableWithTwoDecimals)
 {
     periodo("01022020", "01042020");
     exporta(pasta + "/indices.xlsx");
-    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{gravado(pasta + "/indices.xlsx")});
     EXPECT_EQ(dialogs->log.first().kind, ScriptedDialogs::Kind::SaveFile);
     EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 2007 e posterior (*.xlsx)");
     // Both ends included, no heading, values of an index-value table cut down to two decimals as shown.
@@ -90,7 +96,7 @@ TEST_F(ExportacaoExcel, ANameWithoutExtensionGetsXlsxAndAnOldFileIsReplaced)
     velho.close();
     periodo("01/01/2020", "31/01/2020");
     exporta(pasta + "/tabela");
-    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{gravado(pasta + "/tabela.xlsx")});
     EXPECT_EQ(excel::leXlsx(pasta + "/tabela.xlsx"), QStringList({"1", "01/01/2020|1234.57##,##0.00"}));
 }
 
@@ -98,7 +104,7 @@ TEST_F(ExportacaoExcel, AnEmptyPeriodStillWritesAWorkbook)
 {
     periodo("01/01/2030", "31/12/2030");
     exporta(pasta + "/vazia.xlsx");
-    EXPECT_EQ(dialogs->messages(), QStringList({"Indices exportados com sucesso!!!"}));
+    EXPECT_EQ(dialogs->messages(), QStringList{gravado(pasta + "/vazia.xlsx")});
     EXPECT_EQ(excel::leXlsx(pasta + "/vazia.xlsx"), QStringList({"1"}));
 }
 
@@ -126,5 +132,5 @@ TEST_F(ExportacaoExcel, BadDatesACancelledDialogAndAFileThatCannotBeWritten)
     EXPECT_TRUE(dialogs->lastMessage().startsWith("Ocorreu um erro !!!\n")) << dialogs->lastMessage().toStdString();
     EXPECT_TRUE(w->isVisible());
     exporta(pasta + "/depois.xlsx");
-    EXPECT_EQ(dialogs->lastMessage(), "Indices exportados com sucesso!!!");
+    EXPECT_EQ(dialogs->lastMessage(), gravado(pasta + "/depois.xlsx"));
 }
