@@ -404,11 +404,15 @@ void JanelaIndiceBase::gravaValorDigitado(Dataset& valores, QLineEdit* caixa, co
 bool JanelaIndiceBase::aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo)
 {
     const QString texto = caixa->text();
-    if (texto.trimmed().isEmpty() || texto.trimmed() == QLatin1String("-")) {
-        // Nothing typed is no number to refuse: the field takes back the value it had when the box was entered
-        // (none on a new row, which then cannot be saved: valorInformado).
-        if (caixa == m_editValor && m_caixaValorAtiva && valores.currentRowId() == m_linhaAoEntrar &&
-            valores.value(campo) != m_valorAoEntrar)
+    if (TextoSemNumero(texto)) {
+        // No number typed: the field takes back the value it had when the box was entered, and the user is told,
+        // as every number box does (a new row without one is refused on saving: valorInformado).
+        const bool mesmaLinha =
+            caixa == m_editValor && m_caixaValorAtiva && valores.currentRowId() == m_linhaAoEntrar;
+        const QVariant antes = mesmaLinha ? m_valorAoEntrar : valores.value(campo);
+        if (!antes.isNull())
+            Dialogs::instance().message(MensagemCaixaVazia(NomeDaCaixa(caixa)), MsgIcon::Error);
+        if (mesmaLinha && valores.value(campo) != m_valorAoEntrar)
             valores.setValue(campo, m_valorAoEntrar);
         return true;
     }

@@ -257,6 +257,7 @@ QWidget* TFormIndice::montaPaginaIndices()
     m_editVariacao->setObjectName(QStringLiteral("DBEditVariacao"));
     m_editVariacao->setDisplayFormatter(formataValor);
     m_editVariacao->installEventFilter(this);
+    PermiteVazio(m_editVariacao, true);   // the yearly variation is optional: emptied, it is removed
 
     m_labelData = rotulo(QStringLiteral("Data"), m_editData, QStringLiteral("LabelData"));
     m_labelValor = rotulo(QStringLiteral("Valor"), m_editValor, QStringLiteral("LabelValor"));
@@ -606,11 +607,20 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
                                 tipoAtual() == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa);
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
+    } else if (alvo == m_editVariacao && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        // Coming back from a message box is no new entry: the value of the first one still holds.
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
+            m_variacaoAoEntrar = m_indice->isOpen() ? m_indice->value(QStringLiteral("VariacaoAnual")) : QVariant();
     } else if (alvo == m_editVariacao && e->type() == QEvent::FocusOut && !saidaPassageira(e) &&
                QApplication::focusWidget() != m_editValor) {
         // Leaving the variation box settles the row as leaving the value box does; going back to the value box
-        // (which a refused value does by itself) settles nothing yet.
-        gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
+        // (which a refused value does by itself) settles nothing yet. The box's own rule comes first: saved
+        // here, the row would skip it, and a text it refuses would be dropped without a word.
+        EsqueceRecusa(m_editVariacao);
+        if (!m_indice->isEditing() ||
+            JulgaSaidaNumero(m_editVariacao, !m_variacaoAoEntrar.isNull()).tipo != SaidaNumero::Recusada)
+            gravaValorDigitado(*m_indice, m_editValor, m_campoValor);
     } else {
         saiuDaCaixaValor(alvo, e);
     }

@@ -100,6 +100,7 @@ private:
     QLabel* m_labelData = nullptr;
     QLabel* m_labelValor = nullptr;
     DbLineEdit* m_editVariacao = nullptr;
+    QVariant m_variacaoAoEntrar;   // what the variation held when its box was entered
     // Mudancas de Moeda
     DbGrid* m_gridMoedas = nullptr;
     DbDateEdit* m_editDataMoeda = nullptr;

@@ -15,6 +15,7 @@
 #include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
 #include "frame/TFormPreferencia.h"
+#include "indices/CaixaDataTabela.h"
 #include "indices/TFormIndiceCJF.h"
 #include "indices/TFormIndicePoupanca.h"
 #include "poupanca/TFormAtualizaPoup.h"
@@ -180,6 +181,21 @@ bool varre(const QString& janela, QLineEdit* caixa, ScriptedDialogs& dialogs, QS
     return true;
 }
 
+// What a new row asks for before its values, typed key by key as the user would: the day of an index's value (only
+// month and year where its table is monthly).
+void digitaOQueALinhaPede(QWidget* janela)
+{
+    auto* data = janela->findChild<QLineEdit*>(QStringLiteral("DBEditData"));
+    if (!data || !data->isVisible() || !data->isEnabled() || data->isReadOnly())
+        return;
+    // "Novo" leaves the focus in the empty date box, its cursor on the first place to type.
+    if (!data->hasFocus())
+        return;
+    auto* mensal = qobject_cast<CaixaDataTabela*>(data);
+    QTest::keyClicks(data, mensal && mensal->mensal() ? QStringLiteral("032021") : QStringLiteral("15032021"));
+    processa();
+}
+
 // The number boxes the user can type into now, not yet swept.
 QList<QLineEdit*> caixasAbertas(QWidget* janela, QSet<QLineEdit*>& vistas)
 {
@@ -201,8 +217,9 @@ void clica(QWidget* janela, const char* botao)
     }
 }
 
-// A fresh program with the case 'Z-1' in every register's table of cases, so that a register's entries can be
-// typed. False when the program could not be started.
+// A fresh program with the case 'Z-1' in every register's table of cases and a table of the Federal-Justice
+// indices, so that a register's entries and an index's values can be typed. False when the program could not be
+// started.
 bool programaComCasoEmCadaRegistro()
 {
     if (!programaComUmCaso())
@@ -220,12 +237,17 @@ bool programaComCasoEmCadaRegistro()
             while (c.next())
                 colunas << c.value(1).toString();
         // A table of cases: its key and both parties; the others (entries, indices) are left alone.
-        if (colunas.contains("Identificacao") && colunas.contains("Requerente") && colunas.contains("Requerido"))
+        // The registers whose cases name no parties (leasing, FGTS, ...) keep them in a PROCESSO table.
+        if (colunas.contains("Identificacao") &&
+            ((colunas.contains("Requerente") && colunas.contains("Requerido")) || t.startsWith("PROCESSO")))
             QSqlQuery(Database::connection())
-                .exec(QStringLiteral("INSERT INTO \"%1\" (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')")
-                          .arg(t));
+                .exec(colunas.contains("Requerente")
+                          ? QStringLiteral("INSERT INTO \"%1\" (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')")
+                                .arg(t)
+                          : QStringLiteral("INSERT INTO \"%1\" (Identificacao) VALUES ('Z-1')").arg(t));
     }
-    return true;
+    return QSqlQuery(Database::connection())
+        .exec("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
 }
 
 TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMensagem)
@@ -259,6 +281,7 @@ TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMen
         auto varrePagina = [&] {
             // A data-aware box is typed into a new row, as the user would; then the boxes open without one.
             clica(janela, "BotaoNovo");
+            digitaOQueALinhaPede(janela);
             for (QLineEdit* c : caixasAbertas(janela, vistas))
                 ++(varre(j.nome, c, *dialogs, faltas) ? caixas : fora);
             clica(janela, "BotaoCancelar");

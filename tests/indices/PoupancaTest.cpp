@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "core/Texto.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
@@ -289,7 +290,7 @@ TEST_F(PoupancaTest, ValueThatIsNoNumberIsRefusedAndKeepsTheRowInEdit)
     j.clica("BotaoCancelar");
     EXPECT_EQ(j.w->caixaValor()->text(), "0,10");
 
-    // A box emptied, or left with a lone sign, is no number to refuse: the day gets its value back.
+    // A box emptied, or left with a lone sign, holds no number: the day gets its value back, and the user is told.
     for (const QString& texto : {QStringLiteral("-"), QString()}) {
         j.dialogs->clear();
         j.digita(j.w->caixaValor(), texto);
@@ -298,7 +299,7 @@ TEST_F(PoupancaTest, ValueThatIsNoNumberIsRefusedAndKeepsTheRowInEdit)
         EXPECT_EQ(j.w->caixaValor()->text(), texto);
         j.dialogs->answers.enqueue(true);
         j.saiParaGrade();
-        EXPECT_TRUE(j.dialogs->messages().isEmpty()) << j.dialogs->messages().join('|').toStdString();
+        EXPECT_EQ(j.dialogs->messages(), QStringList({MensagemCaixaVazia(QStringLiteral("Percentual"))}));
         EXPECT_EQ(j.t()->state(), Dataset::Browse);
         EXPECT_DOUBLE_EQ(linhasGravadas()[0].valor.toDouble(), 0.1);
         EXPECT_EQ(j.w->caixaValor()->text(), "0,10");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "core/Texto.h"
 #include "ui/KeyRules.h"
 
 #include "TestSupport.h"
@@ -1211,7 +1212,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     clica("BotaoSalvar");
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5"), 1);
 
-    // The yearly variation may be empty: emptied, it is removed as the box shows, without a refusal.
+    // The yearly variation may be empty: emptied, it is removed as the box shows, without a refusal, and the user
+    // is told.
     ASSERT_TRUE(ds->setValue("VariacaoAnual", 4.5));
     ASSERT_TRUE(ds->post());
     dialogs->clear();
@@ -1223,7 +1225,7 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     QTest::mouseClick(ctl("DBGridIndices"), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
-    EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages(), QStringList({MensagemValorRemovido(QStringLiteral("Variação"))}));
     EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5 "
                           "AND VariacaoAnual IS NULL"),
               1);
