@@ -1,5 +1,6 @@
 // "Calcular" in the civil calculation window on a case of 100,000 entries (goal: under 1 s), and the window's opening
 // on that case. The window is the real one, its button clicked; the entries are written straight into the data folder.
+#include "ApoioBench.h"
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilEngine.h"
 #include "civil/CivilState.h"
@@ -185,12 +186,8 @@ BENCHMARK(BM_LeituraEMotor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Database::close();
-    Database::liberaTrava();
-    return 0;
+    return apoiobench::rodaComQt(argc, argv, [] {
+        Database::close();
+        Database::liberaTrava();
+    });
 }

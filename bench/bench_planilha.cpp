@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ApoioBench.h"
 #include "indices/ImportacaoIndices.h"
 #include "office/LeitorPlanilha.h"
 #include "office/PlanilhaXlsx.h"
@@ -108,13 +109,6 @@ QString planilhaMilhaoDeLinhas()
     return arquivo;
 }
 
-long picoMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
 // The counters say how large the sheet is unpacked and the peak memory of the whole program afterwards.
 void BM_FolhaGrandeDemaisRecusada(benchmark::State& state)
 {
@@ -128,7 +122,7 @@ void BM_FolhaGrandeDemaisRecusada(benchmark::State& state)
         benchmark::DoNotOptimize(erro.size());
     }
     state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1 << 20);
-    state.counters["pico_MB"] = double(picoMb());
+    state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
 }
 BENCHMARK(BM_FolhaGrandeDemaisRecusada)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -7,6 +7,7 @@
 // are made entry by entry while the pages are laid out, each page is painted as text runs of the embedded font and
 // compressed as soon as it is finished, so only the trace of the run and the page being painted are held.
 // pico_MB is the process's peak resident memory during the benchmark (VmHWM, reset at its start).
+#include "ApoioBench.h"
 #include "civil/CivilEngine.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
@@ -23,28 +24,9 @@
 #include <sys/resource.h>
 
 using namespace quintara;
+using namespace apoiobench;
 
 namespace {
-
-// The peak resident memory since the last reset, in MB (Linux: VmHWM, reset by writing 5 to clear_refs).
-void zeraPicoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-long picoMemoriaMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.startsWith("VmHWM:"))
-                return l.mid(6).trimmed().split(' ').front().toLong() / 1024;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 struct Caso {
     EntradaCalculoCivil entrada;
@@ -166,10 +148,5 @@ BENCHMARK(BM_TextoDemonstrativoCivil)->Arg(1000)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoiobench::rodaComQt(argc, argv);
 }

@@ -1,4 +1,5 @@
 // Rendering speed of a long fixed-width statement: about 1,000 entries of 40 lines each.
+#include "ApoioBench.h"
 #include "report/SaidaRelatorio.h"
 
 #include <QApplication>
@@ -55,13 +56,6 @@ Relatorio relatorio(const QStringList& linhas)
     return r;
 }
 
-long picoMemoriaMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
 void BM_ExtratoLongoEmPdf(benchmark::State& state)
 {
     const QStringList linhas = extrato(int(state.range(0)));
@@ -78,7 +72,7 @@ void BM_ExtratoLongoEmPdf(benchmark::State& state)
     }
     state.counters["linhas"] = double(linhas.size());
     state.counters["kB_pdf"] = double(QFileInfo(caminho).size()) / 1024.0;
-    state.counters["pico_MB"] = double(picoMemoriaMb());
+    state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
 }
 BENCHMARK(BM_ExtratoLongoEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -86,10 +80,5 @@ BENCHMARK(BM_ExtratoLongoEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return apoiobench::rodaComQt(argc, argv);
 }
