@@ -705,7 +705,7 @@ TEST_F(PoupJanelas, ARunRefusesARowDatedOutsideItsPlan)
     ASSERT_NE(w, nullptr);
     int previas = 0;
     VisualizadorGuard captura([&](const Relatorio&) { ++previas; });
-    filho<QLineEdit>(w, "MaskEditUltima")->setText("10/04/1989");
+    digita(filho<QLineEdit>(w, "MaskEditUltima"), "10041989");
     const struct {
         int plano;
         const char* mensagem;
