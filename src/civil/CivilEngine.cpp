@@ -49,10 +49,10 @@ SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double va
         t.TotalDeducoes = 0.01;
 
     SubtotaisCivis r;
-    r.SubTotal1 = static_cast<double>(static_cast<ld>(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
-    r.SubTotal2 = static_cast<double>(static_cast<ld>(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
+    r.SubTotal1 = Guardado(Estendido(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
+    r.SubTotal2 = Guardado(Estendido(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
                                       - t.TotalDeducoes - t.TotalCorrecaoDeducoes - t.TotalJurosDeducoes);
-    r.ValorMulta = Arredonda(static_cast<double>(static_cast<ld>(r.SubTotal1) * percMulta / 100.0L));
+    r.ValorMulta = Arredonda(Guardado(Estendido(r.SubTotal1) * percMulta / 100.0L));
 
     if (valorFixoHonorarios != 0) {
         r.ValorHonorarios = valorFixoHonorarios;
@@ -60,7 +60,7 @@ SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double va
         ld base = r.SubTotal1;
         if (honorariosComMulta)
             base += r.ValorMulta;
-        r.ValorHonorarios = Arredonda(static_cast<double>(base * percHonorarios / 100.0L));
+        r.ValorHonorarios = Arredonda(Guardado(base * percHonorarios / 100.0L));
     }
     return r;
 }
@@ -78,23 +78,23 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
     const ld m = p.PercMulta;
     switch (baseMulta) {
     case Multa475J:
-        r.ValorMulta = static_cast<double>((static_cast<ld>(r.SubTotal2) + r.ValorHonorarios) * m / 100.0L);
+        r.ValorMulta = Guardado((Estendido(r.SubTotal2) + r.ValorHonorarios) * m / 100.0L);
         break;
     case MultaSobreJuros:
-        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalJurosPrincipal) * m / 100.0L);
+        r.ValorMulta = Guardado(Estendido(t.TotalJurosPrincipal) * m / 100.0L);
         break;
     case MultaSobreOriginal:
-        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalPrincipal) * m / 100.0L);
+        r.ValorMulta = Guardado(Estendido(t.TotalPrincipal) * m / 100.0L);
         break;
     case MultaSobreCorrigido:
-        r.ValorMulta = static_cast<double>(static_cast<ld>(t.TotalCorrecaoPrincipal) * m / 100.0L);
+        r.ValorMulta = Guardado(Estendido(t.TotalCorrecaoPrincipal) * m / 100.0L);
         break;
     case MultaSobreOriginalJuros:
-        r.ValorMulta = static_cast<double>((static_cast<ld>(t.TotalPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
+        r.ValorMulta = Guardado((Estendido(t.TotalPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
     case MultaSobreCorrigidoJuros:
         r.ValorMulta =
-            static_cast<double>((static_cast<ld>(t.TotalCorrecaoPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
+            Guardado((Estendido(t.TotalCorrecaoPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
     default: // "Padrão": the rounded fine on SubTotal1 stays
         break;
@@ -103,8 +103,8 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
         r.ValorMulta = p.ValorFixoMulta;
 
     r.ValorHonorariosSentenca =
-        static_cast<double>((static_cast<ld>(r.SubTotal1) + r.ValorHonorarios) * p.PercHonorariosSentenca / 100.0L);
-    r.TotalGeral = static_cast<double>(static_cast<ld>(r.ValorHonorarios) + r.SubTotal2 + r.ValorMulta + p.ValorOutros1
+        Guardado((Estendido(r.SubTotal1) + r.ValorHonorarios) * p.PercHonorariosSentenca / 100.0L);
+    r.TotalGeral = Guardado(Estendido(r.ValorHonorarios) + r.SubTotal2 + r.ValorMulta + p.ValorOutros1
                                        + p.ValorOutros2 + r.ValorHonorariosSentenca);
     return r;
 }
@@ -509,9 +509,9 @@ ResultadoCalculoCivil CivilEngine::Executa()
 void CivilEngine::somaValor(int tipo, double v)
 {
     switch (tipo) {
-    case 1: m_totais.TotalPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalPrincipal) + v); break;
-    case 2: m_totais.TotalCustas = static_cast<double>(static_cast<ld>(m_totais.TotalCustas) + v); break;
-    case 3: m_totais.TotalDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalDeducoes) + v); break;
+    case 1: m_totais.TotalPrincipal = Guardado(Estendido(m_totais.TotalPrincipal) + v); break;
+    case 2: m_totais.TotalCustas = Guardado(Estendido(m_totais.TotalCustas) + v); break;
+    case 3: m_totais.TotalDeducoes = Guardado(Estendido(m_totais.TotalDeducoes) + v); break;
     default: break;
     }
 }
@@ -520,13 +520,13 @@ void CivilEngine::somaCorrecao(int tipo, double c)
 {
     switch (tipo) {
     case 1:
-        m_totais.TotalCorrecaoPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoPrincipal) + c);
+        m_totais.TotalCorrecaoPrincipal = Guardado(Estendido(m_totais.TotalCorrecaoPrincipal) + c);
         break;
     case 2:
-        m_totais.TotalCorrecaoCustas = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoCustas) + c);
+        m_totais.TotalCorrecaoCustas = Guardado(Estendido(m_totais.TotalCorrecaoCustas) + c);
         break;
     case 3:
-        m_totais.TotalCorrecaoDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalCorrecaoDeducoes) + c);
+        m_totais.TotalCorrecaoDeducoes = Guardado(Estendido(m_totais.TotalCorrecaoDeducoes) + c);
         break;
     default: break;
     }
@@ -565,7 +565,7 @@ void CivilEngine::ConverteMoeda(const ParcelaCivil& p, RastroParcela* r)
         if (!divideMoeda(i, p))
             return;
         const MudancaMoeda& m = m_dados.moedas[i];
-        m_V = Corta(static_cast<double>(static_cast<ld>(m_V) / m.divisor));
+        m_V = Corta(Guardado(Estendido(m_V) / m.divisor));
         if (r && m_passos) {
             PassoRastro passo;
             passo.tipo = PassoRastro::Tipo::MudancaMoeda;
@@ -609,13 +609,13 @@ bool CivilEngine::CalculaIndice(const ParcelaCivil& p, RastroParcela* r)
                    + QStringLiteral(". Corrija o índice da tabela !!"));
         return false;
     }
-    double corrigido = static_cast<double>(static_cast<ld>(p.valor) / indiceA * indiceB);
+    double corrigido = Guardado(Estendido(p.valor) / indiceA * indiceB);
 
     ConverteMoeda(p, r);
     if (m_interrompido)
         return false;
     corrigido = Arredonda(corrigido);
-    m_C = static_cast<double>(static_cast<ld>(corrigido) - m_V);
+    m_C = Guardado(Estendido(corrigido) - m_V);
     somaCorrecao(p.tipo, m_C);
     if (r) {
         r->indiceInicial = indiceA;
@@ -713,8 +713,8 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         passo.expurgo = tipo == 1;
         passo.dias = static_cast<qint16>(dias);
         passo.diasDoMes = static_cast<qint16>(diasMes);
-        passo.taxa = dias > 0 ? static_cast<double>(static_cast<ld>(taxa) * dias / diasMes) : taxa;
-        passo.incremento = static_cast<double>(static_cast<ld>(C) - anterior);
+        passo.taxa = dias > 0 ? Guardado(Estendido(taxa) * dias / diasMes) : taxa;
+        passo.incremento = Guardado(Estendido(C) - anterior);
         passo.valor = Arredonda(passo.incremento);
         r->passos.push_back(passo);
         return &r->passos.back();
@@ -725,8 +725,8 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         if (!divideMoeda(im, p))
             return false;
         const MudancaMoeda& m = m_dados.moedas[im];
-        V = static_cast<double>(static_cast<ld>(V) / m.divisor);
-        C = static_cast<double>(static_cast<ld>(C) / m.divisor);
+        V = Guardado(Estendido(V) / m.divisor);
+        C = Guardado(Estendido(C) / m.divisor);
         C = Corta(C);
         V = Corta(V);
         if (r && m_passos) {
@@ -735,7 +735,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             passo.data = m.data;
             passo.moeda = static_cast<int>(im);
             passo.divisor = m.divisor;
-            passo.valor = static_cast<double>(static_cast<ld>(V) + C);
+            passo.valor = Guardado(Estendido(V) + C);
             r->passos.push_back(passo);
             acumulado = passo.valor;
         }
@@ -752,22 +752,22 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         const int tipo = taxaDoMes(mesP, taxa);
         int dias = 0;
         if (tipo == 1) {
-            C = static_cast<double>(static_cast<ld>(taxa) * V / 100.0L);
+            C = Guardado(Estendido(taxa) * V / 100.0L);
         } else if (tipo == 2) {
             if (e.primeiroMes || e.ultimoMes) {
-                C = static_cast<double>(static_cast<ld>(V) * taxa / 100.0L);
-                fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+                C = Guardado(Estendido(V) * taxa / 100.0L);
+                fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
             } else {
                 dias = static_cast<int>(m_diaT - diaInicial);
-                C = static_cast<double>(static_cast<ld>(dias) * V * taxa / (static_cast<ld>(dim) * 100.0L));
-                fator = static_cast<double>(static_cast<ld>(fator)
-                                            * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+                C = Guardado(Estendido(dias) * V * taxa / (Estendido(dim) * 100.0L));
+                fator = Guardado(Estendido(fator)
+                                            * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
             }
             C = Arredonda(C);
         }
         if (r && m_passos && tipo != 0) {
             PassoRastro* passo = registraMes(tipo, mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
-            passo->valorAcumulado = static_cast<double>(static_cast<ld>(V) + C);
+            passo->valorAcumulado = Guardado(Estendido(V) + C);
         }
         if (chg < m_diaT && !aplicaMoeda())
             return false;
@@ -782,17 +782,17 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             const int tipo = taxaDoMes(mesP, taxa);
             int dias = 0;
             if (tipo == 1) {
-                C = static_cast<double>(static_cast<ld>(taxa) * V / 100.0L);
+                C = Guardado(Estendido(taxa) * V / 100.0L);
             } else if (tipo == 2) {
                 if (diaQ == diaP) {
-                    C = static_cast<double>(static_cast<ld>(V) * taxa / 100.0L);
-                    fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+                    C = Guardado(Estendido(V) * taxa / 100.0L);
+                    fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
                 } else {
                     // The days from the start date to the month's end, both counted.
                     dias = dim - dia0 + 1;
-                    C = static_cast<double>(static_cast<ld>(dias) * V * taxa / (static_cast<ld>(dim) * 100.0L));
-                    fator = static_cast<double>(
-                        static_cast<ld>(fator) * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+                    C = Guardado(Estendido(dias) * V * taxa / (Estendido(dim) * 100.0L));
+                    fator = Guardado(
+                        Estendido(fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
                 }
                 C = Arredonda(C);
             }
@@ -800,7 +800,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             if (r && m_passos) {
                 if (tipo != 0)
                     registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
-                acumulado = static_cast<double>(static_cast<ld>(V) + C);
+                acumulado = Guardado(Estendido(V) + C);
                 if (tipo != 0)
                     r->passos.back().valorAcumulado = acumulado;
                 notasJuros(mesP, diaP, r);
@@ -824,21 +824,21 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             const int tipo = taxaDoMes(mesP, taxa);
             int dias = 0;
             if (tipo == 1) {
-                C = static_cast<double>(static_cast<ld>(C) + static_cast<ld>(taxa) * (static_cast<ld>(C) + V) / 100.0L);
+                C = Guardado(Estendido(C) + Estendido(taxa) * (Estendido(C) + V) / 100.0L);
             } else if (tipo == 2) {
                 if (diaQ <= diaP4) {
-                    C = static_cast<double>(static_cast<ld>(C) + (static_cast<ld>(C) + V) * taxa / 100.0L);
+                    C = Guardado(Estendido(C) + (Estendido(C) + V) * taxa / 100.0L);
                     if (r)
-                        fator = static_cast<double>(static_cast<ld>(fator) * (1.0L + static_cast<ld>(taxa) / 100.0L));
+                        fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
                 } else {
                     // The last, partial month: the days before T.
                     dias = static_cast<int>(diaP4 - diaP);
-                    C = static_cast<double>(static_cast<ld>(C)
-                                            + static_cast<ld>(dias) * (static_cast<ld>(C) + V) * taxa
-                                                  / (static_cast<ld>(dim) * 100.0L));
+                    C = Guardado(Estendido(C)
+                                            + Estendido(dias) * (Estendido(C) + V) * taxa
+                                                  / (Estendido(dim) * 100.0L));
                     if (r)
-                        fator = static_cast<double>(static_cast<ld>(fator)
-                                                    * (1.0L + static_cast<ld>(dias) * taxa / (static_cast<ld>(dim) * 100.0L)));
+                        fator = Guardado(Estendido(fator)
+                                                    * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
                     diaQ = diaP4;
                 }
                 C = Arredonda(C);
@@ -846,7 +846,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
             if (r && m_passos) {
                 if (tipo != 0) {
                     PassoRastro* passo = registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
-                    acumulado = static_cast<double>(static_cast<ld>(acumulado) + passo->valor);
+                    acumulado = Guardado(Estendido(acumulado) + passo->valor);
                     passo->valorAcumulado = acumulado;
                 }
                 notasJuros(mesP, diaP, r);
@@ -870,7 +870,7 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
 bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool compostos)
 {
     const EntradaCalculoCivil& e = m_entrada;
-    const double base = e.jurosAntesCorrecao ? m_V : static_cast<double>(static_cast<ld>(m_V) + m_C);
+    const double base = e.jurosAntesCorrecao ? m_V : Guardado(Estendido(m_V) + m_C);
     m_J = 0;
     if (!p.dataJuros.isValid()) {
         interrompe(QStringLiteral("A parcela de ") + dataCurta(p.dataInicial)
@@ -888,12 +888,12 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     auto segmento = [&](double taxa, const QDate& a, const QDate& b, double periodos) {
         ld valor;
         if (compostos)
-            valor = (ExtendedPower(1.0L + static_cast<ld>(taxa) / 100.0L, periodos) - 1.0L) * base;
+            valor = (ExtendedPower(1.0L + Estendido(taxa) / 100.0L, periodos) - 1.0L) * base;
         else
-            valor = static_cast<ld>(taxa) / 100.0L * periodos * base;
-        m_J = static_cast<double>(static_cast<ld>(m_J) + valor);
+            valor = Estendido(taxa) / 100.0L * periodos * base;
+        m_J = Guardado(Estendido(m_J) + valor);
         if (r)
-            r->segmentos.push_back({a, b, taxa, periodos, static_cast<double>(valor)});
+            r->segmentos.push_back({a, b, taxa, periodos, Guardado(valor)});
     };
     auto n = [k](const QDate& a, const QDate& b) { return PeriodosJuros(k, a, b); };
 
@@ -954,9 +954,9 @@ void CivilEngine::fechaJuros(const ParcelaCivil& p, RastroParcela* r)
 {
     m_J = Arredonda(m_J);
     if (p.tipo == 1)
-        m_totais.TotalJurosPrincipal = static_cast<double>(static_cast<ld>(m_totais.TotalJurosPrincipal) + m_J);
+        m_totais.TotalJurosPrincipal = Guardado(Estendido(m_totais.TotalJurosPrincipal) + m_J);
     else if (p.tipo == 3)
-        m_totais.TotalJurosDeducoes = static_cast<double>(static_cast<ld>(m_totais.TotalJurosDeducoes) + m_J);
+        m_totais.TotalJurosDeducoes = Guardado(Estendido(m_totais.TotalJurosDeducoes) + m_J);
     (void)r;
 }
 
@@ -972,7 +972,7 @@ bool CivilEngine::CalculaJuros_CAPITALIZADOS_ano(const ParcelaCivil& p, RastroPa
 
 bool CivilEngine::CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r)
 {
-    const double base = m_entrada.jurosAntesCorrecao ? m_V : static_cast<double>(static_cast<ld>(m_V) + m_C);
+    const double base = m_entrada.jurosAntesCorrecao ? m_V : Guardado(Estendido(m_V) + m_C);
     m_J = 0;
     if (!p.dataJuros.isValid()) {
         interrompe(QStringLiteral("A parcela de ") + dataCurta(p.dataInicial)
@@ -985,7 +985,7 @@ bool CivilEngine::CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r)
     auto it = std::lower_bound(m_selicDia.begin(), m_selicDia.end(), s);
     for (size_t i = static_cast<size_t>(it - m_selicDia.begin()); i < m_selicDia.size() && m_selicDia[i] <= m_diaT; ++i)
         soma += m_selicValor[i];
-    m_J = static_cast<double>(static_cast<ld>(soma) / 100.0L * base);
+    m_J = Guardado(Estendido(soma) / 100.0L * base);
     if (r) {
         r->juros = MetodoJuros::Selic;
         r->baseJuros = base;

@@ -141,12 +141,12 @@ bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio
                    + QStringLiteral(" até a data final. Corrija o índice da tabela !!"));
         return false;
     }
-    double R = static_cast<double>(static_cast<ld>(p.valor) / is * ie);
+    double R = Guardado(Estendido(p.valor) / is * ie);
     converte(p, l);
     if (m_interrompido)
         return false;
     R = Arredonda(R);
-    m_C = static_cast<double>(static_cast<ld>(R) - m_V);
+    m_C = Guardado(Estendido(R) - m_V);
     // The value with fine in the currency of F, the fine corrected by the same ratio as the value.
     comMultaCorrigida(l, false);
     return true;
@@ -186,13 +186,13 @@ double CondominioEngine::passosMensais(int de, int ate, double C, double V) cons
         }
         if (!m_temTaxa[i])
             continue;
-        const double Creais = static_cast<double>(static_cast<ld>(Cc) / 100.0L);
-        const ld base = static_cast<ld>(Creais) + V;
-        const double novo = Arredonda(static_cast<double>(Creais + base * static_cast<ld>(m_taxa[i]) / 100.0L));
-        Cc = std::nearbyint(static_cast<double>(static_cast<ld>(novo) * 100.0L));
+        const double Creais = Guardado(Estendido(Cc) / 100.0L);
+        const ld base = Estendido(Creais) + V;
+        const double novo = Arredonda(Guardado(Creais + base * Estendido(m_taxa[i]) / 100.0L));
+        Cc = std::nearbyint(Guardado(Estendido(novo) * 100.0L));
     }
     // Back to the amount Arredonda gives for these cents.
-    return static_cast<double>(static_cast<ld>(Cc) / 100.0L);
+    return Guardado(Estendido(Cc) / 100.0L);
 }
 
 bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -217,7 +217,7 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         const int D = DiasDoMes(F);
         l.temCorrecao = true;
         if (percentualDoMes(mesD, &pct))
-            m_C = Arredonda(static_cast<double>(static_cast<ld>(d.daysTo(F)) * m_V * pct / (D * 100.0L)));
+            m_C = Arredonda(Guardado(Estendido(d.daysTo(F)) * m_V * pct / (D * 100.0L)));
         if (diaF > chg() && iChg < moedas.size() && !divide(iChg, p))
             return false;
         // Counted at its value with fine, corrected by the share of the month's rate it ran.
@@ -228,9 +228,9 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     if (percentualDoMes(mesD, &pct)) {
         const int D = DiasDoMes(d);
         if (d.day() != 1)
-            m_C = static_cast<double>(static_cast<ld>(D - d.day() + 1) * m_V * pct / (D * 100.0L));
+            m_C = Guardado(Estendido(D - d.day() + 1) * m_V * pct / (D * 100.0L));
         else
-            m_C = static_cast<double>(static_cast<ld>(m_V) * pct / 100.0L);
+            m_C = Guardado(Estendido(m_V) * pct / 100.0L);
         m_C = Arredonda(m_C);
     }
     // The walk over the months after d's, each taken whole while its successor's first day is not after F, the
@@ -257,8 +257,8 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
     if (mesF > mesD && diaQ < diaF) {
         if (percentualDoMes(mesF, &pct)) {
             const int D = DiasDoMesIndice(mesF);
-            const ld base = static_cast<ld>(m_C) + m_V;
-            m_C = static_cast<double>(m_C + static_cast<ld>(diaF - diaQ) * base * pct / (D * 100.0L));
+            const ld base = Estendido(m_C) + m_V;
+            m_C = Guardado(m_C + Estendido(diaF - diaQ) * base * pct / (D * 100.0L));
             m_C = Arredonda(m_C);
         }
         if (diaF > chg() && iChg < moedas.size()) {
@@ -278,13 +278,13 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
 // consistently: (V + C) x (1 + fine) = "Vlr Multa", whichever kind of table the same series is kept in.
 void CondominioEngine::comMultaCorrigida(LinhaCondominio& l, bool percentual) const
 {
-    const ld base = static_cast<ld>(m_V) + m_C;
-    const double multaCorrigida = m_comMulta ? Arredonda(static_cast<double>(base * m_par.PercMulta / 100.0L)) : 0.0;
+    const ld base = Estendido(m_V) + m_C;
+    const double multaCorrigida = m_comMulta ? Arredonda(Guardado(base * m_par.PercMulta / 100.0L)) : 0.0;
     if (percentual) {
         l.temCorrecao = true;
-        l.Correcao = m_V != 0 ? CampoMoeda(static_cast<double>(static_cast<ld>(m_C) * 100.0L / m_V)) : 0.0;
+        l.Correcao = m_V != 0 ? CampoMoeda(Guardado(Estendido(m_C) * 100.0L / m_V)) : 0.0;
     }
-    l.ValorcMulta = CampoMoeda(static_cast<double>(base + multaCorrigida));
+    l.ValorcMulta = CampoMoeda(Guardado(base + multaCorrigida));
 }
 
 bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -296,7 +296,7 @@ bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio&
         return false;
     }
     const QDate F = m_F;
-    const ld B = static_cast<ld>(m_V) + m_C;
+    const ld B = Estendido(m_V) + m_C;
     ld J = 0;
     auto n = [this](const QDate& a, const QDate& b) {
         return m_entrada.aoAno ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
@@ -307,7 +307,7 @@ bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio&
             return;
         const ld periodos = n(a, b);
         if (m_entrada.compostos)
-            J += B * (ExtendedPower(1.0L + static_cast<ld>(taxa) / 100.0L, periodos) - 1.0L);
+            J += B * (ExtendedPower(1.0L + Estendido(taxa) / 100.0L, periodos) - 1.0L);
         else
             J += periodos * taxa / 100.0L * B;
     };
@@ -324,7 +324,7 @@ bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio&
     } else {
         segmento(S, F, m_par.TaxaJuros1);
     }
-    l.Juros = Arredonda(static_cast<double>(J));
+    l.Juros = Arredonda(Guardado(J));
     return true;
 }
 

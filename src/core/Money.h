@@ -46,6 +46,12 @@ inline long double centavosArredondados(double x)
 }
 } // namespace detalhe
 
+// The engines add and multiply amounts in long double and keep each result in a double variable, as the
+// calculation does: `Guardado(Estendido(a) + b * c / 100.0L)` marks such a point, where the extended value is taken
+// to the nearest double. The cents are taken only where `Arredonda` or `Corta` is called.
+template <class T> constexpr long double Estendido(T x) { return static_cast<long double>(x); }
+template <class T> constexpr double Guardado(T x) { return static_cast<double>(x); }
+
 // Rounds to cents, half up, on the decimal value the amount stands for (see detalhe::centavosArredondados).
 // A negative amount rounds its absolute value and keeps the sign (-1.236 gives -1.24, -0.005 gives -0.01), so that
 // deductions and credits round the same way as debts. Every engine rounds money to cents through this one routine.

@@ -222,17 +222,17 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         double* correcao = s.tipo == 2   ? &t.TotalCorrecaoCustas
                            : s.tipo == 3 ? &t.TotalCorrecaoDeducoes
                                          : &t.TotalCorrecaoPrincipal;
-        *valor = static_cast<double>(static_cast<ld>(*valor) + r.V);
+        *valor = Guardado(Estendido(*valor) + r.V);
         if (!r.somenteConversao)
-            *correcao = static_cast<double>(static_cast<ld>(*correcao) + r.C);
+            *correcao = Guardado(Estendido(*correcao) + r.C);
 
         const ParametrosPoupanca& p = m_e.parametros;
         if (r.noPrazo && s.juros && (p.TaxaJuros1 != 0 || p.TaxaJuros2 != 0)) {
             juros(r);
             if (s.tipo == 1)
-                t.TotalJurosPrincipal = static_cast<double>(static_cast<ld>(t.TotalJurosPrincipal) + r.J);
+                t.TotalJurosPrincipal = Guardado(Estendido(t.TotalJurosPrincipal) + r.J);
             else if (s.tipo == 3)
-                t.TotalJurosDeducoes = static_cast<double>(static_cast<ld>(t.TotalJurosDeducoes) + r.J);
+                t.TotalJurosDeducoes = Guardado(Estendido(t.TotalJurosDeducoes) + r.J);
         }
         res.simboloAtual = r.simboloAtual;
         res.linhas.push_back(std::move(r));
@@ -266,7 +266,7 @@ void CorrecaoPoupanca::converte(RastroPoupanca& r)
             continue;
         if (m.data >= T)
             break;
-        V = Corta(static_cast<double>(static_cast<ld>(V) / (m.divisor ? m.divisor : 1)));
+        V = Corta(Guardado(Estendido(V) / (m.divisor ? m.divisor : 1)));
         PassoPoupanca passo;
         passo.tipo = PassoPoupanca::Tipo::MudancaMoeda;
         passo.data = m.data;
@@ -309,11 +309,11 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             const bool fechado = m_e.mesFechadoInicial || m_e.mesFechadoFinal;
             double percentual = taxa;
             if (fechado) {
-                C = static_cast<double>(static_cast<ld>(V) * taxa / 100.0L);
+                C = Guardado(Estendido(V) * taxa / 100.0L);
             } else {
-                const ld dias = static_cast<ld>(S.daysTo(T));
-                C = static_cast<double>(dias * V * taxa / (static_cast<ld>(DiasDoMes(T)) * 100.0L));
-                percentual = static_cast<double>(static_cast<ld>(taxa) * dias / DiasDoMes(T));
+                const ld dias = Estendido(S.daysTo(T));
+                C = Guardado(dias * V * taxa / (Estendido(DiasDoMes(T)) * 100.0L));
+                percentual = Guardado(Estendido(taxa) * dias / DiasDoMes(T));
             }
             C = Arredonda(C);
             PassoPoupanca passo;
@@ -323,14 +323,14 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             passo.marcaExpurgo = expurgo;
             passo.mesUnico = true;
             passo.valor = C;
-            passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
+            passo.acumulado = Guardado(Estendido(V) + C);
             r.passos.push_back(passo);
         }
         if (haMudancaAntes(T)) {
             // Applied without a line of its own; the amounts are in the new currency from here on.
             const int d = divisor();
-            V = Corta(static_cast<double>(static_cast<ld>(V) / d));
-            C = Corta(static_cast<double>(static_cast<ld>(C) / d));
+            V = Corta(Guardado(Estendido(V) / d));
+            C = Corta(Guardado(Estendido(C) / d));
             simbolo = m_d.moedas[proxima].simbolo;
         }
         r.V = V;
@@ -345,15 +345,15 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
     double composto = V;   // the base compounded by the printed rates (what the statement shows)
     QDate q = SomaUmMes(S);
     if (taxaDoDia(S, &taxa, &expurgo)) {
-        C = Arredonda(static_cast<double>(static_cast<ld>(V) * taxa / 100.0L));
-        composto = static_cast<double>(static_cast<ld>(V) + static_cast<ld>(V) * taxa / 100.0L);
+        C = Arredonda(Guardado(Estendido(V) * taxa / 100.0L));
+        composto = Guardado(Estendido(V) + Estendido(V) * taxa / 100.0L);
         PassoPoupanca passo;
         passo.data = q;
         passo.inicioPeriodo = S;
         passo.percentual = taxa;
         passo.marcaExpurgo = expurgo;
         passo.valor = composto;
-        passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
+        passo.acumulado = Guardado(Estendido(V) + C);
         r.passos.push_back(passo);
     }
 
@@ -364,35 +364,35 @@ void CorrecaoPoupanca::corrige(RastroPoupanca& r)
             double percentual = taxa;
             if (q > E) {
                 // The last, partial period: its days over the days of its first month.
-                const ld dias = static_cast<ld>(SubtraiUmMes(q).daysTo(E));
-                C = static_cast<double>(static_cast<ld>(C)
-                                        + dias * (static_cast<ld>(C) + V) * taxa / (static_cast<ld>(DiasDoMes(p)) * 100.0L));
-                percentual = static_cast<double>(static_cast<ld>(taxa) * dias / DiasDoMes(p));
+                const ld dias = Estendido(SubtraiUmMes(q).daysTo(E));
+                C = Guardado(Estendido(C)
+                                        + dias * (Estendido(C) + V) * taxa / (Estendido(DiasDoMes(p)) * 100.0L));
+                percentual = Guardado(Estendido(taxa) * dias / DiasDoMes(p));
                 q = E;
             } else {
-                C = static_cast<double>(static_cast<ld>(C) + (static_cast<ld>(C) + V) * taxa / 100.0L);
+                C = Guardado(Estendido(C) + (Estendido(C) + V) * taxa / 100.0L);
             }
             C = Arredonda(C);
-            composto = static_cast<double>(static_cast<ld>(composto) + static_cast<ld>(composto) * percentual / 100.0L);
+            composto = Guardado(Estendido(composto) + Estendido(composto) * percentual / 100.0L);
             PassoPoupanca passo;
             passo.data = q;
             passo.inicioPeriodo = p;
             passo.percentual = percentual;
             passo.marcaExpurgo = expurgo;
             passo.valor = composto;
-            passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
+            passo.acumulado = Guardado(Estendido(V) + C);
             r.passos.push_back(passo);
         }
         // At most one change after each period.
         if (haMudancaAntes(q)) {
             const int d = divisor();
-            V = Corta(static_cast<double>(static_cast<ld>(V) / d));
-            C = Corta(static_cast<double>(static_cast<ld>(C) / d));
-            composto = Corta(static_cast<double>(static_cast<ld>(composto) / d));
+            V = Corta(Guardado(Estendido(V) / d));
+            C = Corta(Guardado(Estendido(C) / d));
+            composto = Corta(Guardado(Estendido(composto) / d));
             PassoPoupanca passo;
             passo.tipo = PassoPoupanca::Tipo::MudancaMoeda;
             passo.data = m_d.moedas[proxima].data;
-            passo.acumulado = static_cast<double>(static_cast<ld>(V) + C);
+            passo.acumulado = Guardado(Estendido(V) + C);
             passo.simboloAnterior = simbolo;
             passo.simboloNovo = m_d.moedas[proxima].simbolo;
             passo.divisor = d;
@@ -415,14 +415,14 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
         return;   // a row without an interest date bears no interest
     const QDate T = m_e.dataFinal;
     const ParametrosPoupanca& p = m_e.parametros;
-    const ld B = static_cast<ld>(r.V) + r.C;
+    const ld B = Estendido(r.V) + r.C;
     auto n = [this](const QDate& a, const QDate& b) {
         return m_e.unidadeTaxa == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
     };
     auto termo = [&](double taxa, const QDate& a, const QDate& b) -> ld {
         const ld periodos = n(a, b);
         if (m_e.jurosCompostos)
-            return (ExtendedPower(1.0L + static_cast<ld>(taxa) / 100.0L, periodos) - 1.0L) * B;
+            return (ExtendedPower(1.0L + Estendido(taxa) / 100.0L, periodos) - 1.0L) * B;
         return periodos * taxa / 100.0L * B;
     };
     ld J;
@@ -432,7 +432,7 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
         J = termo(p.TaxaJuros1, D, kMudancaJuros) + termo(p.TaxaJuros2, kMudancaJuros, T);
     else
         J = termo(p.TaxaJuros2, D, T);
-    r.J = Arredonda(static_cast<double>(J));
+    r.J = Arredonda(Guardado(J));
 }
 
 ResultadosPoupanca CorrecaoPoupanca::FechaTotais(Totalizadores& t, const EntradaPoupanca& e)
@@ -446,10 +446,10 @@ ResultadosPoupanca CorrecaoPoupanca::FechaTotais(Totalizadores& t, const Entrada
     r.ValorMulta = s.ValorMulta;
     r.ValorHonorarios = s.ValorHonorarios;
     if (e.multa475J)
-        r.ValorMulta = static_cast<double>((static_cast<ld>(r.SubTotal1) + r.ValorHonorarios) * p.PercMulta / 100.0L);
+        r.ValorMulta = Guardado((Estendido(r.SubTotal1) + r.ValorHonorarios) * p.PercMulta / 100.0L);
     r.ValorHonorariosSentenca =
-        static_cast<double>((static_cast<ld>(r.SubTotal1) + r.ValorHonorarios) * p.PercHonorariosSentenca / 100.0L);
-    r.TotalGeral = static_cast<double>(static_cast<ld>(r.SubTotal2) + r.ValorHonorarios + r.ValorMulta + p.ValorOutros1
+        Guardado((Estendido(r.SubTotal1) + r.ValorHonorarios) * p.PercHonorariosSentenca / 100.0L);
+    r.TotalGeral = Guardado(Estendido(r.SubTotal2) + r.ValorHonorarios + r.ValorMulta + p.ValorOutros1
                                        + p.ValorOutros2 + r.ValorHonorariosSentenca);
     return r;
 }
