@@ -1,6 +1,6 @@
 #include "GeradorParcelasCJF.h"
 
-#include "civil/GeradorParcelas.h"
+#include "calculo/GeracaoParcelas.h"
 #include "core/Datas.h"
 #include "core/Money.h"
 

@@ -3,7 +3,7 @@
 // date, the first and last months pro rata by day, an optional 13th-salary row every December and the 1995
 // salary bonus. Pure code: the window reads the minimum-wage table once and writes the rows in one transaction.
 
-#include "civil/CivilEngine.h"
+#include "calculo/TabelasCalculo.h"
 
 #include <QDate>
 #include <QDateTime>

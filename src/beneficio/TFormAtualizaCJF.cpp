@@ -3,7 +3,7 @@
 #include "beneficio/CarregaDadosCJF.h"
 #include "beneficio/CjfState.h"
 #include "beneficio/TFormImprimeCJF.h"
-#include "civil/CarregaDadosCivil.h"
+#include "calculo/CarregaTabelas.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -387,7 +387,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     bool leu = true;
     if (e.dataFinal && e.inicioHonorarios && e.fimHonorarios && e.dataJuros && e.jurosInicio && e.correcaoInicio) {
         leu = CarregaParcelasCJF(ProcessoAtual(), &parcelas, &erro) && CarregaIndicesCJF(TabelaAtual(), &indices, &erro)
-              && CarregaMoedasCivil(&moedas, &erro);
+              && CarregaMoedas(&moedas, &erro);
         if (!leu) {
             Dialogs::instance().message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erro),
                                         MsgIcon::Error);

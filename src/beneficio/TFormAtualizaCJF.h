@@ -3,7 +3,7 @@
 // Federal-Justice table. The arithmetic is CalculaCJF's; this window gathers the snapshot, keeps the result set
 // of the last run (ParcelaMemData) and opens the statement, which prints it.
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 #include "beneficio/CalculoCJF.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #include "TFormGeraParcelas.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/CarregaTabelas.h"
+#include "calculo/ProcessoOps.h"
 #include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"

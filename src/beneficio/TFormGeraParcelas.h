@@ -2,7 +2,7 @@
 // "Ardentia - Geração de Parcelas" of the benefit register: the monthly instalments of the case, written into
 // PARCELACJF. The arithmetic is GeraParcelasCJF's.
 
-#include "civil/JanelaGerador.h"
+#include "calculo/JanelaGerador.h"
 #include "beneficio/GeradorParcelasCJF.h"
 
 class QCheckBox;

@@ -4,7 +4,7 @@
 // program's print mode. It prints the calculation window's last run as that run left it and recomputes nothing.
 
 #include "beneficio/CalculoCJF.h"
-#include "civil/CivilEngine.h"
+#include "calculo/TabelasCalculo.h"
 #include "report/Relatorio.h"
 
 #include <QStringList>

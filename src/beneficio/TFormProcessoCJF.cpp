@@ -2,8 +2,8 @@
 
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
-#include "civil/PaginasRegistro.h"
-#include "civil/ProcessoOps.h"
+#include "calculo/PaginasRegistro.h"
+#include "calculo/ProcessoOps.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"

@@ -5,19 +5,6 @@
 
 namespace quintara {
 
-namespace {
-
-// The rows of one index table by date: the civil table and the SELIC both come this way.
-bool carregaIndice(int tabela, std::vector<LinhaIndice>* linhas, QString* erro)
-{
-    return LeLinhas(QStringLiteral("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ? ORDER BY DataTabela"),
-                    {tabela}, erro, [&](const QSqlQuery& q) {
-                        linhas->push_back({ValorGravado("INDICE", "DataTabela", q.value(0)).toDate(),
-                                           q.value(1).toDouble()});
-                    });
-}
-
-} // namespace
 
 bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil>* parcelas, QString* erro)
 {
@@ -49,45 +36,13 @@ bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil
                     });
 }
 
-bool CarregaTabelaCivil(int codigo, TabelaIndiceCivil* tabela, QString* erro)
-{
-    *tabela = TabelaIndiceCivil();
-    tabela->codigo = codigo;
-    {
-        QSqlQuery q(Database::connection());
-        if (!ExecutaConsulta(q, QStringLiteral("SELECT Nome, Tipo FROM TABELA WHERE Codigo = ?"), {codigo}, erro))
-            return false;
-        if (q.next()) {
-            tabela->nome = q.value(0).toString();
-            const QString tipo = q.value(1).toString().trimmed().toUpper();
-            tabela->tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
-        }
-    }
-    return carregaIndice(codigo, &tabela->linhas, erro);
-}
-
-bool CarregaMoedasCivil(std::vector<MudancaMoeda>* moedas, QString* erro)
-{
-    moedas->clear();
-    return LeLinhas(QStringLiteral("SELECT DataMoeda, Simbolo, Divisor FROM MOEDA ORDER BY DataMoeda"), {}, erro,
-                    [&](const QSqlQuery& q) {
-                        moedas->push_back({ValorGravado("MOEDA", "DataMoeda", q.value(0)).toDate(),
-                                           q.value(1).toString().trimmed(), q.value(2).toInt()});
-                    });
-}
-
-bool CarregaSelicCivil(std::vector<LinhaIndice>* selic, QString* erro)
-{
-    selic->clear();
-    return carregaIndice(TabelaSelic, selic, erro);
-}
 
 bool CarregaDadosCivil(const QString& identificacao, int codigoTabela, DadosCalculoCivil* dados, QString* erro)
 {
     return CarregaParcelasCivil(identificacao, &dados->parcelas, erro)
         && CarregaExpurgosCivil(identificacao, &dados->expurgos, erro)
-        && CarregaTabelaCivil(codigoTabela, &dados->tabela, erro) && CarregaMoedasCivil(&dados->moedas, erro)
-        && CarregaSelicCivil(&dados->selic, erro);
+        && CarregaTabelaIndice(codigoTabela, &dados->tabela, erro) && CarregaMoedas(&dados->moedas, erro)
+        && CarregaSelic(&dados->selic, erro);
 }
 
 } // namespace quintara

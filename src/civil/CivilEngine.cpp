@@ -30,45 +30,15 @@ QString nomeDoTipo(int tipo)
     }
 }
 
-const char* const kMeses[12] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
-
 } // namespace
 
 // ---- Totals, fine and fees --------------------------------------------------------------------------------------
 
-SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double valorFixoHonorarios,
-                                   double percHonorarios, bool honorariosComMulta)
-{
-    // A kind that occurred never totals less than one cent.
-    if (t.TemPrincipal && t.TotalPrincipal < 0.01)
-        t.TotalPrincipal = 0.01;
-    if (t.TemCustas && t.TotalCustas < 0.01)
-        t.TotalCustas = 0.01;
-    if (t.TemDeducoes && t.TotalDeducoes < 0.01)
-        t.TotalDeducoes = 0.01;
-
-    SubtotaisCivis r;
-    r.SubTotal1 = Guardado(Estendido(t.TotalPrincipal) + t.TotalCorrecaoPrincipal + t.TotalJurosPrincipal);
-    r.SubTotal2 = Guardado(Estendido(r.SubTotal1) + t.TotalCustas + t.TotalCorrecaoCustas
-                                      - t.TotalDeducoes - t.TotalCorrecaoDeducoes - t.TotalJurosDeducoes);
-    r.ValorMulta = Arredonda(Guardado(Estendido(r.SubTotal1) * percMulta / 100.0L));
-
-    if (valorFixoHonorarios != 0) {
-        r.ValorHonorarios = valorFixoHonorarios;
-    } else {
-        ld base = r.SubTotal1;
-        if (honorariosComMulta)
-            base += r.ValorMulta;
-        r.ValorHonorarios = Arredonda(Guardado(base * percHonorarios / 100.0L));
-    }
-    return r;
-}
 
 ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
 {
-    const SubtotaisCivis s =
-        FechaSubtotaisCivis(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, honorariosComMulta);
+    const SubtotaisCalculo s =
+        FechaSubtotais(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, honorariosComMulta);
     ResultadosCivis r;
     r.SubTotal1 = s.SubTotal1;
     r.SubTotal2 = s.SubTotal2;
@@ -109,17 +79,6 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
     return r;
 }
 
-QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data)
-{
-    QString s = QStringLiteral("$$$");
-    for (const MudancaMoeda& m : moedas) {
-        if (m.data < data)
-            s = m.simbolo.trimmed();
-        else
-            break;
-    }
-    return s;
-}
 
 QString SimboloAnterior(const DadosCalculoCivil& dados, const PassoRastro& passo)
 {
@@ -135,25 +94,7 @@ QString SimboloNovo(const DadosCalculoCivil& dados, const PassoRastro& passo)
     return dados.moedas[static_cast<size_t>(passo.moeda)].simbolo;
 }
 
-QString MensagemDivisorZero(const MudancaMoeda& mudanca, const QDate& dataParcela)
-{
-    return QStringLiteral("A mudança de moeda de ") + dataCurta(mudanca.data) + QStringLiteral(" (") + mudanca.simbolo
-           + QStringLiteral(") tem divisor zero: não é possível converter a parcela de ") + dataCurta(dataParcela)
-           + QStringLiteral(". Corrija o divisor na tabela de moedas !!");
-}
 
-QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha)
-{
-    if (!dataFinal.isValid() || !ultimaLinha.isValid() || MesIndice(dataFinal) <= MesIndice(ultimaLinha))
-        return {};
-    const QString mesAno =
-        QString::fromUtf8(kMeses[ultimaLinha.month() - 1]) + QLatin1Char('/') + QString::number(ultimaLinha.year());
-    return QStringLiteral("Atenção !! você escolheu a data do calculo em ") + dataCurta(dataFinal)
-           + QStringLiteral(" entretanto, o Índice escolhido (") + nomeTabela
-           + QStringLiteral(") esta atualizado ate a data ") + dataCurta(ultimaLinha)
-           + QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ") + mesAno
-           + QStringLiteral(". Por favor atualize o Índice!!!");
-}
 
 QDate DataMudancaJurosRapidos() { return QDate(2003, 1, 1); }
 
@@ -175,7 +116,7 @@ void CivilEngine::interrompe(const QString& texto)
 
 bool CivilEngine::preparaTabelas()
 {
-    const TabelaIndiceCivil& tab = m_dados.tabela;
+    const TabelaIndice& tab = m_dados.tabela;
     const QChar tipo = tab.tipo;
 
     m_moedaDia.clear();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <vector>
 
+#include "calculo/TabelasCalculo.h"
 #include "core/Datas.h"
 
 namespace quintara {
@@ -39,37 +40,13 @@ struct ExpurgoCivil {
     double valor = 0;
 };
 
-// One row of an index table (`INDICE`): `DataTabela` and `Percentual` (a month's percentage for a "P" table, the
-// index value for "V" and "D" tables).
-struct LinhaIndice {
-    QDate data;
-    double valor = 0;
-};
 
-// One currency change (`MOEDA`).
-struct MudancaMoeda {
-    QDate data;                // `DataMoeda`: the day the new currency began
-    QString simbolo;           // `Simbolo`
-    int divisor = 1;           // `Divisor`
-};
-
-// The symbol (blanks trimmed, so fixed-width columns keep their place) of the latest change in `moedas` (date
-// order) dated before `data`, or "$$$" when none is.
-QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
-
-// The chosen index table (`TABELA` row and its `INDICE` rows).
-struct TabelaIndiceCivil {
-    int codigo = 0;
-    QString nome;
-    QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
-    std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
-};
 
 // Everything a run reads, loaded once.
 struct DadosCalculoCivil {
     std::vector<ParcelaCivil> parcelas;    // the case's entries; the engine takes them by kind, then date
     std::vector<ExpurgoCivil> expurgos;    // the case's purges (ties of a date keep this order)
-    TabelaIndiceCivil tabela;
+    TabelaIndice tabela;
     std::vector<MudancaMoeda> moedas;      // `MOEDA`, in date order (required: the trace names changes by row)
     std::vector<LinhaIndice> selic;        // the rows of table 14 (monthly SELIC %); summed in date order
 };
@@ -279,27 +256,10 @@ struct ResultadoCalculoCivil {
     bool concluido() const { return situacao == SituacaoCalculo::Concluido; }
 };
 
-// The part of the closing the civil and savings runs share: the 0,01 floor of a present kind (applied to `t`),
-// SubTotal1, SubTotal2, the fine rounded on SubTotal1 and the attorney fee (fixed, or a percentage of SubTotal1,
-// with that fine when honorariosComMulta).
-struct SubtotaisCivis {
-    double SubTotal1 = 0;
-    double SubTotal2 = 0;
-    double ValorMulta = 0;
-    double ValorHonorarios = 0;
-};
-SubtotaisCivis FechaSubtotaisCivis(Totalizadores& t, double percMulta, double valorFixoHonorarios,
-                                   double percHonorarios, bool honorariosComMulta);
 
 // Totals, fine and fees after the last entry (the 0,01 floor of a present kind is applied to `t`).
 ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta);
 
-// The freshness notice for target date T when the table's last row is dated `ultimaLinha`; empty when T's month is
-// not later than that row's month.
-QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha);
-
-// The message that stops a run at a currency change whose divisor is zero, for the entry dated `dataParcela`.
-QString MensagemDivisorZero(const MudancaMoeda& mudanca, const QDate& dataParcela);
 
 // The run.
 class CivilEngine {

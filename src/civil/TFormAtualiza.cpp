@@ -2,7 +2,7 @@
 
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilState.h"
-#include "civil/QuadroFixo.h"
+#include "calculo/QuadroFixo.h"
 #include "civil/TFormParccalc.h"
 #include "core/Datas.h"
 #include "core/Formato.h"

@@ -3,7 +3,7 @@
 // runs the calculation and opens its results. The arithmetic is CivilEngine's; this window only gathers the
 // snapshot, shows the totals and keeps the results grid of the last run.
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 #include <QPointer>
 #include <array>
 #include <functional>

@@ -3,7 +3,7 @@
 // fine, fees and target date. "&Calcular" stores the amounts in `PARCELARAPID`; "&Resumo" and "Detalhado" open the
 // quick reports, which compute those stored amounts with the civil engine and this window's settings.
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 #include <QDate>
 #include <array>
 

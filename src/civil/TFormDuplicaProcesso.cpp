@@ -1,6 +1,6 @@
 #include "TFormDuplicaProcesso.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/ProcessoOps.h"
 #include "db/Dataset.h"
 #include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Copies the register's current case, with its entries and purges, under a new identifier.
 
-#include "civil/JanelaProcessamento.h"
+#include "calculo/JanelaProcessamento.h"
 
 #include <memory>
 

@@ -1,6 +1,8 @@
 #include "TFormGeraParcelas2.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/CarregaTabelas.h"
+#include "calculo/ProcessoOps.h"
+#include "civil/GeradorParcelas.h"
 #include "db/Dataset.h"
 #include "ui/KeyRules.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed-instalment generator of the civil register: adds one entry a month of a fixed value to the case.
 
-#include "civil/JanelaGerador.h"
+#include "calculo/JanelaGerador.h"
 
 class QCheckBox;
 

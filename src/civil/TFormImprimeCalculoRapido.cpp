@@ -36,8 +36,8 @@ void JanelaRelatorioRapido::processa()
     auto dados = std::make_shared<DadosCalculoCivil>();
     dados->parcelas = m_pedido.parcelas;
     QString erro;
-    const bool lidos = CarregaTabelaCivil(m_pedido.codigoTabela, &dados->tabela, &erro)
-                       && CarregaMoedasCivil(&dados->moedas, &erro);
+    const bool lidos = CarregaTabelaIndice(m_pedido.codigoTabela, &dados->tabela, &erro)
+                       && CarregaMoedas(&dados->moedas, &erro);
     const OpcoesPdf opcoes = OpcoesPdf::selecioneNome(
         tipo() == TipoRelatorioCivil::Resumo ? QStringLiteral("Selecione um nome para o arquivo pdf a ser salvo.")
                                              : QStringLiteral("Selecione um nome para o arquivo a ser salvo"));

@@ -1,6 +1,8 @@
 #include "TFormPensao.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/CarregaTabelas.h"
+#include "calculo/ProcessoOps.h"
+#include "civil/GeradorParcelas.h"
 #include "core/Formato.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyRules.h"

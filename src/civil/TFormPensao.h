@@ -2,7 +2,7 @@
 // The alimony generator of the civil register: replaces the case's entries by one entry a month worth a number
 // of minimum wages (with the 1994 conversions and the 1995 salary bonus).
 
-#include "civil/JanelaGerador.h"
+#include "calculo/JanelaGerador.h"
 
 class QGroupBox;
 class QRadioButton;

@@ -1,6 +1,6 @@
 #include "TFormProcesso.h"
 
-#include "PaginasRegistro.h"
+#include "calculo/PaginasRegistro.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "ui/Dialogs.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "RegistroBase.h"
+#include "calculo/RegistroBase.h"
 
 #include <functional>
 

@@ -433,13 +433,4 @@ QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e)
     return QStringLiteral("  Cálculo atualizado até ") + DateToStr(e.dataFinal);
 }
 
-QString CabecalhoColunasDemonstrativo()
-{
-    // A month line: 10 blanks, the date (10), two blanks, the history (22), the amount and the running amount in
-    // 18 places each, separated by a blank.
-    return k10 + QStringLiteral("Data") + Replica(8, QLatin1Char(' ')) + QStringLiteral("Historico")
-           + Replica(13, QLatin1Char(' ')) + pad(QStringLiteral("Valor"), 18) + QLatin1Char(' ')
-           + pad(QStringLiteral("Valor Acumulado"), 18);
-}
-
 } // namespace quintara

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "calculo/TextoDemonstrativo.h"
 #include "civil/CivilEngine.h"
 
 namespace quintara {
@@ -68,8 +69,5 @@ QString LinhaDataResumo(const FonteRelatorioCivil& f);
 QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado);
 // The statement's `QRLabel3`.
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e);
-// The statement's column titles, in the body's fixed pitch, each over its column of the month lines: the date, the
-// history, and the two amounts right-aligned over theirs.
-QString CabecalhoColunasDemonstrativo();
 
 } // namespace quintara

@@ -1,6 +1,6 @@
 #include "CarregaDadosCondominio.h"
 
-#include "civil/CarregaDadosCivil.h"
+#include "calculo/CarregaTabelas.h"
 #include "db/LeituraTabela.h"
 
 #include <QHash>
@@ -47,7 +47,7 @@ bool CarregaDadosCondominio(const EscolhaUnidades& escolha, int codigoTabela, Da
                             QString* erro)
 {
     return CarregaUnidadesCondominio(escolha, &dados->unidades, erro)
-        && CarregaTabelaCivil(codigoTabela, &dados->tabela, erro) && CarregaMoedasCivil(&dados->moedas, erro);
+        && CarregaTabelaIndice(codigoTabela, &dados->tabela, erro) && CarregaMoedas(&dados->moedas, erro);
 }
 
 } // namespace quintara

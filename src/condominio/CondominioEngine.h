@@ -13,7 +13,7 @@
 #include <QString>
 #include <vector>
 
-#include "civil/CivilEngine.h"
+#include "calculo/TabelasCalculo.h"
 #include "core/Datas.h"
 
 namespace quintara {
@@ -37,7 +37,7 @@ struct UnidadeCondominio {
 // Everything a run reads, loaded once.
 struct DadosCalculoCondominio {
     std::vector<UnidadeCondominio> unidades;   // the units taken, in `PROCESSOCONDO` order
-    TabelaIndiceCivil tabela;                  // the chosen table and its rows
+    TabelaIndice tabela;                  // the chosen table and its rows
     std::vector<MudancaMoeda> moedas;          // `MOEDA` in date order
 };
 

@@ -35,7 +35,7 @@ struct EntradaDemonstrativoCondominio {
     QString descricaoOutros2, textoIncidenciaOutros2;
     // For the attorney fee corrected month by month: the due date of the current unit's first fee and the table.
     QDate primeiraParcela;
-    TabelaIndiceCivil tabela;
+    TabelaIndice tabela;
     std::vector<MudancaMoeda> moedas;
     // Header.
     QString identificacao, secretaria, requerente, requerido, advRequerente;

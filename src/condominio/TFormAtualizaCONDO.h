@@ -3,7 +3,7 @@
 // index table, a final date, the fine and the interest, runs the update and gets one row per fee with the total due.
 // The arithmetic is CondominioEngine's; the statement reads this window's result set.
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 #include <QPointer>
 #include <vector>
 

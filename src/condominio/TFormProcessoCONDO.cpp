@@ -1,6 +1,6 @@
 #include "TFormProcessoCONDO.h"
 
-#include "civil/PaginasRegistro.h"
+#include "calculo/PaginasRegistro.h"
 #include "condominio/TFormAtualizaCONDO.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "civil/RegistroBase.h"
+#include "calculo/RegistroBase.h"
 
 namespace quintara {
 class DbGrid;

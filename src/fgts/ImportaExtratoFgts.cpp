@@ -2,7 +2,7 @@
 
 #include "core/Formato.h"
 #include "core/Texto.h"
-#include "civil/ProcessoOps.h"
+#include "calculo/ProcessoOps.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Schema.h"

@@ -3,7 +3,7 @@
 // date, the interest rate and the fees, and runs the revision; the run fills and shows its report. The arithmetic
 // is MotorFgts's; this window gathers the parameters and loads the data once per account.
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 
 #include "report/Relatorio.h"
 #include "fgts/CarregaDadosFgts.h"

@@ -1,6 +1,6 @@
 #include "TFormCalculoFGTS.h"
 
-#include "civil/PaginasRegistro.h"
+#include "calculo/PaginasRegistro.h"
 #include "core/Formato.h"
 #include "db/DataModule.h"
 #include "db/Database.h"

@@ -1,6 +1,6 @@
 #include "ExportacaoFinanciamento.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/ProcessoOps.h"
 #include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"

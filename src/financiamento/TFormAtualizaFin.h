@@ -1,6 +1,6 @@
 #pragma once
 #include "CronogramaFinanciamento.h"
-#include "civil/ExecucaoGuardada.h"
+#include "calculo/ExecucaoGuardada.h"
 
 #include <QAbstractTableModel>
 #include <QVector>

@@ -2,7 +2,7 @@
 
 #include "ExportacaoFinanciamento.h"
 #include "RelatoriosFinanciamento.h"
-#include "civil/PaginasRegistro.h"
+#include "calculo/PaginasRegistro.h"
 #include "core/Formato.h"
 #include "db/Database.h"
 #include "db/Dataset.h"

@@ -1,6 +1,6 @@
 #include "CarregaDadosPoupanca.h"
 
-#include "civil/CarregaDadosCivil.h"
+#include "calculo/CarregaTabelas.h"
 #include "db/LeituraTabela.h"
 
 namespace quintara {
@@ -42,7 +42,7 @@ bool CarregaIndicesPoupanca(std::vector<DiaPoupanca>* dias, QString* erro)
 bool CarregaDadosPoupanca(const QString& identificacao, const QString& plano, DadosPoupanca* dados, QString* erro)
 {
     return CarregaSaldosPoupanca(identificacao, plano, &dados->saldos, erro)
-        && CarregaIndicesPoupanca(&dados->indices, erro) && CarregaMoedasCivil(&dados->moedas, erro);
+        && CarregaIndicesPoupanca(&dados->indices, erro) && CarregaMoedas(&dados->moedas, erro);
 }
 
 } // namespace quintara

@@ -438,8 +438,8 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
 ResultadosPoupanca CorrecaoPoupanca::FechaTotais(Totalizadores& t, const EntradaPoupanca& e)
 {
     const ParametrosPoupanca& p = e.parametros;
-    const SubtotaisCivis s =
-        FechaSubtotaisCivis(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, e.honorariosComMulta);
+    const SubtotaisCalculo s =
+        FechaSubtotais(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, e.honorariosComMulta);
     ResultadosPoupanca r;
     r.SubTotal1 = s.SubTotal1;
     r.SubTotal2 = s.SubTotal2;

@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "civil/CivilEngine.h"
+#include "calculo/TabelasCalculo.h"
 #include "core/Datas.h"
 
 namespace quintara {

@@ -1,5 +1,5 @@
 #include "DemonstrativoPoupanca.h"
-#include "civil/TextoRelatorioCivil.h"
+#include "calculo/TextoDemonstrativo.h"
 
 #include "core/Formato.h"
 #include "core/Texto.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "civil/JanelaCalculoBase.h"
+#include "calculo/JanelaCalculoBase.h"
 #include "poupanca/CorrecaoPoupanca.h"
 
 class QCheckBox;

@@ -4,7 +4,8 @@
 #include "CjfTestSupport.h"
 #include "TestSupport.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/CarregaTabelas.h"
+#include "calculo/ProcessoOps.h"
 #include "beneficio/GeradorParcelasCJF.h"
 
 #include <gtest/gtest.h>

@@ -16,10 +16,10 @@ inline QDate d(const char* texto)
 }
 
 // A table of the given kind with rows (date, value).
-inline quintara::TabelaIndiceCivil tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas,
+inline quintara::TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas,
                                           const char* nome = "TESTE")
 {
-    quintara::TabelaIndiceCivil t;
+    quintara::TabelaIndice t;
     t.codigo = 50;
     t.nome = QString::fromUtf8(nome);
     t.tipo = tipo;

@@ -4,7 +4,7 @@
 #include "GeradorTestSupport.h"
 #include "TestSupport.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/ProcessoOps.h"
 #include "civil/TFormDuplicaProcesso.h"
 #include "db/Database.h"
 #include "ui/Dialogs.h"

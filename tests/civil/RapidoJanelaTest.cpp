@@ -314,8 +314,8 @@ Execucao calculoEsperado(const QDate& T, int unidade, bool compostos)
         p.correcao = QString::fromLatin1(kCinco[i].correcao) == QStringLiteral("S");
         x.dados.parcelas.push_back(p);
     }
-    EXPECT_TRUE(CarregaTabelaCivil(60, &x.dados.tabela));
-    EXPECT_TRUE(CarregaMoedasCivil(&x.dados.moedas));
+    EXPECT_TRUE(CarregaTabelaIndice(60, &x.dados.tabela));
+    EXPECT_TRUE(CarregaMoedas(&x.dados.moedas));
     EntradaCalculoCivil& e = x.entrada;
     e.modo = ModoCalculo::Relatorio;
     e.jurosRapidos = true;
@@ -509,8 +509,8 @@ TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
         p.correcao = QString::fromLatin1(kCinco[i].correcao) == QStringLiteral("S");
         x.dados.parcelas.push_back(p);
     }
-    ASSERT_TRUE(CarregaTabelaCivil(60, &x.dados.tabela));
-    ASSERT_TRUE(CarregaMoedasCivil(&x.dados.moedas));
+    ASSERT_TRUE(CarregaTabelaIndice(60, &x.dados.tabela));
+    ASSERT_TRUE(CarregaMoedas(&x.dados.moedas));
     x.entrada.modo = ModoCalculo::Relatorio;
     x.entrada.jurosRapidos = true;
     x.entrada.dataFinal = dt("15/10/2024");
@@ -609,8 +609,8 @@ TEST_F(RapidoJanela, RelatoriosImprimemAsParcelasDaTela)
     p.juros = true;
     p.dataJuros = dt(kCinco[0].juros);
     x.dados.parcelas.push_back(p);
-    ASSERT_TRUE(CarregaTabelaCivil(60, &x.dados.tabela));
-    ASSERT_TRUE(CarregaMoedasCivil(&x.dados.moedas));
+    ASSERT_TRUE(CarregaTabelaIndice(60, &x.dados.tabela));
+    ASSERT_TRUE(CarregaMoedas(&x.dados.moedas));
     x.entrada.modo = ModoCalculo::Relatorio;
     x.entrada.jurosRapidos = true;
     x.entrada.dataFinal = dt("15/10/2024");

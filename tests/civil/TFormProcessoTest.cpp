@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 #include "app/Modules.h"
-#include "civil/PaginasRegistro.h"
+#include "calculo/PaginasRegistro.h"
 #include "civil/TFormProcesso.h"
 #include "db/Database.h"
 #include "db/Dataset.h"

@@ -28,11 +28,11 @@ std::vector<MudancaMoeda> moedasDoBrasil()
 }
 
 // The shipped IPCA monthly percentages, as a "P" table or compounded into index numbers for a "V" table.
-TabelaIndiceCivil ipca(QChar tipo)
+TabelaIndice ipca(QChar tipo)
 {
     QFile f(testsupport::sourceDir() + QStringLiteral("/data/indices/ipca.json"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.codigo = 36;
     t.nome = QStringLiteral("IPCA (IBGE)");
     t.tipo = tipo;
@@ -54,9 +54,9 @@ TabelaIndiceCivil ipca(QChar tipo)
     return t;
 }
 
-TabelaIndiceCivil diaria()
+TabelaIndice diaria()
 {
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.codigo = 60;
     t.nome = QStringLiteral("DIARIA");
     t.tipo = QLatin1Char('D');

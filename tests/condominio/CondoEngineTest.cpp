@@ -19,9 +19,9 @@ namespace {
 
 QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
 
-TabelaIndiceCivil tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas)
+TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas)
 {
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.codigo = 50;
     t.nome = QStringLiteral("TESTE");
     t.tipo = tipo;
@@ -37,7 +37,7 @@ std::vector<MudancaMoeda> moedas()
             {d("01/07/1994"), QStringLiteral("R$"), 2750}};
 }
 
-DadosCalculoCondominio umaParcela(const TabelaIndiceCivil& t, const char* data, double valor, bool juros = false,
+DadosCalculoCondominio umaParcela(const TabelaIndice& t, const char* data, double valor, bool juros = false,
                                   const char* dataJuros = nullptr)
 {
     DadosCalculoCondominio dados;
@@ -369,7 +369,7 @@ TEST_P(CondoSerie, MatchesTheMonthByMonthWalkInCents)
 {
     const CasoSerie& c = GetParam();
     const std::map<QDate, double> s = serie(c.arquivo);
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.codigo = 36;
     t.nome = QString::fromLatin1(c.arquivo);
     t.tipo = QLatin1Char('P');
@@ -432,7 +432,7 @@ TEST(CondoEngine, ValueWithFineAgreesWithTheInterestBaseOverTwentyFourYears)
     // A fee of 500.00 due 10/06/2001 brought to 10/10/2025 by the IGP-M with a 2 % fine: the value with fine is
     // the interest base (value and its compounded correction) with the fine grown by the same factor.
     const std::map<QDate, double> s = serie("igp-m.json");
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.nome = QStringLiteral("IGP-M");
     t.tipo = QLatin1Char('P');
     for (const auto& [data, valor] : s)
@@ -464,10 +464,10 @@ struct CasoMoedaAntiga {
 
 class CondoMoedaAntiga : public ::testing::TestWithParam<CasoMoedaAntiga> {};
 
-TabelaIndiceCivil ipcaComo(QChar tipo)
+TabelaIndice ipcaComo(QChar tipo)
 {
     const std::map<QDate, double> s = serie("ipca.json");
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     t.codigo = 36;
     t.nome = QStringLiteral("IPCA");
     t.tipo = tipo;

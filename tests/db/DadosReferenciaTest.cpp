@@ -18,15 +18,15 @@ using namespace quintara;
 
 namespace {
 
-TabelaIndiceCivil tabela(int codigo)
+TabelaIndice tabela(int codigo)
 {
-    TabelaIndiceCivil t;
+    TabelaIndice t;
     QString erro;
-    EXPECT_TRUE(CarregaTabelaCivil(codigo, &t, &erro)) << erro.toStdString();
+    EXPECT_TRUE(CarregaTabelaIndice(codigo, &t, &erro)) << erro.toStdString();
     return t;
 }
 
-QMap<QDate, double> porMes(const TabelaIndiceCivil& t)
+QMap<QDate, double> porMes(const TabelaIndice& t)
 {
     QMap<QDate, double> m;
     for (const LinhaIndice& l : t.linhas)
@@ -85,7 +85,7 @@ TEST_F(DadosReferencia, SeriesReachMid2026WithPublishedValues)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
-        const TabelaIndiceCivil t = tabela(c.codigo);
+        const TabelaIndice t = tabela(c.codigo);
         EXPECT_EQ(t.tipo, c.tipo);
         const QMap<QDate, double> m = porMes(t);
         ASSERT_FALSE(m.isEmpty());

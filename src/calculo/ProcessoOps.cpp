@@ -155,49 +155,6 @@ ResultadoDuplicacao DuplicaProcesso(const QString& origem, const QString& novo,
     return ok ? ResultadoDuplicacao::Ok : ResultadoDuplicacao::ErroGravacao;
 }
 
-TabelasGerador CarregaTabelasGerador()
-{
-    TabelasGerador t;
-    QSqlDatabase db = Database::connection();
-    {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT TabelaMinimo FROM PREFER ORDER BY Software LIMIT 1"));
-        if (q.next())
-            t.tabelaMinimo = q.value(0).toInt();
-    }
-    const TableDef& indice = *Schema::table(QStringLiteral("INDICE"));
-    const FieldDef& dataTabela = *indice.field(QStringLiteral("DataTabela"));
-    const FieldDef& percentual = *indice.field(QStringLiteral("Percentual"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ? ORDER BY DataTabela"));
-        q.addBindValue(t.tabelaMinimo);
-        if (q.exec())
-            while (q.next())
-                t.dados.salarioMinimo.push_back({Dataset::fromStorage(dataTabela, q.value(0)).toDate(),
-                                                 Dataset::fromStorage(percentual, q.value(1)).toDouble()});
-    }
-    const TableDef& urv = *Schema::table(QStringLiteral("URV"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT Data, Valor FROM URV")))
-            while (q.next())
-                t.dados.urv.insert(Dataset::fromStorage(*urv.field(QStringLiteral("Data")), q.value(0)).toDate(),
-                                   Dataset::fromStorage(*urv.field(QStringLiteral("Valor")), q.value(1)).toDouble());
-    }
-    const TableDef& moeda = *Schema::table(QStringLiteral("MOEDA"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT DataMoeda, Simbolo, Divisor FROM MOEDA ORDER BY DataMoeda")))
-            while (q.next())
-                t.dados.moedas.push_back({Dataset::fromStorage(*moeda.field(QStringLiteral("DataMoeda")), q.value(0)).toDate(),
-                                          q.value(1).toString(), q.value(2).toInt()});
-    }
-    return t;
-}
 
 std::optional<int> ContaLinhasDoProcesso(const QString& tabela, const QString& identificacao, QString* erro)
 {

@@ -1,6 +1,6 @@
 #include "JanelaGerador.h"
 
-#include "civil/ProcessoOps.h"
+#include "calculo/ProcessoOps.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"

@@ -2,7 +2,7 @@
 // Writing operations on a civil case that touch several rows: each runs in one transaction, so an error midway
 // leaves the tables as they were.
 
-#include "civil/GeradorParcelas.h"
+#include "calculo/GeracaoParcelas.h"
 
 #include <QString>
 #include <functional>
@@ -30,13 +30,6 @@ bool InsereLinhasDoProcesso(const QString& tabela, const QString& identificacao,
 bool GravaParcelasGeradas(const QString& identificacao, const std::vector<ParcelaGerada>& parcelas, bool substituir,
                           QString* erro = nullptr, const std::function<void(int feitos)>& progresso = {});
 
-// What the generators read, once: the minimum-wage table named by `PREFER.TabelaMinimo` (first `PREFER` row), the
-// `URV` values and the currency changes.
-struct TabelasGerador {
-    int tabelaMinimo = 0;
-    DadosPensao dados;
-};
-TabelasGerador CarregaTabelasGerador();
 
 // Number of rows of the case in an entry table; nothing when the table cannot be read (erro says why).
 std::optional<int> ContaLinhasDoProcesso(const QString& tabela, const QString& identificacao, QString* erro = nullptr);

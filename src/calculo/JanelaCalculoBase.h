@@ -12,7 +12,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "civil/ExecucaoGuardada.h"
+#include "calculo/ExecucaoGuardada.h"
 
 class QBoxLayout;
 class QGridLayout;

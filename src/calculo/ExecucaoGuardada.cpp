@@ -1,4 +1,4 @@
-#include "civil/ExecucaoGuardada.h"
+#include "calculo/ExecucaoGuardada.h"
 
 #include "ui/Dialogs.h"
 

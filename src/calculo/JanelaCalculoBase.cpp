@@ -1,6 +1,6 @@
 #include "JanelaCalculoBase.h"
 
-#include "civil/QuadroFixo.h"
+#include "calculo/QuadroFixo.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Dataset.h"

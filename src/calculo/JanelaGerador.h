@@ -2,8 +2,8 @@
 // What the two entry generators of the civil register share: the case identifier, the two due-date boxes, the
 // history box, their own tables, the writing of the entries and the focus rules of their boxes.
 
-#include "civil/GeradorParcelas.h"
-#include "civil/JanelaProcessamento.h"
+#include "calculo/GeracaoParcelas.h"
+#include "calculo/JanelaProcessamento.h"
 
 #include <QPointer>
 #include <functional>

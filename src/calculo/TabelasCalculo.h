@@ -1,0 +1,60 @@
+#pragma once
+
+// What the calculation modules share about a run: index tables and currency changes as the runs read them, the
+// notices a run gives about them, and the part of the closing (subtotals, fine and fee) the civil and savings runs
+// have in common. Pure code.
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "core/Datas.h"
+
+namespace quintara {
+
+// One row of an index table (`INDICE`): `DataTabela` and `Percentual` (a month's percentage for a "P" table, the
+// index value for "V" and "D" tables).
+struct LinhaIndice {
+    QDate data;
+    double valor = 0;
+};
+
+// One currency change (`MOEDA`).
+struct MudancaMoeda {
+    QDate data;                // `DataMoeda`: the day the new currency began
+    QString simbolo;           // `Simbolo`
+    int divisor = 1;           // `Divisor`
+};
+
+// The symbol (blanks trimmed, so fixed-width columns keep their place) of the latest change in `moedas` (date
+// order) dated before `data`, or "$$$" when none is.
+QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
+
+// The chosen index table (`TABELA` row and its `INDICE` rows).
+struct TabelaIndice {
+    int codigo = 0;
+    QString nome;
+    QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
+    std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
+};
+
+// The part of the closing the civil and savings runs share: the 0,01 floor of a present kind (applied to `t`),
+// SubTotal1, SubTotal2, the fine rounded on SubTotal1 and the attorney fee (fixed, or a percentage of SubTotal1,
+// with that fine when honorariosComMulta).
+struct SubtotaisCalculo {
+    double SubTotal1 = 0;
+    double SubTotal2 = 0;
+    double ValorMulta = 0;
+    double ValorHonorarios = 0;
+};
+SubtotaisCalculo FechaSubtotais(Totalizadores& t, double percMulta, double valorFixoHonorarios,
+                             double percHonorarios, bool honorariosComMulta);
+
+// The freshness notice for target date T when the table's last row is dated `ultimaLinha`; empty when T's month is
+// not later than that row's month.
+QString AvisoIndiceDesatualizado(const QDate& dataFinal, const QString& nomeTabela, const QDate& ultimaLinha);
+
+// The message that stops a run at a currency change whose divisor is zero, for the entry dated `dataParcela`.
+QString MensagemDivisorZero(const MudancaMoeda& mudanca, const QDate& dataParcela);
+
+} // namespace quintara
