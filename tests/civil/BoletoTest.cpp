@@ -150,7 +150,7 @@ TEST(Boleto, BotoesEBuscaDeBancoSeguemOEstado)
     confere(true);
     j.clica("BotaoCancelar");
     confere(false);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
 }
 
 TEST(Boleto, NovoTomaAContaDasPreferencias)
@@ -180,11 +180,11 @@ TEST(Boleto, NovoTomaAContaDasPreferencias)
     EXPECT_EQ(j.texto("DBEditCodAgencia"), "1234");
     EXPECT_EQ(j.texto("DBEditCarteira"), "9");
     j.clica("BotaoSalvar");
-    EXPECT_EQ(sql("SELECT Codigo || '|' || Banco || '|' || NroConta || '|' || Carteira FROM BOLETO").toString(),
+    EXPECT_EQ(valorSql("SELECT Codigo || '|' || Banco || '|' || NroConta || '|' || Carteira FROM BOLETO").toString(),
               "237|Banco Bradesco S.A.|56789|9");
     // Deleting asks nothing.
     j.clica("BotaoExcluir");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
     EXPECT_TRUE(j.dialogs->log.isEmpty());
 }
 
@@ -249,7 +249,7 @@ TEST(Boleto, PdfDoBoletoComLinhaDigitavelCodigoDeBarrasELogo)
 
     JanelaBoleto j;
     preencheBoleto(j, "1500,75", 321, {"Não receber após 30 dias", "", "Multa de 2%", "Juros de 1% ao mês"});
-    EXPECT_EQ(sql("SELECT CEPSac FROM BOLETO").toString(), "86000-123");
+    EXPECT_EQ(valorSql("SELECT CEPSac FROM BOLETO").toString(), "86000-123");
 
     const QString pdf = testsupport::newFolder("pdf") + "/boleto.pdf";
     AppState::instance().ExportaPDF = true;
@@ -303,9 +303,9 @@ TEST(Boleto, DuasVisualizacoesCadaUmaComSuasInstrucoes)
     std::vector<std::optional<Relatorio>> vistos;
     {
         VisualizadorGuard guarda([&](const Relatorio& r) { vistos.emplace_back(r); });
-        ASSERT_TRUE(j.t()->locateRowId(sql("SELECT rowid FROM BOLETO WHERE NossoNumero = 1").toLongLong()));
+        ASSERT_TRUE(j.t()->locateRowId(valorSql("SELECT rowid FROM BOLETO WHERE NossoNumero = 1").toLongLong()));
         j.clica("BotaoImprimir");
-        ASSERT_TRUE(j.t()->locateRowId(sql("SELECT rowid FROM BOLETO WHERE NossoNumero = 2").toLongLong()));
+        ASSERT_TRUE(j.t()->locateRowId(valorSql("SELECT rowid FROM BOLETO WHERE NossoNumero = 2").toLongLong()));
         j.clica("BotaoImprimir");
     }
     ASSERT_EQ(vistos.size(), 2u) << j.dialogs->lastMessage().toStdString();
@@ -395,7 +395,7 @@ TEST(Boleto, FecharEditandoPerguntaAntesDePerderALinha)
         j.w->close();
         EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
         EXPECT_FALSE(j.w->isVisible());
-        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+        EXPECT_EQ(valorSql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
     }
     {
         JanelaBoleto j;
@@ -404,7 +404,7 @@ TEST(Boleto, FecharEditandoPerguntaAntesDePerderALinha)
         QTest::keyClick(j.w.get(), Qt::Key_Escape);
         EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
         EXPECT_FALSE(j.w->isVisible());
-        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+        EXPECT_EQ(valorSql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "RelatorioCivilSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CivilState.h"
@@ -29,34 +30,17 @@
 #include "ui/Dialogs.h"
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
 QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
 
-template <typename T>
-T* filho(QWidget* w, const char* nome)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
 void defineTexto(QLineEdit* caixa, const QString& texto)
 {
     caixa->clear();
     caixa->setText(texto);
-}
-
-// The main window needs its skin file beside the program.
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder(QStringLiteral("programa"));
-    QFile f(QDir(pasta).filePath(QStringLiteral("macos.SKN")));
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
 }
 
 class RelatorioJanelaCalculo : public ::testing::Test {

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include "condominio/DemonstrativoCondominio.h"
 #include "core/Formato.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace quintara;
 

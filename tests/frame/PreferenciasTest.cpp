@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QHash>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -42,37 +44,6 @@ QVariant prefer(const QString& campo)
     QSqlQuery q(Database::connection());
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM PREFER ORDER BY Software LIMIT 1").arg(campo)));
     return q.next() ? q.value(0) : QVariant();
-}
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
-
-// Types text key by key; letters beyond ASCII are sent with their own key codes.
-void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
-    }
-}
-
-// Runs `acao` on the modal window of type T once it is up (the caller then starts the modal loop).
-template <class T>
-void quandoModal(std::function<void(T*)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(0, [acao, tentativas] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(w);
-            return;
-        }
-        if (tentativas > 0)
-            quandoModal<T>(acao, tentativas - 1);
-    });
 }
 
 struct Preferencias {
@@ -93,13 +64,7 @@ struct Preferencias {
         if (w->tablePreferencia()->isEditing())
             w->tablePreferencia()->cancel();
     }
-    template <class T = QLineEdit>
-    T* achar(const QString& nome)
-    {
-        T* x = w->findChild<T*>(nome);
-        EXPECT_NE(x, nullptr) << nome.toStdString();
-        return x;
-    }
+    template <class T = QLineEdit> T* achar(const QString& nome) { return filho<T>(w.get(), nome); }
     QToolButton* botao(const QString& nome) { return w->toolbar()->button(nome); }
     Dataset* tabela() { return w->tablePreferencia(); }
     // Types into a box as the user does: the box gets the focus, its text is selected and replaced.
@@ -108,11 +73,7 @@ struct Preferencias {
         QLineEdit* c = achar(nome);
         c->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), c) << nome.toStdString();
-        c->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(c, Qt::Key_Backspace);
-        else
-            teclas(c, texto);
+        testsupport::digita(c, texto, Saida::Fica);
     }
     // Leaves the box that has the focus for the first title box.
     void sai()

@@ -19,9 +19,9 @@
 #include <QToolButton>
 #include <functional>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -68,12 +68,6 @@ QStringList indicesDe(const QString& tabela)
     while (q.next())
         out << q.value(0).toString();
     return out;
-}
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
 }
 
 // Records, at each message, whether the window was enabled and how far the gauge had gone.

@@ -24,16 +24,11 @@
 #include <memory>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 // Writes days straight into INDPOUP, as the index download does (Expurgo may stay empty).
 void gravaDias(const QList<std::tuple<QDate, double, QVariant>>& dias)
