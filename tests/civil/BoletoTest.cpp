@@ -55,9 +55,7 @@ struct JanelaBoleto {
     JanelaBoleto()
     {
         w = std::make_unique<TFormImpBoleto>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~JanelaBoleto()
     {

@@ -42,9 +42,7 @@ struct Formulario {
         QSqlQuery q(Database::connection());
         EXPECT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('F-1', 'Ana', 'Beto')"));
         w = new TFormProcesso;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
         w->paginas()->setCurrentIndex(2);
         QApplication::processEvents();

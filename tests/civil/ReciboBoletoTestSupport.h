@@ -15,6 +15,7 @@
 
 namespace recibotest {
 
+using testsupport::mostraAtiva;
 using testsupport::quandoModal;
 using testsupport::valorSql;
 using testsupport::teclas;

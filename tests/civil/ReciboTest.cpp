@@ -42,9 +42,7 @@ struct JanelaRecibo {
         pasta = testsupport::newFolder("recibos");
         TFormImpRecibo::definePastaRecibos(pasta);
         w = std::make_unique<TFormImpRecibo>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~JanelaRecibo()
     {

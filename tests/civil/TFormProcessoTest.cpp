@@ -89,9 +89,7 @@ struct Registro {
         if (antes)
             antes();
         w = new TFormProcesso;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
     }
     ~Registro() { delete w; }

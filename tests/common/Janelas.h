@@ -66,6 +66,14 @@ inline void teclas(QWidget* w, const QString& texto)
     }
 }
 
+// Shows a window and makes it the active one, as the window the user works in.
+inline void mostraAtiva(QWidget* janela)
+{
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+}
+
 // The widget takes the focus as when the user tabs or clicks into it.
 inline void foca(QWidget* w)
 {

@@ -46,9 +46,7 @@ struct Registro {
         if (antes)
             antes();
         w = new TFormCalculoFGTS;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
     }
     ~Registro() { delete w; }

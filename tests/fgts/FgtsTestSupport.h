@@ -17,6 +17,7 @@ using testsupport::digitaEm;
 using testsupport::executaSql;
 using testsupport::filho;
 using testsupport::foca;
+using testsupport::mostraAtiva;
 using testsupport::teclas;
 using testsupport::valorSql;
 

@@ -56,9 +56,7 @@ struct Janela {
         if (antes)
             antes();
         w = new W;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
         QApplication::processEvents();
     }

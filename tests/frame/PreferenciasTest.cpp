@@ -54,9 +54,7 @@ struct Preferencias {
     {
         AppState::instance().reset();
         w = std::make_unique<TFormPreferencia>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~Preferencias()
     {

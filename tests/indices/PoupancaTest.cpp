@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "core/Texto.h"
 #include "db/Database.h"
@@ -71,9 +72,7 @@ struct Janela {
     {
         AppState::instance().reset();
         w = std::make_unique<TFormIndicePoupanca>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~Janela()
     {
