@@ -461,22 +461,14 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
 }
 
-namespace {
-void defineData(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    caixa->setText(texto);
-}
-} // namespace
-
 TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 {
     ScriptedDialogsGuard dialogs;
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "31/02/2024");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "  /  /    ");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "31/02/2024");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "  /  /    ");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->messages(), (QStringList{QString::fromUtf8("Data final inválida !!"),
                                                 QString::fromUtf8("Data juros 1 inválida !!")}));
@@ -489,11 +481,12 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 
     // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused, saying
     // which period the program takes.
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
     for (const char* alvo : {"01/01/2101", "31/12/2101", "31/12/9999"}) {
         SCOPED_TRACE(alvo);
         dialogs->clear();
-        defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));
+        // The box refuses the last digit of such a date at the keyboard; put in directly, the run checks it too.
+        filho<QLineEdit>(w, "MaskEditUltima")->setText(QString::fromLatin1(alvo));
         filho<QPushButton>(w, "BitBtnProcessar")->click();
         EXPECT_EQ(dialogs->messages(),
                   QStringList{MensagemDataForaDaFaixa(DataDeTexto(QString::fromLatin1(alvo)), QStringLiteral("Data final"))});
@@ -503,9 +496,9 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 
     // With "Juros Tributários" ticked the change dates must be in order.
     dialogs->clear();
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
     filho<QCheckBox>(w, "CheckBoxIsJurosTributarios")->setChecked(true);
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data juros 2  Menor que data de juros 1 !!")});
@@ -518,7 +511,7 @@ TEST_F(CalculoJanela, AFailedRunIsReportedAndTheWindowComesBack)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     // The purges table goes away after the window opened: the loader's query fails.
     QSqlQuery q(Database::connection());
     ASSERT_TRUE(q.exec("ALTER TABLE EXPURGOS RENAME TO EXPURGOS_FORA"));
@@ -548,7 +541,7 @@ TEST_F(CalculoJanela, StaleIndexNoticeDoesNotStopTheRun)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/03/2031");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/03/2031");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     const QStringList avisos = dialogs->texts(ScriptedDialogs::Kind::Notice);
     ASSERT_EQ(avisos.size(), 1);
@@ -656,9 +649,9 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 1.0);
 
     // The change-date boxes rewrite their labels.
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 11/01/2003");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 01/07/2009");
 
     // The snapshot of the window as it stands.
@@ -666,7 +659,7 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(1);
     filho<QComboBox>(w, "CbxIncMulta")->setCurrentIndex(1);
     w->findChild<QRadioButton*>("RadioJurosCompostos")->setChecked(true);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QLineEdit>(w, "EditMultav")->clear();
     const EntradaCalculoCivil e = w->EntradaAtual(ModoCalculo::Calculo);
     EXPECT_EQ(e.modo, ModoCalculo::Calculo);
@@ -689,7 +682,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     digita(filho<QLineEdit>(w, "EditHonorariosv"), "-100");
     filho<QLineEdit>(w, "EditOutros1")->setText("Diligências");
     filho<QLineEdit>(w, "EditOutros2")->setText("Despesas de viagem");   // 18 characters
@@ -794,7 +787,7 @@ TEST_F(CalculoJanela, AnEmptyGridIsNotExported)
     Settings::setUltimo(Settings::Processo, "0009/2024");
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     TFormParccalc* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
@@ -816,7 +809,7 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     });
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     for (const char* n : {"BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf"})
@@ -849,7 +842,7 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     ASSERT_NE(w, nullptr);
     digita(filho<QLineEdit>(w, "EditJuros"), "3");
     digita(filho<QLineEdit>(w, "EditOutros1v"), "50");
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
     filho<QPushButton>(w, "BitBtnSair")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
@@ -922,7 +915,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     ASSERT_EQ(w->ProcessoAtual(), "0100/2024");
     EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("Conceição Antunes"));
     const QDate T = dt("15/10/2024");
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), T.toString("dd/MM/yyyy"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), T.toString("dd/MM/yyyy"));
     digita(filho<QLineEdit>(w, "EditJuros"), "1");
     digita(filho<QLineEdit>(w, "EditJuros2"), "1");
     digita(filho<QLineEdit>(w, "EditMulta"), "10");
@@ -991,7 +984,7 @@ TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
     filho<QPushButton>(w, "BitBtnTabela")->click();
     EXPECT_GE(linhasAVista(filho<QTableView>(w, "DBGridTabela")), 5);
 
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_NE(w->FormParccalc(), nullptr);
     EXPECT_EQ(w->FormParccalc()->grade()->rowCount(), 1);
@@ -1009,7 +1002,7 @@ TEST_F(CalculoJanela, TheRunUsesWhatTheBoxesShow)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
 
     // A box holding something that is not a number stops the run with its message and the focus on it.
     auto* multa = filho<QLineEdit>(w, "EditMulta");

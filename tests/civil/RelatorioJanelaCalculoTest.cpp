@@ -37,12 +37,6 @@ namespace {
 QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
 
-void defineTexto(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    caixa->setText(texto);
-}
-
 class RelatorioJanelaCalculo : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,9 +95,9 @@ TEST_F(RelatorioJanelaCalculo, BotoesAbremOsRelatoriosComOsTotaisDaJanela)
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
     AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Ramos");   // as the main window read it
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
     CivilState::instance().parametros.TaxaJuros1 = 1;
     CivilState::instance().parametros.TaxaJuros2 = 1;
     CivilState::instance().parametros.PercMulta = 10;
@@ -145,11 +139,11 @@ TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     // The box changed after the run: the run no longer stands, nothing is printed.
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
     int vistos = 0;
     VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
     filho<QPushButton>(w, "BitBtnResumo")->click();
@@ -163,9 +157,9 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
     CivilState::instance().parametros.TaxaJuros1 = 1;
     CivilState::instance().parametros.TaxaJuros2 = 1;
     filho<QPushButton>(w, "BitBtnProcessar")->click();
@@ -185,7 +179,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         SCOPED_TRACE(e.caixa);
         QLineEdit* caixa = filho<QLineEdit>(w, e.caixa);
         const QString antes = caixa->text();
-        defineTexto(caixa, QString::fromLatin1(e.novo));
+        digitaSemSair(caixa, QString::fromLatin1(e.novo));
         int vistos = 0;
         {
             VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
@@ -198,7 +192,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         EXPECT_EQ(vistos, 0);
         EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
         EXPECT_FALSE(AppState::instance().ExportaPDF);
-        defineTexto(caixa, antes);
+        digitaSemSair(caixa, antes);
     }
 
     // Rows added to the case after the run are no part of it: with the inputs as they were, the PDF states the run.

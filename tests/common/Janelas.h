@@ -100,6 +100,9 @@ inline void digita(QLineEdit* caixa, const QString& texto, Saida saida = Saida::
     }
 }
 
+// Types into a box and stays in it: what the box shows before its focus-out check has run.
+inline void digitaSemSair(QLineEdit* caixa, const QString& texto) { digita(caixa, texto, Saida::Fica); }
+
 // Types into the box of `janela` with this object name and stays in it, as a user who goes on to click a button.
 inline void digitaEm(QWidget* janela, const QString& nome, const QString& texto)
 {
