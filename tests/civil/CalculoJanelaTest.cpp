@@ -59,7 +59,7 @@ using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto dt = &testsupport::dataBR;
 
 struct Entrada {
     const char* tipo;

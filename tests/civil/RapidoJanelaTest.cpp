@@ -37,7 +37,7 @@ using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto dt = &testsupport::dataBR;
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
 
 // One typed row: amount text, start date, interest date, correction choice.

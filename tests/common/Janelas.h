@@ -134,13 +134,18 @@ void quandoModal(std::function<void(T*)> acao, int tentativas = 200)
     });
 }
 
-// A new program folder with the skin file the main window needs beside the program.
+// Writes the skin file the main window needs beside the program into `pasta`; false when it cannot be written.
+inline bool escreveSkin(const QString& pasta)
+{
+    QFile skin(pasta + QStringLiteral("/macos.SKN"));
+    return skin.open(QIODevice::WriteOnly) && skin.write("x") == 1;
+}
+
+// A new program folder with the skin file.
 inline QString pastaComSkin()
 {
     const QString pasta = newFolder(QStringLiteral("programa"));
-    QFile skin(pasta + QStringLiteral("/macos.SKN"));
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
+    EXPECT_TRUE(escreveSkin(pasta)) << pasta.toStdString();
     return pasta;
 }
 

@@ -19,6 +19,12 @@ inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::IS
 QT_END_NAMESPACE
 
 namespace testsupport {
+// A date written as the user writes it, "dd/MM/yyyy" (an invalid QDate for anything else).
+inline QDate dataBR(const char* ddMMyyyy)
+{
+    return QDate::fromString(QString::fromLatin1(ddMMyyyy), QStringLiteral("dd/MM/yyyy"));
+}
+
 // A small file system of its own (a memory file system mounted for the test, which needs root), unmounted with the
 // object; `montado` says whether the mount could be made.
 struct DiscoPequeno {

@@ -12,7 +12,7 @@ using namespace quintara;
 
 namespace {
 
-QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto d = &testsupport::dataBR;
 
 LinhaCondominio linha(const char* apto, const char* data, double valor, const char* multa, double valorMulta,
                       double corrigido, double correcao, double juros)

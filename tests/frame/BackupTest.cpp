@@ -507,8 +507,7 @@ TEST(Backup, MainMenuOpensTheWindowWithTheButtonOfItsJob)
     int encerrado = 0;
     TFormBackup::encerraPrograma() = [&] { ++encerrado; };
 
-    const QString programa = testsupport::newFolder("programa");
-    escreve(programa + "/macos.SKN", "x");
+    const QString programa = testsupport::pastaComSkin();
     TFormMenu menu(programa);
     menu.formActivate();
     for (const char* item : {"Efetuar Backup", "Retornar Backup"}) {

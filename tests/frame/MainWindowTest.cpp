@@ -157,10 +157,8 @@ TEST(MainWindow, TheManualShippedBesideTheProgramOpens)
     const QString programa = QCoreApplication::applicationDirPath();
     const QString indice = programa + "/manual/index.html";
     ASSERT_TRUE(QFileInfo::exists(indice)) << indice.toStdString();
-    if (!QFileInfo::exists(programa + "/macos.SKN")) {
-        QFile skin(programa + "/macos.SKN");
-        ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    }
+    if (!QFileInfo::exists(programa + "/macos.SKN"))
+        ASSERT_TRUE(testsupport::escreveSkin(programa));
     TFormMenu menu;
     menu.executaItem("Manual");
     ASSERT_EQ(dialogs->openedUrls.size(), 1) << dialogs->lastMessage().toStdString();

@@ -579,11 +579,7 @@ TEST_F(PreferenciasTest, NewUserNameReachesTheMainWindowStatusBar)
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
     registerModules();
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     TFormMenu menu(pasta);
     ASSERT_TRUE(menu.criadoComSucesso());
     menu.formActivate();

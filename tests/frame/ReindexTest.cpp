@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "frame/MenuRegistry.h"
@@ -246,11 +247,7 @@ TEST(Reindex, HiddenMenuItemOpensTheWindowUnderTheBackupRefusal)
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
     registraReparaTabelas();
-    const QString programa = testsupport::newFolder("programa");
-    QFile skin(programa + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString programa = testsupport::pastaComSkin();
     TFormMenu menu(programa);
     menu.formActivate();
     QString titulo;

@@ -550,8 +550,7 @@ TEST_F(DownloadRun, CancelButtonStopsTheRunAndSaysSo)
 
 TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
 {
-    QString programa = testsupport::newFolder("programa");
-    ASSERT_TRUE(downloadtest::grava(programa + "/macos.SKN", "x"));
+    const QString programa = testsupport::pastaComSkin();
     registerModules();
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);

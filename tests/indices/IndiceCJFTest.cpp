@@ -386,11 +386,7 @@ TEST_F(JanelaIndiceCJF, StaysOpenWithoutDataWhenATableCannotBeOpened)
 
 TEST_F(JanelaIndiceCJF, OpenedByItsOpenerUnderTheIndexWindowFlag)
 {
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     registerModules();
     TFormMenu menu(pasta);
     menu.formActivate();

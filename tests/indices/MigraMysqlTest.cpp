@@ -352,10 +352,7 @@ TEST_F(MigraMysqlTest, SettingsGiveTheServerAndTheHiddenButtonOpensTheTool)
 
     registerModules();
     EXPECT_TRUE(MenuRegistry::has(QStringLiteral("#MigraMysql")));
-    const QString programa = testsupport::newFolder(QStringLiteral("programa"));
-    QFile skin(programa + QStringLiteral("/macos.SKN"));
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.close();
+    const QString programa = testsupport::pastaComSkin();
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);
     menu.show();

@@ -917,11 +917,7 @@ TEST_F(JanelaIndice, ClosesAtFirstActivationWhenATableCannotBeOpened)
 
 TEST_F(JanelaIndice, OpenedFromTheMainMenuOnceAtATime)
 {
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     registerModules();
     TFormMenu menu(pasta);
     menu.formActivate();
