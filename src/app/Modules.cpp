@@ -4,7 +4,7 @@
 #include "civil/JanelasProcesso.h"
 #include "civil/RelatoriosDoCalculo.h"
 #include "civil/TFormAtualiza.h"
-#include "civil/TFormAtualiza2.h"
+#include "civil/JanelaCalculoRapido.h"
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormProcesso.h"

@@ -7,7 +7,7 @@
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
 #include "civil/RelatorioCivil.h"
-#include "civil/TFormAtualiza2.h"
+#include "civil/JanelaCalculoRapido.h"
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"
 

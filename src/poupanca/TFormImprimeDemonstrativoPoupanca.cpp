@@ -67,9 +67,9 @@ void TFormImprimeDemonstrativoPoupanca::FormCreate(TFormAtualizaPoup* calculo)
     m_relatorio = MoldeDemonstrativoPoupanca();
     Relatorio& rel = m_relatorio;
     rel.preenche(QStringLiteral("QRempresa"), app.NomeEmpresa);
-    rel.preenche(QStringLiteral("QRLabel_tit1"), temPrefer ? prefer->asString(QStringLiteral("Titulo2")) : QString());
-    rel.preenche(QStringLiteral("QRLabel_tit2"), temPrefer ? prefer->asString(QStringLiteral("Titulo3")) : QString());
-    rel.preenche(QStringLiteral("QRLabel_Rodape"), app.RodapeRelatorio);
+    rel.preenche(QStringLiteral("Titulo2"), temPrefer ? prefer->asString(QStringLiteral("Titulo2")) : QString());
+    rel.preenche(QStringLiteral("Titulo3"), temPrefer ? prefer->asString(QStringLiteral("Titulo3")) : QString());
+    rel.preenche(QStringLiteral("Rodape"), app.RodapeRelatorio);
     Dataset* caso = calculo->TableProcesso();
     auto campo = [caso](const char* nome) {
         return caso && caso->isOpen() && !caso->isEmpty() ? caso->asString(QString::fromLatin1(nome)) : QString();
@@ -81,9 +81,9 @@ void TFormImprimeDemonstrativoPoupanca::FormCreate(TFormAtualizaPoup* calculo)
     rel.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + campo("Secretaria"));
     rel.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + campo("Requerido"));
     rel.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + campo("AdvRequerido"));
-    rel.preenche(QStringLiteral("QRLabel3"),
+    rel.preenche(QStringLiteral("LinhaData"),
                  QStringLiteral("  Cálculo atualizado até ") + e.dataFinal.toString(QStringLiteral("dd/MM/yyyy")));
-    rel.preenche(QStringLiteral("QRRichText2"), m_linhas.join(QLatin1Char('\n')));
+    rel.preenche(QStringLiteral("Corpo"), m_linhas.join(QLatin1Char('\n')));
 
     OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
     pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(campo("Identificacao"), e.dataFinal);

@@ -95,7 +95,7 @@ protected:
         if (res)
             *res = j->resultado();
         if (corpo && j->emitido())
-            *corpo = j->relatorio().texto(QStringLiteral("QRRichText2")).split(QLatin1Char('\n'));
+            *corpo = j->relatorio().texto(QStringLiteral("Corpo")).split(QLatin1Char('\n'));
         if (qEnvironmentVariableIsSet("QUINTARA_PDF_DIR") && !j->arquivoPdf().isEmpty())
             QFile::copy(j->arquivoPdf(), QDir(qEnvironmentVariable("QUINTARA_PDF_DIR")).filePath(QFileInfo(arquivo).fileName()));
         return j->arquivoPdf();
@@ -594,7 +594,7 @@ TEST_F(RelatorioCivilTest, PreviewSemArquivo)
     QString titulo;
     VisualizadorGuard g([&](const Relatorio& r) {
         ++vistos;
-        titulo = r.texto(QStringLiteral("QRLabel3"));
+        titulo = r.texto(QStringLiteral("LinhaData"));
     });
     AppState::instance().ExportaPDF = false;
     EXPECT_TRUE(AbreRelatorioCivil(TipoRelatorioCivil::Detalhado, pedido(QStringLiteral("E"), 190, "10/06/2020")).isEmpty());

@@ -631,7 +631,7 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     bool visto = false;
     {
         VisualizadorGuard v([&](const Relatorio& r) {
-            visto = r.orientacao == Orientacao::Paisagem && r.texto("QRLabel3") == CabecalhoColunasCondominio();
+            visto = r.orientacao == Orientacao::Paisagem && r.texto("CabecalhoColunas") == CabecalhoColunasCondominio();
         });
         filho<QPushButton>(w, "BitBtnVisualizar")->click();
     }

@@ -385,8 +385,8 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     ASSERT_EQ(vistos.size(), 1u);
     const Relatorio& r = vistos.front();
     EXPECT_EQ(r.texto("qrprocesso"), "Processo..:0002/2010");
-    EXPECT_EQ(r.texto("QRLabel3"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
-    const QStringList linhas = r.texto("QRRichText2").split('\n');
+    EXPECT_EQ(r.texto("LinhaData"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
+    const QStringList linhas = r.texto("Corpo").split('\n');
     EXPECT_TRUE(linhas.contains("          Dia Base: 10"));
     EXPECT_TRUE(linhas.contains("          Saldo Base: 100.000,00"));
     EXPECT_TRUE(linhas.contains("          Saldo Porcentagem: 8,0794 %"));
