@@ -6,7 +6,7 @@
 #include "db/DataModule.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "ui/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/CarregaDadosFgts.h"
 #include "fgts/RelatoriosFgts.h"

@@ -1,5 +1,5 @@
 #include "TFormAtualizaPoup.h"
-#include "frame/AjusteJanela.h"
+#include "ui/AjusteJanela.h"
 
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/TFormImprimeDemonstrativoPoupanca.h"

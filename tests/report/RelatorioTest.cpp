@@ -76,7 +76,7 @@ TEST(Relatorio, PreencheObjetosPeloNomeSemDistinguirMaiusculas)
     EXPECT_EQ(r.texto(QStringLiteral("DadosCalculo")), QStringLiteral("primeira\nsegunda"));
 
     // A text body takes the text as lines.
-    EXPECT_TRUE(r.preenche(QStringLiteral("qrrichtext2"), QStringLiteral("a\r\nb\n\nc")));
+    EXPECT_TRUE(r.preenche(QStringLiteral("corpo"), QStringLiteral("a\r\nb\n\nc")));
     ASSERT_NE(r.corpoTexto(QStringLiteral("Corpo")), nullptr);
     EXPECT_EQ(r.corpoTexto(QStringLiteral("Corpo"))->linhas, (QStringList{"a", "b", "", "c"}));
     EXPECT_TRUE(r.acrescentaLinha(QStringLiteral("Corpo"), QStringLiteral("d")));
