@@ -346,17 +346,6 @@ void TFormAtualizaCJF::guardaUltimo()
     Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
 }
 
-// ---- Number boxes ----
-
-bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso || alvo == GridTabela)
-            static_cast<QWidget*>(alvo)->setVisible(false);
-    }
-    return JanelaCalculoBase::eventFilter(alvo, e);
-}
-
 // ---- The run ----
 
 void TFormAtualizaCJF::BitBtnProcessarClick()

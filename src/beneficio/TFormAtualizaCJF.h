@@ -84,7 +84,6 @@ protected:
     bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);

@@ -616,10 +616,8 @@ void TFormAtualiza::guardaUltimo()
 
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso || alvo == GridTabela)
-            static_cast<QWidget*>(alvo)->setVisible(false);
-    } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
+    // Leaving a pick list closes it (the base's rule); a click below the parameters closes both.
+    if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(GridProcesso, false);
         mostraGrade(GridTabela, false);
     }
