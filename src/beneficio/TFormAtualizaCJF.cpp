@@ -9,6 +9,7 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -476,10 +477,10 @@ void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     TFormImprimeCJF::executa(this);
     // The print mode lasts for this statement only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

@@ -59,7 +59,7 @@ Relatorio LayoutDemonstrativoCJF();
 class TFormImprimeCJF {
 public:
     // Builds the statement of the calculation window's last run (DemonstrativoDaExecucao) and previews it or
-    // writes the PDF file (AppState's ExportaPDF). Returns the file written ("" for the preview or a cancelled
+    // writes the PDF file (ModoImpressao). Returns the file written ("" for the preview or a cancelled
     // dialog).
     static QString executa(TFormAtualizaCJF* calculo);
     // The report as it would be emitted (tests).

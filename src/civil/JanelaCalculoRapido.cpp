@@ -8,6 +8,7 @@
 #include "db/Dataset.h"
 #include "db/Schema.h"
 #include "frame/MenuRegistry.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -568,10 +569,10 @@ void JanelaCalculoRapido::abreRelatorio(bool detalhado, bool pdf)
     PedidoRelatorioRapido pedido;
     if (!PedidoAtual(&pedido))
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, pedido, this);
     // The print mode lasts for this report only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void JanelaCalculoRapido::BitBtnResumoClick() { abreRelatorio(false, false); }
@@ -581,7 +582,7 @@ void JanelaCalculoRapido::BitBtnDetalhadoClick() { abreRelatorio(true, false); }
 void JanelaCalculoRapido::BitBtnExportarPdfClick()
 {
     Panel7->setVisible(true);
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
 }
 
 void JanelaCalculoRapido::BitBtnOkPdfClick()
@@ -592,7 +593,7 @@ void JanelaCalculoRapido::BitBtnOkPdfClick()
 
 void JanelaCalculoRapido::BitBtnCancelarPdfClick()
 {
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     Panel7->setVisible(false);
 }
 

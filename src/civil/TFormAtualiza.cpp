@@ -9,6 +9,7 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
@@ -807,14 +808,14 @@ void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
 {
     // A page never mixes the run with a later edit.
     if (!execucaoVigente()) {
-        AppState::instance().ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         return;
     }
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     if (const AbreRelatorioCivil& abre = relatorios())
         abre(this, qual);
     // The print mode lasts for this report only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualiza::BitBtnResumoClick() { abreRelatorio(RelatorioCivil::Resumo, false); }
@@ -827,7 +828,7 @@ void TFormAtualiza::BitBtnExportarPdfClick()
         return;
     Panel7->setVisible(true);
     mostraNaRolagem(Panel7);
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
 }
 
 void TFormAtualiza::BitBtnOkPdfClick()
@@ -838,7 +839,7 @@ void TFormAtualiza::BitBtnOkPdfClick()
 
 void TFormAtualiza::BitBtnCancelarPdfClick()
 {
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     Panel7->setVisible(false);
 }
 

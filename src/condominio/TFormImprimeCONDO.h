@@ -1,6 +1,6 @@
 #pragma once
 // The condominium statement window: while it is created it takes the calculation window's last run (its result set
-// and everything its statement prints), builds the statement and previews it or exports it as PDF (by ExportaPDF).
+// and everything its statement prints), builds the statement and previews it or exports it as PDF (by ModoImpressao).
 // The window itself is only the progress frame "Calculo".
 
 #include "report/JanelaRelatorio.h"

@@ -6,6 +6,7 @@
 #include "db/DataModule.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/CarregaDadosFgts.h"
@@ -374,7 +375,7 @@ void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
 
 void TFormAtualizaFGTS::BitBtnexportarClick()
 {
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     roda();
 }
 
@@ -425,7 +426,6 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    AppState& app = AppState::instance();
     ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
     // A box still being typed in counts as left; a refused one stops the run.
     if (!saiCaixaEmFoco(false))
@@ -437,7 +437,7 @@ void TFormAtualizaFGTS::roda()
         {
             w->WaitPnl->setVisible(false);
             w->repaint();
-            AppState::instance().ExportaPDF = false;
+            ModoImpressao::defineExportaPdf(false);
             w->setEnabled(true);
         }
     };
@@ -445,7 +445,7 @@ void TFormAtualizaFGTS::roda()
     const auto T = LeDataBR(MaskEditUltima->text());
     if (!T) {
         d.message(QStringLiteral("Data final inválida !!"));
-        app.ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         MaskEditUltima->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1,4 +1,5 @@
 #include "TFormAtualizaPoup.h"
+#include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
 
 #include "poupanca/CarregaDadosPoupanca.h"
@@ -654,14 +655,14 @@ void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     auto* d = new TFormImprimeDemonstrativoPoupanca(this);
     d->show();
     d->hide();
     QApplication::processEvents();
     delete d;
     // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

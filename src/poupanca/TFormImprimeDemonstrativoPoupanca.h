@@ -1,7 +1,7 @@
 #pragma once
 // The savings statement window: created by the savings calculation window, it recomputes the case's plan row from
 // the tables and the calculation window's controls as they stand, composes the fixed-width text and previews it or
-// exports it as PDF (AppState::ExportaPDF). All its work is done while it is created.
+// exports it as PDF (ModoImpressao). All its work is done while it is created.
 
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"

@@ -13,6 +13,7 @@
 #include "civil/TFormImprimeCalculo.h"
 #include "civil/TextoRelatorioCivil.h"
 #include "core/Formato.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -85,7 +86,7 @@ protected:
         const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdf"))).filePath(
             tipo == TipoRelatorioCivil::Resumo ? QStringLiteral("resumo.pdf") : QStringLiteral("detalhado.pdf"));
         dialogs->fileNames.enqueue(arquivo);
-        AppState::instance().ExportaPDF = true;
+        ModoImpressao::defineExportaPdf(true);
         std::unique_ptr<JanelaRelatorioCivil> j;
         if (tipo == TipoRelatorioCivil::Resumo)
             j = std::make_unique<TFormImprimeCalculo>(p);
@@ -596,7 +597,7 @@ TEST_F(RelatorioCivilTest, PreviewSemArquivo)
         ++vistos;
         titulo = r.texto(QStringLiteral("LinhaData"));
     });
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     EXPECT_TRUE(AbreRelatorioCivil(TipoRelatorioCivil::Detalhado, pedido(QStringLiteral("E"), 190, "10/06/2020")).isEmpty());
     EXPECT_EQ(vistos, 1);
     EXPECT_EQ(titulo, QStringLiteral("  Cálculo atualizado até 10/06/2020"));

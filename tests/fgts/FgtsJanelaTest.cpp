@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/RelatoriosFgts.h"
 #include "fgts/TFormAtualizaFGTS.h"
@@ -292,7 +293,7 @@ QString exporta(Janela& j, const QString& nome)
     const QString pdf = QDir(testsupport::newFolder("pdf")).filePath(nome);
     j.dialogs->fileNames.enqueue(pdf);
     j.x<QPushButton>("BitBtnexportar")->click();
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     EXPECT_TRUE(QFile::exists(pdf));
     return pdf;
 }

@@ -9,6 +9,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "financiamento/RelatoriosFinanciamento.h"
 #include "financiamento/TFormAtualizaFin.h"
@@ -540,7 +541,7 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     EXPECT_TRUE(pdf.contains("I N F O R M A C O E S"));
     EXPECT_TRUE(pdf.contains("Maria"));
     EXPECT_TRUE(pdf.contains("761,08"));
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
 
     // A new calculation.
     j.clica("BitBtnNova");

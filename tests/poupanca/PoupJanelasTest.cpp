@@ -13,6 +13,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/CorrecaoPoupanca.h"
@@ -422,7 +423,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     // pdftotext places the words by their position: runs of blanks are compared as one.
     const QString texto = testsupport::pdfText(pdf).simplified();
     EXPECT_TRUE(texto.contains("R E S U M O G E R A L"));
