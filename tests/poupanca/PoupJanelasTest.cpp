@@ -103,7 +103,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        EstadoPoupanca::instance() = EstadoPoupanca();
+        GuardaMemoriaPoupanca({});
         registerModules();
         installDatasetErrorReporter();
         menu = std::make_unique<TFormMenu>(pastaComSkin());
@@ -370,7 +370,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_EQ(filho<QLabel>(w, "LabelValorHonorarios")->text(), "1.193,85(+)");
     EXPECT_EQ(filho<QLabel>(w, "LabelCaptionOutros1")->text(), "Custas.............:");
     EXPECT_EQ(filho<QLabel>(w, "LabelTotalGeral")->text(), "13.521,09(+)");
-    EXPECT_DOUBLE_EQ(EstadoPoupanca::instance().parametros.TaxaJuros2, 0.0);
+    EXPECT_DOUBLE_EQ(w->Parametros().TaxaJuros2, 0.0);
     EXPECT_TRUE(filho<QWidget>(w, "PanelTotais")->isHidden());
 
     TFormParccalcPoup* grade = w->FormParccalcPoup();
@@ -457,7 +457,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
     EXPECT_EQ(w->FormParccalcPoup(), nullptr);
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
-    EXPECT_DOUBLE_EQ(EstadoPoupanca::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_DOUBLE_EQ(w->Parametros().ValorOutros1, 0.0);
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnExportarPdf")->isEnabled());
 }
@@ -572,7 +572,11 @@ TEST_F(PoupJanelas, IndexButtonLeiaMaisAndClosingRemembersTheCase)
     EXPECT_EQ(TFormAtualizaPoup::FormAtualizaPoup(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::Processopoup), "0009/2010");
-    EXPECT_TRUE(EstadoPoupanca::instance().PrimeiraAtivacao);
+    // The next opening is a first activation again: it loads the preferences and the remembered case.
+    clica(reg, "BotaoAtualizar");
+    TFormAtualizaPoup* outra = TFormAtualizaPoup::FormAtualizaPoup();
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(outra->ProcessoAtual(), "0009/2010");
 }
 
 TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
