@@ -1,9 +1,11 @@
 #pragma once
 // What the benefit unit keeps from one opening of its calculation window to the next: the parameters typed in the
 // window (a box left empty keeps the value of the previous opening until a run zeroes it) and the currency symbol
-// the statement printed last. The window takes it as it opens and gives it back as it goes; nothing else writes it.
+// the statement printed last. The window reads it as it opens and keeps it as it goes (MemoriaModulo).
 
 #include <QString>
+
+#include "calculo/MemoriaModulo.h"
 
 namespace quintara {
 
@@ -25,8 +27,5 @@ struct MemoriaCJF {
     // one statement to the next.
     QString SimboloDemonstrativo;
 };
-
-MemoriaCJF MemoriaGuardadaCJF();
-void GuardaMemoriaCJF(const MemoriaCJF& m);
 
 } // namespace quintara

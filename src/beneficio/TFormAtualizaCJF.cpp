@@ -62,7 +62,7 @@ std::optional<QDate> dataDe(const QLineEdit* caixa)
 
 TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
 
-TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaGuardadaCJF())
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCJF>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
@@ -89,7 +89,7 @@ TFormAtualizaCJF::~TFormAtualizaCJF()
 {
     if (instancia() == this)
         instancia() = nullptr;
-    GuardaMemoriaCJF(m_memoria);
+    MemoriaModulo<MemoriaCJF>::guarda(m_memoria);
 }
 
 bool TFormAtualizaCJF::abreTabelas()

@@ -74,7 +74,7 @@ QComboBox* listaIncidencia(QWidget* pai, const char* nome, const QStringList& it
 TFormAtualizaCONDO* TFormAtualizaCONDO::FormAtualizaCONDO() { return instancia(); }
 
 TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
-    : JanelaCalculoBase(parent), m_memoria(MemoriaGuardadaCondominio())
+    : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCondominio>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
@@ -107,7 +107,7 @@ TFormAtualizaCONDO::~TFormAtualizaCONDO()
 {
     if (instancia() == this)
         instancia() = nullptr;
-    GuardaMemoriaCondominio(m_memoria);
+    MemoriaModulo<MemoriaCondominio>::guarda(m_memoria);
 }
 
 bool TFormAtualizaCONDO::abreTabelas()

@@ -1,7 +1,9 @@
 #pragma once
 // What the FGTS unit keeps from one opening of its calculation window to the next: the parameter set typed in the
-// window (an empty box keeps the previous value until a run zeroes it). The window takes it as it opens and gives it
-// back as it goes; nothing else writes it.
+// window (an empty box keeps the previous value until a run zeroes it). The window reads it as it opens and keeps it
+// as it goes (MemoriaModulo).
+
+#include "calculo/MemoriaModulo.h"
 
 namespace quintara {
 
@@ -17,8 +19,5 @@ struct ParametrosJanelaFgts {
 struct MemoriaFgts {
     ParametrosJanelaFgts parametros;
 };
-
-MemoriaFgts MemoriaGuardadaFgts();
-void GuardaMemoriaFgts(const MemoriaFgts& m);
 
 } // namespace quintara

@@ -43,7 +43,7 @@ const QString kSelecione = QStringLiteral("Clique na lupa e selecione os cálcul
 } // namespace
 
 
-TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaGuardadaFgts())
+TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaFgts>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
@@ -85,7 +85,7 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
     KeyRules::instala(this);
 }
 
-TFormAtualizaFGTS::~TFormAtualizaFGTS() { GuardaMemoriaFgts(m_memoria); }
+TFormAtualizaFGTS::~TFormAtualizaFGTS() { MemoriaModulo<MemoriaFgts>::guarda(m_memoria); }
 
 // The window, top to bottom: the button row, the account (with its pick list and the summary's choice), the fees,
 // the index table and final date, the interest and the wait notice. ligaSinais wires them once they all exist.

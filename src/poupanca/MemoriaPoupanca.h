@@ -1,8 +1,9 @@
 #pragma once
 // What the savings unit keeps from one opening of its calculation window to the next: the parameter set (a box left
-// empty at an opening keeps the value of the previous one until a run zeroes it). The window takes it as it opens and
-// gives it back as it goes; nothing else writes it.
+// empty at an opening keeps the value of the previous one until a run zeroes it). The window reads it as it opens and
+// keeps it as it goes (MemoriaModulo).
 
+#include "calculo/MemoriaModulo.h"
 #include "poupanca/CorrecaoPoupanca.h"
 
 namespace quintara {
@@ -10,8 +11,5 @@ namespace quintara {
 struct MemoriaPoupanca {
     ParametrosPoupanca parametros;
 };
-
-MemoriaPoupanca MemoriaGuardadaPoupanca();
-void GuardaMemoriaPoupanca(const MemoriaPoupanca& m);
 
 } // namespace quintara

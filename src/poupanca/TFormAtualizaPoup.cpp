@@ -97,7 +97,7 @@ TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
 TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
-TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaGuardadaPoupanca())
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaPoupanca>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
@@ -126,7 +126,7 @@ TFormAtualizaPoup::~TFormAtualizaPoup()
     if (instancia() == this)
         instancia() = nullptr;
     delete m_parccalc;
-    GuardaMemoriaPoupanca(m_memoria);
+    MemoriaModulo<MemoriaPoupanca>::guarda(m_memoria);
 }
 
 bool TFormAtualizaPoup::abreTabelas()

@@ -92,7 +92,7 @@ struct Base {
         testsupport::freshDatabase();
         installDatasetErrorReporter();
         AppState::instance().reset();
-        GuardaMemoriaCJF({});
+        MemoriaModulo<MemoriaCJF>::guarda({});
     }
 };
 

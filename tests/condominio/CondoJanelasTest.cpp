@@ -141,7 +141,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        GuardaMemoriaCondominio({});
+        MemoriaModulo<MemoriaCondominio>::guarda({});
         SimboloDemonstrativoCondominio().clear();
         registerModules();
         menu = std::make_unique<TFormMenu>(pastaComSkin());

@@ -72,7 +72,7 @@ struct Janela {
         AppState::instance().NomeEmpresa = QStringLiteral("Escritório Teste");
         AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé do relatório");
         AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
-        GuardaMemoriaFgts({});
+        MemoriaModulo<MemoriaFgts>::guarda({});
         dados();
         Settings::setUltimo("ProcessoFGTS", QString::fromLatin1(ultimo));
         w = new TFormAtualizaFGTS;

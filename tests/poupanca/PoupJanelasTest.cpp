@@ -103,7 +103,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        GuardaMemoriaPoupanca({});
+        MemoriaModulo<MemoriaPoupanca>::guarda({});
         registerModules();
         installDatasetErrorReporter();
         menu = std::make_unique<TFormMenu>(pastaComSkin());
