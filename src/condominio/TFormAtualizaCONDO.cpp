@@ -736,7 +736,7 @@ void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
     if (!execucaoVigente())
         return;
     AppState::instance().ExportaPDF = pdf;
-    auto* janela = new TFormImprimeCONDO(DemonstrativoDaExecucao());
+    auto* janela = new TFormImprimeCONDO(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo);
     janela->show();
     janela->hide();
     QApplication::processEvents();

@@ -6,12 +6,12 @@
 
 namespace quintara {
 
-TFormImprimeCONDO::TFormImprimeCONDO(const EntradaDemonstrativoCondominio& e, QWidget* pai)
+TFormImprimeCONDO::TFormImprimeCONDO(const EntradaDemonstrativoCondominio& e, QString& simbolo, QWidget* pai)
     : JanelaRelatorio(QStringLiteral("Calculo"), pai)
 {
     setObjectName(QStringLiteral("FormImprimeCONDO"));
     executa([&] {
-        const TextosDemonstrativoCondominio textos = MontaDemonstrativoCondominio(e);
+        const TextosDemonstrativoCondominio textos = MontaDemonstrativoCondominio(e, simbolo);
         const AppState& app = AppState::instance();
         const Relatorio r = RelatorioCondominio(e, textos, app.NomeEmpresa, app.RodapeRelatorio);
         OpcoesPdf pdf = OpcoesPdf::selecioneNome();

@@ -12,7 +12,8 @@ struct EntradaDemonstrativoCondominio;
 class TFormImprimeCONDO : public JanelaRelatorio {
     Q_OBJECT
 public:
-    explicit TFormImprimeCONDO(const EntradaDemonstrativoCondominio& execucao, QWidget* pai = nullptr);
+    // `simbolo`: the unit's currency symbol (see MontaDemonstrativoCondominio).
+    TFormImprimeCONDO(const EntradaDemonstrativoCondominio& execucao, QString& simbolo, QWidget* pai = nullptr);
 
     // The file written by the PDF export ("" for the preview, a cancelled dialog or a failure).
     QString arquivoGerado() const { return m_arquivo; }

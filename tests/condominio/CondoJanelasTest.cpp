@@ -142,7 +142,6 @@ protected:
         testsupport::freshDatabase();
         AppState::instance().reset();
         MemoriaModulo<MemoriaCondominio>::guarda({});
-        SimboloDemonstrativoCondominio().clear();
         registerModules();
         menu = std::make_unique<TFormMenu>(pastaComSkin());
         menu->resize(1400, 1000);
