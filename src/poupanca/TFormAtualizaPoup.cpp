@@ -92,12 +92,12 @@ const char* const TextoLeiaMais =
 
 } // namespace
 
-
 TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
 TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
-TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaPoupanca>::le())
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
+    : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaPoupanca>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
