@@ -1,7 +1,5 @@
 #include "TFormImprimeCJF.h"
 
-#include "beneficio/CjfState.h"
-#include "beneficio/TFormAtualizaCJF.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "report/SaidaRelatorio.h"
@@ -127,25 +125,16 @@ Relatorio LayoutDemonstrativoCJF()
     return r;
 }
 
-Relatorio TFormImprimeCJF::monta(TFormAtualizaCJF* calc)
+Relatorio TFormImprimeCJF::monta(const ExecucaoDemonstrativoCJF& x, QString& simbolo)
 {
     Relatorio r = LayoutDemonstrativoCJF();
-    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
-    const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(x.dados, CjfState::instance().SimboloDemonstrativo);
+    const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(x.dados, simbolo);
     r.preenche(QStringLiteral("Corpo"), texto.linhas.join(QLatin1Char('\n')));
 
     const AppState& app = AppState::instance();
     r.preenche(QStringLiteral("QRempresa"), app.NomeEmpresa);
-    r.preenche(QStringLiteral("Titulo2"), x.titulo2);
-    r.preenche(QStringLiteral("Titulo3"), x.titulo3);
     r.preenche(QStringLiteral("Rodape"), app.RodapeRelatorio);
-    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + x.identificacao);
-    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + x.tipoDeAcao);
-    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + x.secretaria);
-    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + x.requerente);
-    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + x.advRequerente);
-    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + x.requerido);
-    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + x.advRequerido);
+    PreencheCabecalhoProcesso(r, x.cabecalho);
     const QDate F = x.dados.dataFinal;
     const QString& dj = x.textoDataJuros;
     r.preenche(QStringLiteral("LinhaTaxas"),
@@ -158,13 +147,12 @@ Relatorio TFormImprimeCJF::monta(TFormAtualizaCJF* calc)
     return r;
 }
 
-QString TFormImprimeCJF::executa(TFormAtualizaCJF* calc)
+QString TFormImprimeCJF::executa(const ExecucaoDemonstrativoCJF& x, QString& simbolo, QWidget* pai)
 {
-    const Relatorio r = monta(calc);
+    const Relatorio r = monta(x, simbolo);
     OpcoesPdf pdf = OpcoesPdf::selecioneNome();
-    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
-    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.identificacao, x.dados.dataFinal);
-    const QString arquivo = SaidaRelatorio::emite(r, pdf, calc);
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.cabecalho.identificacao, x.dados.dataFinal);
+    const QString arquivo = SaidaRelatorio::emite(r, pdf, pai);
     QApplication::processEvents();
     return arquivo;
 }

@@ -102,7 +102,8 @@ protected:
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();
 
-    virtual bool& primeiraAtivacao() const = 0;
+    // True until the window's first activation has loaded the preferences: each window loads them once.
+    virtual bool& primeiraAtivacao() const { return m_primeiraAtivacao; }
     virtual void carregaPreferencias() = 0;
     // Called once on closing, only when the tables opened.
     virtual void guardaUltimo() {}
@@ -160,6 +161,7 @@ private:
     bool m_quadroFixo;
     bool m_fechando = false;
     bool m_novoLigado = false;
+    mutable bool m_primeiraAtivacao = true;
     ExecucaoGuardada m_execucao;
 };
 

@@ -33,15 +33,7 @@ struct EstadoRapido {
     void reset() { *this = EstadoRapido(); }
 };
 
-// What the quick reports read from the window when a report button is pressed.
-struct PedidoRelatorioRapido {
-    EntradaCalculoCivil entrada;    // the window's snapshot (quick interest rules)
-    int codigoTabela = 0;           // the current `TABELA` row
-    TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
-    QString titulo2;                // `Titulo2` of the preferences record
-    QString titulo3;                // `Titulo3`
-    std::vector<ParcelaCivil> parcelas;   // the entry rows as the window shows them
-};
+struct PedidoRelatorioRapido;
 
 // One entry row as typed.
 struct ParcelaDigitada {

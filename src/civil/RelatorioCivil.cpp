@@ -1,5 +1,7 @@
 #include "civil/RelatorioCivil.h"
 
+#include "calculo/CabecalhoProcesso.h"
+
 namespace quintara {
 
 namespace {
@@ -68,16 +70,9 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
 void PreencheCabecalhoCivil(Relatorio& r, const CabecalhoRelatorioCivil& c)
 {
     r.preenche(QStringLiteral("QRempresa"), c.nomeEmpresa);
-    r.preenche(QStringLiteral("Titulo2"), c.titulo2);
-    r.preenche(QStringLiteral("Titulo3"), c.titulo3);
     r.preenche(QStringLiteral("Rodape"), c.rodape);
-    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + c.identificacao);
-    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + c.requerente);
-    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + c.tipoDeAcao);
-    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + c.advRequerente);
-    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + c.secretaria);
-    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + c.requerido);
-    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + c.advRequerido);
+    PreencheCabecalhoProcesso(r, {c.identificacao, c.tipoDeAcao, c.secretaria, c.requerente, c.advRequerente,
+                                  c.requerido, c.advRequerido, c.titulo2, c.titulo3});
 }
 
 Relatorio MontaRelatorioCivil(TipoRelatorioCivil tipo, const FonteRelatorioCivil& fonte,

@@ -7,11 +7,21 @@
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
 #include "civil/RelatorioCivil.h"
-#include "civil/JanelaCalculoRapido.h"
+#include "civil/TextoRelatorioCivil.h"
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"
 
 namespace quintara {
+
+// What the quick reports are given by the quick calculation window when a report button is pressed.
+struct PedidoRelatorioRapido {
+    EntradaCalculoCivil entrada;    // the window's snapshot (quick interest rules)
+    int codigoTabela = 0;           // the current `TABELA` row
+    TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
+    QString titulo2;                // `Titulo2` of the preferences record
+    QString titulo3;                // `Titulo3`
+    std::vector<ParcelaCivil> parcelas;   // the entry rows as the window shows them
+};
 
 class JanelaRelatorioRapido : public JanelaRelatorioCalculoCivil {
     Q_OBJECT

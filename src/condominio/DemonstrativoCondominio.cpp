@@ -25,12 +25,6 @@ QString coluna(const QString& s, const QString& v)
 
 } // namespace
 
-QString& SimboloDemonstrativoCondominio()
-{
-    static QString s;
-    return s;
-}
-
 QString CabecalhoColunasCondominio()
 {
     return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
@@ -113,12 +107,11 @@ HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondo
     return t;
 }
 
-TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e)
+TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e, QString& S)
 {
     TextosDemonstrativoCondominio t;
     if (!e.tabelasAbertas)
         return t;
-    QString& S = SimboloDemonstrativoCondominio();
     const QDate F = e.dataFinal;
 
     t.linhasParcelas << (e.proRata

@@ -60,12 +60,9 @@ struct HonorariosCondominio {
 };
 HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondominio& e);
 
-// The currency symbol S of the statement lines: empty at program start, set by the lines of a fee dated on or after
-// the final date and kept from one statement to the next.
-QString& SimboloDemonstrativoCondominio();
-
-// Builds the three texts; reads and updates S.
-TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e);
+// Builds the three texts. `simbolo` is the currency symbol S of the statement lines, kept by the unit
+// (MemoriaCondominio): read, and updated by the lines of a fee dated on or after the final date.
+TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e, QString& simbolo);
 
 // The column heading of the fee lines.
 QString CabecalhoColunasCondominio();

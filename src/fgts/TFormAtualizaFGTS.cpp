@@ -43,13 +43,8 @@ const QString kCalculo = QStringLiteral("Cálculo");
 const QString kSelecione = QStringLiteral("Clique na lupa e selecione os cálculos :");
 } // namespace
 
-ParametrosJanelaFgts& ParametrosJanelaFgts::instance()
-{
-    static ParametrosJanelaFgts p;
-    return p;
-}
 
-TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaFgts>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
@@ -91,7 +86,7 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
     KeyRules::instala(this);
 }
 
-TFormAtualizaFGTS::~TFormAtualizaFGTS() = default;
+TFormAtualizaFGTS::~TFormAtualizaFGTS() { MemoriaModulo<MemoriaFgts>::guarda(m_memoria); }
 
 // The window, top to bottom: the button row, the account (with its pick list and the summary's choice), the fees,
 // the index table and final date, the interest and the wait notice. ligaSinais wires them once they all exist.
@@ -268,7 +263,7 @@ void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
 // calculation windows' common exit rule. No more digits than an amount field holds.
 void TFormAtualizaFGTS::montaCaixasNumero()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     // The run uses no negative interest or fee (it would print one it did not apply): those boxes refuse the sign.
     // The bank's final balance may be negative. Rates and percentages take six integer digits, amounts what a
     // currency field holds; an empty box is a parameter not used.
@@ -314,11 +309,9 @@ void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
     EditSaldoFinalCEF->setVisible(quarto);
 }
 
-bool& TFormAtualizaFGTS::primeiraAtivacao() const { return ParametrosJanelaFgts::instance().PrimeiraAtivacao; }
-
 void TFormAtualizaFGTS::carregaPreferencias()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoFGTS))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -360,7 +353,7 @@ void TFormAtualizaFGTS::resumoMudou(bool marcado)
 
 void TFormAtualizaFGTS::BitBtnNovaClick()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     p.ValorOutros1 = p.ValorOutros2 = p.SaldoFinalCEF = 0;
     EditSaldoFinalCEF->clear();
     estadoAposCalculo(false);
@@ -381,7 +374,7 @@ void TFormAtualizaFGTS::BitBtnexportarClick()
 
 ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T, const TabelasFgts& tabelas) const
 {
-    const ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    const ParametrosJanelaFgts& j = m_memoria.parametros;
     ParametrosFgts p;
     p.dataFinal = T;
     p.TaxaJuros1 = j.TaxaJuros1;
@@ -426,7 +419,7 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
     if (!saiCaixaEmFoco(false))
         return;

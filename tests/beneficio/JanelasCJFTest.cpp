@@ -4,7 +4,7 @@
 #include "CjfTestSupport.h"
 #include "TestSupport.h"
 
-#include "beneficio/CjfState.h"
+#include "beneficio/MemoriaCJF.h"
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
 #include "beneficio/TFormImprimeCJF.h"
@@ -93,7 +93,7 @@ struct Base {
         testsupport::freshDatabase();
         installDatasetErrorReporter();
         AppState::instance().reset();
-        CjfState::instance().reset();
+        MemoriaModulo<MemoriaCJF>::guarda({});
     }
 };
 
@@ -512,7 +512,7 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     EXPECT_DOUBLE_EQ(rs[1].Corrigido, 600.0);
     EXPECT_DOUBLE_EQ(rs[1].PercJuros, 1.0);
     EXPECT_DOUBLE_EQ(w->Totais().TotalTotal, 1530.0 + 606.0);
-    EXPECT_DOUBLE_EQ(CjfState::instance().parametros.TaxaJuros2, 0.0);   // the empty box zeroed it
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros2, 0.0);   // the empty box zeroed it
     EXPECT_FALSE(w->BitBtnProcessar->isEnabled());
     EXPECT_TRUE(w->BitBtnImprimir->isEnabled());
     EXPECT_TRUE(w->BitBtnNovoCalculo->isEnabled());
@@ -561,7 +561,11 @@ TEST(TFormAtualizaCJF, FecharGuardaOProcesso)
     ASSERT_TRUE(c.w->TableProcesso()->findKey({QStringLiteral("BEN-0002")}));
     c.w->BitBtnSairClick();
     EXPECT_EQ(Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF)), QStringLiteral("BEN-0002"));
-    EXPECT_TRUE(CjfState::instance().PrimeiraAtivacao);
+    // The next opening is a first activation again: it loads the preferences and the remembered case.
+    TFormAtualizaCJF outra;
+    outra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(outra.ProcessoAtual(), QStringLiteral("BEN-0002"));
 }
 
 TEST(TFormAtualizaCJF, CasoDe1994CorrigidoDesdeMaio)
@@ -765,7 +769,7 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     tem(QStringLiteral("Inicio Beneficio ........: 01/03/2010 ____________________________________"));
     tem(QStringLiteral("Inicio Pagamento ........: 01/05/2010 Responsável"));
     tem(QStringLiteral("Rodapé do relatório"));
-    EXPECT_EQ(CjfState::instance().SimboloDemonstrativo, QStringLiteral("R$"));
+    EXPECT_EQ(w->Memoria().SimboloDemonstrativo, QStringLiteral("R$"));
 }
 
 TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)

@@ -74,7 +74,7 @@ struct Janela {
         AppState::instance().NomeEmpresa = QStringLiteral("Escritório Teste");
         AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé do relatório");
         AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
-        ParametrosJanelaFgts::instance() = ParametrosJanelaFgts();
+        MemoriaModulo<MemoriaFgts>::guarda({});
         dados();
         Settings::setUltimo("ProcessoFGTS", QString::fromLatin1(ultimo));
         w = new TFormAtualizaFGTS;
@@ -385,7 +385,7 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     // A bank balance in the millions fits its box.
     j.digita("EditJuros", "6,5");
     EXPECT_EQ(j.x<QLineEdit>("EditJuros")->text(), "6,50");
-    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().TaxaJuros1, 6.5);
+    EXPECT_DOUBLE_EQ(j.w->Memoria().parametros.TaxaJuros1, 6.5);
     j.x<QComboBox>("IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(3);
     j.digita("EditSaldoFinalCEF", "1234567,89");
     EXPECT_EQ(j.x<QLineEdit>("EditSaldoFinalCEF")->text(), "1234567,89");
@@ -401,7 +401,7 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     // "&Novo Calculo" forgets the bank balance.
     j.x<QPushButton>("BitBtnNova")->click();
     EXPECT_TRUE(j.x<QLineEdit>("EditSaldoFinalCEF")->text().isEmpty());
-    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().SaldoFinalCEF, 0);
+    EXPECT_DOUBLE_EQ(j.w->Memoria().parametros.SaldoFinalCEF, 0);
     j.calcula();
     EXPECT_EQ(j.dialogs->lastMessage(), "informe o saldo do extrato de FGTS da CEF");
 }
