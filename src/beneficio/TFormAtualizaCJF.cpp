@@ -8,7 +8,8 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -343,17 +344,6 @@ void TFormAtualizaCJF::guardaUltimo()
     Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
 }
 
-// ---- Number boxes ----
-
-bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso || alvo == GridTabela)
-            static_cast<QWidget*>(alvo)->setVisible(false);
-    }
-    return JanelaCalculoBase::eventFilter(alvo, e);
-}
-
 // ---- The run ----
 
 void TFormAtualizaCJF::BitBtnProcessarClick()
@@ -473,10 +463,10 @@ void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     TFormImprimeCJF::executa(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo, this);
     // The print mode lasts for this statement only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

@@ -86,7 +86,6 @@ public Q_SLOTS:
 protected:
     void carregaPreferencias() override;
     void guardaUltimo() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);

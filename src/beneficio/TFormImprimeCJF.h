@@ -57,7 +57,7 @@ Relatorio LayoutDemonstrativoCJF();
 // `simbolo` is the unit's currency symbol (see MontaDemonstrativoCJF).
 class TFormImprimeCJF {
 public:
-    // Builds the statement and previews it or writes the PDF file (AppState's ExportaPDF). Returns the file written
+    // Builds the statement and previews it or writes the PDF file (ModoImpressao). Returns the file written
     // ("" for the preview or a cancelled dialog).
     static QString executa(const ExecucaoDemonstrativoCJF& execucao, QString& simbolo, QWidget* pai = nullptr);
     // The report as it would be emitted.

@@ -28,8 +28,8 @@ CabecalhoProcesso CabecalhoDoProcesso(const Dataset* processo, const Dataset* pr
 
 void PreencheCabecalhoProcesso(Relatorio& r, const CabecalhoProcesso& c)
 {
-    r.preenche(QStringLiteral("QRLabel_tit1"), c.titulo2);
-    r.preenche(QStringLiteral("QRLabel_tit2"), c.titulo3);
+    r.preenche(QStringLiteral("Titulo2"), c.titulo2);
+    r.preenche(QStringLiteral("Titulo3"), c.titulo3);
     r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + c.identificacao);
     r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + c.requerente);
     r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + c.tipoDeAcao);

@@ -2,7 +2,7 @@
 // The quick calculation's summary (`TFormImprimeCalculoRapido`) and statement (`TFormImprimeDemonstrativoRapido`).
 // Each does its whole work while it is created: it reads the stored quick entries and the tables, computes them
 // with the civil engine under the quick interest rules and the quick window's settings, composes the civil
-// reports' text in the quick frame and shows the preview or writes the PDF file (AppState::ExportaPDF).
+// reports' text in the quick frame and shows the preview or writes the PDF file (ModoImpressao).
 
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"

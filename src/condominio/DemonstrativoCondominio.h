@@ -44,9 +44,9 @@ struct EntradaDemonstrativoCondominio {
 };
 
 struct TextosDemonstrativoCondominio {
-    QStringList linhasParcelas;    // QRRichText2
-    QString textoHonorarios;       // QRRichText3
-    QString textoTotais;           // QRRichText1
+    QStringList linhasParcelas;    // Corpo
+    QString textoHonorarios;       // Honorarios
+    QString textoTotais;           // Totais
     double somaTotal = 0;
     double A = 0, P = 0, O1 = 0, O2 = 0;
     double totalGeral = 0;
@@ -54,7 +54,7 @@ struct TextosDemonstrativoCondominio {
 
 // The fees of a run's statement and its total (see CalculaHonorariosCondominio).
 struct HonorariosCondominio {
-    QString texto;                 // the fee text (QRRichText3)
+    QString texto;                 // the fee text (Honorarios)
     double A = 0, P = 0, O1 = 0, O2 = 0;   // attorney fee, expert fee, other values
     double totalGeral = 0;         // the corrected values, the interest, the fees and the other values
 };

@@ -9,7 +9,8 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -735,14 +736,14 @@ void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     auto* janela = new TFormImprimeCONDO(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo);
     janela->show();
     janela->hide();
     QApplication::processEvents();
     delete janela;
     // The print mode lasts for this statement only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCONDO::BitBtnVisualizarClick() { abreDemonstrativo(false); }

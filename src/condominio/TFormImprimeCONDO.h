@@ -1,7 +1,7 @@
 #pragma once
 // The condominium statement window: given one run as the calculation window kept it (its result set and everything
 // its statement prints), it builds the statement while it is created and previews it or exports it as PDF (by
-// ExportaPDF). It reads no other window and computes no run. The window itself is only the progress frame "Calculo".
+// ModoImpressao). It reads no other window and computes no run. The window itself is only the progress frame "Calculo".
 
 #include "report/JanelaRelatorio.h"
 

@@ -6,7 +6,8 @@
 #include "db/DataModule.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/CarregaDadosFgts.h"
 #include "fgts/RelatoriosFgts.h"
@@ -128,7 +129,7 @@ void TFormAtualizaFGTS::montaBotoes(QVBoxLayout* v)
     v->addLayout(botoes);
 }
 
-// The account, and the pick list its "..." button drops.
+// The account; its pick list is made with the table's (montaTabela).
 void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
 {
     auto* conta = new QHBoxLayout;
@@ -148,13 +149,6 @@ void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
     conta->addWidget(ChkResumo);
     v->addLayout(conta);
 
-    DBGridProcessoFiltro1 = new DbGrid(m_processo, {{QStringLiteral("Identificacao"), QStringLiteral("Cálculo")},
-                                                    {QStringLiteral("NomeTitular"), QStringLiteral("Nome Titular")}},
-                                       this);
-    DBGridProcessoFiltro1->setObjectName(QStringLiteral("DBGridProcessoFiltro1"));
-    DBGridProcessoFiltro1->setFixedHeight(190);
-    DBGridProcessoFiltro1->setVisible(false);
-    v->addWidget(DBGridProcessoFiltro1);
 }
 
 // The accounts a summary takes, checked in a list.
@@ -230,16 +224,20 @@ void TFormAtualizaFGTS::montaTabela(QVBoxLayout* v)
     MaskEditUltima->setInputMask(QStringLiteral("00/00/0000;_"));
     tab->addWidget(MaskEditUltima);
     v->addLayout(tab);
-    DBGridTabela = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Código")},
+    // The pick lists: the account's under its row (the "..." button opens it unless a summary is asked for),
+    // the index table's under the table row with room for nine tables and their names whole. Each has a row of
+    // its own, so opening one leaves the other as it is.
+    montaGradesEscolha(this, m_processo,
+                       {"DBGridProcessoFiltro1",
+                        {{QStringLiteral("Identificacao"), QStringLiteral("Cálculo")},
+                         {QStringLiteral("NomeTitular"), QStringLiteral("Nome Titular")}},
+                        190, 0, false, false},
+                       nullptr, m_tabela,
+                       {"DBGridTabela", {{QStringLiteral("Codigo"), QStringLiteral("Código")},
                                          {QStringLiteral("Nome"), QStringLiteral("Nome")}},
-                              this);
-    DBGridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    // Room for nine tables at a time, and the names whole: the name column takes the grid's width.
-    DBGridTabela->horizontalHeader()->setStretchLastSection(true);
-    DBGridTabela->setFixedHeight(DBGridTabela->horizontalHeader()->sizeHint().height() +
-                                 9 * DBGridTabela->verticalHeader()->defaultSectionSize() + 2 * DBGridTabela->frameWidth());
-    DBGridTabela->setVisible(false);
-    DBGridTabela->installEventFilter(this);
+                        0, 9, true},
+                       BitBtnTabela, false, DBGridProcessoFiltro1, DBGridTabela);
+    v->insertWidget(v->indexOf(SelectProcessPnl), DBGridProcessoFiltro1);
     v->addWidget(DBGridTabela);
 }
 
@@ -297,18 +295,10 @@ void TFormAtualizaFGTS::ligaSinais()
     connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
     connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
     connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
-    connect(DBGridProcessoFiltro1, &QAbstractItemView::doubleClicked, this, [this] { DBGridProcessoFiltro1->setVisible(false); });
     connect(SelectProcessPnl->findChild<QPushButton*>(QStringLiteral("BtnOkSelecao")), &QPushButton::clicked, this,
             [this] { SelectProcessPnl->setVisible(false); });
     connect(IncidenciaHonAdvocacitosComboBox, &QComboBox::currentIndexChanged, this,
             &TFormAtualizaFGTS::mostraSaldoFinalCEF);
-    connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        m_tabela->refresh();
-        DBGridTabela->resizeColumnToContents(1);
-        DBGridTabela->setVisible(true);
-        DBGridTabela->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 // The bank's final balance counts only for the fourth incidence.
@@ -317,14 +307,6 @@ void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
     const bool quarto = incidencia == int(IncidenciaHonorarios::DiferencaCEF);
     LabelSaldoFinalCEF->setVisible(quarto);
     EditSaldoFinalCEF->setVisible(quarto);
-}
-
-bool TFormAtualizaFGTS::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut && alvo == DBGridTabela)
-        DBGridTabela->setVisible(false);
-    // The number boxes' exit rule.
-    return JanelaCalculoBase::eventFilter(alvo, e);
 }
 
 void TFormAtualizaFGTS::carregaPreferencias()
@@ -358,8 +340,7 @@ void TFormAtualizaFGTS::SpeedButtonProcessoClick()
         SelectProcessPnl->setVisible(true);
         ProcessosCheckListBox->setFocus(Qt::OtherFocusReason);
     } else {
-        DBGridProcessoFiltro1->setVisible(true);
-        DBGridProcessoFiltro1->setFocus(Qt::OtherFocusReason);
+        mostraGrade(DBGridProcessoFiltro1, true);
     }
 }
 
@@ -387,7 +368,7 @@ void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
 
 void TFormAtualizaFGTS::BitBtnexportarClick()
 {
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     roda();
 }
 
@@ -438,7 +419,6 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    AppState& app = AppState::instance();
     ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
     if (!saiCaixaEmFoco(false))
@@ -450,7 +430,7 @@ void TFormAtualizaFGTS::roda()
         {
             w->WaitPnl->setVisible(false);
             w->repaint();
-            AppState::instance().ExportaPDF = false;
+            ModoImpressao::defineExportaPdf(false);
             w->setEnabled(true);
         }
     };
@@ -458,7 +438,7 @@ void TFormAtualizaFGTS::roda()
     const auto T = LeDataBR(MaskEditUltima->text());
     if (!T) {
         d.message(QStringLiteral("Data final inválida !!"));
-        app.ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         MaskEditUltima->setFocus(Qt::OtherFocusReason);
         return;
     }

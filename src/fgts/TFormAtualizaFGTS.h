@@ -49,7 +49,6 @@ protected:
     void carregaPreferencias() override;
     void guardaUltimo() override;
     void aoFechar() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();

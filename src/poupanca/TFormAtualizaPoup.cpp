@@ -1,5 +1,6 @@
 #include "TFormAtualizaPoup.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/TFormImprimeDemonstrativoPoupanca.h"
@@ -661,14 +662,14 @@ void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente() || !m_execucao)
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     auto* d = new TFormImprimeDemonstrativoPoupanca(*m_execucao);
     d->show();
     d->hide();
     QApplication::processEvents();
     delete d;
     // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

@@ -25,11 +25,11 @@ void TFormImprimeDemonstrativoPoupanca::FormCreate(const ExecucaoPoupanca& x)
     m_relatorio = MoldeDemonstrativoPoupanca();
     Relatorio& rel = m_relatorio;
     rel.preenche(QStringLiteral("QRempresa"), app.NomeEmpresa);
-    rel.preenche(QStringLiteral("QRLabel_Rodape"), app.RodapeRelatorio);
+    rel.preenche(QStringLiteral("Rodape"), app.RodapeRelatorio);
     PreencheCabecalhoProcesso(rel, x.cabecalho);
-    rel.preenche(QStringLiteral("QRLabel3"), QStringLiteral("  Cálculo atualizado até ")
+    rel.preenche(QStringLiteral("LinhaData"), QStringLiteral("  Cálculo atualizado até ")
                                                  + x.entrada.dataFinal.toString(QStringLiteral("dd/MM/yyyy")));
-    rel.preenche(QStringLiteral("QRRichText2"), m_linhas.join(QLatin1Char('\n')));
+    rel.preenche(QStringLiteral("Corpo"), m_linhas.join(QLatin1Char('\n')));
 
     OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);
     pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.cabecalho.identificacao, x.entrada.dataFinal);

@@ -1,6 +1,6 @@
 #pragma once
 // The savings statement window: given a run of the savings calculation (its snapshot, what it read, its trace and
-// the texts to print), it composes the fixed-width text and previews it or exports it as PDF (AppState::ExportaPDF).
+// the texts to print), it composes the fixed-width text and previews it or exports it as PDF (ModoImpressao).
 // It computes nothing and reads no other window. All its work is done while it is created.
 
 #include "poupanca/DemonstrativoPoupanca.h"

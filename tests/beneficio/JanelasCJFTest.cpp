@@ -17,6 +17,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "indices/TFormIndiceCJF.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
@@ -731,7 +732,7 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
     w->BitBtnExportarPdf->click();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf")));
     // Columns are compared with their blanks folded: the text extraction may shift a blank here and there.
     auto dobra = [](QString x) { return x.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); };

@@ -16,6 +16,7 @@
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
 #include "indices/TFormIndice.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -575,7 +576,7 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     dialogs->fileNames.enqueue(pasta + "/condominio");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
     const QStringList titulos = [&] {
         QStringList r;
@@ -630,12 +631,12 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     bool visto = false;
     {
         VisualizadorGuard v([&](const Relatorio& r) {
-            visto = r.orientacao == Orientacao::Paisagem && r.texto("QRLabel3") == CabecalhoColunasCondominio();
+            visto = r.orientacao == Orientacao::Paisagem && r.texto("CabecalhoColunas") == CabecalhoColunasCondominio();
         });
         filho<QPushButton>(w, "BitBtnVisualizar")->click();
     }
     EXPECT_TRUE(visto);
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
 }
 
 TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)

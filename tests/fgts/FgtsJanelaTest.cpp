@@ -8,6 +8,7 @@
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/RelatoriosFgts.h"
 #include "fgts/TFormAtualizaFGTS.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace quintara;
 using namespace fgtsteste;
@@ -292,7 +294,7 @@ QString exporta(Janela& j, const QString& nome)
     const QString pdf = QDir(testsupport::newFolder("pdf")).filePath(nome);
     j.dialogs->fileNames.enqueue(pdf);
     j.x<QPushButton>("BitBtnexportar")->click();
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     EXPECT_TRUE(QFile::exists(pdf));
     return pdf;
 }
@@ -402,6 +404,44 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     EXPECT_DOUBLE_EQ(j.w->Memoria().parametros.SaldoFinalCEF, 0);
     j.calcula();
     EXPECT_EQ(j.dialogs->lastMessage(), "informe o saldo do extrato de FGTS da CEF");
+}
+
+// Each pick list sits under its own row: opening one leaves the other open. The table's closes when the user leaves
+// it, the account's stays until a double click; with a summary asked for, "..." opens the account checklist instead.
+TEST(FgtsJanela, PickListsUnderTheirRows)
+{
+    Janela j;
+    auto* contas = j.x<DbGrid>("DBGridProcessoFiltro1");
+    auto* tabelas = j.x<DbGrid>("DBGridTabela");
+    ASSERT_TRUE(contas && tabelas);
+    EXPECT_TRUE(contas->isHidden());
+    EXPECT_TRUE(tabelas->isHidden());
+    QTest::mouseClick(j.x<QPushButton>("SpeedButtonProcesso"), Qt::LeftButton);
+    QTest::mouseClick(j.x<QPushButton>("BitBtnTabela"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(contas->isHidden());
+    EXPECT_FALSE(tabelas->isHidden());
+    EXPECT_TRUE(tabelas->hasFocus());
+    EXPECT_EQ(contas->model()->headerData(1, Qt::Horizontal).toString(), "Nome Titular");
+    EXPECT_EQ(tabelas->model()->columnCount(), 2);
+
+    j.x<QLineEdit>("EditJuros")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(tabelas->isHidden()) << "left, the table list closes";
+    contas->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    j.x<QLineEdit>("EditJuros")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(contas->isHidden()) << "the account list stays open when left";
+    const QRect celula = contas->visualRect(contas->model()->index(0, 0));
+    QTest::mouseClick(contas->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(contas->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_TRUE(contas->isHidden());
+
+    QTest::mouseClick(j.x<QCheckBox>("ChkResumo"), Qt::LeftButton);
+    QTest::mouseClick(j.x<QPushButton>("SpeedButtonProcesso"), Qt::LeftButton);
+    EXPECT_TRUE(contas->isHidden());
+    EXPECT_FALSE(j.x<QGroupBox>("SelectProcessPnl")->isHidden());
 }
 
 TEST(FgtsJanela, AccountChosenInTheGrid)

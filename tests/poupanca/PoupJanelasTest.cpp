@@ -13,6 +13,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/CorrecaoPoupanca.h"
@@ -385,8 +386,8 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     ASSERT_EQ(vistos.size(), 1u);
     const Relatorio& r = vistos.front();
     EXPECT_EQ(r.texto("qrprocesso"), "Processo..:0002/2010");
-    EXPECT_EQ(r.texto("QRLabel3"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
-    const QStringList linhas = r.texto("QRRichText2").split('\n');
+    EXPECT_EQ(r.texto("LinhaData"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
+    const QStringList linhas = r.texto("Corpo").split('\n');
     EXPECT_TRUE(linhas.contains("          Dia Base: 10"));
     EXPECT_TRUE(linhas.contains("          Saldo Base: 100.000,00"));
     EXPECT_TRUE(linhas.contains("          Saldo Porcentagem: 8,0794 %"));
@@ -422,7 +423,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     // pdftotext places the words by their position: runs of blanks are compared as one.
     const QString texto = testsupport::pdfText(pdf).simplified();
     EXPECT_TRUE(texto.contains("R E S U M O G E R A L"));

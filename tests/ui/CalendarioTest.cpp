@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "frame/TFormCalendario.h"
+#include "ui/TFormCalendario.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
