@@ -49,10 +49,10 @@ Relatorio relatorio(const QStringList& linhas)
     r.cabecalho.texto({}, {0, 10, 0, 0},
                       QStringLiteral("  Data   Historico   Valor   Valor Acumulado"), Fontes::verdana(8));
     r.cabecalho.linha(16);
-    r.adicionaTexto(QStringLiteral("QRRichText2")).linhas = linhas;
+    r.adicionaTexto(QStringLiteral("Corpo")).linhas = linhas;
     r.resumo.altura = 8;
     r.resumo.linha(1);
-    r.resumo.texto(QStringLiteral("QRLabel_Rodape"), {0, 2, 0, 0}, QStringLiteral("Ardentia"), {}, Qt::AlignRight);
+    r.resumo.texto(QStringLiteral("Rodape"), {0, 2, 0, 0}, QStringLiteral("Ardentia"), {}, Qt::AlignRight);
     return r;
 }
 

@@ -1,6 +1,6 @@
 // The self-update description file downloaded from the update server.
 #include "FuzzApoio.h"
-#include "frame/AtualizacaoPrograma.h"
+#include "manutencao/AtualizacaoPrograma.h"
 
 using namespace quintara;
 

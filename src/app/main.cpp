@@ -1,6 +1,6 @@
 #include "db/Database.h"
 #include "frame/AberturaDados.h"
-#include "frame/AtualizacaoPrograma.h"
+#include "manutencao/AtualizacaoPrograma.h"
 #include "frame/TFormMenu.h"
 #include "ui/AplicacaoProtegida.h"
 #include "ui/Dialogs.h"

@@ -1,7 +1,6 @@
 #include "TFormAtualizaCJF.h"
 
 #include "beneficio/CarregaDadosCJF.h"
-#include "beneficio/CjfState.h"
 #include "beneficio/TFormImprimeCJF.h"
 #include "calculo/CarregaTabelas.h"
 #include "core/Datas.h"
@@ -9,7 +8,8 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -63,7 +63,7 @@ std::optional<QDate> dataDe(const QLineEdit* caixa)
 
 TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
 
-TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCJF>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
@@ -71,7 +71,7 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent)
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
-    ParametrosCJF& p = CjfState::instance().parametros;
+    ParametrosCJF& p = m_memoria.parametros;
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
@@ -90,6 +90,7 @@ TFormAtualizaCJF::~TFormAtualizaCJF()
 {
     if (instancia() == this)
         instancia() = nullptr;
+    MemoriaModulo<MemoriaCJF>::guarda(m_memoria);
 }
 
 bool TFormAtualizaCJF::abreTabelas()
@@ -292,11 +293,8 @@ QString TFormAtualizaCJF::TextoFimHonorarios() const { return MaskEditFimHonorar
 QDate TFormAtualizaCJF::InicioHonorarios() const { return DataDeTexto(MaskEditInicioHonorarios->text().trimmed()); }
 QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHonorarios->text().trimmed()); }
 
-bool& TFormAtualizaCJF::primeiraAtivacao() const { return CjfState::instance().PrimeiraAtivacao; }
-
 void TFormAtualizaCJF::carregaPreferencias()
 {
-    CjfState& estado = CjfState::instance();
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
     const QString hoje = textoData(QDate::currentDate());
     MaskEditUltima->setText(hoje);
@@ -306,7 +304,7 @@ void TFormAtualizaCJF::carregaPreferencias()
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
     if (!padrao.isNull())
         m_tabela->findKey({padrao});
-    ParametrosCJF& p = estado.parametros;
+    ParametrosCJF& p = m_memoria.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
         mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
@@ -346,17 +344,6 @@ void TFormAtualizaCJF::guardaUltimo()
     Settings::setUltimo(QString::fromLatin1(Settings::ProcessoCJF), ProcessoAtual());
 }
 
-// ---- Number boxes ----
-
-bool TFormAtualizaCJF::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso || alvo == GridTabela)
-            static_cast<QWidget*>(alvo)->setVisible(false);
-    }
-    return JanelaCalculoBase::eventFilter(alvo, e);
-}
-
 // ---- The run ----
 
 void TFormAtualizaCJF::BitBtnProcessarClick()
@@ -366,7 +353,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     if (!m_tabelasAbertas || !numerosValidos() || !saiCaixaEmFoco(false))
         return;
 
-    ParametrosCJF& p = CjfState::instance().parametros;
+    ParametrosCJF& p = m_memoria.parametros;
     EntradaCalculoCJF e;
     e.dataFinal = dataDe(MaskEditUltima);
     e.inicioHonorarios = dataDe(MaskEditInicioHonorarios);
@@ -433,7 +420,7 @@ void TFormAtualizaCJF::guardaDemonstrativo(std::vector<MudancaMoeda> moedas)
     // Everything the statement prints is taken now, from the run.
     m_demonstrativo = std::make_unique<ExecucaoDemonstrativoCJF>();
     ExecucaoDemonstrativoCJF& x = *m_demonstrativo;
-    const ParametrosCJF& p = CjfState::instance().parametros;
+    const ParametrosCJF& p = m_memoria.parametros;
     DadosDemonstrativoCJF& d = x.dados;
     d.linhas = m_resultado;
     d.totais = m_totais;
@@ -444,20 +431,9 @@ void TFormAtualizaCJF::guardaDemonstrativo(std::vector<MudancaMoeda> moedas)
     d.ValorFixoHonorarios = p.ValorFixoHonorarios;
     d.nomeTabela = m_tabela->isEmpty() ? QString() : m_tabela->asString(QStringLiteral("Nome"));
     d.moedas = std::move(moedas);
-    if (!m_processo->isEmpty()) {
-        x.identificacao = m_processo->asString(QStringLiteral("Identificacao"));
-        x.tipoDeAcao = m_processo->asString(QStringLiteral("TipoDeAcao"));
-        x.secretaria = m_processo->asString(QStringLiteral("Secretaria"));
-        x.requerente = m_processo->asString(QStringLiteral("Requerente"));
-        x.advRequerente = m_processo->asString(QStringLiteral("AdvRequerente"));
-        x.requerido = m_processo->asString(QStringLiteral("Requerido"));
-        x.advRequerido = m_processo->asString(QStringLiteral("AdvRequerido"));
-    }
-    if (m_preferencia->isOpen()) {
+    x.cabecalho = CabecalhoDoProcesso(m_processo, m_preferencia);
+    if (m_preferencia->isOpen())
         d.cidade = m_preferencia->asString(QStringLiteral("Cidade"));
-        x.titulo2 = m_preferencia->asString(QStringLiteral("Titulo2"));
-        x.titulo3 = m_preferencia->asString(QStringLiteral("Titulo3"));
-    }
     x.TaxaJuros1 = p.TaxaJuros1;
     x.TaxaJuros2 = p.TaxaJuros2;
     x.textoDataJuros = TextoDataJuros();
@@ -473,7 +449,7 @@ void TFormAtualizaCJF::estadoAposCalculo(bool calculado)
 
 void TFormAtualizaCJF::BitBtnNovoCalculoClick()
 {
-    ParametrosCJF& p = CjfState::instance().parametros;
+    ParametrosCJF& p = m_memoria.parametros;
     p.ValorOutros1 = 0;
     p.ValorOutros2 = 0;
     m_totais = TotaisCJF();
@@ -487,10 +463,10 @@ void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
-    TFormImprimeCJF::executa(this);
+    ModoImpressao::defineExportaPdf(pdf);
+    TFormImprimeCJF::executa(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo, this);
     // The print mode lasts for this statement only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

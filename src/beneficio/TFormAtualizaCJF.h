@@ -5,6 +5,7 @@
 
 #include "calculo/JanelaCalculoBase.h"
 #include "beneficio/CalculoCJF.h"
+#include "beneficio/MemoriaCJF.h"
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,8 @@ public:
     QDate PrimeiraParcelaAtivacao() const { return m_p0; }
     // What the statement of the last run prints, taken as the run ended.
     const ExecucaoDemonstrativoCJF& DemonstrativoDaExecucao() const;
+    // What the unit keeps for the next opening, as this window holds it now.
+    const MemoriaCJF& Memoria() const { return m_memoria; }
 
     // The date boxes as they read now (an invalid date when a box does not hold one) and their texts.
     QDate DataFinal() const;
@@ -81,10 +84,8 @@ public Q_SLOTS:
     void BitBtnExportarPdfClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     // The window's builders, one per panel, in the order the panels are laid out (which is the tab order);
@@ -110,6 +111,7 @@ private:
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
 
+    MemoriaCJF m_memoria;
     std::vector<LinhaResultadoCJF> m_resultado;
     TotaisCJF m_totais;
     QDate m_p0;

@@ -1,7 +1,5 @@
 #include "TFormImprimeCJF.h"
 
-#include "beneficio/CjfState.h"
-#include "beneficio/TFormAtualizaCJF.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "report/SaidaRelatorio.h"
@@ -101,8 +99,8 @@ Relatorio LayoutDemonstrativoCJF()
     c.campo(Campo::Pagina, {140, 0, 0, 0}, QStringLiteral("Pag:"), verdana, Qt::AlignRight | Qt::AlignTop);
     c.campo(Campo::DataHora, {120, 4, 0, 0}, QString(), verdana, Qt::AlignRight | Qt::AlignTop);
     c.texto(QStringLiteral("QRempresa"), {0, 9, 0, 0}, {}, Fontes::arial(12, true), Qt::AlignHCenter | Qt::AlignTop);
-    c.texto(QStringLiteral("QRLabel_tit1"), {0, 15, 0, 0}, {}, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
-    c.texto(QStringLiteral("QRLabel_tit2"), {0, 20, 0, 0}, {}, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("Titulo2"), {0, 15, 0, 0}, {}, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("Titulo3"), {0, 20, 0, 0}, {}, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
     c.linha(26);
     const char* esquerda[] = {"qrprocesso", "qracao", "qrsecretaria"};
     const char* direitaNomes[] = {"qrrequerente", "QRadvrequerente", "QRrequerido", "QRadvrequerido"};
@@ -111,60 +109,50 @@ Relatorio LayoutDemonstrativoCJF()
         c.texto(QString::fromLatin1(esquerda[i]), {0, 27.5 + i * 4.0, 95, 0}, {}, verdana).reduz = true;
     for (int i = 0; i < 4; ++i)
         c.texto(QString::fromLatin1(direitaNomes[i]), {97, 27.5 + i * 4.0, 0, 0}, {}, verdana).reduz = true;
-    c.texto(QStringLiteral("QRLabel2"), {0, 44, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
-    c.texto(QStringLiteral("QRLabel4"), {0, 48, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("LinhaTaxas"), {0, 44, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("LinhaHonorarios"), {0, 48, 0, 0}, {}, verdana, Qt::AlignHCenter | Qt::AlignTop);
     c.linha(53);
-    c.texto(QStringLiteral("QRLabel3"), {0, 54, 0, 0},
+    c.texto(QStringLiteral("CabecalhoColunas"), {0, 54, 0, 0},
             QStringLiteral("         Data        Parcela Multiplicador      Correção     Juros          Valor          "
                            "Total                          "),
             Fontes::courierNew(8));
     c.linha(58.5);
     c.altura = 60;
-    r.adicionaTexto(QStringLiteral("QRRichText2"), Fontes::courierNew(8));
+    r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(8));
     r.resumo.altura = 8;
     r.resumo.linha(1);
-    r.resumo.texto(QStringLiteral("QRLabel_Rodape"), {0, 2, 0, 0}, {}, verdana, Qt::AlignRight | Qt::AlignTop);
+    r.resumo.texto(QStringLiteral("Rodape"), {0, 2, 0, 0}, {}, verdana, Qt::AlignRight | Qt::AlignTop);
     return r;
 }
 
-Relatorio TFormImprimeCJF::monta(TFormAtualizaCJF* calc)
+Relatorio TFormImprimeCJF::monta(const ExecucaoDemonstrativoCJF& x, QString& simbolo)
 {
     Relatorio r = LayoutDemonstrativoCJF();
-    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
-    const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(x.dados, CjfState::instance().SimboloDemonstrativo);
-    r.preenche(QStringLiteral("QRRichText2"), texto.linhas.join(QLatin1Char('\n')));
+    const TextoDemonstrativoCJF texto = MontaDemonstrativoCJF(x.dados, simbolo);
+    r.preenche(QStringLiteral("Corpo"), texto.linhas.join(QLatin1Char('\n')));
 
     const AppState& app = AppState::instance();
     r.preenche(QStringLiteral("QRempresa"), app.NomeEmpresa);
-    r.preenche(QStringLiteral("QRLabel_tit1"), x.titulo2);
-    r.preenche(QStringLiteral("QRLabel_tit2"), x.titulo3);
-    r.preenche(QStringLiteral("QRLabel_Rodape"), app.RodapeRelatorio);
-    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + x.identificacao);
-    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + x.tipoDeAcao);
-    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + x.secretaria);
-    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + x.requerente);
-    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + x.advRequerente);
-    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + x.requerido);
-    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + x.advRequerido);
+    r.preenche(QStringLiteral("Rodape"), app.RodapeRelatorio);
+    PreencheCabecalhoProcesso(r, x.cabecalho);
     const QDate F = x.dados.dataFinal;
     const QString& dj = x.textoDataJuros;
-    r.preenche(QStringLiteral("QRLabel2"),
+    r.preenche(QStringLiteral("LinhaTaxas"),
                QStringLiteral("Juros de mora de ") + FormatFloat(QStringLiteral("#,##0.00##"), x.TaxaJuros1) +
                    QStringLiteral(" % antes de ") + dj + QStringLiteral(" e ") +
                    FormatFloat(QStringLiteral("#,##0.00##"), x.TaxaJuros2) + QStringLiteral(" % depois de ") + dj +
                    QStringLiteral("  Cálculo atualizado até ") + (F.isValid() ? DateToStr(F) : QString()));
-    r.preenche(QStringLiteral("QRLabel4"), QStringLiteral("Honorarios Calculados de  ") + x.textoInicioHonorarios +
+    r.preenche(QStringLiteral("LinhaHonorarios"), QStringLiteral("Honorarios Calculados de  ") + x.textoInicioHonorarios +
                                                QStringLiteral(" ate ") + x.textoFimHonorarios);
     return r;
 }
 
-QString TFormImprimeCJF::executa(TFormAtualizaCJF* calc)
+QString TFormImprimeCJF::executa(const ExecucaoDemonstrativoCJF& x, QString& simbolo, QWidget* pai)
 {
-    const Relatorio r = monta(calc);
+    const Relatorio r = monta(x, simbolo);
     OpcoesPdf pdf = OpcoesPdf::selecioneNome();
-    const ExecucaoDemonstrativoCJF& x = calc->DemonstrativoDaExecucao();
-    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.identificacao, x.dados.dataFinal);
-    const QString arquivo = SaidaRelatorio::emite(r, pdf, calc);
+    pdf.nomeProposto = OpcoesPdf::nomeDoCalculo(x.cabecalho.identificacao, x.dados.dataFinal);
+    const QString arquivo = SaidaRelatorio::emite(r, pdf, pai);
     QApplication::processEvents();
     return arquivo;
 }

@@ -4,6 +4,7 @@
 // program's print mode. It prints the calculation window's last run as that run left it and recomputes nothing.
 
 #include "beneficio/CalculoCJF.h"
+#include "calculo/CabecalhoProcesso.h"
 #include "calculo/TabelasCalculo.h"
 #include "report/Relatorio.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace quintara {
-
-class TFormAtualizaCJF;
 
 // Everything the statement text is made of.
 struct DadosDemonstrativoCJF {
@@ -32,9 +31,7 @@ struct DadosDemonstrativoCJF {
 // register, the index table, the preferences or a box never reaches a page of that run.
 struct ExecucaoDemonstrativoCJF {
     DadosDemonstrativoCJF dados;
-    // The case as registered (PROCESSOCJF).
-    QString identificacao, tipoDeAcao, secretaria, requerente, advRequerente, requerido, advRequerido;
-    QString titulo2, titulo3;   // PREFER.Titulo2 and Titulo3
+    CabecalhoProcesso cabecalho;   // the case as registered (PROCESSOCJF) and the preferences' titles
     double TaxaJuros1 = 0;
     double TaxaJuros2 = 0;
     // The date boxes as they read at the run.
@@ -56,14 +53,15 @@ TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QStr
 // The band layout TQRDemonstrativoCJF, empty (its labels are filled by name).
 Relatorio LayoutDemonstrativoCJF();
 
+// The statement of one run, given as the calculation window kept it; it reads no window and computes nothing.
+// `simbolo` is the unit's currency symbol (see MontaDemonstrativoCJF).
 class TFormImprimeCJF {
 public:
-    // Builds the statement of the calculation window's last run (DemonstrativoDaExecucao) and previews it or
-    // writes the PDF file (AppState's ExportaPDF). Returns the file written ("" for the preview or a cancelled
-    // dialog).
-    static QString executa(TFormAtualizaCJF* calculo);
-    // The report as it would be emitted (tests).
-    static Relatorio monta(TFormAtualizaCJF* calculo);
+    // Builds the statement and previews it or writes the PDF file (ModoImpressao). Returns the file written
+    // ("" for the preview or a cancelled dialog).
+    static QString executa(const ExecucaoDemonstrativoCJF& execucao, QString& simbolo, QWidget* pai = nullptr);
+    // The report as it would be emitted.
+    static Relatorio monta(const ExecucaoDemonstrativoCJF& execucao, QString& simbolo);
 };
 
 } // namespace quintara

@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -91,39 +92,68 @@ void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* are
                                            DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
                                            QPushButton* botaoTabela)
 {
-    auto* gp = new DbGrid(processo,
-                          {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                           {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                          area);
-    gp->setObjectName(QStringLiteral("DBGridProcesso"));
-    gp->setFixedHeight(190);
-    auto* gt = new DbGrid(tabela,
-                          {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                           {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                           {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                          area);
-    gt->setObjectName(QStringLiteral("DBGridTabela"));
-    gt->setFixedHeight(180);
-    for (DbGrid* g : {gp, gt}) {
+    const GradeEscolha casos{"DBGridProcesso",
+                             {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+                              {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+                             190, 0, true};
+    const GradeEscolha tabelas{"DBGridTabela",
+                               {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+                                {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+                                {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+                               180};
+    montaGradesEscolha(area, processo, casos, botaoProcesso, tabela, tabelas, botaoTabela, true, gradeProcesso,
+                       gradeTabela);
+    for (DbGrid* g : {gradeProcesso, gradeTabela})
         sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
-        g->setVisible(false);
-        g->installEventFilter(this);
-        connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
-    }
-    connect(botaoProcesso, &QPushButton::clicked, this, [processo, gp, gt] {
-        processo->refresh();
-        mostraGrade(gt, false);
-        mostraGrade(gp, true);
-    });
-    connect(botaoTabela, &QPushButton::clicked, this, [gp, gt] {
-        mostraGrade(gp, false);
-        mostraGrade(gt, true);
-    });
-    gradeProcesso = gp;
-    gradeTabela = gt;
     // Another case or table is another run: the calculate button follows the choice.
     connect(processo, &Dataset::recordChanged, this, [this] { m_execucao.recheca(); });
     connect(tabela, &Dataset::recordChanged, this, [this] { m_execucao.recheca(); });
+}
+
+void JanelaCalculoBase::montaGradesEscolha(QWidget* pai, Dataset* processo, const GradeEscolha& descricaoProcesso,
+                                           QPushButton* botaoProcesso, Dataset* tabela,
+                                           const GradeEscolha& descricaoTabela, QPushButton* botaoTabela,
+                                           bool sobrepostas, DbGrid*& gradeProcesso, DbGrid*& gradeTabela)
+{
+    const auto cria = [this, pai](Dataset* ds, const GradeEscolha& d) {
+        auto* g = new DbGrid(ds, d.colunas, pai);
+        g->setObjectName(QString::fromLatin1(d.nome));
+        if (d.linhas > 0) {
+            g->horizontalHeader()->setStretchLastSection(true);
+            g->setFixedHeight(g->horizontalHeader()->sizeHint().height() +
+                              d.linhas * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
+        } else {
+            g->setFixedHeight(d.altura);
+        }
+        g->setVisible(false);
+        if (d.fechaAoSair) {
+            g->installEventFilter(this);
+            m_gradesFechamAoSair.append(g);
+        }
+        connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
+        return g;
+    };
+    DbGrid* gp = cria(processo, descricaoProcesso);
+    DbGrid* gt = cria(tabela, descricaoTabela);
+    const auto liga = [this, sobrepostas](QPushButton* botao, Dataset* ds, const GradeEscolha& d, DbGrid* abre,
+                                          DbGrid* outra) {
+        if (!botao)
+            return;
+        connect(botao, &QPushButton::clicked, this,
+                [ds, abre, outra, sobrepostas, recarrega = d.recarrega, ajusta = d.linhas > 0] {
+                    if (recarrega)
+                        ds->refresh();
+                    if (ajusta)
+                        abre->resizeColumnToContents(abre->model()->columnCount() - 1);
+                    if (sobrepostas)
+                        mostraGrade(outra, false);
+                    mostraGrade(abre, true);
+                });
+    };
+    liga(botaoProcesso, processo, descricaoProcesso, gp, gt);
+    liga(botaoTabela, tabela, descricaoTabela, gt, gp);
+    gradeProcesso = gp;
+    gradeTabela = gt;
 }
 
 void JanelaCalculoBase::estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
@@ -204,6 +234,9 @@ void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, d
 
 bool JanelaCalculoBase::eventFilter(QObject* alvo, QEvent* e)
 {
+    // A pick list closes once it loses the focus.
+    if (e->type() == QEvent::FocusOut && m_gradesFechamAoSair.contains(alvo))
+        static_cast<QWidget*>(alvo)->setVisible(false);
     if (e->type() == QEvent::FocusIn)
         if (auto* caixa = qobject_cast<QLineEdit*>(alvo); caixa && variavelDa(caixa) &&
                                                           static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)

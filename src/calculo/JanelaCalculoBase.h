@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "calculo/ExecucaoGuardada.h"
+#include "ui/DbControls.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -22,7 +23,17 @@ class QPushButton;
 namespace quintara {
 
 class Dataset;
-class DbGrid;
+
+// A pick list over a table (the case or the index table): what it shows and how it opens.
+struct GradeEscolha {
+    const char* nome;              // objectName
+    QList<GridColumn> colunas;
+    int altura = 0;                // fixed height in pixels, or
+    int linhas = 0;                // room for this many rows; the last column then takes the grid's width and
+                                   // widens to its longest text when the list opens
+    bool recarrega = false;        // the table is read again each time the list opens
+    bool fechaAoSair = true;       // leaving the list closes it
+};
 
 class JanelaCalculoBase : public QWidget {
     Q_OBJECT
@@ -64,6 +75,12 @@ protected:
     void montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
                             DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
                             QPushButton* botaoTabela);
+    // The pick lists as described, hidden, children of `pai`; the caller places them. Each is opened by its button
+    // (nullptr: the window opens it with mostraGrade) and closed by a double click. sobrepostas: they share one
+    // spot, so opening one closes the other.
+    void montaGradesEscolha(QWidget* pai, Dataset* processo, const GradeEscolha& descricaoProcesso,
+                            QPushButton* botaoProcesso, Dataset* tabela, const GradeEscolha& descricaoTabela,
+                            QPushButton* botaoTabela, bool sobrepostas, DbGrid*& gradeProcesso, DbGrid*& gradeTabela);
 
     // Before a run the parameters can be changed and the run started; after it, only what uses its results.
     static void estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
@@ -85,7 +102,8 @@ protected:
     // The fixed-pitch font of the dotted captions, so that they line up.
     static QFont fonteFixa();
 
-    virtual bool& primeiraAtivacao() const = 0;
+    // True until the window's first activation has loaded the preferences: each window loads them once.
+    virtual bool& primeiraAtivacao() const { return m_primeiraAtivacao; }
     virtual void carregaPreferencias() = 0;
     // Called once on closing, only when the tables opened.
     virtual void guardaUltimo() {}
@@ -139,9 +157,11 @@ private:
     QHash<QLineEdit*, CaixaNumero> m_caixas;
     QList<QLineEdit*> m_ordemCaixas;
     QHash<QLineEdit*, QString> m_textoAoEntrar;
+    QList<QObject*> m_gradesFechamAoSair;
     bool m_quadroFixo;
     bool m_fechando = false;
     bool m_novoLigado = false;
+    mutable bool m_primeiraAtivacao = true;
     ExecucaoGuardada m_execucao;
 };
 

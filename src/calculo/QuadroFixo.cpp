@@ -1,5 +1,5 @@
 #include "QuadroFixo.h"
-#include "frame/AjusteJanela.h"
+#include "ui/AjusteJanela.h"
 
 #include <QMdiSubWindow>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "JanelasProcesso.h"
 
 #include "civil/TFormDuplicaProcesso.h"
-#include "civil/TFormGeraParcelas2.h"
+#include "civil/JanelaParcelasFixas.h"
 #include "civil/TFormImprimeProcesso.h"
 #include "civil/TFormPensao.h"
 #include "civil/TFormProcesso.h"
@@ -63,7 +63,7 @@ void registraJanelasProcesso()
             Dialogs::instance().message(QStringLiteral("Processo inexistente !!"));
             return;
         }
-        TFormGeraParcelas2 janela(id, atualiza(f), &f);
+        JanelaParcelasFixas janela(id, atualiza(f), &f);
         janela.exec();
     });
     TFormProcesso::defineJanela(J::Duplicar, [](TFormProcesso& f) {

@@ -1,9 +1,11 @@
 #include "civil/RelatorioCivil.h"
 
+#include "calculo/CabecalhoProcesso.h"
+
 namespace quintara {
 
 namespace {
-const QString kCorpo = QStringLiteral("QRRichText2");
+const QString kCorpo = QStringLiteral("Corpo");
 } // namespace
 
 Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
@@ -21,8 +23,8 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
     r.titulo.texto({}, {0, 0, 130, 0}, QStringLiteral("Quintara :: Correção e Atualização Monetária"), {});
     r.titulo.campo(Campo::Pagina, {140, 0, 0, 0}, QStringLiteral("Pág:."), {}, Qt::AlignRight);
     r.titulo.texto(QStringLiteral("QRempresa"), {0, 6, 0, 0}, {}, Fontes::arial(20), Qt::AlignHCenter);
-    r.titulo.texto(QStringLiteral("QRLabel_tit1"), {0, 15 + desce, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
-    r.titulo.texto(QStringLiteral("QRLabel_tit2"), {0, 22 + desce, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
+    r.titulo.texto(QStringLiteral("Titulo2"), {0, 15 + desce, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
+    r.titulo.texto(QStringLiteral("Titulo3"), {0, 22 + desce, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
     r.titulo.texto({}, {0, 31, 40, 0}, QStringLiteral("Empresa"), Fontes::arial(10));
     r.titulo.campo(Campo::DataHora, {120, 31, 0, 0}, {}, Fontes::arial(10), Qt::AlignRight);
     r.titulo.linha(36);
@@ -41,16 +43,16 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
         if (e.tipo == Elemento::Tipo::Texto && e.campo == Campo::Nenhum && !e.nome.isEmpty())
             e.reduz = true;
     if (detalhado) {
-        r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 26, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
+        r.cabecalho.texto(QStringLiteral("LinhaData"), {0, 26, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
         r.cabecalho.linha(31.5);
         // In the body's font, so that each title stands over its column.
-        r.cabecalho.texto(QStringLiteral("QRLabelColunas"), {0, 32.5, 0, 0}, CabecalhoColunasDemonstrativo(),
+        r.cabecalho.texto(QStringLiteral("CabecalhoColunas"), {0, 32.5, 0, 0}, CabecalhoColunasDemonstrativo(),
                           Fontes::courierNew(8));
         r.cabecalho.linha(37);
         r.cabecalho.altura = 38;
     } else {
-        r.cabecalho.texto(QStringLiteral("QRLabel2"), {0, 26, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
-        r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 31, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
+        r.cabecalho.texto(QStringLiteral("LinhaTaxas"), {0, 26, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
+        r.cabecalho.texto(QStringLiteral("LinhaData"), {0, 31, 0, 0}, {}, Fontes::arial(10), Qt::AlignHCenter);
         r.cabecalho.linha(37);
         r.cabecalho.altura = 38;
     }
@@ -61,23 +63,16 @@ Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo)
     // After the body: the footer text under a rule.
     r.resumo.altura = 8;
     r.resumo.linha(1);
-    r.resumo.texto(QStringLiteral("QRLabel_Rodape"), {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
+    r.resumo.texto(QStringLiteral("Rodape"), {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
     return r;
 }
 
 void PreencheCabecalhoCivil(Relatorio& r, const CabecalhoRelatorioCivil& c)
 {
     r.preenche(QStringLiteral("QRempresa"), c.nomeEmpresa);
-    r.preenche(QStringLiteral("QRLabel_tit1"), c.titulo2);
-    r.preenche(QStringLiteral("QRLabel_tit2"), c.titulo3);
-    r.preenche(QStringLiteral("QRLabel_Rodape"), c.rodape);
-    r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:") + c.identificacao);
-    r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: ") + c.requerente);
-    r.preenche(QStringLiteral("qracao"), QStringLiteral("Ação......: ") + c.tipoDeAcao);
-    r.preenche(QStringLiteral("QRadvrequerente"), QStringLiteral("Adv.do Reqte.: ") + c.advRequerente);
-    r.preenche(QStringLiteral("qrsecretaria"), QStringLiteral("Secretaria: ") + c.secretaria);
-    r.preenche(QStringLiteral("QRrequerido"), QStringLiteral("Requerido....: ") + c.requerido);
-    r.preenche(QStringLiteral("QRadvrequerido"), QStringLiteral("Adv.do Reqdo.: ") + c.advRequerido);
+    r.preenche(QStringLiteral("Rodape"), c.rodape);
+    PreencheCabecalhoProcesso(r, {c.identificacao, c.tipoDeAcao, c.secretaria, c.requerente, c.advRequerente,
+                                  c.requerido, c.advRequerido, c.titulo2, c.titulo3});
 }
 
 Relatorio MontaRelatorioCivil(TipoRelatorioCivil tipo, const FonteRelatorioCivil& fonte,
@@ -86,14 +81,14 @@ Relatorio MontaRelatorioCivil(TipoRelatorioCivil tipo, const FonteRelatorioCivil
     Relatorio r = MolduraRelatorioCivil(tipo);
     PreencheCabecalhoCivil(r, cabecalho);
     if (tipo == TipoRelatorioCivil::Detalhado) {
-        r.preenche(QStringLiteral("QRLabel3"), LinhaDataDemonstrativo(fonte.entrada));
+        r.preenche(QStringLiteral("LinhaData"), LinhaDataDemonstrativo(fonte.entrada));
         // Made while the pages are painted, beside them: the run (and what it read) outlives the report.
         r.corpoTexto(kCorpo)->gerador = GeradorEmParalelo([fonte](const std::function<void(const QString&)>& linha) {
             GeraDemonstrativoCivil(fonte, linha);
         });
     } else {
-        r.preenche(QStringLiteral("QRLabel2"), LinhaTaxasResumo(fonte));
-        r.preenche(QStringLiteral("QRLabel3"), LinhaDataResumo(fonte));
+        r.preenche(QStringLiteral("LinhaTaxas"), LinhaTaxasResumo(fonte));
+        r.preenche(QStringLiteral("LinhaData"), LinhaDataResumo(fonte));
         r.corpoTexto(kCorpo)->linhas = TextoResumoCivil(fonte);
     }
     return r;

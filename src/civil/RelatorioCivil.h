@@ -31,8 +31,8 @@ struct CabecalhoRelatorioCivil {
 
 // The empty frame: A4 portrait, 10 mm margins; the title band on the first page (fixed title, page number, company,
 // two titles, "Empresa" and the printing moment); the case block with its page number on every page; the body
-// `QRRichText2` in Courier New 8; `QRLabel_Rodape` after the body. The statement's header has no `QRLabel2` and
-// carries the column titles.
+// `Corpo` in Courier New 8; `Rodape` after the body. The statement's header has no `LinhaTaxas` and carries the
+// column titles (`CabecalhoColunas`).
 Relatorio MolduraRelatorioCivil(TipoRelatorioCivil tipo);
 
 // Fills the title band, the case block and the footer.

@@ -13,9 +13,9 @@ namespace quintara {
 inline const char* const LinhaFixaRapido = "Quintara - Correcao e Atualizacao Monetaria";
 
 // A4 portrait, 10 mm margins. Page header on every page: "Pag:" and the page number, the printing moment, the two
-// titles (Arial 10 bold), a thick rule, the case block (Verdana 8), `QRLabel2`, the fixed line and its rules. The
-// body `QRRichText2` in Courier New 8. After the body a rule. `QRempresa`, `QRLabel1` and `QRLabel_Rodape` are kept
-// and fillable but never printed; so is the statement's column heading `QRLabel3`.
+// titles (Arial 10 bold), a thick rule, the case block (Verdana 8), `LinhaTaxas`, the fixed line `LinhaFixa` and its
+// rules. The body `Corpo` in Courier New 8. After the body a rule. `QRempresa`, `Reservado` and `Rodape` are kept
+// and fillable but never printed; so is the statement's column heading `CabecalhoColunas`.
 Relatorio MolduraRelatorioRapido(TipoRelatorioCivil tipo);
 
 // The whole report of one run: frame, titles, case block, rates line and body.

@@ -9,7 +9,8 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -616,10 +617,8 @@ void TFormAtualiza::guardaUltimo()
 
 bool TFormAtualiza::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso || alvo == GridTabela)
-            static_cast<QWidget*>(alvo)->setVisible(false);
-    } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
+    // Leaving a pick list closes it (the base's rule); a click below the parameters closes both.
+    if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
         mostraGrade(GridProcesso, false);
         mostraGrade(GridTabela, false);
     }
@@ -809,14 +808,14 @@ void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
 {
     // A page never mixes the run with a later edit.
     if (!execucaoVigente()) {
-        AppState::instance().ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         return;
     }
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     if (const AbreRelatorioCivil& abre = relatorios())
         abre(this, qual);
     // The print mode lasts for this report only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualiza::BitBtnResumoClick() { abreRelatorio(RelatorioCivil::Resumo, false); }
@@ -829,7 +828,7 @@ void TFormAtualiza::BitBtnExportarPdfClick()
         return;
     Panel7->setVisible(true);
     mostraNaRolagem(Panel7);
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
 }
 
 void TFormAtualiza::BitBtnOkPdfClick()
@@ -840,7 +839,7 @@ void TFormAtualiza::BitBtnOkPdfClick()
 
 void TFormAtualiza::BitBtnCancelarPdfClick()
 {
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     Panel7->setVisible(false);
 }
 

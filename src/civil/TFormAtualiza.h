@@ -58,7 +58,7 @@ public:
     TFormParccalc* FormParccalc() const;
 
     // The report windows belong to the reports module, which registers how to open them. Until one is registered
-    // the report buttons stay disabled. The function runs with ExportaPDF already set.
+    // the report buttons stay disabled. The function runs with the print mode (ModoImpressao) already set.
     using AbreRelatorioCivil = std::function<void(TFormAtualiza*, RelatorioCivil)>;
     static void defineRelatorios(AbreRelatorioCivil abre);
 

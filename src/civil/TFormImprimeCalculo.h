@@ -2,7 +2,7 @@
 // The windows of the civil summary (`TFormImprimeCalculo`) and statement (`TFormImprimeDemonstrativo`). Each does its
 // whole work while it is created: it reads the case and the tables, recomputes the case with the civil engine from
 // the calculation window's last run (its inputs, rows and table), composes the text and shows the
-// preview or writes the PDF file (AppState::ExportaPDF). The caller then shows, hides and frees it
+// preview or writes the PDF file (ModoImpressao). The caller then shows, hides and frees it
 // (AbreRelatorioCivil does all of that).
 
 #include <QString>
@@ -52,7 +52,7 @@ public:
     explicit TFormImprimeDemonstrativo(const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
 };
 
-// What the calculation window calls (with ExportaPDF already set): creates the report window, which does the work,
+// What the calculation window calls (with the print mode (ModoImpressao) already set): creates the report window, which does the work,
 // shows it for an instant, hides and frees it. Returns the PDF file written ("" otherwise).
 QString AbreRelatorioCivil(TipoRelatorioCivil tipo, const PedidoRelatorioCivil& pedido, QWidget* pai = nullptr);
 

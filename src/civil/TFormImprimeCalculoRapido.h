@@ -2,16 +2,26 @@
 // The quick calculation's summary (`TFormImprimeCalculoRapido`) and statement (`TFormImprimeDemonstrativoRapido`).
 // Each does its whole work while it is created: it reads the stored quick entries and the tables, computes them
 // with the civil engine under the quick interest rules and the quick window's settings, composes the civil
-// reports' text in the quick frame and shows the preview or writes the PDF file (AppState::ExportaPDF).
+// reports' text in the quick frame and shows the preview or writes the PDF file (ModoImpressao).
 
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
 #include "civil/RelatorioCivil.h"
-#include "civil/TFormAtualiza2.h"
+#include "civil/TextoRelatorioCivil.h"
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"
 
 namespace quintara {
+
+// What the quick reports are given by the quick calculation window when a report button is pressed.
+struct PedidoRelatorioRapido {
+    EntradaCalculoCivil entrada;    // the window's snapshot (quick interest rules)
+    int codigoTabela = 0;           // the current `TABELA` row
+    TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
+    QString titulo2;                // `Titulo2` of the preferences record
+    QString titulo3;                // `Titulo3`
+    std::vector<ParcelaCivil> parcelas;   // the entry rows as the window shows them
+};
 
 class JanelaRelatorioRapido : public JanelaRelatorioCalculoCivil {
     Q_OBJECT

@@ -61,13 +61,13 @@ QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
 void GeraDemonstrativoCivil(const FonteRelatorioCivil& f, const std::function<void(const QString&)>& linha);
 QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f);
 
-// The two lines under the case block. The summary's rates line (`QRLabel2`); `nomeJuro` is that of the last entry.
+// The two lines under the case block. The summary's rates line (`LinhaTaxas`); `nomeJuro` is that of the last entry.
 QString LinhaTaxasResumo(const FonteRelatorioCivil& f);
-// The summary's `QRLabel3`: the last rate, the rate unit and the target date.
+// The summary's date line (`LinhaData`): the last rate, the rate unit and the target date.
 QString LinhaDataResumo(const FonteRelatorioCivil& f);
-// The quick reports' rates line (`QRLabel2`), closed by the target date.
+// The quick reports' rates line (`LinhaTaxas`), closed by the target date.
 QString LinhaTaxasRapido(const FonteRelatorioCivil& f, bool detalhado);
-// The statement's `QRLabel3`.
+// The statement's date line (`LinhaData`).
 QString LinhaDataDemonstrativo(const EntradaCalculoCivil& e);
 
 } // namespace quintara

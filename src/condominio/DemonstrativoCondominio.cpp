@@ -25,12 +25,6 @@ QString coluna(const QString& s, const QString& v)
 
 } // namespace
 
-QString& SimboloDemonstrativoCondominio()
-{
-    static QString s;
-    return s;
-}
-
 QString CabecalhoColunasCondominio()
 {
     return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
@@ -113,12 +107,11 @@ HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondo
     return t;
 }
 
-TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e)
+TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e, QString& S)
 {
     TextosDemonstrativoCondominio t;
     if (!e.tabelasAbertas)
         return t;
-    QString& S = SimboloDemonstrativoCondominio();
     const QDate F = e.dataFinal;
 
     t.linhasParcelas << (e.proRata
@@ -197,8 +190,8 @@ Relatorio RelatorioCondominio(const EntradaDemonstrativoCondominio& e, const Tex
     c.campo(Campo::Pagina, {220, 0, 0, 0}, QStringLiteral("Pag:"), v8, Qt::AlignRight | Qt::AlignTop);
     c.campo(Campo::DataHora, {200, 4, 0, 0}, QString(), v8, Qt::AlignRight | Qt::AlignTop);
     c.texto(QStringLiteral("QRempresa"), {0, 8, 0, 0}, nomeEmpresa, Fontes::arial(12, true), Qt::AlignHCenter | Qt::AlignTop);
-    c.texto(QStringLiteral("QRLabel_tit1"), {0, 14, 0, 0}, e.titulo2, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
-    c.texto(QStringLiteral("QRLabel_tit2"), {0, 19, 0, 0}, e.titulo3, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("Titulo2"), {0, 14, 0, 0}, e.titulo2, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
+    c.texto(QStringLiteral("Titulo3"), {0, 19, 0, 0}, e.titulo3, Fontes::arial(10, true), Qt::AlignHCenter | Qt::AlignTop);
     c.linha(24.5);
     c.texto(QStringLiteral("qrprocesso"), {0, 26, 130, 0}, QStringLiteral("Apto/Loja.:") + e.identificacao, v8);
     c.texto(QStringLiteral("qrsecretaria"), {140, 26, 0, 0}, QStringLiteral("Condominio: ") + e.secretaria, v8);
@@ -208,7 +201,7 @@ Relatorio RelatorioCondominio(const EntradaDemonstrativoCondominio& e, const Tex
     c.texto(QStringLiteral("QRadvrequerido"), {140, 34, 0, 0}, QString(), v8);
     c.texto(QStringLiteral("qracao"), {0, 38, 130, 0}, QString(), v8);
     const auto taxa = [](double x) { return FormatFloat(QStringLiteral("#,##0.00##"), x); };
-    c.texto(QStringLiteral("QRLabel2"), {0, 42, 0, 0},
+    c.texto(QStringLiteral("LinhaTaxas"), {0, 42, 0, 0},
             QStringLiteral("Juros de mora de ") + taxa(e.parametros.TaxaJuros1)
                 + QStringLiteral(" % antes de 01/01/2003 e ") + taxa(e.parametros.TaxaJuros2)
                 + QStringLiteral(" % depois de 01/01/2003  Cálculo atualizado até ")
@@ -217,22 +210,22 @@ Relatorio RelatorioCondominio(const EntradaDemonstrativoCondominio& e, const Tex
     QString honorarios = t.textoHonorarios;
     if (honorarios.endsWith(QLatin1Char('\n')))
         honorarios.chop(1);
-    c.texto(QStringLiteral("QRRichText3"), {0, 47, 0, 0}, honorarios, Fontes::arial(10)).estica = true;
+    c.texto(QStringLiteral("Honorarios"), {0, 47, 0, 0}, honorarios, Fontes::arial(10)).estica = true;
     c.linha(53);
-    c.texto(QStringLiteral("QRLabel3"), {0, 54, 0, 0}, CabecalhoColunasCondominio(), Fontes::courierNew(8));
+    c.texto(QStringLiteral("CabecalhoColunas"), {0, 54, 0, 0}, CabecalhoColunasCondominio(), Fontes::courierNew(8));
     c.linha(58.5);
 
-    r.adicionaTexto(QStringLiteral("QRRichText2"), Fontes::courierNew(8)).linhas = t.linhasParcelas;
+    r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(8)).linhas = t.linhasParcelas;
 
     Banda& s = r.resumo;
     s.altura = 30;
     s.linha(1);
-    s.texto(QStringLiteral("QRRichText1"), {0, 2, 0, 0}, t.textoTotais, Fontes::courierNew(8),
+    s.texto(QStringLiteral("Totais"), {0, 2, 0, 0}, t.textoTotais, Fontes::courierNew(8),
             Qt::AlignRight | Qt::AlignTop)
         .estica = true;
 
     r.rodape.altura = 6;
-    r.rodape.texto(QStringLiteral("QRLabel_Rodape"), {0, 1, 0, 0}, rodape, v8, Qt::AlignRight | Qt::AlignTop);
+    r.rodape.texto(QStringLiteral("Rodape"), {0, 1, 0, 0}, rodape, v8, Qt::AlignRight | Qt::AlignTop);
     return r;
 }
 

@@ -44,9 +44,9 @@ struct EntradaDemonstrativoCondominio {
 };
 
 struct TextosDemonstrativoCondominio {
-    QStringList linhasParcelas;    // QRRichText2
-    QString textoHonorarios;       // QRRichText3
-    QString textoTotais;           // QRRichText1
+    QStringList linhasParcelas;    // Corpo
+    QString textoHonorarios;       // Honorarios
+    QString textoTotais;           // Totais
     double somaTotal = 0;
     double A = 0, P = 0, O1 = 0, O2 = 0;
     double totalGeral = 0;
@@ -54,18 +54,15 @@ struct TextosDemonstrativoCondominio {
 
 // The fees of a run's statement and its total (see CalculaHonorariosCondominio).
 struct HonorariosCondominio {
-    QString texto;                 // the fee text (QRRichText3)
+    QString texto;                 // the fee text (Honorarios)
     double A = 0, P = 0, O1 = 0, O2 = 0;   // attorney fee, expert fee, other values
     double totalGeral = 0;         // the corrected values, the interest, the fees and the other values
 };
 HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondominio& e);
 
-// The currency symbol S of the statement lines: empty at program start, set by the lines of a fee dated on or after
-// the final date and kept from one statement to the next.
-QString& SimboloDemonstrativoCondominio();
-
-// Builds the three texts; reads and updates S.
-TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e);
+// Builds the three texts. `simbolo` is the currency symbol S of the statement lines, kept by the unit
+// (MemoriaCondominio): read, and updated by the lines of a fee dated on or after the final date.
+TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstrativoCondominio& e, QString& simbolo);
 
 // The column heading of the fee lines.
 QString CabecalhoColunasCondominio();

@@ -9,7 +9,8 @@
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "frame/MenuRegistry.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
@@ -71,15 +72,10 @@ QComboBox* listaIncidencia(QWidget* pai, const char* nome, const QStringList& it
 
 } // namespace
 
-CondominioState& CondominioState::instance()
-{
-    static CondominioState s;
-    return s;
-}
-
 TFormAtualizaCONDO* TFormAtualizaCONDO::FormAtualizaCONDO() { return instancia(); }
 
-TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
+    : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCondominio>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
@@ -87,7 +83,7 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent) : JanelaCalculoBase(pare
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
-    ParametrosCondominio& p = CondominioState::instance().parametros;
+    ParametrosCondominio& p = m_memoria.parametros;
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
@@ -112,6 +108,7 @@ TFormAtualizaCONDO::~TFormAtualizaCONDO()
 {
     if (instancia() == this)
         instancia() = nullptr;
+    MemoriaModulo<MemoriaCondominio>::guarda(m_memoria);
 }
 
 bool TFormAtualizaCONDO::abreTabelas()
@@ -475,18 +472,15 @@ void TFormAtualizaCONDO::ligaSinais()
 
 // ---- Activation and closing ----
 
-bool& TFormAtualizaCONDO::primeiraAtivacao() const { return CondominioState::instance().PrimeiraAtivacao; }
-
 void TFormAtualizaCONDO::carregaPreferencias()
 {
-    CondominioState& estado = CondominioState::instance();
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCONDO))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefaultCondominio"));
     if (!padrao.isNull())
         m_tabela->findKey({padrao});
-    ParametrosCondominio& p = estado.parametros;
+    ParametrosCondominio& p = m_memoria.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
         mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
@@ -560,7 +554,7 @@ EntradaCalculoCondominio TFormAtualizaCONDO::EntradaAtual() const
     e.aoAno = cbxtaxajuros->currentIndex() == 1;
     e.compostos = RadioCompostos->isChecked();
     e.textoMulta = EditMulta->text().isEmpty() ? QString() : LimpaNumero(EditMulta->text());
-    e.parametros = CondominioState::instance().parametros;
+    e.parametros = m_memoria.parametros;
     const std::pair<QLineEdit*, CaixaCondominio> caixas[] = {
         {EditJuros, CaixaCondoJuros},
         {EditJuros2, CaixaCondoJuros2},
@@ -632,17 +626,14 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
         Dialogs::instance().message(r.mensagem);
     if (r.situacao == SituacaoCondominio::TabelaSemIndices)
         return;
-    CondominioState& estado = CondominioState::instance();
-    estado.parametros = r.parametros;
+    // The run zeroed the parameters of the empty boxes.
+    m_memoria.parametros = r.parametros;
     if (!r.concluido())
         return;
     m_linhas = std::move(r.linhas);
-    estado.TotalCorrigidoMulta = r.TotalCorrigidoMulta;
-    estado.TotalJuros = r.TotalJuros;
-    estado.TotalCorrigidoMultaJuros = r.TotalCorrigidoMulta + r.TotalJuros;
     mostraResultado();
     TotalLabel->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
-    guardaDemonstrativo(dados);
+    guardaDemonstrativo(dados, r);
     mostraHonorarios();
     estadoAposCalculo(true);
     guardaExecucao();
@@ -654,7 +645,7 @@ const EntradaDemonstrativoCondominio& TFormAtualizaCONDO::DemonstrativoDaExecuca
     return m_demonstrativo ? *m_demonstrativo : nenhuma;
 }
 
-void TFormAtualizaCONDO::guardaDemonstrativo(const DadosCalculoCondominio& dados)
+void TFormAtualizaCONDO::guardaDemonstrativo(const DadosCalculoCondominio& dados, const ResultadoCalculoCondominio& r)
 {
     // Everything the statement prints is taken now, from the run: a later edit of the register, of the index
     // table or of a box never reaches a page of this run.
@@ -674,10 +665,9 @@ void TFormAtualizaCONDO::guardaDemonstrativo(const DadosCalculoCondominio& dados
     e.tabela = dados.tabela;
     e.moedas = dados.moedas;
     e.proRata = ProRata();
-    const CondominioState& estado = CondominioState::instance();
-    e.parametros = estado.parametros;
-    e.TotalCorrigidoMulta = estado.TotalCorrigidoMulta;
-    e.TotalJuros = estado.TotalJuros;
+    e.parametros = r.parametros;
+    e.TotalCorrigidoMulta = r.TotalCorrigidoMulta;
+    e.TotalJuros = r.TotalJuros;
     e.incidenciaHonorarios = IncidenciaHonorarios();
     e.textoIncidenciaHonorarios = TextoIncidenciaHonorarios();
     e.incidenciaPericiais = IncidenciaPericiais();
@@ -735,8 +725,8 @@ void TFormAtualizaCONDO::estadoAposCalculo(bool calculado)
 
 void TFormAtualizaCONDO::BitBtnNovoCalculoClick()
 {
-    CondominioState::instance().parametros.ValorOutros1 = 0;
-    CondominioState::instance().parametros.ValorOutros2 = 0;
+    m_memoria.parametros.ValorOutros1 = 0;
+    m_memoria.parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
     descartaExecucao();
 }
@@ -746,14 +736,14 @@ void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    AppState::instance().ExportaPDF = pdf;
-    auto* janela = new TFormImprimeCONDO(this);
+    ModoImpressao::defineExportaPdf(pdf);
+    auto* janela = new TFormImprimeCONDO(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo);
     janela->show();
     janela->hide();
     QApplication::processEvents();
     delete janela;
     // The print mode lasts for this statement only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCONDO::BitBtnVisualizarClick() { abreDemonstrativo(false); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "condominio/CondominioEngine.h"
+#include "condominio/MemoriaCondominio.h"
 #include <memory>
 
 class QBoxLayout;
@@ -30,18 +31,6 @@ struct EntradaDemonstrativoCondominio;
 class Dataset;
 class DbGrid;
 
-// What the condominium calculation unit keeps while the program runs: the parameter set typed in its window (an
-// empty box keeps the previous value until a run zeroes it), the sums of the last run and the first-activation flag.
-struct CondominioState {
-    static CondominioState& instance();
-    ParametrosCondominio parametros;
-    double TotalCorrigidoMulta = 0;
-    double TotalJuros = 0;
-    double TotalCorrigidoMultaJuros = 0;
-    bool PrimeiraAtivacao = true;
-    void reset() { *this = CondominioState(); }
-};
-
 class TFormAtualizaCONDO : public JanelaCalculoBase {
     Q_OBJECT
 public:
@@ -58,6 +47,8 @@ public:
     // Read by the statement: what the last run computed, with everything its statement prints.
     const std::vector<LinhaCondominio>& parcelasMemData() const { return m_linhas; }
     const EntradaDemonstrativoCondominio& DemonstrativoDaExecucao() const;
+    // What the unit keeps for the next opening, as this window holds it now.
+    const MemoriaCondominio& Memoria() const { return m_memoria; }
     QDate DataFinal() const;
     bool ProRata() const;
     int IncidenciaHonorarios() const;
@@ -85,7 +76,6 @@ public Q_SLOTS:
     void BitBtnExportarPdfClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
 
@@ -164,8 +154,9 @@ private:
     void mostraHonorarios();
 
     std::vector<LinhaCondominio> m_linhas;
+    MemoriaCondominio m_memoria;
     std::unique_ptr<EntradaDemonstrativoCondominio> m_demonstrativo;
-    void guardaDemonstrativo(const DadosCalculoCondominio& dados);
+    void guardaDemonstrativo(const DadosCalculoCondominio& dados, const ResultadoCalculoCondominio& r);
 };
 
 // Opens the window from the register's "Atualizar" button (under the calculation-window flag).

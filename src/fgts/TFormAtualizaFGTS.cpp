@@ -6,7 +6,8 @@
 #include "db/DataModule.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/CarregaDadosFgts.h"
 #include "fgts/RelatoriosFgts.h"
@@ -42,13 +43,8 @@ const QString kCalculo = QStringLiteral("Cálculo");
 const QString kSelecione = QStringLiteral("Clique na lupa e selecione os cálculos :");
 } // namespace
 
-ParametrosJanelaFgts& ParametrosJanelaFgts::instance()
-{
-    static ParametrosJanelaFgts p;
-    return p;
-}
 
-TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaFgts>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaFGTS"));
     setWindowTitle(QStringLiteral("Execução dos cálculos  de F.G.T.S"));
@@ -90,7 +86,7 @@ TFormAtualizaFGTS::TFormAtualizaFGTS(QWidget* parent) : JanelaCalculoBase(parent
     KeyRules::instala(this);
 }
 
-TFormAtualizaFGTS::~TFormAtualizaFGTS() = default;
+TFormAtualizaFGTS::~TFormAtualizaFGTS() { MemoriaModulo<MemoriaFgts>::guarda(m_memoria); }
 
 // The window, top to bottom: the button row, the account (with its pick list and the summary's choice), the fees,
 // the index table and final date, the interest and the wait notice. ligaSinais wires them once they all exist.
@@ -133,7 +129,7 @@ void TFormAtualizaFGTS::montaBotoes(QVBoxLayout* v)
     v->addLayout(botoes);
 }
 
-// The account, and the pick list its "..." button drops.
+// The account; its pick list is made with the table's (montaTabela).
 void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
 {
     auto* conta = new QHBoxLayout;
@@ -153,13 +149,6 @@ void TFormAtualizaFGTS::montaConta(QVBoxLayout* v)
     conta->addWidget(ChkResumo);
     v->addLayout(conta);
 
-    DBGridProcessoFiltro1 = new DbGrid(m_processo, {{QStringLiteral("Identificacao"), QStringLiteral("Cálculo")},
-                                                    {QStringLiteral("NomeTitular"), QStringLiteral("Nome Titular")}},
-                                       this);
-    DBGridProcessoFiltro1->setObjectName(QStringLiteral("DBGridProcessoFiltro1"));
-    DBGridProcessoFiltro1->setFixedHeight(190);
-    DBGridProcessoFiltro1->setVisible(false);
-    v->addWidget(DBGridProcessoFiltro1);
 }
 
 // The accounts a summary takes, checked in a list.
@@ -235,16 +224,20 @@ void TFormAtualizaFGTS::montaTabela(QVBoxLayout* v)
     MaskEditUltima->setInputMask(QStringLiteral("00/00/0000;_"));
     tab->addWidget(MaskEditUltima);
     v->addLayout(tab);
-    DBGridTabela = new DbGrid(m_tabela, {{QStringLiteral("Codigo"), QStringLiteral("Código")},
+    // The pick lists: the account's under its row (the "..." button opens it unless a summary is asked for),
+    // the index table's under the table row with room for nine tables and their names whole. Each has a row of
+    // its own, so opening one leaves the other as it is.
+    montaGradesEscolha(this, m_processo,
+                       {"DBGridProcessoFiltro1",
+                        {{QStringLiteral("Identificacao"), QStringLiteral("Cálculo")},
+                         {QStringLiteral("NomeTitular"), QStringLiteral("Nome Titular")}},
+                        190, 0, false, false},
+                       nullptr, m_tabela,
+                       {"DBGridTabela", {{QStringLiteral("Codigo"), QStringLiteral("Código")},
                                          {QStringLiteral("Nome"), QStringLiteral("Nome")}},
-                              this);
-    DBGridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    // Room for nine tables at a time, and the names whole: the name column takes the grid's width.
-    DBGridTabela->horizontalHeader()->setStretchLastSection(true);
-    DBGridTabela->setFixedHeight(DBGridTabela->horizontalHeader()->sizeHint().height() +
-                                 9 * DBGridTabela->verticalHeader()->defaultSectionSize() + 2 * DBGridTabela->frameWidth());
-    DBGridTabela->setVisible(false);
-    DBGridTabela->installEventFilter(this);
+                        0, 9, true},
+                       BitBtnTabela, false, DBGridProcessoFiltro1, DBGridTabela);
+    v->insertWidget(v->indexOf(SelectProcessPnl), DBGridProcessoFiltro1);
     v->addWidget(DBGridTabela);
 }
 
@@ -270,7 +263,7 @@ void TFormAtualizaFGTS::montaJuros(QVBoxLayout* v)
 // calculation windows' common exit rule. No more digits than an amount field holds.
 void TFormAtualizaFGTS::montaCaixasNumero()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     // The run uses no negative interest or fee (it would print one it did not apply): those boxes refuse the sign.
     // The bank's final balance may be negative. Rates and percentages take six integer digits, amounts what a
     // currency field holds; an empty box is a parameter not used.
@@ -302,18 +295,10 @@ void TFormAtualizaFGTS::ligaSinais()
     connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
     connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
     connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
-    connect(DBGridProcessoFiltro1, &QAbstractItemView::doubleClicked, this, [this] { DBGridProcessoFiltro1->setVisible(false); });
     connect(SelectProcessPnl->findChild<QPushButton*>(QStringLiteral("BtnOkSelecao")), &QPushButton::clicked, this,
             [this] { SelectProcessPnl->setVisible(false); });
     connect(IncidenciaHonAdvocacitosComboBox, &QComboBox::currentIndexChanged, this,
             &TFormAtualizaFGTS::mostraSaldoFinalCEF);
-    connect(DBGridTabela, &QAbstractItemView::doubleClicked, this, [this] { DBGridTabela->setVisible(false); });
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] {
-        m_tabela->refresh();
-        DBGridTabela->resizeColumnToContents(1);
-        DBGridTabela->setVisible(true);
-        DBGridTabela->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 // The bank's final balance counts only for the fourth incidence.
@@ -324,19 +309,9 @@ void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
     EditSaldoFinalCEF->setVisible(quarto);
 }
 
-bool TFormAtualizaFGTS::eventFilter(QObject* alvo, QEvent* e)
-{
-    if (e->type() == QEvent::FocusOut && alvo == DBGridTabela)
-        DBGridTabela->setVisible(false);
-    // The number boxes' exit rule.
-    return JanelaCalculoBase::eventFilter(alvo, e);
-}
-
-bool& TFormAtualizaFGTS::primeiraAtivacao() const { return ParametrosJanelaFgts::instance().PrimeiraAtivacao; }
-
 void TFormAtualizaFGTS::carregaPreferencias()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoFGTS))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
@@ -365,8 +340,7 @@ void TFormAtualizaFGTS::SpeedButtonProcessoClick()
         SelectProcessPnl->setVisible(true);
         ProcessosCheckListBox->setFocus(Qt::OtherFocusReason);
     } else {
-        DBGridProcessoFiltro1->setVisible(true);
-        DBGridProcessoFiltro1->setFocus(Qt::OtherFocusReason);
+        mostraGrade(DBGridProcessoFiltro1, true);
     }
 }
 
@@ -379,7 +353,7 @@ void TFormAtualizaFGTS::resumoMudou(bool marcado)
 
 void TFormAtualizaFGTS::BitBtnNovaClick()
 {
-    ParametrosJanelaFgts& p = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& p = m_memoria.parametros;
     p.ValorOutros1 = p.ValorOutros2 = p.SaldoFinalCEF = 0;
     EditSaldoFinalCEF->clear();
     estadoAposCalculo(false);
@@ -394,13 +368,13 @@ void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
 
 void TFormAtualizaFGTS::BitBtnexportarClick()
 {
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     roda();
 }
 
 ParametrosFgts TFormAtualizaFGTS::parametros(const QDate& T, const TabelasFgts& tabelas) const
 {
-    const ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    const ParametrosJanelaFgts& j = m_memoria.parametros;
     ParametrosFgts p;
     p.dataFinal = T;
     p.TaxaJuros1 = j.TaxaJuros1;
@@ -445,8 +419,7 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    AppState& app = AppState::instance();
-    ParametrosJanelaFgts& j = ParametrosJanelaFgts::instance();
+    ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
     if (!saiCaixaEmFoco(false))
         return;
@@ -457,7 +430,7 @@ void TFormAtualizaFGTS::roda()
         {
             w->WaitPnl->setVisible(false);
             w->repaint();
-            AppState::instance().ExportaPDF = false;
+            ModoImpressao::defineExportaPdf(false);
             w->setEnabled(true);
         }
     };
@@ -465,7 +438,7 @@ void TFormAtualizaFGTS::roda()
     const auto T = LeDataBR(MaskEditUltima->text());
     if (!T) {
         d.message(QStringLiteral("Data final inválida !!"));
-        app.ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         MaskEditUltima->setFocus(Qt::OtherFocusReason);
         return;
     }

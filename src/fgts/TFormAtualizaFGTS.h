@@ -7,6 +7,7 @@
 
 #include "report/Relatorio.h"
 #include "fgts/CarregaDadosFgts.h"
+#include "fgts/MemoriaFgts.h"
 #include "fgts/MotorFgts.h"
 #include "fgts/RelatoriosFgts.h"
 
@@ -24,17 +25,6 @@ namespace quintara {
 class Dataset;
 class DbGrid;
 
-// The parameters of the unit, kept between runs and openings.
-struct ParametrosJanelaFgts {
-    double TaxaJuros1 = 0;
-    double PercHonorarios = 0;
-    double ValorFixoHonorarios = 0;
-    double SaldoFinalCEF = 0;
-    double ValorOutros1 = 0;
-    double ValorOutros2 = 0;
-    bool PrimeiraAtivacao = true;
-    static ParametrosJanelaFgts& instance();
-};
 
 class TFormAtualizaFGTS : public JanelaCalculoBase {
     Q_OBJECT
@@ -46,6 +36,8 @@ public:
     const Relatorio& ultimoRelatorio() const { return m_relatorio; }
     const ResultadoFgts& ultimoResultado() const { return m_resultado; }
     const QList<LinhaResumoFgts>& ultimoResumo() const { return m_resumo; }
+    // What the unit keeps for the next opening, as this window holds it now.
+    const MemoriaFgts& Memoria() const { return m_memoria; }
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -54,11 +46,9 @@ public Q_SLOTS:
     void SpeedButtonProcessoClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
     void aoFechar() override;
-    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void montaJanela();
@@ -110,6 +100,7 @@ private:
     QWidget* SelectProcessPnl = nullptr;
     QListWidget* ProcessosCheckListBox = nullptr;
 
+    MemoriaFgts m_memoria;
     Relatorio m_relatorio;
     QString m_nomePdf;   // the PDF name proposed for m_relatorio: its case and target date
     ResultadoFgts m_resultado;

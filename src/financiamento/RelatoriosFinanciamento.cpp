@@ -143,9 +143,9 @@ Relatorio RelatorioDemonstrativoFinanciamento(const DadosDemonstrativoFin& d, co
     c.linha(54.5);
     // The column titles head the schedule on every page, in the font of its lines.
     c.altura = 60;
-    c.texto(QStringLiteral("QRLabelColunas"), {0, 55.5, 0, 0}, TitulosColunasFinanciamento(), caso);
+    c.texto(QStringLiteral("CabecalhoColunas"), {0, 55.5, 0, 0}, TitulosColunasFinanciamento(), caso);
 
-    CorpoTexto& corpo = r.adicionaTexto(QStringLiteral("QRRichText1"), Fontes::courierNew(Fontes::pixelsParaPontos(11)));
+    CorpoTexto& corpo = r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(Fontes::pixelsParaPontos(11)));
     corpo.linhas = texto;
 
     r.resumo.altura = 8;

@@ -7,6 +7,7 @@
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -699,12 +700,12 @@ void TFormAtualizaFin::imprimeDemonstrativo(bool pdf)
         return;
     DadosDemonstrativoFin d = *m_demonstrativo;
     d.linhas = m_modelo->linhas();
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     auto* janela = new TFormImprimeDemonstrativoFinanciamento(d, this);
     janela->show();
     janela->hide();
     delete janela;
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaFin::BitBtnexportarClick() { imprimeDemonstrativo(true); }

@@ -5,7 +5,7 @@
 namespace quintara {
 
 // "Calculo Demon Financiamento": builds the financing statement while it is created, then previews it or, in PDF
-// mode (AppState::ExportaPDF), writes the file the user chooses. The caller shows, hides and frees it.
+// mode (ModoImpressao), writes the file the user chooses. The caller shows, hides and frees it.
 class TFormImprimeDemonstrativoFinanciamento : public JanelaRelatorio {
     Q_OBJECT
 public:

@@ -1,5 +1,5 @@
 #include "MenuRegistry.h"
-#include "AjusteJanela.h"
+#include "ui/AjusteJanela.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 

@@ -5,6 +5,7 @@
 #include "core/DadosUsuario.h"
 #include "core/Formato.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
@@ -240,7 +241,7 @@ void TFormMenu::closeEvent(QCloseEvent* e)
 void TFormMenu::formActivate()
 {
     AppState& s = AppState::instance();
-    s.ExportaPDF = false;   // back on the main window: reports preview again
+    ModoImpressao::defineExportaPdf(false);   // back on the main window: reports preview again
     if (!m_primeiraAtivacao || !m_ok)
         return;
     const QDateTime now = QDateTime::currentDateTime();

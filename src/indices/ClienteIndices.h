@@ -1,7 +1,7 @@
 #pragma once
 #include "DownloadIndices.h"
 
-#include "frame/ClienteHttp.h"
+#include "rede/ClienteHttp.h"
 
 #include <QUrl>
 

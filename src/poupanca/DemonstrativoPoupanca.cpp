@@ -145,8 +145,8 @@ Relatorio MoldeDemonstrativoPoupanca()
     r.titulo.texto({}, {0, 0, 130, 0}, QStringLiteral("Quintara :: Correção e Atualização Monetária"), Fontes::arial(10));
     r.titulo.campo(Campo::Pagina, {150, 0, 0, 0}, QStringLiteral("Pág:."), Fontes::arial(10), Qt::AlignRight);
     r.titulo.texto(QStringLiteral("QRempresa"), {0, 6, 0, 0}, {}, Fontes::arial(20), Qt::AlignHCenter);
-    r.titulo.texto(QStringLiteral("QRLabel_tit1"), {0, 15, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
-    r.titulo.texto(QStringLiteral("QRLabel_tit2"), {0, 22, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
+    r.titulo.texto(QStringLiteral("Titulo2"), {0, 15, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
+    r.titulo.texto(QStringLiteral("Titulo3"), {0, 22, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
     r.titulo.texto({}, {0, 28, 40, 0}, QStringLiteral("Empresa"), Fontes::arial(10));
     r.titulo.campo(Campo::DataHora, {110, 28, 0, 0}, {}, Fontes::arial(10), Qt::AlignRight);
     r.titulo.linha(33);
@@ -164,18 +164,18 @@ Relatorio MoldeDemonstrativoPoupanca()
     for (Elemento& e : r.cabecalho.elementos)
         if (e.nome.startsWith(QLatin1String("qr"), Qt::CaseInsensitive))
             e.reduz = true;
-    r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 22, 0, 0}, {}, a10, Qt::AlignHCenter);
+    r.cabecalho.texto(QStringLiteral("LinhaData"), {0, 22, 0, 0}, {}, a10, Qt::AlignHCenter);
     r.cabecalho.campo(Campo::Pagina, {160, 22, 0, 0}, QStringLiteral("Pág:."), a10, Qt::AlignRight);
     r.cabecalho.linha(27.5);
     // The column titles in the body's font and pitch, each over its column of the month lines.
     r.cabecalho.texto({}, {0, 29, 0, 0}, CabecalhoColunasDemonstrativo(), Fontes::courierNew(8));
     r.cabecalho.linha(34);
 
-    r.adicionaTexto(QStringLiteral("QRRichText2"), Fontes::courierNew(8));
+    r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(8));
 
     r.resumo.altura = 8;
     r.resumo.linha(1);
-    r.resumo.texto(QStringLiteral("QRLabel_Rodape"), {0, 2, 0, 0}, {}, Fontes::arial(10), Qt::AlignRight);
+    r.resumo.texto(QStringLiteral("Rodape"), {0, 2, 0, 0}, {}, Fontes::arial(10), Qt::AlignRight);
     return r;
 }
 

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+#include "calculo/CabecalhoProcesso.h"
 #include "report/Relatorio.h"
 #include "poupanca/CorrecaoPoupanca.h"
 
@@ -15,6 +17,16 @@ struct TextosDemonstrativoPoupanca {
     QString cidade;
     QString descricaoOutros1;
     QString descricaoOutros2;
+};
+
+// One run as its statement prints it, kept by the calculation window when the run ends: a later edit of a box, the
+// register or the preferences never reaches a page of that run.
+struct ExecucaoPoupanca {
+    EntradaPoupanca entrada;
+    std::shared_ptr<const DadosPoupanca> dados;   // the balances, index and currencies the run read
+    ResultadoPoupanca resultado;                  // totals, the results grid's rows and the trace of every month
+    TextosDemonstrativoPoupanca textos;
+    CabecalhoProcesso cabecalho;
 };
 
 // The lines of the statement (the text of `memo1`), from the run and the snapshot it ran with.

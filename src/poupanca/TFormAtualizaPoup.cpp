@@ -1,5 +1,6 @@
 #include "TFormAtualizaPoup.h"
-#include "frame/AjusteJanela.h"
+#include "report/ModoImpressao.h"
+#include "ui/AjusteJanela.h"
 
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/TFormImprimeDemonstrativoPoupanca.h"
@@ -92,17 +93,12 @@ const char* const TextoLeiaMais =
 
 } // namespace
 
-EstadoPoupanca& EstadoPoupanca::instance()
-{
-    static EstadoPoupanca e;
-    return e;
-}
-
 TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
 TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
-TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
+    : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaPoupanca>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
@@ -111,7 +107,7 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent) : JanelaCalculoBase(parent
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
-    ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    ParametrosPoupanca& p = m_memoria.parametros;
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
     caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
@@ -131,6 +127,7 @@ TFormAtualizaPoup::~TFormAtualizaPoup()
     if (instancia() == this)
         instancia() = nullptr;
     delete m_parccalc;
+    MemoriaModulo<MemoriaPoupanca>::guarda(m_memoria);
 }
 
 bool TFormAtualizaPoup::abreTabelas()
@@ -461,18 +458,15 @@ QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text()
 QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
 QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
 
-bool& TFormAtualizaPoup::primeiraAtivacao() const { return EstadoPoupanca::instance().PrimeiraAtivacao; }
-
 void TFormAtualizaPoup::carregaPreferencias()
 {
-    EstadoPoupanca& estado = EstadoPoupanca::instance();
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processopoup))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
     CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
     CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
-    ParametrosPoupanca& p = estado.parametros;
+    ParametrosPoupanca& p = m_memoria.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
         mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel, 4);
     };
@@ -515,7 +509,7 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
     e.jurosCompostos = RadioCompostos->isChecked();
     e.multa475J = CbxIncMulta->currentIndex() == 1;
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();
-    e.parametros = EstadoPoupanca::instance().parametros;
+    e.parametros = m_memoria.parametros;
     return e;
 }
 
@@ -566,7 +560,7 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     {
         BusyGuard ampulheta(this);
         // An empty box counts as 0 for its parameter.
-        ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+        ParametrosPoupanca& p = m_memoria.parametros;
         const std::pair<QLineEdit*, double*> caixas[] = {
             {EditJuros, &p.TaxaJuros1},           {EditJuros2, &p.TaxaJuros2},
             {EditMulta, &p.PercMulta},            {EditHonorarios, &p.PercHonorarios},
@@ -583,22 +577,36 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
             Dialogs::instance().message(r.mensagem, MsgIcon::Error);
         return;
     }
-    EstadoPoupanca::instance().totais = r.totais;
-    EstadoPoupanca::instance().resultados = r.resultados;
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
-    m_dados = std::make_shared<const DadosPoupanca>(std::move(dados));
+    guardaExecucaoPoupanca(entrada, std::move(dados), std::move(r));
     estadoAposCalculo(true);
     guardaExecucao();
     abreDemonstrativo(false);
+}
+
+void TFormAtualizaPoup::guardaExecucaoPoupanca(const EntradaPoupanca& entrada, DadosPoupanca dados,
+                                               ResultadoPoupanca r)
+{
+    // Everything the statement prints is taken now, from the run.
+    auto x = std::make_unique<ExecucaoPoupanca>();
+    x->entrada = entrada;
+    x->dados = std::make_shared<const DadosPoupanca>(std::move(dados));
+    x->resultado = std::move(r);
+    const bool temPrefer = m_preferencia->isOpen() && !m_preferencia->isEmpty();
+    x->textos.cidade = temPrefer ? m_preferencia->asString(QStringLiteral("Cidade")) : QString();
+    x->textos.descricaoOutros1 = DescricaoOutros1();
+    x->textos.descricaoOutros2 = DescricaoOutros2();
+    x->cabecalho = CabecalhoDoProcesso(m_processo, m_preferencia);
+    m_execucao = std::move(x);
 }
 
 void TFormAtualizaPoup::mostraTotais(const ResultadoPoupanca& r)
 {
     const Totalizadores& t = r.totais;
     const ResultadosPoupanca& s = r.resultados;
-    const ParametrosPoupanca& p = EstadoPoupanca::instance().parametros;
+    const ParametrosPoupanca& p = m_memoria.parametros;
     m_valores[0]->setText(FormatFloat(kMascaraReais, t.NonoTotal) + QStringLiteral("   "));
     m_valores[1]->setText(FormatFloat(kMascaraReais, t.TotalPrincipal) + QStringLiteral("(+)"));
     m_valores[2]->setText(FormatFloat(kMascaraReais, t.TotalCorrecaoPrincipal) + QStringLiteral("(+)"));
@@ -635,11 +643,11 @@ void TFormAtualizaPoup::BitBtnNovoCalculoClick()
     EditOutros2->clear();
     EditOutros1v->clear();
     EditOutros2v->clear();
-    EstadoPoupanca::instance().parametros.ValorOutros1 = 0;
-    EstadoPoupanca::instance().parametros.ValorOutros2 = 0;
+    m_memoria.parametros.ValorOutros1 = 0;
+    m_memoria.parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
     descartaExecucao();
-    m_dados.reset();
+    m_execucao.reset();
     delete m_parccalc;
 }
 
@@ -652,16 +660,16 @@ void TFormAtualizaPoup::BitBtnParcelasClick()
 void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
 {
     // A page never mixes the run with a later edit.
-    if (!execucaoVigente())
+    if (!execucaoVigente() || !m_execucao)
         return;
-    AppState::instance().ExportaPDF = pdf;
-    auto* d = new TFormImprimeDemonstrativoPoupanca(this);
+    ModoImpressao::defineExportaPdf(pdf);
+    auto* d = new TFormImprimeDemonstrativoPoupanca(*m_execucao);
     d->show();
     d->hide();
     QApplication::processEvents();
     delete d;
     // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

@@ -1,7 +1,8 @@
 #pragma once
 // The savings calculation window: one plan row of one savings case brought to a final date by the daily savings
 // index, with interest, fine and fees. The arithmetic is CorrecaoPoupanca's; the window gathers the snapshot, keeps
-// the totals (not shown) and the results grid of the last run, and opens the statement at the end of every run.
+// the last run (what it read, its totals, the results grid and what its statement prints) and hands that run to the
+// statement at the end of every run and on "Exportar PDF".
 
 #include <QPointer>
 #include <array>
@@ -9,6 +10,8 @@
 
 #include "calculo/JanelaCalculoBase.h"
 #include "poupanca/CorrecaoPoupanca.h"
+#include "poupanca/DemonstrativoPoupanca.h"
+#include "poupanca/MemoriaPoupanca.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,15 +30,6 @@ class Dataset;
 class DbGrid;
 class TFormParccalcPoup;
 
-// The unit's state that outlives the window: the parameter set, the first-activation flag and the last run.
-struct EstadoPoupanca {
-    static EstadoPoupanca& instance();
-    ParametrosPoupanca parametros;
-    bool PrimeiraAtivacao = true;
-    Totalizadores totais;
-    ResultadosPoupanca resultados;
-};
-
 class TFormAtualizaPoup : public JanelaCalculoBase {
     Q_OBJECT
 public:
@@ -44,7 +38,7 @@ public:
 
     static TFormAtualizaPoup* FormAtualizaPoup();
 
-    // The engine's snapshot of the window as it stands (the statement takes it at its own creation).
+    // The engine's snapshot of the window as it stands.
     EntradaPoupanca EntradaAtual() const;
     QString ProcessoAtual() const;
     // Letter of the plan chosen in "Plano"; empty when the box holds a text that is no item (every row).
@@ -55,9 +49,10 @@ public:
     QString TextoDataFinal() const;
 
     Dataset* TableProcesso() const { return m_processo; }
-    Dataset* TablePReferencia() const { return m_preferencia; }
-    // The balances, index and currencies the last run read (nullptr before a run): its statement prints from them.
-    const DadosPoupanca* DadosDoCalculo() const { return m_dados.get(); }
+    // The last run as its statement prints it (nullptr before a run and after "Novo Cálculo").
+    const ExecucaoPoupanca* Execucao() const { return m_execucao.get(); }
+    // The parameter set as the boxes and the last run left it.
+    const ParametrosPoupanca& Parametros() const { return m_memoria.parametros; }
     TFormParccalcPoup* FormParccalcPoup() const;
 
 public Q_SLOTS:
@@ -67,7 +62,6 @@ public Q_SLOTS:
     void BitBtnParcelasClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
@@ -87,6 +81,7 @@ private:
     void montaTotais(QVBoxLayout* raiz);
     void ligaSinais();
     bool abreTabelas();
+    void guardaExecucaoPoupanca(const EntradaPoupanca& entrada, DadosPoupanca dados, ResultadoPoupanca r);
     void mostraTotais(const ResultadoPoupanca& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
@@ -138,8 +133,9 @@ private:
     QLabel* LabelCaptionOutros1 = nullptr;
     QLabel* LabelCaptionOutros2 = nullptr;
 
+    MemoriaPoupanca m_memoria;
     QPointer<TFormParccalcPoup> m_parccalc;
-    std::shared_ptr<const DadosPoupanca> m_dados;
+    std::unique_ptr<const ExecucaoPoupanca> m_execucao;
 };
 
 } // namespace quintara

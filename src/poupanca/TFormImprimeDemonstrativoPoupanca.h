@@ -1,8 +1,9 @@
 #pragma once
-// The savings statement window: created by the savings calculation window, it recomputes the case's plan row from
-// the tables and the calculation window's controls as they stand, composes the fixed-width text and previews it or
-// exports it as PDF (AppState::ExportaPDF). All its work is done while it is created.
+// The savings statement window: given a run of the savings calculation (its snapshot, what it read, its trace and
+// the texts to print), it composes the fixed-width text and previews it or exports it as PDF (ModoImpressao).
+// It computes nothing and reads no other window. All its work is done while it is created.
 
+#include "poupanca/DemonstrativoPoupanca.h"
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"
 
@@ -10,12 +11,10 @@
 
 namespace quintara {
 
-class TFormAtualizaPoup;
-
 class TFormImprimeDemonstrativoPoupanca : public JanelaRelatorio {
     Q_OBJECT
 public:
-    explicit TFormImprimeDemonstrativoPoupanca(TFormAtualizaPoup* calculo, QWidget* pai = nullptr);
+    explicit TFormImprimeDemonstrativoPoupanca(const ExecucaoPoupanca& execucao, QWidget* pai = nullptr);
 
     // The text of the last statement and its page frame as filled (kept for the callers that look at them).
     const QStringList& linhas() const { return m_linhas; }
@@ -24,7 +23,7 @@ public:
     QString arquivo() const { return m_arquivo; }
 
 private:
-    void FormCreate(TFormAtualizaPoup* calculo);
+    void FormCreate(const ExecucaoPoupanca& x);
 
     QStringList m_linhas;
     Relatorio m_relatorio;

@@ -182,13 +182,13 @@ enum class Orientacao { Retrato, Paisagem };
 //     r.cabecalho.altura = 20;
 //     r.cabecalho.texto("qrprocesso", {0, 1, 90, 0}, {}, Fontes::arial(10));
 //     r.cabecalho.linha(19);
-//     r.adicionaTexto("QRRichText2");                      // Courier New 8, flows over the pages
+//     r.adicionaTexto("Corpo");                            // Courier New 8, flows over the pages
 //     r.resumo.altura = 8;
 //     r.resumo.linha(1);
-//     r.resumo.texto("QRLabel_Rodape", {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
+//     r.resumo.texto("Rodape", {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
 //
 //     r.preenche("QRempresa", AppState::instance().NomeEmpresa);
-//     r.preenche("QRRichText2", linhas.join('\n'));        // or acrescentaLinha() line by line
+//     r.preenche("Corpo", linhas.join('\n'));              // or acrescentaLinha() line by line
 //     SaidaRelatorio::emite(r, OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome));
 //
 // Boxes are millimetres inside the band; a width of 0 reaches the right margin, a height of 0 is one line.

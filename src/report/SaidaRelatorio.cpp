@@ -1,7 +1,7 @@
 #include "SaidaRelatorio.h"
 #include "core/ErrosSistema.h"
 #include "RenderizadorRelatorio.h"
-#include "ui/AppState.h"
+#include "ModoImpressao.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
@@ -183,7 +183,7 @@ bool SaidaRelatorio::imprime(const Relatorio& relatorio, QPrinter* impressora)
 
 QString SaidaRelatorio::emite(const Relatorio& relatorio, const OpcoesPdf& opcoes, QWidget* pai)
 {
-    if (AppState::instance().ExportaPDF)
+    if (ModoImpressao::exportaPdf())
         return exportaPdf(relatorio, opcoes);
     visualiza(relatorio, pai);
     return QString();

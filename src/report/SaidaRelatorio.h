@@ -49,7 +49,7 @@ struct OpcoesPdf {
 // RenderizadorRelatorio, so they show the same pages.
 class SaidaRelatorio {
 public:
-    // By the program's print mode (AppState::ExportaPDF): false opens the preview, true exports a PDF file with
+    // By the program's print mode (ModoImpressao): false opens the preview, true exports a PDF file with
     // `opcoes`. Returns the file written ("" for the preview, a cancelled dialog or a failure).
     static QString emite(const Relatorio& relatorio, const OpcoesPdf& opcoes, QWidget* pai = nullptr);
 

@@ -12,8 +12,6 @@ public:
     bool JanelaIndiceAberta = false;
     bool JanelaProcessoAberta = false;
     bool JanelaCalculoAberta = false;
-    // Print mode read by every report window: false = preview on screen, true = export to a PDF file.
-    bool ExportaPDF = false;
     QString NomeEmpresa;
     DadosUsuario dadosUsuario;
     QString RodapeRelatorio;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Modules.h"
-#include "frame/AtualizacaoPrograma.h"
+#include "manutencao/AtualizacaoPrograma.h"
 #include "frame/MenuRegistry.h"
 
 #include <QCoreApplication>

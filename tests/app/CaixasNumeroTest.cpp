@@ -5,7 +5,7 @@
 #include "app/Modules.h"
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
-#include "civil/TFormGeraParcelas2.h"
+#include "civil/JanelaParcelasFixas.h"
 #include "civil/TFormPensao.h"
 #include "condominio/TFormAtualizaCONDO.h"
 #include "core/Texto.h"
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         Caixa{"CalculoFinanciamento", "EditJuros", {true, 4, 6, false}, abreCalculo<TFormAtualizaFin>()},
         Caixa{"CalculoFinanciamento", "EditPeriodos", {false, 0, 6, false}, abreCalculo<TFormAtualizaFin>()},
         Caixa{"GeraParcelasFixas", "EdtValorParcela", {false, 2, 13, false},
-              abreDialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })},
+              abreDialogo<JanelaParcelasFixas>([] { return new JanelaParcelasFixas(QStringLiteral("Z-1"), {}); })},
         Caixa{"Pensao", "EditQuantidade", {false, 4, 6, false},
               abreDialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })},
         Caixa{"GeraParcelasCJF", "EditQuantidade", {false, 4, 6, false},

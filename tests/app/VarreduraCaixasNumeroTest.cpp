@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
-#include "civil/TFormGeraParcelas2.h"
+#include "civil/JanelaParcelasFixas.h"
 #include "civil/TFormImpBoleto.h"
 #include "civil/TFormImpRecibo.h"
 #include "civil/TFormPensao.h"
@@ -87,7 +87,7 @@ QList<Janela> janelas(TFormMenu& menu)
         << Janela{"IndiceCJF", [](TFormMenu&) { return TFormIndiceCJF::abre(); }}
         << Janela{"IndicePoupanca", [](TFormMenu&) { return TFormIndicePoupanca::abre(); }}
         << Janela{"GeraParcelasFixas",
-                  abreDialogo<TFormGeraParcelas2>([] { return new TFormGeraParcelas2(QStringLiteral("Z-1"), {}); })}
+                  abreDialogo<JanelaParcelasFixas>([] { return new JanelaParcelasFixas(QStringLiteral("Z-1"), {}); })}
         << Janela{"Pensao", abreDialogo<TFormPensao>([] { return new TFormPensao(QStringLiteral("Z-1"), {}); })}
         << Janela{"GeraParcelasCJF",
                   abreDialogo<TFormGeraParcelas>([] { return new TFormGeraParcelas(QStringLiteral("Z-1"), {}); })}

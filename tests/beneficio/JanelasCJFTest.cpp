@@ -5,7 +5,7 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 
-#include "beneficio/CjfState.h"
+#include "beneficio/MemoriaCJF.h"
 #include "beneficio/TFormAtualizaCJF.h"
 #include "beneficio/TFormGeraParcelas.h"
 #include "beneficio/TFormImprimeCJF.h"
@@ -18,6 +18,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "indices/TFormIndiceCJF.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 #include "ui/TableOps.h"
@@ -53,7 +54,7 @@ struct Base {
         testsupport::freshDatabase();
         installDatasetErrorReporter();
         AppState::instance().reset();
-        CjfState::instance().reset();
+        MemoriaModulo<MemoriaCJF>::guarda({});
     }
 };
 
@@ -472,7 +473,7 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     EXPECT_DOUBLE_EQ(rs[1].Corrigido, 600.0);
     EXPECT_DOUBLE_EQ(rs[1].PercJuros, 1.0);
     EXPECT_DOUBLE_EQ(w->Totais().TotalTotal, 1530.0 + 606.0);
-    EXPECT_DOUBLE_EQ(CjfState::instance().parametros.TaxaJuros2, 0.0);   // the empty box zeroed it
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros2, 0.0);   // the empty box zeroed it
     EXPECT_FALSE(w->BitBtnProcessar->isEnabled());
     EXPECT_TRUE(w->BitBtnImprimir->isEnabled());
     EXPECT_TRUE(w->BitBtnNovoCalculo->isEnabled());
@@ -521,7 +522,11 @@ TEST(TFormAtualizaCJF, FecharGuardaOProcesso)
     ASSERT_TRUE(c.w->TableProcesso()->findKey({QStringLiteral("BEN-0002")}));
     c.w->BitBtnSairClick();
     EXPECT_EQ(Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF)), QStringLiteral("BEN-0002"));
-    EXPECT_TRUE(CjfState::instance().PrimeiraAtivacao);
+    // The next opening is a first activation again: it loads the preferences and the remembered case.
+    TFormAtualizaCJF outra;
+    outra.show();
+    QApplication::processEvents();
+    EXPECT_EQ(outra.ProcessoAtual(), QStringLiteral("BEN-0002"));
 }
 
 TEST(TFormAtualizaCJF, CasoDe1994CorrigidoDesdeMaio)
@@ -688,7 +693,7 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
     w->BitBtnExportarPdf->click();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     ASSERT_TRUE(QFile::exists(pasta + QStringLiteral("/calc.pdf")));
     // Columns are compared with their blanks folded: the text extraction may shift a blank here and there.
     auto dobra = [](QString x) { return x.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" ")); };
@@ -725,7 +730,7 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     tem(QStringLiteral("Inicio Beneficio ........: 01/03/2010 ____________________________________"));
     tem(QStringLiteral("Inicio Pagamento ........: 01/05/2010 Responsável"));
     tem(QStringLiteral("Rodapé do relatório"));
-    EXPECT_EQ(CjfState::instance().SimboloDemonstrativo, QStringLiteral("R$"));
+    EXPECT_EQ(w->Memoria().SimboloDemonstrativo, QStringLiteral("R$"));
 }
 
 TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)

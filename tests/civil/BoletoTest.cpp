@@ -8,6 +8,7 @@
 #include "db/Dataset.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormBancos.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/DbControls.h"
@@ -250,10 +251,10 @@ TEST(Boleto, PdfDoBoletoComLinhaDigitavelCodigoDeBarrasELogo)
     EXPECT_EQ(valorSql("SELECT CEPSac FROM BOLETO").toString(), "86000-123");
 
     const QString pdf = testsupport::newFolder("pdf") + "/boleto.pdf";
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     j.dialogs->fileNames.enqueue(pdf);
     j.clica("BotaoImprimir");
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     TFormImpBoleto::definePastaImagens({});
     ASSERT_TRUE(QFileInfo::exists(pdf)) << j.dialogs->lastMessage().toStdString();
 

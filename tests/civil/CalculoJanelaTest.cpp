@@ -2,6 +2,7 @@
 // parameters typed into its boxes, the run, the totals shown, the results grid, its print and its workbook.
 
 #include <gtest/gtest.h>
+#include "report/ModoImpressao.h"
 #include "ui/KeyRules.h"
 #include "db/Dataset.h"
 
@@ -712,7 +713,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
             linhasImpressas = r.corpo.empty() ? -1 : int(std::get<Tabela>(r.corpo[0]).linhas.size());
             titulo = r.nome;
         });
-        AppState::instance().ExportaPDF = false;
+        ModoImpressao::defineExportaPdf(false);
         filho<QPushButton>(p, "BitBtnImprimir")->click();
     }
     EXPECT_EQ(linhasImpressas, 5);
@@ -721,11 +722,11 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     // The same print to a PDF file.
     const QString pdf = testsupport::newFolder("pdf") + "/parcelas.pdf";
     dialogs->fileNames.enqueue(pdf);
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     AppState::instance().RodapeRelatorio = "Rodape de teste";
     dialogs->openUrlResult = true;
     filho<QPushButton>(p, "BitBtnImprimir")->click();
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString txt = testsupport::pdfText(pdf);
     EXPECT_TRUE(txt.contains(QString::fromUtf8("Relatório de Parcelas")));
@@ -805,7 +806,7 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     QList<QPair<RelatorioCivil, bool>> pedidos;
     TFormAtualiza::defineRelatorios([&](TFormAtualiza* janela, RelatorioCivil qual) {
         EXPECT_EQ(janela, TFormAtualiza::FormAtualiza());
-        pedidos.append({qual, AppState::instance().ExportaPDF});
+        pedidos.append({qual, ModoImpressao::exportaPdf()});
     });
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
@@ -814,18 +815,18 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     for (const char* n : {"BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf"})
         EXPECT_TRUE(filho<QPushButton>(w, n)->isEnabled()) << n;
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     filho<QPushButton>(w, "BitBtnResumo")->click();
     filho<QPushButton>(w, "BitBtnDetalhado")->click();
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     EXPECT_FALSE(filho<QFrame>(w, "Panel7")->isHidden());
-    EXPECT_TRUE(AppState::instance().ExportaPDF);
+    EXPECT_TRUE(ModoImpressao::exportaPdf());
     w->findChild<QRadioButton*>("RadioDetalhadoPdf")->setChecked(true);
     filho<QPushButton>(w, "BitBtnOkPdf")->click();
     EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     filho<QPushButton>(w, "BitBtnCancelarPdf")->click();
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
     TFormAtualiza::defineRelatorios({});
     ASSERT_EQ(pedidos.size(), 3);

@@ -3,7 +3,7 @@
 #include "GeradorTestSupport.h"
 #include "TestSupport.h"
 
-#include "civil/TFormGeraParcelas2.h"
+#include "civil/JanelaParcelasFixas.h"
 #include "core/Formato.h"
 #include "ui/Dialogs.h"
 
@@ -30,10 +30,10 @@ protected:
         gerteste::criaProcesso({kCaso, {}, QStringLiteral("Banco"), QStringLiteral("Cliente"), {}, {}, {}});
     }
 
-    std::unique_ptr<TFormGeraParcelas2> roda(const QString& primeiro, const QString& ultimo, const QString& valor,
+    std::unique_ptr<JanelaParcelasFixas> roda(const QString& primeiro, const QString& ultimo, const QString& valor,
                                              const QString& historico = QStringLiteral("Aluguel"), bool data = false)
     {
-        auto f = std::make_unique<TFormGeraParcelas2>(kCaso, [this] { ++atualizacoes; });
+        auto f = std::make_unique<JanelaParcelasFixas>(kCaso, [this] { ++atualizacoes; });
         f->show();
         QApplication::processEvents();
         f->MaskEditPrimeiro->setText(primeiro);
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(GeradorParcelasFixasTest, WindowControls)
 {
-    TFormGeraParcelas2 f(kCaso, {});
+    JanelaParcelasFixas f(kCaso, {});
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Ardentia - Geração de Parcelas"));
@@ -178,7 +178,7 @@ TEST_F(GeradorParcelasFixasTest, ChecksAndTheAmountBeforeAnythingIsWritten)
 
 TEST_F(GeradorParcelasFixasTest, LeavingTheValueOrHistoryGoesToProcess)
 {
-    TFormGeraParcelas2 f(kCaso, {});
+    JanelaParcelasFixas f(kCaso, {});
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));

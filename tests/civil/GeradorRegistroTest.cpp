@@ -7,7 +7,7 @@
 #include "app/Modules.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormDuplicaProcesso.h"
-#include "civil/TFormGeraParcelas2.h"
+#include "civil/JanelaParcelasFixas.h"
 #include "civil/TFormImprimeProcesso.h"
 #include "civil/TFormPensao.h"
 #include "civil/TFormProcesso.h"
@@ -106,7 +106,7 @@ TEST_F(GeradorRegistroTest, ButtonsOpenTheWindowsOnTheCurrentCase)
     // "Gerar Parcelas": three more entries.
     dialogos->clear();
     aberta = false;
-    naJanela<TFormGeraParcelas2>([](TFormGeraParcelas2* j) {
+    naJanela<JanelaParcelasFixas>([](JanelaParcelasFixas* j) {
         EXPECT_EQ(j->EditDocumento->text(), kCaso);
         j->MaskEditPrimeiro->setText(QStringLiteral("31/01/2024"));
         j->MaskEditUltimo->setText(QStringLiteral("31/03/2024"));
@@ -183,7 +183,7 @@ TEST_F(GeradorRegistroTest, FixedInstalmentsNeedACase)
     abreRegistro();
     w->paginas()->setCurrentIndex(TFormProcesso::PaginaParcelas);
     bool aberta = false;
-    naJanela<TFormGeraParcelas2>([](TFormGeraParcelas2* j) { j->reject(); }, &aberta);
+    naJanela<JanelaParcelasFixas>([](JanelaParcelasFixas* j) { j->reject(); }, &aberta);
     clica("BtnGerarParcelas");
     EXPECT_FALSE(aberta);
     EXPECT_EQ(dialogos->messages(), QStringList{QStringLiteral("Processo inexistente !!")});

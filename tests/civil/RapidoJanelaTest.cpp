@@ -22,7 +22,7 @@
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilEngine.h"
 #include "civil/JanelasProcesso.h"
-#include "civil/TFormAtualiza2.h"
+#include "civil/JanelaCalculoRapido.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Database.h"
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TFormAtualiza2* w = TFormAtualiza2::FormAtualiza2()) {
+        if (JanelaCalculoRapido* w = JanelaCalculoRapido::FormAtualiza2()) {
             filho<QPushButton>(w, QStringLiteral("BitBtnSair"))->click();
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,18 +88,18 @@ protected:
         AppState::instance().reset();
         removeJanelasProcesso();
     }
-    TFormAtualiza2* abre()
+    JanelaCalculoRapido* abre()
     {
         menu = std::make_unique<TFormMenu>(pastaComSkin());
         menu->show();
         menu->formActivate();
         menu->executaItem(QStringLiteral("Correção de Débitos"));
-        TFormAtualiza2* w = TFormAtualiza2::FormAtualiza2();
+        JanelaCalculoRapido* w = JanelaCalculoRapido::FormAtualiza2();
         if (w)
             w->FormActivate();
         return w;
     }
-    void digitaLinhas(TFormAtualiza2* w, const Linha* linhas, int n)
+    void digitaLinhas(JanelaCalculoRapido* w, const Linha* linhas, int n)
     {
         for (int i = 0; i < n; ++i) {
             const QString k = QString::number(i + 1);
@@ -131,7 +131,7 @@ protected:
 TEST_F(RapidoJanela, CalcularGuardaAsCincoParcelas)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Execução dos cálculos "));
     digitaLinhas(w, kCinco, 5);
@@ -181,7 +181,7 @@ TEST_F(RapidoJanela, CalcularGuardaAsCincoParcelas)
 TEST_F(RapidoJanela, CalcularSemNadaDigitadoEsvaziaATabela)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     digitaLinhas(w, kCinco, 1);
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
@@ -196,7 +196,7 @@ TEST_F(RapidoJanela, CalcularSemNadaDigitadoEsvaziaATabela)
 TEST_F(RapidoJanela, DataInvalidaNaoGravaNada)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     digitaLinhas(w, kCinco, 2);
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
@@ -230,7 +230,7 @@ TEST_F(RapidoJanela, DataInvalidaNaoGravaNada)
 
 TEST_F(RapidoJanela, DataDosJurosAcompanhaADataInicial)
 {
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     QLineEdit* inicio = filho<QLineEdit>(w, QStringLiteral("dataparc1"));
     QLineEdit* juros = filho<QLineEdit>(w, QStringLiteral("datajurosparc1"));
@@ -247,7 +247,7 @@ TEST_F(RapidoJanela, DataDosJurosAcompanhaADataInicial)
 TEST_F(RapidoJanela, MesFechadoSoComTabelaPercentual)
 {
     {
-        TFormAtualiza2* w = abre();
+        JanelaCalculoRapido* w = abre();
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(filho<QWidget>(w, QStringLiteral("GroupBoxMesFechado"))->isHidden());
         filho<QPushButton>(w, QStringLiteral("BitBtnSair"))->click();
@@ -258,7 +258,7 @@ TEST_F(RapidoJanela, MesFechadoSoComTabelaPercentual)
     relciviltest::insereTabela(961, QStringLiteral("TESTE VALOR"), QLatin1Char('V'), {{QDate(2021, 1, 1), 100.0}});
     QSqlQuery q(Database::connection());
     q.exec(QStringLiteral("UPDATE PREFER SET TabelaDefault = 961"));
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(filho<QWidget>(w, QStringLiteral("GroupBoxMesFechado"))->isHidden());
 }
@@ -335,7 +335,7 @@ QStringList linhasDeTotais(const ResultadoCalculoCivil& r)
 TEST_F(RapidoJanela, ResumoEDetalhadoEmPdfComOsTotaisDoMotor)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     AppState::instance().NomeEmpresa = QStringLiteral("Empresa Que Não Aparece");
     AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé Que Não Aparece");
@@ -432,7 +432,7 @@ TEST_F(RapidoJanela, ResumoEDetalhadoEmPdfComOsTotaisDoMotor)
 TEST_F(RapidoJanela, BotoesAbremAVisualizacaoMesmoSemCalcular)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     QList<Relatorio> vistos;
     {
@@ -444,7 +444,7 @@ TEST_F(RapidoJanela, BotoesAbremAVisualizacaoMesmoSemCalcular)
     EXPECT_EQ(vistos[0].nome, QStringLiteral("Resumo"));
     EXPECT_EQ(vistos[1].nome, QStringLiteral("Detalhado"));
     // No entries stored: the general summary with every total at 0,00.
-    const CorpoTexto* corpo = vistos[0].corpoTexto(QStringLiteral("QRRichText2"));
+    const CorpoTexto* corpo = vistos[0].corpoTexto(QStringLiteral("Corpo"));
     ASSERT_NE(corpo, nullptr);
     EXPECT_TRUE(corpo->linhas.contains(QStringLiteral("TOTAL GERAL .............: ") + relciviltest::pad(QStringLiteral("0,00"), 17)
                                        + QStringLiteral(" (=)") + Replica(19, QLatin1Char(' '))
@@ -458,7 +458,7 @@ TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
     // Rate per year, compound, pro rata and a fixed fee chosen in the window: the report's general summary is the
     // engine's run with the same choices.
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     digitaLinhas(w, kCinco, 5);
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
@@ -518,12 +518,12 @@ TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
                                + QStringLiteral(" (+)");
     for (Relatorio& r : vistos) {
         SCOPED_TRACE(r.nome.toStdString());
-        const QStringList linhas = r.corpoTexto(QStringLiteral("QRRichText2"))->linhas;
+        const QStringList linhas = r.corpoTexto(QStringLiteral("Corpo"))->linhas;
         EXPECT_TRUE(linhas.contains(total)) << linhas.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(linhas.contains(juros));
         EXPECT_TRUE(linhas.contains(honorarios));
         // The rates line keeps "ao ano." whatever the unit.
-        EXPECT_EQ(r.texto(QStringLiteral("QRLabel2")).left(82),
+        EXPECT_EQ(r.texto(QStringLiteral("LinhaTaxas")).left(82),
                   QStringLiteral("Juros de mora de 12,00 % antes de 01/01/2003 e 6,00 % depois de 01/01/2003 ao ano."));
     }
     EXPECT_TRUE(dialogs->messages().isEmpty());
@@ -532,7 +532,7 @@ TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
 TEST_F(RapidoJanela, DataFinalInvalidaNaoGeraRelatorio)
 {
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     filho<QLineEdit>(w, QStringLiteral("MaskEditUltima"))->setText(QStringLiteral("31/02/2024"));
     int vistos = 0;
@@ -547,14 +547,14 @@ TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
     ScriptedDialogsGuard dialogs;
     QSqlQuery q(Database::connection());
     ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE MOEDA")));
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->TabelasAbertas());
     EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Não Foi Possível abrir a tabela \"MOEDA\"")});
     // Closed once the opening has finished; the calculation flag is free again.
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TFormAtualiza2::FormAtualiza2(), nullptr);
+    EXPECT_EQ(JanelaCalculoRapido::FormAtualiza2(), nullptr);
     EXPECT_FALSE(flagRef(JanelaFlag::Calculo));
     EXPECT_TRUE(EstadoRapido::instance().PrimeiraAtivacao);
 }
@@ -564,7 +564,7 @@ TEST_F(RapidoJanela, RelatoriosImprimemAsParcelasDaTela)
     // "&Calcular" stored five entries; the rows were then changed on screen to one of 777,00: both reports print
     // that row, not the stored ones, and the stored rows stay as "&Calcular" left them.
     ScriptedDialogsGuard dialogs;
-    TFormAtualiza2* w = abre();
+    JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     digitaLinhas(w, kCinco, 5);
     filho<QPushButton>(w, QStringLiteral("BitBtnProcessar"))->click();
@@ -608,12 +608,12 @@ TEST_F(RapidoJanela, RelatoriosImprimemAsParcelasDaTela)
                           + Replica(19, QLatin1Char(' ')) + QStringLiteral("Responsável");
     for (Relatorio& r : vistos) {
         SCOPED_TRACE(r.nome.toStdString());
-        const QString texto = r.corpoTexto(QStringLiteral("QRRichText2"))->linhas.join(QLatin1Char('\n'));
+        const QString texto = r.corpoTexto(QStringLiteral("Corpo"))->linhas.join(QLatin1Char('\n'));
         EXPECT_TRUE(texto.contains(total)) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("1.500,50")));
         EXPECT_FALSE(texto.contains(QStringLiteral("4.000,00")));
     }
-    EXPECT_TRUE(vistos[1].corpoTexto(QStringLiteral("QRRichText2"))->linhas.join(QLatin1Char('\n')).contains(
+    EXPECT_TRUE(vistos[1].corpoTexto(QStringLiteral("Corpo"))->linhas.join(QLatin1Char('\n')).contains(
         QStringLiteral("777,00")));
     EXPECT_EQ(linhasRapidas().size(), 5);
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(QStringLiteral(" | ")).toStdString();

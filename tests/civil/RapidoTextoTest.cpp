@@ -121,13 +121,13 @@ TEST(RapidoTexto, MolduraSemEmpresaNemRodape)
         Relatorio r = MontaRelatorioRapido(tipo, f, cab);
         EXPECT_EQ(r.texto(QStringLiteral("QRempresa")), QStringLiteral("Empresa"));
         EXPECT_FALSE(r.elemento(QStringLiteral("QRempresa"))->visivel);
-        EXPECT_FALSE(r.elemento(QStringLiteral("QRLabel_Rodape"))->visivel);
+        EXPECT_FALSE(r.elemento(QStringLiteral("Rodape"))->visivel);
         const bool detalhado = tipo == TipoRelatorioCivil::Detalhado;
-        EXPECT_EQ(r.texto(QStringLiteral("QRLabel2")),
+        EXPECT_EQ(r.texto(QStringLiteral("LinhaTaxas")),
                   QStringLiteral("Juros de mora de 1,00 % antes de 01/01/2003 e 0,50 % depois de 01/01/2003 ao ano.")
                       + (detalhado ? QStringLiteral("  ") : QStringLiteral(" "))
                       + QStringLiteral("Cálculo atualizado até 01/04/2020"));
-        EXPECT_EQ(r.texto(detalhado ? QStringLiteral("QRLabel4") : QStringLiteral("QRLabel3")),
+        EXPECT_EQ(r.texto(QStringLiteral("LinhaFixa")),
                   QStringLiteral("Quintara - Correcao e Atualizacao Monetaria"));
     }
 }

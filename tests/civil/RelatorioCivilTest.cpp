@@ -13,6 +13,7 @@
 #include "civil/TFormImprimeCalculo.h"
 #include "civil/TextoRelatorioCivil.h"
 #include "core/Formato.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -85,7 +86,7 @@ protected:
         const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdf"))).filePath(
             tipo == TipoRelatorioCivil::Resumo ? QStringLiteral("resumo.pdf") : QStringLiteral("detalhado.pdf"));
         dialogs->fileNames.enqueue(arquivo);
-        AppState::instance().ExportaPDF = true;
+        ModoImpressao::defineExportaPdf(true);
         std::unique_ptr<JanelaRelatorioCivil> j;
         if (tipo == TipoRelatorioCivil::Resumo)
             j = std::make_unique<TFormImprimeCalculo>(p);
@@ -95,7 +96,7 @@ protected:
         if (res)
             *res = j->resultado();
         if (corpo && j->emitido())
-            *corpo = j->relatorio().texto(QStringLiteral("QRRichText2")).split(QLatin1Char('\n'));
+            *corpo = j->relatorio().texto(QStringLiteral("Corpo")).split(QLatin1Char('\n'));
         if (qEnvironmentVariableIsSet("QUINTARA_PDF_DIR") && !j->arquivoPdf().isEmpty())
             QFile::copy(j->arquivoPdf(), QDir(qEnvironmentVariable("QUINTARA_PDF_DIR")).filePath(QFileInfo(arquivo).fileName()));
         return j->arquivoPdf();
@@ -594,9 +595,9 @@ TEST_F(RelatorioCivilTest, PreviewSemArquivo)
     QString titulo;
     VisualizadorGuard g([&](const Relatorio& r) {
         ++vistos;
-        titulo = r.texto(QStringLiteral("QRLabel3"));
+        titulo = r.texto(QStringLiteral("LinhaData"));
     });
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     EXPECT_TRUE(AbreRelatorioCivil(TipoRelatorioCivil::Detalhado, pedido(QStringLiteral("E"), 190, "10/06/2020")).isEmpty());
     EXPECT_EQ(vistos, 1);
     EXPECT_EQ(titulo, QStringLiteral("  Cálculo atualizado até 10/06/2020"));

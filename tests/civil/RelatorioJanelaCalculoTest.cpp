@@ -25,6 +25,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -191,7 +192,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         }
         EXPECT_EQ(vistos, 0);
         EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
-        EXPECT_FALSE(AppState::instance().ExportaPDF);
+        EXPECT_FALSE(ModoImpressao::exportaPdf());
         digitaSemSair(caixa, antes);
     }
 
@@ -214,7 +215,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     EXPECT_TRUE(tudo.contains(QStringLiteral("15/10/2024"))) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(QStringLiteral("Lançada depois")));
     // The export's print mode does not outlive it: the results grid's "Imprimir" previews.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     ASSERT_NE(w->FormParccalc(), nullptr);
     int previstas = 0;
     {

@@ -4,8 +4,16 @@
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "ui/AplicacaoProtegida.h"
 #include "ui/TraducoesQt.h"
+
+namespace {
+// Every test starts as the program does: reports open the preview.
+class ModoImpressaoPorTeste : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { quintara::ModoImpressao::defineExportaPdf(false); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,6 +25,7 @@ int main(int argc, char** argv)
     // Never touch the user's own settings file.
     quintara::Settings::setFolder(testsupport::newFolder(QStringLiteral("config")));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModoImpressaoPorTeste);
     const int r = RUN_ALL_TESTS();
     // The data folder's lock goes before the temporary folders that hold it.
     quintara::Database::close();

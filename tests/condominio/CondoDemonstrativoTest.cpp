@@ -34,7 +34,8 @@ LinhaCondominio linha(const char* apto, const char* data, double valor, const ch
 
 class CondoDemonstrativo : public ::testing::Test {
 protected:
-    void SetUp() override { SimboloDemonstrativoCondominio().clear(); }
+    // The unit's currency symbol, empty as at program start.
+    QString simbolo;
     EntradaDemonstrativoCondominio base()
     {
         EntradaDemonstrativoCondominio e;
@@ -55,7 +56,7 @@ TEST_F(CondoDemonstrativo, FeeLinesKeepTheirColumns)
     EntradaDemonstrativoCondominio e = base();
     e.linhas = {linha("101", "10/01/2023", 500, "2,00", 10, 528.82, 3.69, 41.37),
                 linha("Loja 3", "10/02/2023", 1234567.5, "", 0, 1234567.5, 0, 0)};
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e);
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     ASSERT_EQ(t.linhasParcelas.size(), 2 + 2 + 3);
     EXPECT_EQ(t.linhasParcelas[0],
               QString::fromUtf8("          Cálculo dos juros nos períodos fracionados:  Não Considerado"));
@@ -72,7 +73,7 @@ TEST_F(CondoDemonstrativo, FeeLinesKeepTheirColumns)
     EXPECT_EQ(t.linhasParcelas[6], QString(7, ' ') + "Totais  " + QString(132 - soma.size(), ' ') + soma + "  ");
 
     e.proRata = true;
-    EXPECT_EQ(MontaDemonstrativoCondominio(e).linhasParcelas[0],
+    EXPECT_EQ(MontaDemonstrativoCondominio(e, simbolo).linhasParcelas[0],
               QString::fromUtf8("          Cálculo dos juros nos períodos fracionados:  Pro-Rata Die "));
 }
 
@@ -80,7 +81,7 @@ TEST_F(CondoDemonstrativo, AFeeNotYetDueAddsItsInitialValueAndZeroSummaryAndSets
 {
     EntradaDemonstrativoCondominio e = base();
     e.linhas = {linha("101", "15/10/2023", 500, "2,00", 10, 510, 0, 0)};
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e);
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     ASSERT_EQ(t.linhasParcelas.size(), 2 + 1 + 3 + 3);
     EXPECT_FALSE(t.linhasParcelas[2].contains("R$"));   // the line itself uses the symbol as it was
     EXPECT_EQ(t.linhasParcelas[3], QStringLiteral("15/10/2023  Valor Inicial        ") + QString(12, ' ') + "500,00 "
@@ -89,11 +90,11 @@ TEST_F(CondoDemonstrativo, AFeeNotYetDueAddsItsInitialValueAndZeroSummaryAndSets
     EXPECT_EQ(t.linhasParcelas[5], QString(101, '_'));
     EXPECT_TRUE(t.linhasParcelas.last().startsWith(QStringLiteral("R$       Totais  R$")));
     // The symbol outlives the statement.
-    EXPECT_EQ(SimboloDemonstrativoCondominio(), "R$");
+    EXPECT_EQ(simbolo, "R$");
     // Once set, the symbol takes its place inside each column: the columns stay where they were without it.
     const QString semSimbolo = t.linhasParcelas[2];
     e.linhas = {linha("101", "10/01/2023", 500, "2,00", 10, 528.82, 3.69, 41.37)};
-    const QString comSimbolo = MontaDemonstrativoCondominio(e).linhasParcelas[2];
+    const QString comSimbolo = MontaDemonstrativoCondominio(e, simbolo).linhasParcelas[2];
     EXPECT_TRUE(comSimbolo.contains(QStringLiteral("10/01/2023R$     500,00"))) << comSimbolo.toStdString();
     EXPECT_EQ(comSimbolo.size(), semSimbolo.size());
     EXPECT_EQ(comSimbolo.indexOf(QStringLiteral("500,00")), semSimbolo.indexOf(QStringLiteral("500,00")));
@@ -103,7 +104,7 @@ TEST_F(CondoDemonstrativo, AFeeNotYetDueAddsItsInitialValueAndZeroSummaryAndSets
 
 TEST_F(CondoDemonstrativo, AnEmptyResultSetPrintsTheHeadingLinesAndZeroTotals)
 {
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(base());
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(base(), simbolo);
     ASSERT_EQ(t.linhasParcelas.size(), 5);
     EXPECT_TRUE(t.linhasParcelas[4].endsWith(QStringLiteral("0,00  ")));
     EXPECT_EQ(t.textoHonorarios, "");
@@ -115,7 +116,7 @@ TEST_F(CondoDemonstrativo, TablesThatDidNotOpenLeaveEveryTextEmpty)
     EntradaDemonstrativoCondominio e = base();
     e.tabelasAbertas = false;
     e.parametros.PercHonorarios = 10;
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e);
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     EXPECT_TRUE(t.linhasParcelas.isEmpty());
     EXPECT_TRUE(t.textoHonorarios.isEmpty());
     EXPECT_TRUE(t.textoTotais.isEmpty());
@@ -146,7 +147,7 @@ TEST_P(CondoHonorarios, AttorneyFeeByIncidence)
     e.primeiraParcela = d("15/03/2012");
     e.tabela.tipo = 'P';
     e.tabela.linhas = {{d("01/03/2012"), 1}, {d("01/04/2012"), 1}};
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e);
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     EXPECT_NEAR(t.A, c.A, 1e-9) << c.nome;
     EXPECT_EQ(t.textoHonorarios, QString::fromUtf8(c.inicioTexto)) << c.nome;
     if (c.A > 0)
@@ -185,7 +186,7 @@ TEST_F(CondoDemonstrativo, ExpertFeeAndOtherValues)
     e.descricaoOutros1 = QStringLiteral("Taxa");
     e.parametros.ValorOutros2 = -8;   // counts nowhere
     e.descricaoOutros2 = QStringLiteral("Desconto");
-    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e);
+    const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     EXPECT_DOUBLE_EQ(t.P, 70);
     EXPECT_EQ(t.textoHonorarios,
               QString::fromUtf8("Honorários periciais de 5,00 % Sobre o Valor Corrigido  e 20,00\n"
@@ -205,9 +206,9 @@ TEST_F(CondoDemonstrativo, TheCorrectedAttorneyFeeWalksOnlyAPercentageTable)
     // An index table's rows are index values, not monthly rates.
     e.tabela.tipo = 'V';
     e.tabela.linhas = {{d("01/03/2012"), 3500.0}, {d("01/04/2012"), 3510.0}};
-    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e).A, 100.0);
+    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e, simbolo).A, 100.0);
     // A unit without fees: no walk either.
     e.tabela.tipo = 'P';
     e.primeiraParcela = QDate();
-    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e).A, 100.0);
+    EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e, simbolo).A, 100.0);
 }

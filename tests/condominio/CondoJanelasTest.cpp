@@ -17,6 +17,7 @@
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
 #include "indices/TFormIndice.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -91,8 +92,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        CondominioState::instance().reset();
-        SimboloDemonstrativoCondominio().clear();
+        MemoriaModulo<MemoriaCondominio>::guarda({});
         registerModules();
         menu = std::make_unique<TFormMenu>(pastaComSkin());
         menu->resize(1400, 1000);
@@ -420,7 +420,7 @@ TEST_F(CondoJanelas, TheRunFillsTheResultSetAndTheTotalDueAndNovoCalculoZeroesTh
     filho<QLineEdit>(w, "MaskEditUltima")->setText("10/10/2023");
     filho<QCheckBox>(w, "CheckBoxTodosAptos")->setChecked(true);
     digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
-    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 30.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 30.0);
     filho<QLineEdit>(w, "EditOutros1")->setText("Taxa extra");
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1")->text(), "Taxa extra");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
@@ -446,7 +446,7 @@ TEST_F(CondoJanelas, TheRunFillsTheResultSetAndTheTotalDueAndNovoCalculoZeroesTh
         EXPECT_EQ(w->parcelasMemData()[i].Multa, "2,00");   // the box's cleaned text
     }
     EXPECT_EQ(filho<QLabel>(w, "TotalLabel")->text(), FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
-    EXPECT_DOUBLE_EQ(CondominioState::instance().TotalCorrigidoMulta, r.TotalCorrigidoMulta);
+    EXPECT_DOUBLE_EQ(w->DemonstrativoDaExecucao().TotalCorrigidoMulta, r.TotalCorrigidoMulta);
     QTableView* grade = filho<QTableView>(w, "DBGridParcelas");
     EXPECT_EQ(coluna(grade, 0), QStringList({"101", "101", "102"}));
     EXPECT_EQ(coluna(grade, 1)[2], "10/03/2023");
@@ -460,12 +460,12 @@ TEST_F(CondoJanelas, TheRunFillsTheResultSetAndTheTotalDueAndNovoCalculoZeroesTh
 
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "30,00");   // the box keeps its text
-    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 0.0);
     EXPECT_EQ(grade->model()->rowCount(), 3);   // the last run stays shown
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnVisualizar")->isEnabled());
     filho<QPushButton>(w, "BitBtnProcessar")->click();
-    EXPECT_DOUBLE_EQ(CondominioState::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 0.0);
 }
 
 TEST_F(CondoJanelas, BadDatesAndEmptyTablesStopTheRun)
@@ -526,7 +526,7 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     dialogs->fileNames.enqueue(pasta + "/condominio");
     filho<QPushButton>(w, "BitBtnExportarPdf")->click();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     ASSERT_TRUE(QFile::exists(pasta + "/condominio.pdf"));
     const QStringList titulos = [&] {
         QStringList r;
@@ -564,8 +564,8 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
         if (l.trimmed().startsWith("101") && l.contains("10/0") && l.contains("2,00 %"))
             ++linhasDeTaxa;
     EXPECT_EQ(linhasDeTaxa, 2);
-    const double tc = CondominioState::instance().TotalCorrigidoMulta;
-    const double tj = CondominioState::instance().TotalJuros;
+    const double tc = w->DemonstrativoDaExecucao().TotalCorrigidoMulta;
+    const double tj = w->DemonstrativoDaExecucao().TotalJuros;
     const QString m = QStringLiteral("##,###,##0.00");
     EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: ") + FormatFloat(m, tc)));
     EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + FormatFloat(m, tc * 0.1) + "(+)"));
@@ -581,12 +581,12 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     bool visto = false;
     {
         VisualizadorGuard v([&](const Relatorio& r) {
-            visto = r.orientacao == Orientacao::Paisagem && r.texto("QRLabel3") == CabecalhoColunasCondominio();
+            visto = r.orientacao == Orientacao::Paisagem && r.texto("CabecalhoColunas") == CabecalhoColunasCondominio();
         });
         filho<QPushButton>(w, "BitBtnVisualizar")->click();
     }
     EXPECT_TRUE(visto);
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
 }
 
 TEST_F(CondoJanelas, AnInputEditedAfterTheRunAsksForANewRunBeforeAnyStatement)
@@ -713,8 +713,12 @@ TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
-    EXPECT_TRUE(CondominioState::instance().PrimeiraAtivacao);
     ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
+    // The next opening is a first activation: it loads the preferences.
+    ASSERT_TRUE(q.exec("UPDATE PREFER SET JurosCondominio = 1.5"));
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "1,50");
 }
 
 TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
@@ -748,8 +752,8 @@ TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
     EXPECT_TRUE(txt.contains("Total: " + total.mid(3) + "(=)")) << txt.toStdString();
     // The printed fees add up to the printed total, to the cent.
     const auto numero = [](QString t) { return t.remove('.').replace(',', '.').toDouble(); };
-    const double tc = CondominioState::instance().TotalCorrigidoMulta;
-    const double tj = CondominioState::instance().TotalJuros;
+    const double tc = w->DemonstrativoDaExecucao().TotalCorrigidoMulta;
+    const double tj = w->DemonstrativoDaExecucao().TotalJuros;
     EXPECT_NEAR(numero(honorarios), std::round((tc + tj) * 10.0) / 100.0, 0.006);
     EXPECT_NEAR(numero(total.mid(3)), tc + tj + numero(honorarios) + numero(periciais) + 30.0, 0.006);
 }

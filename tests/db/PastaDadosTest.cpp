@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "db/Settings.h"
 #include "db/TrocaDados.h"
-#include "frame/CopiaSeguranca.h"
+#include "manutencao/CopiaSeguranca.h"
 
 #include <QDir>
 #include <QFile>

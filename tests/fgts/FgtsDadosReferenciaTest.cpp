@@ -111,7 +111,7 @@ TEST(FgtsDadosReferencia, TheWindowRunsWithTheDefaultTable)
     QList<Relatorio> mostrados;
     VisualizadorGuard visualizador{[&](const Relatorio& r) { mostrados.append(r); }};
     AppState::instance().reset();
-    ParametrosJanelaFgts::instance() = ParametrosJanelaFgts();
+    MemoriaModulo<MemoriaFgts>::guarda({});
     Settings::setUltimo("ProcessoFGTS", QStringLiteral("Conta TR"));
     TFormAtualizaFGTS w;
     w.show();

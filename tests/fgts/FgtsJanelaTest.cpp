@@ -9,6 +9,7 @@
 #include "core/Formato.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "fgts/RelatoriosFgts.h"
 #include "fgts/TFormAtualizaFGTS.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace quintara;
 using namespace fgtsteste;
@@ -73,7 +75,7 @@ struct Janela {
         AppState::instance().NomeEmpresa = QStringLiteral("Escritório Teste");
         AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé do relatório");
         AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Perita");
-        ParametrosJanelaFgts::instance() = ParametrosJanelaFgts();
+        MemoriaModulo<MemoriaFgts>::guarda({});
         dados();
         Settings::setUltimo("ProcessoFGTS", QString::fromLatin1(ultimo));
         w = new TFormAtualizaFGTS;
@@ -282,7 +284,7 @@ QString exporta(Janela& j, const QString& nome)
     const QString pdf = QDir(testsupport::newFolder("pdf")).filePath(nome);
     j.dialogs->fileNames.enqueue(pdf);
     j.x<QPushButton>("BitBtnexportar")->click();
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     EXPECT_TRUE(QFile::exists(pdf));
     return pdf;
 }
@@ -373,7 +375,7 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     // A bank balance in the millions fits its box.
     j.digita("EditJuros", "6,5");
     EXPECT_EQ(j.x<QLineEdit>("EditJuros")->text(), "6,50");
-    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().TaxaJuros1, 6.5);
+    EXPECT_DOUBLE_EQ(j.w->Memoria().parametros.TaxaJuros1, 6.5);
     j.x<QComboBox>("IncidenciaHonAdvocacitosComboBox")->setCurrentIndex(3);
     j.digita("EditSaldoFinalCEF", "1234567,89");
     EXPECT_EQ(j.x<QLineEdit>("EditSaldoFinalCEF")->text(), "1234567,89");
@@ -389,9 +391,47 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     // "&Novo Calculo" forgets the bank balance.
     j.x<QPushButton>("BitBtnNova")->click();
     EXPECT_TRUE(j.x<QLineEdit>("EditSaldoFinalCEF")->text().isEmpty());
-    EXPECT_DOUBLE_EQ(ParametrosJanelaFgts::instance().SaldoFinalCEF, 0);
+    EXPECT_DOUBLE_EQ(j.w->Memoria().parametros.SaldoFinalCEF, 0);
     j.calcula();
     EXPECT_EQ(j.dialogs->lastMessage(), "informe o saldo do extrato de FGTS da CEF");
+}
+
+// Each pick list sits under its own row: opening one leaves the other open. The table's closes when the user leaves
+// it, the account's stays until a double click; with a summary asked for, "..." opens the account checklist instead.
+TEST(FgtsJanela, PickListsUnderTheirRows)
+{
+    Janela j;
+    auto* contas = j.x<DbGrid>("DBGridProcessoFiltro1");
+    auto* tabelas = j.x<DbGrid>("DBGridTabela");
+    ASSERT_TRUE(contas && tabelas);
+    EXPECT_TRUE(contas->isHidden());
+    EXPECT_TRUE(tabelas->isHidden());
+    QTest::mouseClick(j.x<QPushButton>("SpeedButtonProcesso"), Qt::LeftButton);
+    QTest::mouseClick(j.x<QPushButton>("BitBtnTabela"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(contas->isHidden());
+    EXPECT_FALSE(tabelas->isHidden());
+    EXPECT_TRUE(tabelas->hasFocus());
+    EXPECT_EQ(contas->model()->headerData(1, Qt::Horizontal).toString(), "Nome Titular");
+    EXPECT_EQ(tabelas->model()->columnCount(), 2);
+
+    j.x<QLineEdit>("EditJuros")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(tabelas->isHidden()) << "left, the table list closes";
+    contas->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    j.x<QLineEdit>("EditJuros")->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(contas->isHidden()) << "the account list stays open when left";
+    const QRect celula = contas->visualRect(contas->model()->index(0, 0));
+    QTest::mouseClick(contas->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(contas->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_TRUE(contas->isHidden());
+
+    QTest::mouseClick(j.x<QCheckBox>("ChkResumo"), Qt::LeftButton);
+    QTest::mouseClick(j.x<QPushButton>("SpeedButtonProcesso"), Qt::LeftButton);
+    EXPECT_TRUE(contas->isHidden());
+    EXPECT_FALSE(j.x<QGroupBox>("SelectProcessPnl")->isHidden());
 }
 
 TEST(FgtsJanela, AccountChosenInTheGrid)

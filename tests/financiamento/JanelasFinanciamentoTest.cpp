@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "financiamento/RelatoriosFinanciamento.h"
 #include "financiamento/TFormAtualizaFin.h"
@@ -409,7 +410,7 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     EXPECT_EQ(j.w->NumeroPeriodos(), 12);
     // The statement opened in preview mode.
     ASSERT_EQ(vistos.size(), 1);
-    const QString texto = vistos[0].texto("QRRichText1");
+    const QString texto = vistos[0].texto("Corpo");
     EXPECT_TRUE(texto.contains("  1             921,15              88,85              78,85             10,00"));
     EXPECT_TRUE(texto.contains("Valor da Entrada ...............: R$            500,00 "));
     EXPECT_TRUE(texto.contains("Curitiba, "));
@@ -493,7 +494,7 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     EXPECT_TRUE(pdf.contains("I N F O R M A C O E S"));
     EXPECT_TRUE(pdf.contains("Maria"));
     EXPECT_TRUE(pdf.contains("761,08"));
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
 
     // A new calculation.
     j.clica("BitBtnNova");
@@ -552,7 +553,7 @@ TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
     EXPECT_NEAR(j.w->IndicePrestacao(), 0.105263158, 1e-9);
     EXPECT_NEAR(j.w->MemDataParcelas()[1].Prestacao, 1200 * 0.1052631578947, 1e-6);
     ASSERT_EQ(vistos.size(), 1);
-    EXPECT_TRUE(vistos[0].texto("QRRichText1").contains(QStringLiteral("Índice da Prestação (PMT) ......:        0,10526316 ")));
+    EXPECT_TRUE(vistos[0].texto("Corpo").contains(QStringLiteral("Índice da Prestação (PMT) ......:        0,10526316 ")));
     Settings::setUltimo(Settings::Processofin, "outro");
     j.clica("BitBtnSair");
     EXPECT_EQ(Settings::ultimo(Settings::Processofin), "P1");

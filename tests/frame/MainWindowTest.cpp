@@ -5,6 +5,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 
@@ -56,18 +57,18 @@ TEST(MainWindow, GroupBarItemsAndFirstActivation)
     EXPECT_TRUE(menu.item("Reparar Tabelas")->isHidden());
     EXPECT_TRUE(menu.item("Correção de Débitos")->isHidden());
 
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     menu.formActivate();
     EXPECT_TRUE(menu.isEnabled());
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     EXPECT_EQ(menu.labelUsuario()->text(), "Escritório Modelo");
     EXPECT_EQ(AppState::instance().TituloSistema, "Cálculo e atualização de valores");
     EXPECT_EQ(menu.panel3()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_TRUE(AppState::instance().RodapeRelatorio.startsWith("Ardentia"));
     // Every later activation resets the print mode.
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     menu.formActivate();
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
 }
 
 TEST(MainWindow, OneWindowPerFlagAndBackupRefusal)

@@ -636,9 +636,9 @@ TEST_F(PreferenciasTest, NewUserNameReachesAReportHeaderAndThePdfAuthor)
     r.nome = "Resumo";
     r.titulo.altura = 20;
     r.titulo.texto("QRempresa", {0, 2, 0, 0}, {}, Fontes::arial(14), Qt::AlignHCenter);
-    r.adicionaTexto("QRRichText2");
+    r.adicionaTexto("Corpo");
     ASSERT_TRUE(r.preenche("QRempresa", AppState::instance().NomeEmpresa));
-    r.preenche("QRRichText2", "Linha do demonstrativo");
+    r.preenche("Corpo", "Linha do demonstrativo");
     const QString pdf = testsupport::newFolder("relatorio") + "/resumo.pdf";
     const OpcoesPdf opcoes = OpcoesPdf::elaboradoPor(AppState::instance().dadosUsuario.nome);
     QString erro;

@@ -4,7 +4,7 @@
 // the exchange reaches the step; with "--copia <zip> <step>" it makes a backup and dies the same way at that step.
 #include "db/Database.h"
 #include "db/TrocaDados.h"
-#include "frame/CopiaSeguranca.h"
+#include "manutencao/CopiaSeguranca.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/Texto.h"
+#include "report/ModoImpressao.h"
 #include "ui/KeyRules.h"
 
 #include "Janelas.h"
@@ -804,7 +805,7 @@ TEST_F(JanelaIndice, ListingReadBackFromThePdf)
     ctl<QPushButton>("Button1")->click();
 
     const QString pdf = testsupport::newFolder("listagem") + "/indices.pdf";
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     dialogs->fileNames.enqueue(pdf);
     clica("BotaoImprimir");
     ASSERT_TRUE(QFile::exists(pdf));

@@ -14,6 +14,7 @@
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/CorrecaoPoupanca.h"
@@ -54,7 +55,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        EstadoPoupanca::instance() = EstadoPoupanca();
+        MemoriaModulo<MemoriaPoupanca>::guarda({});
         registerModules();
         installDatasetErrorReporter();
         menu = std::make_unique<TFormMenu>(pastaComSkin());
@@ -321,7 +322,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_EQ(filho<QLabel>(w, "LabelValorHonorarios")->text(), "1.193,85(+)");
     EXPECT_EQ(filho<QLabel>(w, "LabelCaptionOutros1")->text(), "Custas.............:");
     EXPECT_EQ(filho<QLabel>(w, "LabelTotalGeral")->text(), "13.521,09(+)");
-    EXPECT_DOUBLE_EQ(EstadoPoupanca::instance().parametros.TaxaJuros2, 0.0);
+    EXPECT_DOUBLE_EQ(w->Parametros().TaxaJuros2, 0.0);
     EXPECT_TRUE(filho<QWidget>(w, "PanelTotais")->isHidden());
 
     TFormParccalcPoup* grade = w->FormParccalcPoup();
@@ -336,8 +337,8 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     ASSERT_EQ(vistos.size(), 1u);
     const Relatorio& r = vistos.front();
     EXPECT_EQ(r.texto("qrprocesso"), "Processo..:0002/2010");
-    EXPECT_EQ(r.texto("QRLabel3"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
-    const QStringList linhas = r.texto("QRRichText2").split('\n');
+    EXPECT_EQ(r.texto("LinhaData"), QString::fromUtf8("  Cálculo atualizado até 20/10/1987"));
+    const QStringList linhas = r.texto("Corpo").split('\n');
     EXPECT_TRUE(linhas.contains("          Dia Base: 10"));
     EXPECT_TRUE(linhas.contains("          Saldo Base: 100.000,00"));
     EXPECT_TRUE(linhas.contains("          Saldo Porcentagem: 8,0794 %"));
@@ -373,7 +374,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     QApplication::processEvents();
     ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
     // The print mode lasts for the export only.
-    EXPECT_FALSE(AppState::instance().ExportaPDF);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
     // pdftotext places the words by their position: runs of blanks are compared as one.
     const QString texto = testsupport::pdfText(pdf).simplified();
     EXPECT_TRUE(texto.contains("R E S U M O G E R A L"));
@@ -408,7 +409,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
     EXPECT_EQ(w->FormParccalcPoup(), nullptr);
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
-    EXPECT_DOUBLE_EQ(EstadoPoupanca::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_DOUBLE_EQ(w->Parametros().ValorOutros1, 0.0);
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnExportarPdf")->isEnabled());
 }
@@ -523,7 +524,11 @@ TEST_F(PoupJanelas, IndexButtonLeiaMaisAndClosingRemembersTheCase)
     EXPECT_EQ(TFormAtualizaPoup::FormAtualizaPoup(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::Processopoup), "0009/2010");
-    EXPECT_TRUE(EstadoPoupanca::instance().PrimeiraAtivacao);
+    // The next opening is a first activation again: it loads the preferences and the remembered case.
+    clica(reg, "BotaoAtualizar");
+    TFormAtualizaPoup* outra = TFormAtualizaPoup::FormAtualizaPoup();
+    ASSERT_NE(outra, nullptr);
+    EXPECT_EQ(outra->ProcessoAtual(), "0009/2010");
 }
 
 TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
@@ -676,4 +681,58 @@ TEST_F(PoupJanelas, ARunRefusesARowDatedOutsideItsPlan)
         EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
         EXPECT_EQ(previas, 0);
     }
+}
+
+// The statement prints the run the window kept: the case, the city and titles, the other amount's label and the
+// balances edited after the run (in the register, the preferences or another window) never reach it.
+TEST_F(PoupJanelas, TheStatementPrintsTheRunNotALaterEdit)
+{
+    ScriptedDialogsGuard dialogs;
+    casoBresser();
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("UPDATE PREFER SET Cidade = 'Campinas', Titulo2 = 'Escritório Modelo'"));
+    }
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0002/2010");
+    ASSERT_NE(w, nullptr);
+    digita(filho<QLineEdit>(w, "MaskEditUltima"), "20101987");
+    filho<QCheckBox>(w, "CheckBoxInicial")->setChecked(false);
+    filho<QCheckBox>(w, "CheckBoxFinal")->setChecked(false);
+    digita(filho<QLineEdit>(w, "EditJuros"), "0,5");
+    digita(filho<QLineEdit>(w, "EditMulta"), "2");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    digita(filho<QLineEdit>(w, "EditOutros1"), "Custas");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "150");
+    {
+        VisualizadorGuard captura([](const Relatorio&) {});
+        filho<QPushButton>(w, "BitBtnProcessar")->click();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    ASSERT_NE(w->Execucao(), nullptr);
+    EXPECT_EQ(filho<QLabel>(w, "LabelTotalGeral")->text(), "13.521,09(+)");
+
+    {
+        QSqlQuery q(Database::connection());
+        ASSERT_TRUE(q.exec("UPDATE PROCESSOPOUP SET Requerente = 'Outro Nome'"));
+        ASSERT_TRUE(q.exec("UPDATE PREFER SET Cidade = 'Outra Cidade', Titulo2 = 'Outro Escritório'"));
+        ASSERT_TRUE(q.exec("UPDATE PARCPOUP SET Valor = Valor * 2, BaseCalc = BaseCalc * 2"));
+    }
+    w->TableProcesso()->refresh();
+    // A box typed over and put back as it was: the run still stands.
+    digita(filho<QLineEdit>(w, "EditJuros"), "9");
+    digita(filho<QLineEdit>(w, "EditJuros"), "0,5");
+
+    const QString pdf = testsupport::newFolder("depois") + "/demonstrativo.pdf";
+    dialogs->fileNames.enqueue(pdf);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
+    const QString texto = testsupport::pdfText(pdf).simplified();
+    EXPECT_TRUE(texto.contains("Requerente...: Maria Poupadora")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Escritório Modelo"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Campinas, ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("10/07/1987 Valor Inicial 8.079,40 8.079,40 Cz$")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("TOTAL GERAL .............: Cz$ 13.521,09 (=)")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Outr")) << texto.toStdString();
 }

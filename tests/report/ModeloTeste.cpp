@@ -14,7 +14,7 @@ Relatorio extrato(const QStringList& linhas)
     r.titulo.texto({}, {0, 0, 120, 0}, QStringLiteral("Quintara :: Correção e Atualização Monetária"), {});
     r.titulo.campo(Campo::Pagina, {140, 0, 0, 0}, QStringLiteral("Pág:."), {}, Qt::AlignRight);
     r.titulo.texto(QStringLiteral("QRempresa"), {0, 7, 0, 0}, {}, Fontes::arial(20), Qt::AlignHCenter);
-    r.titulo.texto(QStringLiteral("QRLabel_tit1"), {0, 16, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
+    r.titulo.texto(QStringLiteral("Titulo2"), {0, 16, 0, 0}, {}, Fontes::arial(15), Qt::AlignHCenter);
     r.titulo.texto({}, {0, 25, 40, 0}, QStringLiteral("Empresa"), Fontes::arial(10));
     r.titulo.campo(Campo::DataHora, {120, 25, 0, 0}, {}, Fontes::arial(10), Qt::AlignRight);
     r.titulo.linha(31);
@@ -22,26 +22,26 @@ Relatorio extrato(const QStringList& linhas)
     r.cabecalho.altura = 16;
     r.cabecalho.texto(QStringLiteral("qrprocesso"), {0, 1, 90, 0}, {}, Fontes::arial(10));
     r.cabecalho.texto(QStringLiteral("qrrequerente"), {95, 1, 0, 0}, {}, Fontes::arial(10));
-    r.cabecalho.texto(QStringLiteral("QRLabel3"), {0, 8, 150, 0}, {}, Fontes::arial(10));
+    r.cabecalho.texto(QStringLiteral("LinhaData"), {0, 8, 150, 0}, {}, Fontes::arial(10));
     r.cabecalho.campo(Campo::Pagina, {160, 8, 0, 0}, QStringLiteral("Pág:."), {}, Qt::AlignRight);
     r.cabecalho.linha(15);
 
-    r.adicionaTexto(QStringLiteral("QRRichText2")).linhas = linhas;
+    r.adicionaTexto(QStringLiteral("Corpo")).linhas = linhas;
 
     r.resumo.altura = 8;
     r.resumo.linha(1);
-    r.resumo.texto(QStringLiteral("QRLabel_Rodape"), {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
+    r.resumo.texto(QStringLiteral("Rodape"), {0, 2, 0, 0}, {}, {}, Qt::AlignRight);
 
     r.rodape.altura = 6;
     r.rodape.campo(Campo::Pagina, {0, 1, 60, 0}, QStringLiteral("Página "), Fontes::arial(8));
     r.rodape.campo(Campo::TotalPaginas, {60, 1, 40, 0}, QStringLiteral("de "), Fontes::arial(8));
 
     r.preenche(QStringLiteral("QRempresa"), QStringLiteral("Escritório Conceição"));
-    r.preenche(QStringLiteral("QRLabel_tit1"), QStringLiteral("Atualização de Débitos"));
+    r.preenche(QStringLiteral("Titulo2"), QStringLiteral("Atualização de Débitos"));
     r.preenche(QStringLiteral("qrprocesso"), QStringLiteral("Processo..:0001/2015"));
     r.preenche(QStringLiteral("qrrequerente"), QStringLiteral("Requerente...: João"));
-    r.preenche(QStringLiteral("QRLabel3"), QStringLiteral("  Cálculo atualizado até 05/03/2015"));
-    r.preenche(QStringLiteral("QRLabel_Rodape"), QStringLiteral("Ardentia - rodapé do relatório"));
+    r.preenche(QStringLiteral("LinhaData"), QStringLiteral("  Cálculo atualizado até 05/03/2015"));
+    r.preenche(QStringLiteral("Rodape"), QStringLiteral("Ardentia - rodapé do relatório"));
     return r;
 }
 

@@ -76,13 +76,13 @@ TEST(Relatorio, PreencheObjetosPeloNomeSemDistinguirMaiusculas)
     EXPECT_EQ(r.texto(QStringLiteral("DadosCalculo")), QStringLiteral("primeira\nsegunda"));
 
     // A text body takes the text as lines.
-    EXPECT_TRUE(r.preenche(QStringLiteral("qrrichtext2"), QStringLiteral("a\r\nb\n\nc")));
-    ASSERT_NE(r.corpoTexto(QStringLiteral("QRRichText2")), nullptr);
-    EXPECT_EQ(r.corpoTexto(QStringLiteral("QRRichText2"))->linhas, (QStringList{"a", "b", "", "c"}));
-    EXPECT_TRUE(r.acrescentaLinha(QStringLiteral("QRRichText2"), QStringLiteral("d")));
-    EXPECT_EQ(r.texto(QStringLiteral("QRRichText2")), QStringLiteral("a\nb\n\nc\nd"));
-    EXPECT_TRUE(r.preenche(QStringLiteral("QRRichText2"), QString()));
-    EXPECT_TRUE(r.corpoTexto(QStringLiteral("QRRichText2"))->linhas.isEmpty());
+    EXPECT_TRUE(r.preenche(QStringLiteral("corpo"), QStringLiteral("a\r\nb\n\nc")));
+    ASSERT_NE(r.corpoTexto(QStringLiteral("Corpo")), nullptr);
+    EXPECT_EQ(r.corpoTexto(QStringLiteral("Corpo"))->linhas, (QStringList{"a", "b", "", "c"}));
+    EXPECT_TRUE(r.acrescentaLinha(QStringLiteral("Corpo"), QStringLiteral("d")));
+    EXPECT_EQ(r.texto(QStringLiteral("Corpo")), QStringLiteral("a\nb\n\nc\nd"));
+    EXPECT_TRUE(r.preenche(QStringLiteral("Corpo"), QString()));
+    EXPECT_TRUE(r.corpoTexto(QStringLiteral("Corpo"))->linhas.isEmpty());
 }
 
 TEST(Relatorio, NumeroDaPaginaSegueOFormato)

@@ -2,6 +2,7 @@
 #include "PdfLeitura.h"
 #include "TestSupport.h"
 #include "core/ErrosSistema.h"
+#include "report/ModoImpressao.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
@@ -224,18 +225,18 @@ TEST(Emite, ModoDeImpressaoEscolheVisualizacaoOuPdf)
     });
     const Relatorio r = modeloteste::extrato(modeloteste::linhasNumeradas(3));
 
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     EXPECT_EQ(SaidaRelatorio::emite(r, OpcoesPdf::elaboradoPor("Ana")), QString());
     EXPECT_EQ(visualizacoes, 1);
     EXPECT_EQ(visto, QStringLiteral("Processo..:0001/2015"));
     EXPECT_TRUE(doTipo(*d, ScriptedDialogs::Kind::SaveFile).isEmpty());
 
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
     const QString dir = pasta(QStringLiteral("emite"));
     d->fileNames.enqueue(QDir(dir).filePath(QStringLiteral("x")));
     EXPECT_EQ(SaidaRelatorio::emite(r, OpcoesPdf::elaboradoPor("Ana")), QDir(dir).filePath(QStringLiteral("x.pdf")));
     EXPECT_EQ(visualizacoes, 1);
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
 TEST(Visualizacao, DialogoDePreviaMostraAsPaginasA100PorCento)

@@ -1,9 +1,11 @@
 #pragma once
-// What the benefit calculation unit keeps for as long as the program runs: the parameters typed in its window (a
-// box left empty keeps the value of the previous opening until a run zeroes it), its first-activation flag, and
-// the currency symbol the statement printed last.
+// What the benefit unit keeps from one opening of its calculation window to the next: the parameters typed in the
+// window (a box left empty keeps the value of the previous opening until a run zeroes it) and the currency symbol
+// the statement printed last. The window reads it as it opens and keeps it as it goes (MemoriaModulo).
 
 #include <QString>
+
+#include "calculo/MemoriaModulo.h"
 
 namespace quintara {
 
@@ -19,18 +21,11 @@ struct ParametrosCJF {
     double ValorOutros2 = 0;
 };
 
-class CjfState {
-public:
-    static CjfState& instance();
-
+struct MemoriaCJF {
     ParametrosCJF parametros;
-    bool PrimeiraAtivacao = true;
     // The statement's currency symbol: set only by an instalment dated on or after the final date, and kept from
     // one statement to the next.
     QString SimboloDemonstrativo;
-
-    // Back to the state at program start (tests).
-    void reset() { *this = CjfState(); }
 };
 
 } // namespace quintara

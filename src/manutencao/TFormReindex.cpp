@@ -1,6 +1,6 @@
 #include "TFormReindex.h"
-#include "Manual.h"
-#include "MenuRegistry.h"
+#include "frame/Manual.h"
+#include "frame/MenuRegistry.h"
 
 #include "db/Database.h"
 #include "db/Dataset.h"

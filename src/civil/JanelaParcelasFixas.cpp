@@ -1,4 +1,4 @@
-#include "TFormGeraParcelas2.h"
+#include "JanelaParcelasFixas.h"
 
 #include "calculo/CarregaTabelas.h"
 #include "calculo/ProcessoOps.h"
@@ -14,7 +14,7 @@
 
 namespace quintara {
 
-TFormGeraParcelas2::TFormGeraParcelas2(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
+JanelaParcelasFixas::JanelaParcelasFixas(const QString& identificacao, std::function<void()> atualiza, QWidget* parent)
     : JanelaGerador(identificacao, std::move(atualiza), parent)
 {
     setObjectName(QStringLiteral("FormGeraParcelas2"));
@@ -43,7 +43,7 @@ TFormGeraParcelas2::TFormGeraParcelas2(const QString& identificacao, std::functi
     abreTabelas();
 }
 
-void TFormGeraParcelas2::processa()
+void JanelaParcelasFixas::processa()
 {
     EntradaParcelasFixas e;
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "core/ErrosSistema.h"
 #include "db/Settings.h"
-#include "frame/AtualizacaoPrograma.h"
+#include "manutencao/AtualizacaoPrograma.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
 #include "office/ArquivoZip.h"

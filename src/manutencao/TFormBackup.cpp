@@ -1,6 +1,6 @@
 #include "TFormBackup.h"
 #include "CopiaSeguranca.h"
-#include "MenuRegistry.h"
+#include "frame/MenuRegistry.h"
 
 #include "db/Database.h"
 #include "ui/AppState.h"

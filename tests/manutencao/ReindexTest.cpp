@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "frame/MenuRegistry.h"
 #include "frame/TFormMenu.h"
-#include "frame/TFormReindex.h"
+#include "manutencao/TFormReindex.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
 

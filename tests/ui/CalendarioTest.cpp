@@ -2,7 +2,7 @@
 
 #include "Janelas.h"
 #include "TestSupport.h"
-#include "frame/TFormCalendario.h"
+#include "ui/TFormCalendario.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

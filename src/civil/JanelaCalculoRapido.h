@@ -33,15 +33,7 @@ struct EstadoRapido {
     void reset() { *this = EstadoRapido(); }
 };
 
-// What the quick reports read from the window when a report button is pressed.
-struct PedidoRelatorioRapido {
-    EntradaCalculoCivil entrada;    // the window's snapshot (quick interest rules)
-    int codigoTabela = 0;           // the current `TABELA` row
-    TextosRelatorioCivil textos;    // rate unit, labels of the other values, city
-    QString titulo2;                // `Titulo2` of the preferences record
-    QString titulo3;                // `Titulo3`
-    std::vector<ParcelaCivil> parcelas;   // the entry rows as the window shows them
-};
+struct PedidoRelatorioRapido;
 
 // One entry row as typed.
 struct ParcelaDigitada {
@@ -51,16 +43,17 @@ struct ParcelaDigitada {
     QString correcao;
 };
 
-class TFormAtualiza2 : public JanelaCalculoBase {
+// Its objectName stays "FormAtualiza2": the menu and the tests find the window by it.
+class JanelaCalculoRapido : public JanelaCalculoBase {
     Q_OBJECT
 public:
     static constexpr int NumeroParcelas = 5;
 
-    explicit TFormAtualiza2(QWidget* parent = nullptr);
-    ~TFormAtualiza2() override;
+    explicit JanelaCalculoRapido(QWidget* parent = nullptr);
+    ~JanelaCalculoRapido() override;
 
     // The open quick window (FormAtualiza2), or nullptr.
-    static TFormAtualiza2* FormAtualiza2();
+    static JanelaCalculoRapido* FormAtualiza2();
 
     // The reports' snapshot of the window as it stands, rows included. False (after a message and with the focus
     // on the box) when a row on screen cannot be read.

@@ -1,4 +1,4 @@
-#include "civil/TFormAtualiza2.h"
+#include "civil/JanelaCalculoRapido.h"
 
 #include "civil/TFormImprimeCalculoRapido.h"
 #include "core/Datas.h"
@@ -8,6 +8,7 @@
 #include "db/Dataset.h"
 #include "db/Schema.h"
 #include "frame/MenuRegistry.h"
+#include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
@@ -38,9 +39,9 @@ namespace quintara {
 
 namespace {
 
-TFormAtualiza2*& instancia()
+JanelaCalculoRapido*& instancia()
 {
-    static TFormAtualiza2* w = nullptr;
+    static JanelaCalculoRapido* w = nullptr;
     return w;
 }
 
@@ -52,9 +53,9 @@ EstadoRapido& EstadoRapido::instance()
     return e;
 }
 
-TFormAtualiza2* TFormAtualiza2::FormAtualiza2() { return instancia(); }
+JanelaCalculoRapido* JanelaCalculoRapido::FormAtualiza2() { return instancia(); }
 
-TFormAtualiza2::TFormAtualiza2(QWidget* parent) : JanelaCalculoBase(parent, false)
+JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent) : JanelaCalculoBase(parent, false)
 {
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
@@ -77,13 +78,13 @@ TFormAtualiza2::TFormAtualiza2(QWidget* parent) : JanelaCalculoBase(parent, fals
             KeyRules::excluiControle(w);
 }
 
-TFormAtualiza2::~TFormAtualiza2()
+JanelaCalculoRapido::~JanelaCalculoRapido()
 {
     if (instancia() == this)
         instancia() = nullptr;
 }
 
-bool TFormAtualiza2::abreTabelas()
+bool JanelaCalculoRapido::abreTabelas()
 {
     m_tabela = new Dataset(QStringLiteral("TABELA"), this);
     m_indice = new Dataset(QStringLiteral("INDICE"), this);
@@ -96,7 +97,7 @@ bool TFormAtualiza2::abreTabelas()
     return true;
 }
 
-void TFormAtualiza2::montaJanela()
+void JanelaCalculoRapido::montaJanela()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(4, 4, 4, 4);
@@ -125,7 +126,7 @@ void TFormAtualiza2::montaJanela()
 }
 
 // The five entry rows.
-void TFormAtualiza2::montaQuadroParcelas(QBoxLayout* raiz)
+void JanelaCalculoRapido::montaQuadroParcelas(QBoxLayout* raiz)
 {
     auto* grupoParcelas = new QGroupBox(this);
     grupoParcelas->setObjectName(QStringLiteral("GroupBoxParcelas"));
@@ -156,13 +157,13 @@ void TFormAtualiza2::montaQuadroParcelas(QBoxLayout* raiz)
 }
 
 // A rate, fine or fee box of this window.
-QLineEdit* TFormAtualiza2::caixaParametro(QWidget* pai, const char* nome, int maximo)
+QLineEdit* JanelaCalculoRapido::caixaParametro(QWidget* pai, const char* nome, int maximo)
 {
     return novaCaixaNumero(pai, nome, maximo);
 }
 
 // "Tabela": the index table, closed months, target date and fine.
-void TFormAtualiza2::montaQuadroTabela(QBoxLayout* esquerda)
+void JanelaCalculoRapido::montaQuadroTabela(QBoxLayout* esquerda)
 {
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
@@ -213,7 +214,7 @@ void TFormAtualiza2::montaQuadroTabela(QBoxLayout* esquerda)
 }
 
 // "Valor da Taxa de Juros".
-void TFormAtualiza2::montaQuadroTaxaJuros(QBoxLayout* esquerda)
+void JanelaCalculoRapido::montaQuadroTaxaJuros(QBoxLayout* esquerda)
 {
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
@@ -236,7 +237,7 @@ void TFormAtualiza2::montaQuadroTaxaJuros(QBoxLayout* esquerda)
 }
 
 // "Tipo de Juros".
-void TFormAtualiza2::montaQuadroTipoJuros(QBoxLayout* esquerda)
+void JanelaCalculoRapido::montaQuadroTipoJuros(QBoxLayout* esquerda)
 {
     auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), this);
     radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
@@ -252,7 +253,7 @@ void TFormAtualiza2::montaQuadroTipoJuros(QBoxLayout* esquerda)
 }
 
 // The fees panel: "Honorários" and "Outros valores".
-void TFormAtualiza2::montaPainelHonorarios(QBoxLayout* direita)
+void JanelaCalculoRapido::montaPainelHonorarios(QBoxLayout* direita)
 {
     auto* painel = new QFrame(this);
     painel->setObjectName(QStringLiteral("PanelHonorarios"));
@@ -285,7 +286,7 @@ void TFormAtualiza2::montaPainelHonorarios(QBoxLayout* direita)
 }
 
 // The PDF panel, which only "&Exportar PDF" would show.
-void TFormAtualiza2::montaPainelPdf(QBoxLayout* direita)
+void JanelaCalculoRapido::montaPainelPdf(QBoxLayout* direita)
 {
     Panel7 = new QFrame(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
@@ -308,7 +309,7 @@ void TFormAtualiza2::montaPainelPdf(QBoxLayout* direita)
     direita->addWidget(Panel7);
 }
 
-void TFormAtualiza2::montaBotoes(QBoxLayout* raiz)
+void JanelaCalculoRapido::montaBotoes(QBoxLayout* raiz)
 {
     auto* botoes = new QHBoxLayout;
     auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
@@ -329,7 +330,7 @@ void TFormAtualiza2::montaBotoes(QBoxLayout* raiz)
     BitBtnParcelas->setEnabled(false);
 }
 
-void TFormAtualiza2::ligaSinais()
+void JanelaCalculoRapido::ligaSinais()
 {
     // The interest date of a row follows its start date (eventFilter).
     for (int i = 0; i < NumeroParcelas; ++i)
@@ -338,29 +339,29 @@ void TFormAtualiza2::ligaSinais()
         if (m_tabela->isOpen())
             m_tabela->refresh();
     });
-    connect(BitBtnOkPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnOkPdfClick);
-    connect(BitBtnCancelarPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnCancelarPdfClick);
+    connect(BitBtnOkPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnOkPdfClick);
+    connect(BitBtnCancelarPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnCancelarPdfClick);
 
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnProcessarClick);
-    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnResumoClick);
-    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnDetalhadoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza2::BitBtnSairClick);
+    connect(BitBtnProcessar, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnProcessarClick);
+    connect(BitBtnResumo, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnResumoClick);
+    connect(BitBtnDetalhado, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnDetalhadoClick);
+    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnExportarPdfClick);
+    connect(BitBtnSair, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnSairClick);
 
-    connect(m_tabela, &Dataset::recordChanged, this, &TFormAtualiza2::atualizaTipoTabela);
-    connect(m_tabela, &Dataset::rowsReset, this, &TFormAtualiza2::atualizaTipoTabela);
+    connect(m_tabela, &Dataset::recordChanged, this, &JanelaCalculoRapido::atualizaTipoTabela);
+    connect(m_tabela, &Dataset::rowsReset, this, &JanelaCalculoRapido::atualizaTipoTabela);
 }
 
-void TFormAtualiza2::atualizaTipoTabela()
+void JanelaCalculoRapido::atualizaTipoTabela()
 {
     const QString tipo =
         m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
     GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
 }
 
-bool& TFormAtualiza2::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }
+bool& JanelaCalculoRapido::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }
 
-void TFormAtualiza2::carregaPreferencias()
+void JanelaCalculoRapido::carregaPreferencias()
 {
     EstadoRapido& estado = EstadoRapido::instance();
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -383,7 +384,7 @@ void TFormAtualiza2::carregaPreferencias()
 
 // ---- Number boxes ----
 
-bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
+bool JanelaCalculoRapido::eventFilter(QObject* alvo, QEvent* e)
 {
     for (int i = 0; i < NumeroParcelas; ++i) {
         if (alvo != dataparc[i])
@@ -402,7 +403,7 @@ bool TFormAtualiza2::eventFilter(QObject* alvo, QEvent* e)
 
 // ---- "&Calcular": the typed amounts stored ----
 
-bool TFormAtualiza2::leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* saida)
+bool JanelaCalculoRapido::leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* saida)
 {
     // Every row is checked before anything is written: a typed amount is never dropped nor stored with a date
     // that is not one.
@@ -446,7 +447,7 @@ bool TFormAtualiza2::leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* sai
     return true;
 }
 
-void TFormAtualiza2::BitBtnProcessarClick()
+void JanelaCalculoRapido::BitBtnProcessarClick()
 {
     std::array<ParcelaDigitada, NumeroParcelas> digitadas{};
     if (!leParcelas(&digitadas))
@@ -498,7 +499,7 @@ void TFormAtualiza2::BitBtnProcessarClick()
 
 // ---- Reports ----
 
-bool TFormAtualiza2::PedidoAtual(PedidoRelatorioRapido* pedido)
+bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
 {
     std::array<ParcelaDigitada, NumeroParcelas> digitadas{};
     if (!leParcelas(&digitadas))
@@ -561,38 +562,38 @@ bool TFormAtualiza2::PedidoAtual(PedidoRelatorioRapido* pedido)
     return true;
 }
 
-void TFormAtualiza2::abreRelatorio(bool detalhado, bool pdf)
+void JanelaCalculoRapido::abreRelatorio(bool detalhado, bool pdf)
 {
     if (!caixasNumericasValidas())
         return;
     PedidoRelatorioRapido pedido;
     if (!PedidoAtual(&pedido))
         return;
-    AppState::instance().ExportaPDF = pdf;
+    ModoImpressao::defineExportaPdf(pdf);
     AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, pedido, this);
     // The print mode lasts for this report only.
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
 }
 
-void TFormAtualiza2::BitBtnResumoClick() { abreRelatorio(false, false); }
+void JanelaCalculoRapido::BitBtnResumoClick() { abreRelatorio(false, false); }
 
-void TFormAtualiza2::BitBtnDetalhadoClick() { abreRelatorio(true, false); }
+void JanelaCalculoRapido::BitBtnDetalhadoClick() { abreRelatorio(true, false); }
 
-void TFormAtualiza2::BitBtnExportarPdfClick()
+void JanelaCalculoRapido::BitBtnExportarPdfClick()
 {
     Panel7->setVisible(true);
-    AppState::instance().ExportaPDF = true;
+    ModoImpressao::defineExportaPdf(true);
 }
 
-void TFormAtualiza2::BitBtnOkPdfClick()
+void JanelaCalculoRapido::BitBtnOkPdfClick()
 {
     abreRelatorio(RadioDetalhadoPdf->isChecked(), true);
     Panel7->setVisible(false);
 }
 
-void TFormAtualiza2::BitBtnCancelarPdfClick()
+void JanelaCalculoRapido::BitBtnCancelarPdfClick()
 {
-    AppState::instance().ExportaPDF = false;
+    ModoImpressao::defineExportaPdf(false);
     Panel7->setVisible(false);
 }
 
@@ -600,7 +601,7 @@ void registraCalculoRapido()
 {
     MenuRegistry::registerChild(
         QStringLiteral("Correção de Débitos"), JanelaFlag::Calculo,
-        [](QWidget* pai) -> QWidget* { return new TFormAtualiza2(pai); }, 0, 185);
+        [](QWidget* pai) -> QWidget* { return new JanelaCalculoRapido(pai); }, 0, 185);
 }
 
 } // namespace quintara

@@ -2,8 +2,8 @@
 #include "core/Diario.h"
 #include "core/ErrosSistema.h"
 
-#include "ClienteHttp.h"
-#include "MenuRegistry.h"
+#include "rede/ClienteHttp.h"
+#include "frame/MenuRegistry.h"
 #include "db/Settings.h"
 #include "office/ArquivoZip.h"
 #include "ui/BusyGuard.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/ClienteHttp.h"
+#include "rede/ClienteHttp.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

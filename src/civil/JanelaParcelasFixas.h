@@ -7,11 +7,12 @@ class QCheckBox;
 
 namespace quintara {
 
-class TFormGeraParcelas2 : public JanelaGerador {
+// Its objectName stays "FormGeraParcelas2", by which the tests find the dialog.
+class JanelaParcelasFixas : public JanelaGerador {
     Q_OBJECT
 public:
     // `atualiza` refreshes the register's entries after a run.
-    TFormGeraParcelas2(const QString& identificacao, std::function<void()> atualiza, QWidget* parent = nullptr);
+    JanelaParcelasFixas(const QString& identificacao, std::function<void()> atualiza, QWidget* parent = nullptr);
 
     QLineEdit* EdtValorParcela = nullptr;
     QCheckBox* ChkGravadataHist = nullptr;
