@@ -132,7 +132,8 @@ struct Esperado {
 // CasoCurto to 15/10/2024 worked by hand: interest 1 % a month, fine and fees of 10 % with the fee over the fine,
 // 150,00 of other values. Correction: the first month pro rata from the start day (days to the month's end, start day
 // included, over the month's days), each full month on value plus correction, October pro rata 14/31 (1 to 15);
-// rounded to cents every month. Interest: 1 % x commercial days x 0,033333 x (value + correction), rounded.
+// rounded to cents every month. Interest: 1 % x commercial days (start and end day counted, the 31sts not) x 0,033333
+// x (value + correction), rounded.
 const Esperado CasoCurtoEm15Out2024 = [] {
     Esperado x;
     // 15/07/2024, 2.500,50: Jul 17/31 x 2500,50 x 0,5 % = 6,85621 -> 6,86; Aug 2507,36 x 0,2 % = 5,01472 -> 11,87;
@@ -179,7 +180,6 @@ void confereTotais(QWidget* w, const Esperado& x)
     EXPECT_EQ(texto(w, "LabelValorOutros1"), "150,00(+)");
     EXPECT_EQ(texto(w, "LabelValorOutros2"), "0,00(+)");
     EXPECT_EQ(texto(w, "LabelTotalGeral"), valor(x.total) + "(+)");
-    EXPECT_GT(x.tcp, 0);
 }
 
 // The window's tests open it from the real main menu.

@@ -1,6 +1,7 @@
 #pragma once
-// What the window tests share: finding a widget by its object name, typing into it as the user does, and the program
-// folder the main window starts from.
+// What the window tests share: finding a widget by its object name, typing and clicking as the user does, what a user
+// must see of a window (rows of a grid, whole captions, a laptop's screen), and the program folder the main window
+// starts from.
 
 #include "TestSupport.h"
 
@@ -85,7 +86,7 @@ inline void foca(QWidget* w)
 enum class Saida { Fica, Sai };
 
 // Types into a box as the user does: the box takes the focus, its text is selected and the keys replace it (an empty
-// text is a Backspace); with Saida::Sai the box then loses the focus.
+// text is a Backspace); with Saida::Sai the box then gets the focus-out a Tab gives it.
 inline void digita(QLineEdit* caixa, const QString& texto, Saida saida = Saida::Sai)
 {
     foca(caixa);
