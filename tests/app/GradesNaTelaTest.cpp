@@ -103,8 +103,7 @@ TEST(GradeParcelas, OcupaAPaginaEMostraAsLinhasGravadasDuranteADigitacao)
     // the next ones.
     QWidget* pagina = grade->parentWidget();
     EXPECT_LE(pagina->height() - grade->geometry().bottom(), 16) << "empty band under the grid";
-    const int alturaLinha = grade->verticalHeader()->defaultSectionSize();
-    EXPECT_GE(grade->viewport()->height() / alturaLinha, 5) << "rows the grid has room for";
+    EXPECT_GE(testsupport::linhasAVista(grade), 5) << "rows the grid has room for";
     EXPECT_EQ(linhasVisiveis(grade).size(), 3);
     foto(menu.mdiArea()->subWindowList().first(), "parcelas");
 
@@ -144,8 +143,7 @@ TEST(EscolhaDeTabelaFgts, AbreComAGradeOsNomesEATaxaAVista)
     processa();
     auto* grade = sub->findChild<DbGrid*>("DBGridTabela");
     ASSERT_TRUE(grade && grade->isVisible());
-    const int alturaLinha = grade->verticalHeader()->defaultSectionSize();
-    EXPECT_GE(grade->viewport()->height() / alturaLinha, 8) << "rows of the chooser";
+    EXPECT_GE(testsupport::linhasAVista(grade), 8) << "rows of the chooser";
     // Every table's name fits its column.
     const QFontMetrics fm(grade->font());
     int nomeMaisLongo = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests of this folder share: the screen they run on and the program folder they start from.
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -21,18 +22,9 @@
 
 namespace telateste {
 
-// What a 1366x768 laptop leaves to a maximised window: the screen less a task bar and the window's title.
-inline const QSize Laptop(1366, 768 - 40 - 30);
+using testsupport::Laptop;
 
-// A program folder with the skin file the main window needs.
-inline QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    skin.open(QIODevice::WriteOnly);
-    skin.write("x");
-    return pasta;
-}
+using testsupport::pastaComSkin;
 
 // A program as it starts: a fresh data folder, data errors shown in message boxes, no window open, the modules'
 // menu items registered.

@@ -1,4 +1,5 @@
 #include "CjfTestSupport.h"
+#include "TestSupport.h"
 
 #include "db/Database.h"
 
@@ -10,23 +11,14 @@
 
 namespace cjfteste {
 
-namespace {
-void executa(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(quintara::Database::connection());
-    ASSERT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-}
-} // namespace
+using testsupport::executaSql;
 
 void criaCaso(const QString& id, const QString& requerente)
 {
-    executa(QStringLiteral("INSERT INTO PROCESSOCJF (Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
-                           "AdvRequerido, TipoDeAcao) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {id, QStringLiteral("2a Vara"), requerente, QStringLiteral("INSS"), QStringLiteral("Dr. Paulo"),
-             QStringLiteral("Procuradoria"), QStringLiteral("Revisional")});
+    executaSql(QStringLiteral("INSERT INTO PROCESSOCJF (Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
+                              "AdvRequerido, TipoDeAcao) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {id, QStringLiteral("2a Vara"), requerente, QStringLiteral("INSS"), QStringLiteral("Dr. Paulo"),
+                QStringLiteral("Procuradoria"), QStringLiteral("Revisional")});
 }
 
 void criaParcela(const QString& id, const QDate& data, double valor, bool decimoTerceiro, const QString& historico)
@@ -35,21 +27,21 @@ void criaParcela(const QString& id, const QDate& data, double valor, bool decimo
     q.exec(QStringLiteral("SELECT COALESCE(MAX(Numero), 0) + 1 FROM PARCELACJF"));
     q.next();
     const int numero = q.value(0).toInt();
-    executa(QStringLiteral("INSERT INTO PARCELACJF (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
-                           "Correcao, Historico, DecimoTerceiroSalario) VALUES (?, ?, '1', ?, ?, 'S', ?, 'S', ?, ?)"),
-            {id, numero, data.toString(Qt::ISODate), qint64(std::llround(valor * 10000)), data.toString(Qt::ISODate),
-             historico, decimoTerceiro ? QStringLiteral("S") : QStringLiteral("N")});
+    executaSql(QStringLiteral("INSERT INTO PARCELACJF (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                              "Correcao, Historico, DecimoTerceiroSalario) VALUES (?, ?, '1', ?, ?, 'S', ?, 'S', ?, ?)"),
+               {id, numero, data.toString(Qt::ISODate), qint64(std::llround(valor * 10000)), data.toString(Qt::ISODate),
+                historico, decimoTerceiro ? QStringLiteral("S") : QStringLiteral("N")});
 }
 
 void criaTabela(int codigo, const QString& nome)
 {
-    executa(QStringLiteral("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (?, ?, 'V')"), {codigo, nome});
+    executaSql(QStringLiteral("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (?, ?, 'V')"), {codigo, nome});
 }
 
 void criaIndice(int tabela, const QDate& data, double fator)
 {
-    executa(QStringLiteral("INSERT INTO INDICECJF (Tabela, DataTabela, Percentual) VALUES (?, ?, ?)"),
-            {tabela, data.toString(Qt::ISODate), fator});
+    executaSql(QStringLiteral("INSERT INTO INDICECJF (Tabela, DataTabela, Percentual) VALUES (?, ?, ?)"),
+               {tabela, data.toString(Qt::ISODate), fator});
 }
 
 int contaParcelas(const QString& id)

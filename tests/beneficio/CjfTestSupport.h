@@ -2,11 +2,13 @@
 // Rows of the benefit tables written straight into the test's data folder.
 
 #include <QDate>
+
+#include "TestSupport.h"
 #include <QString>
 
 namespace cjfteste {
 
-inline QDate d(const char* texto) { return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy")); }
+inline constexpr auto d = &testsupport::dataBR;
 
 void criaCaso(const QString& id, const QString& requerente = QStringLiteral("Maria da Silva"));
 // An instalment of the case (the next row number: the order of entry).

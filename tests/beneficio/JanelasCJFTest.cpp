@@ -2,6 +2,7 @@
 // the statement read back from its PDF file.
 
 #include "CjfTestSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 
 #include "beneficio/MemoriaCJF.h"
@@ -39,52 +40,12 @@
 #include <optional>
 
 using namespace quintara;
+using namespace testsupport;
 using cjfteste::d;
 
 namespace {
 
 const QString kCaso = QStringLiteral("BEN-0001");
-
-void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void foco(QWidget* c)
-{
-    c->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-}
-
-void digita(QLineEdit* c, const QString& texto)
-{
-    foco(c);
-    c->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(c, Qt::Key_Backspace);
-    else
-        teclas(c, texto);
-}
-
-QVariant valor(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
-}
-
-template <class T = QWidget>
-T* filho(QWidget* w, const char* nome)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
 
 struct Base {
     ScriptedDialogsGuard dialogs;
@@ -146,9 +107,9 @@ TEST(TFormProcessoCJF, PrimeiraParcelaDigitada)
     QApplication::processEvents();
     r.botao("BotaoNovo")->click();
     EditorParcela* ed = r.w->editorParcela();
-    digita(ed->EditDataInicial, QStringLiteral("15032010"));
-    digita(ed->EditValor, QStringLiteral("510,00"));
-    foco(ed->EditHistorico);
+    digita(ed->EditDataInicial, QStringLiteral("15032010"), Saida::Fica);
+    digita(ed->EditValor, QStringLiteral("510,00"), Saida::Fica);
+    foca(ed->EditHistorico);
     r.botao("BotaoSalvar")->click();
     ASSERT_EQ(cjfteste::contaParcelas(kCaso), 1) << r.dialogs->messages().join('|').toStdString();
     QSqlQuery q(Database::connection());
@@ -193,7 +154,7 @@ TEST(TFormProcessoCJF, ExcluirTodas)
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 0);
     EXPECT_EQ(cjfteste::contaParcelas(QStringLiteral("OUTRO")), 1);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), 1);
     // Again, on a case without rows: nothing changes, nothing is asked.
     r.dialogs->clear();
     r.w->BtnExcluirTodas()->click();
@@ -220,7 +181,7 @@ TEST(TFormProcessoCJF, ExcluirProcessoComParcelasPerguntaAntes)
         ASSERT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 1);
         EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm)[0].contains(QStringLiteral("2 parcelas")));
         EXPECT_EQ(cjfteste::contaParcelas(kCaso), resposta ? 0 : 2);
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), resposta ? 0 : 1);
+        EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOCJF WHERE Identificacao = ?", {kCaso}).toInt(), resposta ? 0 : 1);
     }
 }
 
@@ -257,9 +218,9 @@ TEST(TFormProcessoCJF, RotuloDoValorComAMoedaDaData)
     r.w->paginas()->setCurrentIndex(TFormProcessoCJF::PaginaParcelas);
     QApplication::processEvents();
     EditorParcela* ed = r.w->editorParcela();
-    foco(ed->EditValor);
+    foca(ed->EditValor);
     EXPECT_EQ(ed->LabelMoeda->text(), QStringLiteral("Valor CR$"));
-    foco(ed->EditHistorico);
+    foca(ed->EditHistorico);
     EXPECT_EQ(ed->LabelMoeda->text(), QStringLiteral("Valor"));
 }
 
@@ -277,10 +238,10 @@ TEST(TFormProcessoCJF, ExcluirCasoLevaAsParcelas)
     r.botao("BotaoExcluir")->click();
     EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
               QStringList{QStringLiteral("Confirma a exclusão de \"BEN-0001\" com 1 parcela ?")});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 1);
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 1);
     r.botao("BotaoExcluir")->click();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOCJF").toInt(), 0);
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
 }
 
@@ -415,11 +376,11 @@ TEST(TFormGeraParcelas, SegundaGeracaoPerguntaAntes)
         EXPECT_EQ(cjfteste::contaParcelas(kCaso), v.parcelas);
     }
     // The stored values keep four decimals of the pro-rata months.
-    EXPECT_EQ(valor("SELECT Valor FROM PARCELACJF WHERE DataInicial = '2010-03-15' LIMIT 1").toLongLong(),
+    EXPECT_EQ(valorSql("SELECT Valor FROM PARCELACJF WHERE DataInicial = '2010-03-15' LIMIT 1").toLongLong(),
               qint64(std::llround((510 - 510.0 / 31 * 14) * 10000)));
-    EXPECT_EQ(valor("SELECT Valor FROM PARCELACJF WHERE DataInicial = '2010-06-20' LIMIT 1").toLongLong(), 3230000);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELACJF WHERE Historico = 'Parcela CJF' AND Juros = 'S' AND "
-                    "Correcao = 'S' AND Tipo = '1' AND DecimoTerceiroSalario = 'N' AND DataJuros = DataInicial")
+    EXPECT_EQ(valorSql("SELECT Valor FROM PARCELACJF WHERE DataInicial = '2010-06-20' LIMIT 1").toLongLong(), 3230000);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELACJF WHERE Historico = 'Parcela CJF' AND Juros = 'S' AND "
+                       "Correcao = 'S' AND Tipo = '1' AND DecimoTerceiroSalario = 'N' AND DataJuros = DataInicial")
                   .toInt(),
               8);
 }
@@ -442,11 +403,11 @@ TEST(TFormGeraParcelas, DecimoTerceiroEMensagens)
     g.CheckBoxFeriasMesInteiro->setChecked(true);
     g.BitBtnProcessar->click();
     EXPECT_EQ(cjfteste::contaParcelas(kCaso), 24);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELACJF WHERE DecimoTerceiroSalario = 'S' AND Historico = '13 Salario'")
-                  .toInt(),
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELACJF WHERE DecimoTerceiroSalario = 'S' AND Historico = '13 Salario'")
+                       .toInt(),
               2);
-    EXPECT_EQ(valor("SELECT Valor FROM PARCELACJF WHERE DecimoTerceiroSalario = 'S' AND DataInicial = '2010-12-01'")
-                  .toLongLong(),
+    EXPECT_EQ(valorSql("SELECT Valor FROM PARCELACJF WHERE DecimoTerceiroSalario = 'S' AND DataInicial = '2010-12-01'")
+                       .toLongLong(),
               4250000);   // 510 / 12 x 10
 }
 
@@ -498,9 +459,9 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     EXPECT_FALSE(w->BitBtnNovoCalculo->isEnabled());
 
     // Final date 30/04/2010, rate change far ahead: one month for April, two for March.
-    digita(w->MaskEditUltima, "30042010");
-    digita(w->MaskEditJurosData, "01012030");
-    digita(w->EditJuros2, "");
+    digita(w->MaskEditUltima, "30042010", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
+    digita(w->EditJuros2, "", Saida::Fica);
     w->BitBtnProcessar->click();
     // The emptied rate is told as removed (the run counts it as 0), and nothing else is said.
     for (const QString& m : c.dialogs->messages())
@@ -533,16 +494,16 @@ TEST(TFormAtualizaCJF, DatasInvalidasETabelaVazia)
 {
     Calculo c(casoPadrao);
     TFormAtualizaCJF* w = c.w;
-    digita(w->MaskEditUltima, "");
-    digita(w->MaskEditCorrInicio, "");
+    digita(w->MaskEditUltima, "", Saida::Fica);
+    digita(w->MaskEditCorrInicio, "", Saida::Fica);
     w->BitBtnProcessar->click();
     EXPECT_EQ(c.dialogs->messages(),
               (QStringList{QStringLiteral("Data final inválida !!"), QStringLiteral("Data correcao  inválida !!")}));
     EXPECT_EQ(QApplication::focusWidget(), w->MaskEditUltima);
     EXPECT_TRUE(w->BitBtnProcessar->isEnabled());
     c.dialogs->clear();
-    digita(w->MaskEditUltima, "30042010");
-    digita(w->MaskEditCorrInicio, "01032010");
+    digita(w->MaskEditUltima, "30042010", Saida::Fica);
+    digita(w->MaskEditCorrInicio, "01032010", Saida::Fica);
     cjfteste::criaTabela(4, QStringLiteral("Vazia"));
     w->TableTabela()->refresh();
     ASSERT_TRUE(w->TableTabela()->findKey({4}));
@@ -597,8 +558,8 @@ TEST(TFormAtualizaCJF, CasoDe1994CorrigidoDesdeMaio)
     EXPECT_EQ(w->MaskEditInicioHonorarios->text(), "15/05/1994");
     EXPECT_EQ(w->MaskEditFimHonorarios->text(), "10/03/1995");
     EXPECT_EQ(w->PrimeiraParcelaAtivacao(), d("15/05/1994"));
-    digita(w->MaskEditUltima, "31031995");
-    digita(w->MaskEditJurosData, "01012030");
+    digita(w->MaskEditUltima, "31031995", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
     w->BitBtnProcessar->click();
     ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
     const auto& rs = w->ParcelaMemData();
@@ -645,8 +606,8 @@ TEST(TFormAtualizaCJF, OutroProcessoEscolhidoTrazSuasDatas)
     EXPECT_EQ(w->MaskEditInicioHonorarios->text(), "01/01/2009");
     EXPECT_EQ(w->MaskEditFimHonorarios->text(), "01/02/2009");
     EXPECT_EQ(w->PrimeiraParcelaAtivacao(), d("01/01/2009"));
-    digita(w->MaskEditUltima, "28022009");
-    digita(w->MaskEditJurosData, "01012030");
+    digita(w->MaskEditUltima, "28022009", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
     w->BitBtnProcessar->click();
     ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
     const auto& rs = w->ParcelaMemData();
@@ -673,12 +634,12 @@ TEST(TFormAtualizaCJF, TaxaQueNaoENumeroParaOCalculo)
         SCOPED_TRACE(texto);
         Calculo c(casoPadrao);
         TFormAtualizaCJF* w = c.w;
-        digita(w->MaskEditUltima, "30042010");
+        digita(w->MaskEditUltima, "30042010", Saida::Fica);
         const QString antes = w->EditJuros->text();
-        digita(w->EditJuros, QString::fromLatin1(texto));
+        digita(w->EditJuros, QString::fromLatin1(texto), Saida::Fica);
         EXPECT_EQ(w->EditJuros->text(), QString::fromLatin1(texto));
         c.dialogs->clear();
-        foco(w->MaskEditUltima);   // leaving the box reports it, naming the box, and shows the rate it keeps
+        foca(w->MaskEditUltima);   // leaving the box reports it, naming the box, and shows the rate it keeps
         ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join('|').toStdString();
         EXPECT_TRUE(c.dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido em ")));
         EXPECT_EQ(w->EditJuros->text(), antes);
@@ -704,7 +665,7 @@ TEST(TFormGeraParcelas, QuantidadeInvalida)
     QApplication::processEvents();
     g.MaskEditPrimeiro->setText(QStringLiteral("15/03/2010"));
     g.MaskEditUltimo->setText(QStringLiteral("20/06/2010"));
-    digita(g.EditQuantidade, QStringLiteral("-2"));
+    digita(g.EditQuantidade, QStringLiteral("-2"), Saida::Fica);
     EXPECT_EQ(g.EditQuantidade->text(), QStringLiteral("-2"));   // kept for the reader, which refuses it
     g.EditQuantidade->setText(QStringLiteral(","));
     g.BitBtnProcessar->click();
@@ -723,9 +684,9 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     TFormAtualizaCJF* w = c.w;
     AppState::instance().NomeEmpresa = QStringLiteral("Escritório Teste");
     AppState::instance().RodapeRelatorio = QStringLiteral("Rodapé do relatório");
-    digita(w->MaskEditUltima, "30042010");
-    digita(w->MaskEditJurosData, "01012030");
-    digita(w->MaskEditFimHonorarios, "01042010");
+    digita(w->MaskEditUltima, "30042010", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
+    digita(w->MaskEditFimHonorarios, "01042010", Saida::Fica);
     w->BitBtnProcessar->click();
     ASSERT_EQ(w->ParcelaMemData().size(), 4u);
     const QString pasta = testsupport::newFolder(QStringLiteral("pdf"));
@@ -777,16 +738,16 @@ TEST(TFormImprimeCJF, EdicaoDepoisDoCalculoPedeNovoCalculo)
     // Run at 1 % to 30/04/2010; the final date and the rate typed afterwards never reach the statement.
     Calculo c([] { casoPadrao(); });
     TFormAtualizaCJF* w = c.w;
-    digita(w->MaskEditUltima, "30042010");
-    digita(w->MaskEditJurosData, "01012030");
-    digita(w->MaskEditFimHonorarios, "01042010");
+    digita(w->MaskEditUltima, "30042010", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
+    digita(w->MaskEditFimHonorarios, "01042010", Saida::Fica);
     w->BitBtnProcessar->click();
     ASSERT_FALSE(w->ParcelaMemData().empty());
     const QString pasta = testsupport::newFolder(QStringLiteral("pdfalterado"));
     const QString data = w->MaskEditUltima->text();
     const QString taxa = w->EditJuros->text();
-    digita(w->MaskEditUltima, "15052010");
-    digita(w->EditJuros, "2");
+    digita(w->MaskEditUltima, "15052010", Saida::Fica);
+    digita(w->EditJuros, "2", Saida::Fica);
     c.dialogs->clear();
     c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/alterado"));
     w->BitBtnExportarPdf->click();
@@ -814,8 +775,8 @@ TEST(TFormImprimeCJF, ImprimeOQueOCalculoLeuNaoUmaEdicaoPosterior)
     // The case, the table name and the city edited after the run (in another window) do not reach its statement.
     Calculo c([] { casoPadrao(); });
     TFormAtualizaCJF* w = c.w;
-    digita(w->MaskEditUltima, "30042010");
-    digita(w->MaskEditJurosData, "01012030");
+    digita(w->MaskEditUltima, "30042010", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
     w->BitBtnProcessar->click();
     ASSERT_FALSE(w->ParcelaMemData().empty());
     QSqlQuery q(Database::connection());

@@ -56,9 +56,7 @@ struct JanelaBoleto {
     JanelaBoleto()
     {
         w = std::make_unique<TFormImpBoleto>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~JanelaBoleto()
     {
@@ -151,7 +149,7 @@ TEST(Boleto, BotoesEBuscaDeBancoSeguemOEstado)
     confere(true);
     j.clica("BotaoCancelar");
     confere(false);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
 }
 
 TEST(Boleto, NovoTomaAContaDasPreferencias)
@@ -181,11 +179,11 @@ TEST(Boleto, NovoTomaAContaDasPreferencias)
     EXPECT_EQ(j.texto("DBEditCodAgencia"), "1234");
     EXPECT_EQ(j.texto("DBEditCarteira"), "9");
     j.clica("BotaoSalvar");
-    EXPECT_EQ(sql("SELECT Codigo || '|' || Banco || '|' || NroConta || '|' || Carteira FROM BOLETO").toString(),
+    EXPECT_EQ(valorSql("SELECT Codigo || '|' || Banco || '|' || NroConta || '|' || Carteira FROM BOLETO").toString(),
               "237|Banco Bradesco S.A.|56789|9");
     // Deleting asks nothing.
     j.clica("BotaoExcluir");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BOLETO").toInt(), 0);
     EXPECT_TRUE(j.dialogs->log.isEmpty());
 }
 
@@ -250,7 +248,7 @@ TEST(Boleto, PdfDoBoletoComLinhaDigitavelCodigoDeBarrasELogo)
 
     JanelaBoleto j;
     preencheBoleto(j, "1500,75", 321, {"Não receber após 30 dias", "", "Multa de 2%", "Juros de 1% ao mês"});
-    EXPECT_EQ(sql("SELECT CEPSac FROM BOLETO").toString(), "86000-123");
+    EXPECT_EQ(valorSql("SELECT CEPSac FROM BOLETO").toString(), "86000-123");
 
     const QString pdf = testsupport::newFolder("pdf") + "/boleto.pdf";
     ModoImpressao::defineExportaPdf(true);
@@ -304,9 +302,9 @@ TEST(Boleto, DuasVisualizacoesCadaUmaComSuasInstrucoes)
     std::vector<std::optional<Relatorio>> vistos;
     {
         VisualizadorGuard guarda([&](const Relatorio& r) { vistos.emplace_back(r); });
-        ASSERT_TRUE(j.t()->locateRowId(sql("SELECT rowid FROM BOLETO WHERE NossoNumero = 1").toLongLong()));
+        ASSERT_TRUE(j.t()->locateRowId(valorSql("SELECT rowid FROM BOLETO WHERE NossoNumero = 1").toLongLong()));
         j.clica("BotaoImprimir");
-        ASSERT_TRUE(j.t()->locateRowId(sql("SELECT rowid FROM BOLETO WHERE NossoNumero = 2").toLongLong()));
+        ASSERT_TRUE(j.t()->locateRowId(valorSql("SELECT rowid FROM BOLETO WHERE NossoNumero = 2").toLongLong()));
         j.clica("BotaoImprimir");
     }
     ASSERT_EQ(vistos.size(), 2u) << j.dialogs->lastMessage().toStdString();
@@ -396,7 +394,7 @@ TEST(Boleto, FecharEditandoPerguntaAntesDePerderALinha)
         j.w->close();
         EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
         EXPECT_FALSE(j.w->isVisible());
-        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+        EXPECT_EQ(valorSql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
     }
     {
         JanelaBoleto j;
@@ -405,7 +403,7 @@ TEST(Boleto, FecharEditandoPerguntaAntesDePerderALinha)
         QTest::keyClick(j.w.get(), Qt::Key_Escape);
         EXPECT_EQ(j.dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
         EXPECT_FALSE(j.w->isVisible());
-        EXPECT_EQ(sql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
+        EXPECT_EQ(valorSql("SELECT Valor FROM BOLETO").toLongLong(), 550000);
     }
 }
 

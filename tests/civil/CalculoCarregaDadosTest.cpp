@@ -11,16 +11,10 @@
 #include <QSqlQuery>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 QDate dia(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
-
-int conta(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    q.exec(sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
 
 void parcela(Dataset& t, const char* id, const char* tipo, const char* data, double valor, const char* juros,
              const char* correcao, const char* historico, const char* selic = "N")
@@ -91,18 +85,18 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
     EXPECT_EQ(d.tabela.codigo, 36);
     EXPECT_TRUE(d.tabela.nome.startsWith("IPCA"));
     EXPECT_EQ(d.tabela.tipo, QChar('P'));
-    EXPECT_EQ(int(d.tabela.linhas.size()), conta("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"));
+    EXPECT_EQ(int(d.tabela.linhas.size()), contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"));
     for (size_t i = 1; i < d.tabela.linhas.size(); ++i)
         ASSERT_LT(d.tabela.linhas[i - 1].data, d.tabela.linhas[i].data);
 
-    EXPECT_EQ(int(d.moedas.size()), conta("SELECT COUNT(*) FROM MOEDA"));
+    EXPECT_EQ(int(d.moedas.size()), contaSql("SELECT COUNT(*) FROM MOEDA"));
     ASSERT_FALSE(d.moedas.empty());
     for (size_t i = 1; i < d.moedas.size(); ++i)
         ASSERT_LT(d.moedas[i - 1].data, d.moedas[i].data);
     EXPECT_EQ(d.moedas.back().simbolo, "R$");
     EXPECT_EQ(d.moedas.back().divisor, 2750);
 
-    EXPECT_EQ(int(d.selic.size()), conta("SELECT COUNT(*) FROM INDICE WHERE Tabela = 14"));
+    EXPECT_EQ(int(d.selic.size()), contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 14"));
     EXPECT_FALSE(d.selic.empty());
 }
 

@@ -6,6 +6,7 @@
 #include "ui/KeyRules.h"
 #include "db/Dataset.h"
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CivilState.h"
@@ -13,7 +14,6 @@
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
 #include "civil/TFormProcesso.h"
-#include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Money.h"
 #include "db/Database.h"
@@ -39,7 +39,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -56,15 +55,12 @@
 #include <cmath>
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto dt = &testsupport::dataBR;
 
 struct Entrada {
     const char* tipo;
@@ -101,81 +97,29 @@ void gravaProcesso(const QString& id, const QString& requerente, const std::vect
     }
 }
 
-// The monthly rates of a table straight from the data folder.
-QMap<QDate, double> taxasDaTabela(int codigo)
-{
-    QMap<QDate, double> m;
-    QSqlQuery q(Database::connection());
-    q.prepare("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ?");
-    q.addBindValue(codigo);
-    q.exec();
-    while (q.next())
-        m.insert(QDate::fromString(q.value(0).toString(), Qt::ISODate), q.value(1).toDouble());
-    return m;
-}
-
-// Correction of a monthly-percentage table without purges, currency changes or closed months: the first month
-// counts from the start day, every month compounds on value plus correction, the target month counts to T.
-double correcaoPercentual(const QMap<QDate, double>& taxas, const QDate& inicio, double v, const QDate& T)
-{
-    QDate p(inicio.year(), inicio.month(), 1);
-    QDate q = inicio;
-    double c;
-    const double pct0 = taxas.value(p);
-    if (q == p)
-        c = v * pct0 / 100;
-    else
-        c = (UltimoDiaDoMes(q).toJulianDay() - q.toJulianDay() + 1) * v * pct0 / (q.daysInMonth() * 100.0);
-    c = Arredonda(c);
-    q = SomaUmMes(p);
-    while (q < T) {
-        p = q;
-        const int dim = p.daysInMonth();
-        q = SomaUmMes(q);
-        const double pct = taxas.value(p);
-        if (q <= T) {
-            c = c + (c + v) * pct / 100;
-        } else {
-            c = c + (T.toJulianDay() - p.toJulianDay()) * (c + v) * pct / (dim * 100.0);
-            q = T;
-        }
-        c = Arredonda(c);
-    }
-    return c;
-}
-
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
-
-QString pastaComSkin()
-{
-    QString pasta = testsupport::newFolder("programa");
-    QFile f(pasta + "/macos.SKN");
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
-}
-
-template <typename T>
-T* filho(QWidget* w, const char* nome)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
-// Types into a number box and leaves it, as the user does.
-void digita(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    QTest::keyClicks(caixa, texto);
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(caixa, &saida);
-}
 
 QString texto(QWidget* w, const char* nome) { return filho<QLabel>(w, nome)->text(); }
 
-// The IPCA case computed here from the shipped table rows: one rate of 1 % a month, fine and fees of 10 % with the
-// fee over the fine, 150,00 of other values.
+// A short IPCA table written into the data folder, so that the figures below do not move when the shipped table is
+// updated: 07/2024 0,50 %, 08/2024 0,20 %, 09/2024 0,40 %, 10/2024 0,30 %.
+void gravaIpcaCurto()
+{
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("DELETE FROM INDICE WHERE Tabela = 36"));
+    ASSERT_TRUE(q.exec("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (36, '2024-07-01', 0.5), "
+                       "(36, '2024-08-01', 0.2), (36, '2024-09-01', 0.4), (36, '2024-10-01', 0.3)"));
+}
+
+// A case on the short table, computed to 15/10/2024: one entry after the date, each kind once.
+const std::vector<Entrada> CasoCurto = {
+    {"3", "01/09/2024", 200.00, true, true, "Pagamento parcial"},
+    {"1", "20/10/2024", 100.00, true, true, "Depois da data final"},
+    {"1", "15/07/2024", 2500.50, true, true, "Aluguel de julho"},
+    {"2", "10/09/2024", 300.00, false, true, "Custas iniciais"},
+    {"1", "01/08/2024", 1000.00, true, true, "Aluguel de agosto"},
+};
+
 struct LinhaEsperada {
     QString tipo, data, valor, correcao, juros, historico;
 };
@@ -185,39 +129,38 @@ struct Esperado {
     double sub1 = 0, sub2 = 0, multa = 0, honorarios = 0, total = 0;
 };
 
-Esperado esperadoCasoIpca(const QDate& T)
-{
+// CasoCurto to 15/10/2024 worked by hand: interest 1 % a month, fine and fees of 10 % with the fee over the fine,
+// 150,00 of other values. Correction: the first month pro rata from the start day (days to the month's end, start day
+// included, over the month's days), each full month on value plus correction, October pro rata 14/31 (1 to 15);
+// rounded to cents every month. Interest: 1 % x commercial days (start and end day counted, the 31sts not) x 0,033333
+// x (value + correction), rounded.
+const Esperado CasoCurtoEm15Out2024 = [] {
     Esperado x;
-    const QMap<QDate, double> ipca = taxasDaTabela(36);
-    if (!ipca.contains(QDate(T.year(), T.month(), 1)))
-        return x;
-    auto calcula = [&](const char* data, double v, bool juros, double* c, double* j) {
-        *c = correcaoPercentual(ipca, dt(data), v, T);
-        *j = juros ? Arredonda(1.0 / 100 * PeriodosJuros(0, dt(data), T) * (v + *c)) : 0;
-    };
-    double c, j;
-    calcula("01/02/2020", 1000.00, true, &c, &j);
-    x.tp += 1000.00, x.tcp += c, x.tjp += j;
-    x.linhas.push_back({"Principal", "01/02/20", "1.000,00", valor(c), valor(j), "Aluguel de fevereiro"});
-    calcula("15/03/2021", 2500.50, true, &c, &j);
-    x.tp += 2500.50, x.tcp += c, x.tjp += j;
-    x.linhas.push_back({"Principal", "15/03/21", "2.500,50", valor(c), valor(j), QString::fromUtf8("Aluguel de março")});
-    x.tp += 100.00;
+    // 15/07/2024, 2.500,50: Jul 17/31 x 2500,50 x 0,5 % = 6,85621 -> 6,86; Aug 2507,36 x 0,2 % = 5,01472 -> 11,87;
+    // Sep 2512,37 x 0,4 % = 10,04948 -> 21,92; Oct 14/31 x 2522,42 x 0,3 % = 3,41747 -> 25,34.
+    // Interest: 91 commercial days x 0,033333 = 3,033303 x 1 % x 2525,84 = 76,6164 -> 76,62.
+    x.linhas.push_back({"Principal", "15/07/24", "2.500,50", "25,34", "76,62", "Aluguel de julho"});
+    // 01/08/2024, 1.000,00: Aug 1000 x 0,2 % = 2,00; Sep 1002,00 x 0,4 % = 4,008 -> 6,01;
+    // Oct 14/31 x 1006,01 x 0,3 % = 1,36298 -> 7,37. Interest: 75 days x 0,033333 = 2,499975 x 1 % x 1007,37 = 25,1840
+    // -> 25,18.
+    x.linhas.push_back({"Principal", "01/08/24", "1.000,00", "7,37", "25,18", "Aluguel de agosto"});
     x.linhas.push_back({"Principal", "20/10/24", "100,00", "", "", "Depois da data final"});
-    calcula("10/05/2022", 300.00, false, &c, &j);
-    x.tc += 300.00, x.tcc += c;
-    x.linhas.push_back({"Custas", "10/05/22", "300,00", valor(c), "", "Custas iniciais"});
-    calcula("01/06/2023", 200.00, true, &c, &j);
-    x.td += 200.00, x.tcd += c, x.tjd += j;
-    x.linhas.push_back({QString::fromUtf8("Deduções"), "01/06/23", "200,00", valor(c), valor(j), "Pagamento parcial"});
-
-    x.sub1 = x.tp + x.tcp + x.tjp;
-    x.sub2 = x.sub1 + x.tc + x.tcc - x.td - x.tcd - x.tjd;
-    x.multa = Arredonda(x.sub1 * 10 / 100);
-    x.honorarios = Arredonda((x.sub1 + x.multa) * 10 / 100);
-    x.total = x.honorarios + x.sub2 + x.multa + 150.0;
+    // 10/09/2024, 300,00 without interest: Sep 21/30 x 300 x 0,4 % = 0,84; Oct 14/31 x 300,84 x 0,3 % = 0,40759
+    // -> 1,25.
+    x.linhas.push_back({"Custas", "10/09/24", "300,00", "1,25", "", "Custas iniciais"});
+    // 01/09/2024, 200,00: Sep 200 x 0,4 % = 0,80; Oct 14/31 x 200,80 x 0,3 % = 0,27205 -> 1,07.
+    // Interest: 45 days x 0,033333 = 1,499985 x 1 % x 201,07 = 3,0160 -> 3,02.
+    x.linhas.push_back({QString::fromUtf8("Deduções"), "01/09/24", "200,00", "1,07", "3,02", "Pagamento parcial"});
+    x.tp = 3600.50, x.tcp = 32.71, x.tjp = 101.80;   // 2500,50 + 1000 + 100; 25,34 + 7,37; 76,62 + 25,18
+    x.tc = 300.00, x.tcc = 1.25;
+    x.td = 200.00, x.tcd = 1.07, x.tjd = 3.02;
+    x.sub1 = 3735.01;                 // 3600,50 + 32,71 + 101,80
+    x.sub2 = 3832.17;                 // 3735,01 + 300 + 1,25 - 200 - 1,07 - 3,02
+    x.multa = 373.50;                 // 10 % of 3735,01 = 373,501
+    x.honorarios = 410.85;            // 10 % of (3735,01 + 373,50) = 410,851
+    x.total = 4766.52;                // 410,85 + 3832,17 + 373,50 + 150
     return x;
-}
+}();
 
 void confereTotais(QWidget* w, const Esperado& x)
 {
@@ -237,7 +180,6 @@ void confereTotais(QWidget* w, const Esperado& x)
     EXPECT_EQ(texto(w, "LabelValorOutros1"), "150,00(+)");
     EXPECT_EQ(texto(w, "LabelValorOutros2"), "0,00(+)");
     EXPECT_EQ(texto(w, "LabelTotalGeral"), valor(x.total) + "(+)");
-    EXPECT_GT(x.tcp, 0);
 }
 
 // The window's tests open it from the real main menu.
@@ -368,7 +310,8 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
         prefer.setValue("Juros3", 7.0);
         ASSERT_TRUE(prefer.post());
     }
-    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    gravaIpcaCurto();
+    gravaProcesso("0001/2024", "Maria", CasoCurto);
     Settings::setUltimo(Settings::Processo, "0001/2024");
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
@@ -394,7 +337,6 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     emit grade->doubleClicked(grade->currentIndex());
     EXPECT_FALSE(grade->isVisible());
 
-    const QDate T = dt("15/10/2024");
     filho<QLineEdit>(w, "MaskEditUltima")->clear();
     filho<QLineEdit>(w, "MaskEditUltima")->setCursorPosition(0);
     QTest::keyClicks(filho<QLineEdit>(w, "MaskEditUltima"), "15102024");
@@ -419,8 +361,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     EXPECT_TRUE(w->isEnabled());
 
-    const Esperado esp = esperadoCasoIpca(T);
-    ASSERT_FALSE(esp.linhas.empty());
+    const Esperado& esp = CasoCurtoEm15Out2024;
     confereTotais(w, esp);
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), QString::fromUtf8("Perícia............:"));
     EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Outros.............:");
@@ -478,8 +419,8 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_EQ(rows[0].toArray()[3].toString(), QString::fromUtf8("Correção"));
     const QJsonArray r1 = rows[1].toArray();
     EXPECT_EQ(r1[0].toString(), "Principal");
-    EXPECT_EQ(r1[1].toString(), "01/02/2020");
-    EXPECT_DOUBLE_EQ(r1[2].toDouble(), 1000.0);
+    EXPECT_EQ(r1[1].toString(), "15/07/2024");
+    EXPECT_DOUBLE_EQ(r1[2].toDouble(), 2500.50);
     EXPECT_EQ(valor(r1[3].toDouble()), linhas[0].correcao);
     EXPECT_EQ(valor(r1[4].toDouble()), linhas[0].juros);
     const QJsonArray r3 = rows[3].toArray();
@@ -521,22 +462,14 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnParcelas")->isEnabled());
 }
 
-namespace {
-void defineData(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    caixa->setText(texto);
-}
-} // namespace
-
 TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 {
     ScriptedDialogsGuard dialogs;
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "31/02/2024");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "  /  /    ");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "31/02/2024");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "  /  /    ");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->messages(), (QStringList{QString::fromUtf8("Data final inválida !!"),
                                                 QString::fromUtf8("Data juros 1 inválida !!")}));
@@ -549,11 +482,12 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 
     // A target date after the supported ones (one after 31/12/2100 used to end the program) is refused, saying
     // which period the program takes.
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
     for (const char* alvo : {"01/01/2101", "31/12/2101", "31/12/9999"}) {
         SCOPED_TRACE(alvo);
         dialogs->clear();
-        defineData(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(alvo));
+        // The box refuses the last digit of such a date at the keyboard; put in directly, the run checks it too.
+        filho<QLineEdit>(w, "MaskEditUltima")->setText(QString::fromLatin1(alvo));
         filho<QPushButton>(w, "BitBtnProcessar")->click();
         EXPECT_EQ(dialogs->messages(),
                   QStringList{MensagemDataForaDaFaixa(DataDeTexto(QString::fromLatin1(alvo)), QStringLiteral("Data final"))});
@@ -563,9 +497,9 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
 
     // With "Juros Tributários" ticked the change dates must be in order.
     dialogs->clear();
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
     filho<QCheckBox>(w, "CheckBoxIsJurosTributarios")->setChecked(true);
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data juros 2  Menor que data de juros 1 !!")});
@@ -578,7 +512,7 @@ TEST_F(CalculoJanela, AFailedRunIsReportedAndTheWindowComesBack)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     // The purges table goes away after the window opened: the loader's query fails.
     QSqlQuery q(Database::connection());
     ASSERT_TRUE(q.exec("ALTER TABLE EXPURGOS RENAME TO EXPURGOS_FORA"));
@@ -608,7 +542,7 @@ TEST_F(CalculoJanela, StaleIndexNoticeDoesNotStopTheRun)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/03/2031");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/03/2031");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     const QStringList avisos = dialogs->texts(ScriptedDialogs::Kind::Notice);
     ASSERT_EQ(avisos.size(), 1);
@@ -716,9 +650,9 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 1.0);
 
     // The change-date boxes rewrite their labels.
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 11/01/2003");
-    defineData(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 01/07/2009");
 
     // The snapshot of the window as it stands.
@@ -726,7 +660,7 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(1);
     filho<QComboBox>(w, "CbxIncMulta")->setCurrentIndex(1);
     w->findChild<QRadioButton*>("RadioJurosCompostos")->setChecked(true);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QLineEdit>(w, "EditMultav")->clear();
     const EntradaCalculoCivil e = w->EntradaAtual(ModoCalculo::Calculo);
     EXPECT_EQ(e.modo, ModoCalculo::Calculo);
@@ -749,7 +683,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     digita(filho<QLineEdit>(w, "EditHonorariosv"), "-100");
     filho<QLineEdit>(w, "EditOutros1")->setText("Diligências");
     filho<QLineEdit>(w, "EditOutros2")->setText("Despesas de viagem");   // 18 characters
@@ -854,7 +788,7 @@ TEST_F(CalculoJanela, AnEmptyGridIsNotExported)
     Settings::setUltimo(Settings::Processo, "0009/2024");
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     TFormParccalc* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
@@ -876,7 +810,7 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     });
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     for (const char* n : {"BitBtnResumo", "BitBtnDetalhado", "BitBtnExportarPdf"})
@@ -909,7 +843,7 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     ASSERT_NE(w, nullptr);
     digita(filho<QLineEdit>(w, "EditJuros"), "3");
     digita(filho<QLineEdit>(w, "EditOutros1v"), "50");
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
     filho<QPushButton>(w, "BitBtnSair")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
@@ -926,41 +860,12 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
 }
 
-namespace {
-// Keys typed one by one, accented letters included.
-void teclas(QWidget* w, const QString& t)
-{
-    for (QChar c : t)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void focaEm(QWidget* c)
-{
-    c->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-}
-
-void digitaNoRegistro(QWidget* janela, const char* nome, const QString& t)
-{
-    auto* c = filho<QLineEdit>(janela, nome);
-    focaEm(c);
-    c->selectAll();
-    teclas(c, t);
-}
-
-void clicaNoRegistro(QWidget* janela, const char* nome)
-{
-    auto* b = filho<QToolButton>(janela, nome);
-    ASSERT_TRUE(b->isEnabled()) << nome;
-    b->click();
-    QApplication::processEvents();
-}
-} // namespace
 
 TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
 {
     ScriptedDialogsGuard dialogs;
     installDatasetErrorReporter();
+    gravaIpcaCurto();
     menu = std::make_unique<TFormMenu>(pastaComSkin());
     menu->resize(1400, 1000);
     menu->show();
@@ -974,32 +879,32 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     QApplication::processEvents();
     TFormProcesso* reg = TFormProcesso::instancia();
     ASSERT_NE(reg, nullptr);
-    clicaNoRegistro(reg, "BotaoNovo");
-    digitaNoRegistro(reg, "EditIdentificacao", "0100/2024");
-    digitaNoRegistro(reg, "EditRequerente", QString::fromUtf8("Conceição Antunes"));
-    digitaNoRegistro(reg, "EditRequerido", "Locadora Beta");
-    clicaNoRegistro(reg, "BotaoSalvar");
+    clica(reg, "BotaoNovo");
+    digitaEm(reg, "EditIdentificacao", "0100/2024");
+    digitaEm(reg, "EditRequerente", QString::fromUtf8("Conceição Antunes"));
+    digitaEm(reg, "EditRequerido", "Locadora Beta");
+    clica(reg, "BotaoSalvar");
     ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "0100/2024");
 
     reg->paginas()->setCurrentIndex(TFormProcesso::PaginaParcelas);
     QApplication::processEvents();
-    for (const Entrada& e : CasoIpca) {
-        clicaNoRegistro(reg, "BotaoNovo");
+    for (const Entrada& e : CasoCurto) {
+        clica(reg, "BotaoNovo");
         auto* tipo = filho<DbRadioGroup>(reg, "RadioGroupTipo");
         tipo->buttons()[QString::fromLatin1(e.tipo).toInt() - 1]->click();
-        digitaNoRegistro(reg, "EditDataInicial", dt(e.data).toString("ddMMyyyy"));
-        digitaNoRegistro(reg, "EditValor", QString::number(e.valor, 'f', 2).replace('.', ','));
-        digitaNoRegistro(reg, "EditHistorico", QString::fromUtf8(e.historico));
+        digitaEm(reg, "EditDataInicial", dt(e.data).toString("ddMMyyyy"));
+        digitaEm(reg, "EditValor", QString::number(e.valor, 'f', 2).replace('.', ','));
+        digitaEm(reg, "EditHistorico", QString::fromUtf8(e.historico));
         auto* juros = filho<QCheckBox>(reg, "CheckBoxJuros");
         if (juros->isEnabled() && juros->isChecked() != e.juros)
             juros->click();
         // Saved with the focus on the history, as the user leaves the value box before saving.
-        clicaNoRegistro(reg, "BotaoSalvar");
+        clica(reg, "BotaoSalvar");
         ASSERT_EQ(reg->Tableparcela()->state(), Dataset::Browse) << e.historico;
     }
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
-    ASSERT_EQ(reg->Tableparcela()->recordCount(), int(CasoIpca.size()));
-    clicaNoRegistro(reg, "BotaoSair");
+    ASSERT_EQ(reg->Tableparcela()->recordCount(), int(CasoCurto.size()));
+    clica(reg, "BotaoSair");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(AppState::instance().JanelaProcessoAberta);
 
@@ -1011,7 +916,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     ASSERT_EQ(w->ProcessoAtual(), "0100/2024");
     EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("Conceição Antunes"));
     const QDate T = dt("15/10/2024");
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), T.toString("dd/MM/yyyy"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), T.toString("dd/MM/yyyy"));
     digita(filho<QLineEdit>(w, "EditJuros"), "1");
     digita(filho<QLineEdit>(w, "EditJuros2"), "1");
     digita(filho<QLineEdit>(w, "EditMulta"), "10");
@@ -1021,7 +926,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
 
-    const Esperado esp = esperadoCasoIpca(T);
+    const Esperado& esp = CasoCurtoEm15Out2024;
     confereTotais(w, esp);
     TFormParccalc* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
@@ -1067,7 +972,8 @@ TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
     auto* grade = w->findChild<QTableView*>("DBGridProcesso");
     ASSERT_NE(grade, nullptr);
     EXPECT_TRUE(grade->isVisible());
-    EXPECT_EQ(grade->height(), 190);
+    // Several cases are seen at once to choose from.
+    EXPECT_GE(linhasAVista(grade), 5) << grade->height();
     grade->setCurrentIndex(grade->model()->index(1, 0));
     EXPECT_EQ(w->ProcessoAtual(), "0002/2024");
     EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("José"));
@@ -1075,11 +981,11 @@ TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
     // A click on the bottom panel hides it.
     QTest::mouseClick(filho<QFrame>(w, "PanelInferior"), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(grade->isVisible());
-    // The table grid is 180 pixels high.
+    // The table chooser shows several tables at once.
     filho<QPushButton>(w, "BitBtnTabela")->click();
-    EXPECT_EQ(w->findChild<QTableView*>("DBGridTabela")->height(), 180);
+    EXPECT_GE(linhasAVista(filho<QTableView>(w, "DBGridTabela")), 5);
 
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_NE(w->FormParccalc(), nullptr);
     EXPECT_EQ(w->FormParccalc()->grade()->rowCount(), 1);
@@ -1097,7 +1003,7 @@ TEST_F(CalculoJanela, TheRunUsesWhatTheBoxesShow)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineData(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
 
     // A box holding something that is not a number stops the run with its message and the focus on it.
     auto* multa = filho<QLineEdit>(w, "EditMulta");

@@ -2,6 +2,8 @@
 // Builders shared by the civil engine tests.
 
 #include <QDate>
+
+#include "TestSupport.h"
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -10,10 +12,7 @@
 
 namespace civiltest {
 
-inline QDate d(const char* texto)
-{
-    return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy"));
-}
+inline constexpr auto d = &testsupport::dataBR;
 
 // A table of the given kind with rows (date, value).
 inline quintara::TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas,

@@ -1,6 +1,7 @@
 // How the entries form of the civil register behaves under the keyboard and the mouse.
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/TFormProcesso.h"
@@ -20,8 +21,8 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace testsupport;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -41,28 +42,15 @@ struct Formulario {
         QSqlQuery q(Database::connection());
         EXPECT_TRUE(q.exec("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('F-1', 'Ana', 'Beto')"));
         w = new TFormProcesso;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
         w->paginas()->setCurrentIndex(2);
         QApplication::processEvents();
     }
     ~Formulario() { delete w; }
 
-    template <class T = QWidget> T* x(const char* nome) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
-    void clica(const char* nome) const
-    {
-        auto* b = x<QToolButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        b->click();
-        QApplication::processEvents();
-    }
+    template <class T = QWidget> T* x(const char* nome) const { return filho<T>(w, nome); }
+    void clica(const char* nome) const { testsupport::clica(w, nome); }
     void novo() const
     {
         clica("BotaoNovo");
@@ -167,7 +155,7 @@ TEST(FormularioParcela, AGradeDeParcelasTemOEspacoDaPagina)
         f.w->grab().save(qEnvironmentVariable("QUINTARA_FOTO") + "/Parcelas.png");
     // The form above it is compact, so several entries are seen at once in the window's size.
     EXPECT_GE(grade->height(), 7 * f.w->fontMetrics().height()) << grade->height() << " de " << pagina->height();
-    EXPECT_EQ(f.w->height(), 443);
+    EXPECT_LE(f.w->frameGeometry().height(), Laptop.height()) << "the window as it opens fits a laptop's screen";
 }
 
 // Closing the window with the save confirmed does not save the entry with the earlier date the record still holds

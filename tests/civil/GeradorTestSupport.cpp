@@ -28,7 +28,6 @@ void executa(QSqlQuery& q)
 }
 } // namespace
 
-QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
 
 void criaProcesso(const Caso& c)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 // Cases, entries and purges written straight into the data folder, and read back, for the generator, duplication
 // and listing tests.
 
@@ -10,7 +11,7 @@
 
 namespace gerteste {
 
-QDate d(const char* ddmmyyyy);
+inline constexpr auto d = &testsupport::dataBR;
 
 struct Caso {
     QString identificacao;

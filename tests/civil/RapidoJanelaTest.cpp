@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "RelatorioCivilSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CarregaDadosCivil.h"
@@ -32,40 +33,12 @@
 #include "ui/Dialogs.h"
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto dt = &testsupport::dataBR;
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
-
-template <typename T>
-T* filho(QWidget* w, const QString& nome)
-{
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome.toStdString();
-    return c;
-}
-
-// Typing into a box and leaving it, as the user does.
-void digita(QLineEdit* caixa, const QString& texto)
-{
-    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(caixa, &entra);
-    caixa->clear();
-    caixa->setText(texto);
-    caixa->setModified(true);
-    QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(caixa, &sai);
-}
-
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder(QStringLiteral("programa"));
-    QFile f(QDir(pasta).filePath(QStringLiteral("macos.SKN")));
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
-}
 
 // One typed row: amount text, start date, interest date, correction choice.
 struct Linha {
@@ -266,7 +239,7 @@ TEST_F(RapidoJanela, DataDosJurosAcompanhaADataInicial)
     digita(inicio, QStringLiteral("11/05/2020"));
     EXPECT_EQ(juros->text(), QStringLiteral("11/05/2020"));
     // Set apart by the user, the interest date stays.
-    juros->setText(QStringLiteral("01/06/2020"));
+    digita(juros, QStringLiteral("01/06/2020"));
     digita(inicio, QStringLiteral("12/05/2020"));
     EXPECT_EQ(juros->text(), QStringLiteral("01/06/2020"));
 }

@@ -42,9 +42,7 @@ struct JanelaRecibo {
         pasta = testsupport::newFolder("recibos");
         TFormImpRecibo::definePastaRecibos(pasta);
         w = std::make_unique<TFormImpRecibo>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~JanelaRecibo()
     {
@@ -178,42 +176,42 @@ TEST(Recibo, NovoSalvaAlteraCancelaEExclui)
     j.w->PageControl1()->setCurrentIndex(0);
     j.novoRecibo("1234,56", "José da Silva", 1);
     EXPECT_EQ(j.w->PageControl1()->currentIndex(), 1) << "Novo shows the receipt page";
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
-    EXPECT_EQ(sql("SELECT Valor FROM RECIBO").toLongLong(), 12345600);
-    EXPECT_EQ(sql("SELECT Pagador FROM RECIBO").toString(), "José da Silva");
-    EXPECT_EQ(sql("SELECT Referentea FROM RECIBO").toString(), "honorários de março");
-    EXPECT_EQ(sql("SELECT FormaPgto FROM RECIBO").toString(), "Cheque");
-    EXPECT_EQ(sql("SELECT Banco || '|' || Agencia || '|' || Conta FROM RECIBO").toString(),
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT Valor FROM RECIBO").toLongLong(), 12345600);
+    EXPECT_EQ(valorSql("SELECT Pagador FROM RECIBO").toString(), "José da Silva");
+    EXPECT_EQ(valorSql("SELECT Referentea FROM RECIBO").toString(), "honorários de março");
+    EXPECT_EQ(valorSql("SELECT FormaPgto FROM RECIBO").toString(), "Cheque");
+    EXPECT_EQ(valorSql("SELECT Banco || '|' || Agencia || '|' || Conta FROM RECIBO").toString(),
               "Banco do Brasil|1234-5|98765-0");
-    EXPECT_EQ(sql("SELECT Local1 || '|' || Local2 FROM RECIBO").toString(), "Curitiba|Ana Souza");
-    EXPECT_EQ(sql("SELECT Identificacao FROM RECIBO").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT Local1 || '|' || Local2 FROM RECIBO").toString(), "Curitiba|Ana Souza");
+    EXPECT_EQ(valorSql("SELECT Identificacao FROM RECIBO").toInt(), 1);
     // The grid shows the amount with the receipt's format.
     EXPECT_EQ(j.w->grade()->cellText(0, 0), "1.234,56");
     EXPECT_EQ(achar(j.w.get(), "DBEditValor")->text(), "1.234,56");
 
     j.novoRecibo("80", "Pedro", 0);
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM RECIBO").toInt(), 2);
-    EXPECT_EQ(sql("SELECT FormaPgto FROM RECIBO WHERE Identificacao = 2").toString(), "Dinheiro");
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 2);
+    EXPECT_EQ(valorSql("SELECT FormaPgto FROM RECIBO WHERE Identificacao = 2").toString(), "Dinheiro");
 
     // Typing starts the edit; cancelling puts the stored text back.
     j.digita("DBEditPagador", "Outro");
     EXPECT_EQ(j.w->TableRecibo()->state(), Dataset::Edit);
     j.clica("BotaoCancelar");
     EXPECT_EQ(achar(j.w.get(), "DBEditPagador")->text(), "Pedro");
-    EXPECT_EQ(sql("SELECT Pagador FROM RECIBO WHERE Identificacao = 2").toString(), "Pedro");
+    EXPECT_EQ(valorSql("SELECT Pagador FROM RECIBO WHERE Identificacao = 2").toString(), "Pedro");
 
     // Editing and saving.
     j.digita("DBEditPagador", "Pedro Alves");
     j.clica("BotaoSalvar");
-    EXPECT_EQ(sql("SELECT Pagador FROM RECIBO WHERE Identificacao = 2").toString(), "Pedro Alves");
+    EXPECT_EQ(valorSql("SELECT Pagador FROM RECIBO WHERE Identificacao = 2").toString(), "Pedro Alves");
 
     // Deleting asks nothing.
     j.clica("BotaoExcluir");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
-    EXPECT_EQ(sql("SELECT Pagador FROM RECIBO").toString(), "José da Silva");
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT Pagador FROM RECIBO").toString(), "José da Silva");
     EXPECT_TRUE(j.dialogs->log.isEmpty());
     j.clica("BotaoExcluir");
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM RECIBO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 0);
     // Nothing left to delete: nothing happens.
     j.clica("BotaoExcluir");
     EXPECT_TRUE(j.dialogs->log.isEmpty());

@@ -11,18 +11,9 @@
 
 namespace relciviltest {
 
-namespace {
+using testsupport::executaSql;
 
-void executa(const QString& sql, const QVariantList& valores)
-{
-    QSqlQuery q(quintara::Database::connection());
-    if (!q.prepare(sql))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
-    if (!q.exec())
-        throw std::runtime_error(q.lastError().text().toStdString());
-}
+namespace {
 
 QVariant iso(const QDate& d) { return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(); }
 
@@ -45,39 +36,39 @@ QString semFimBranco(QString l)
 
 void insereTabela(int codigo, const QString& nome, QChar tipo, const QList<QPair<QDate, double>>& linhas)
 {
-    executa(QStringLiteral("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (?,?,?)"), {codigo, nome, QString(tipo)});
+    executaSql(QStringLiteral("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (?,?,?)"), {codigo, nome, QString(tipo)});
     for (const auto& l : linhas)
-        executa(QStringLiteral("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)"),
-                {codigo, iso(l.first), l.second});
+        executaSql(QStringLiteral("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)"),
+                   {codigo, iso(l.first), l.second});
 }
 
 void insereProcesso(const QString& id, const QString& requerente)
 {
-    executa(QStringLiteral("INSERT INTO PROCESSO (Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
-                           "AdvRequerido, TipoDeAcao) VALUES (?,?,?,?,?,?,?)"),
-            {id, QStringLiteral("2ª Vara"), requerente, QStringLiteral("Comércio Ltda."), QStringLiteral("Dra. Ana"),
-             QStringLiteral("Dr. Luís"), QStringLiteral("Cobrança")});
+    executaSql(QStringLiteral("INSERT INTO PROCESSO (Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
+                              "AdvRequerido, TipoDeAcao) VALUES (?,?,?,?,?,?,?)"),
+               {id, QStringLiteral("2ª Vara"), requerente, QStringLiteral("Comércio Ltda."), QStringLiteral("Dra. Ana"),
+                QStringLiteral("Dr. Luís"), QStringLiteral("Cobrança")});
 }
 
 void insereParcela(const QString& id, const Parcela& p)
 {
-    executa(QStringLiteral("INSERT INTO PARCELA (Identificacao, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
-                           "Historico, TaxaSelic, NomeJuro) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-            {id, QString::number(p.tipo), iso(p.data), qint64(std::llround(p.valor * 10000.0)),
-             p.juros ? QStringLiteral("S") : QStringLiteral("N"), iso(p.dataJuros),
-             p.correcao ? QStringLiteral("S") : QStringLiteral("N"), p.historico,
-             p.selic ? QStringLiteral("S") : QStringLiteral("N"), p.nomeJuro});
+    executaSql(QStringLiteral("INSERT INTO PARCELA (Identificacao, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
+                              "Historico, TaxaSelic, NomeJuro) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+               {id, QString::number(p.tipo), iso(p.data), qint64(std::llround(p.valor * 10000.0)),
+                p.juros ? QStringLiteral("S") : QStringLiteral("N"), iso(p.dataJuros),
+                p.correcao ? QStringLiteral("S") : QStringLiteral("N"), p.historico,
+                p.selic ? QStringLiteral("S") : QStringLiteral("N"), p.nomeJuro});
 }
 
 void insereExpurgo(const QString& id, const QDate& data, double valor)
 {
-    executa(QStringLiteral("INSERT INTO EXPURGOS (Identificacao, DataInicial, Valor) VALUES (?,?,?)"),
-            {id, iso(data), valor});
+    executaSql(QStringLiteral("INSERT INTO EXPURGOS (Identificacao, DataInicial, Valor) VALUES (?,?,?)"),
+               {id, iso(data), valor});
 }
 
 void preferencias(const QString& cidade, const QString& titulo2, const QString& titulo3)
 {
-    executa(QStringLiteral("UPDATE PREFER SET Cidade = ?, Titulo2 = ?, Titulo3 = ?"), {cidade, titulo2, titulo3});
+    executaSql(QStringLiteral("UPDATE PREFER SET Cidade = ?, Titulo2 = ?, Titulo3 = ?"), {cidade, titulo2, titulo3});
 }
 
 QStringList textoFixo(const QString& pdf)

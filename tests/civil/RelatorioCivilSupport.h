@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <ostream>
 
+#include "TestSupport.h"
 #include "civil/TFormImprimeCalculo.h"
 
 namespace relciviltest {
@@ -45,11 +46,3 @@ inline QString pad(const QString& s, int w) { return QString(qMax(0, w - int(s.s
 
 } // namespace relciviltest
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\n";
-    for (const QString& s : l)
-        *os << "  \"" << s.toStdString() << "\"\n";
-    *os << "}";
-}

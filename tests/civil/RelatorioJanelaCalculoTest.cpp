@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "RelatorioCivilSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "civil/CivilState.h"
@@ -30,35 +31,12 @@
 #include "ui/Dialogs.h"
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto dt = &testsupport::dataBR;
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
-
-template <typename T>
-T* filho(QWidget* w, const char* nome)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
-void defineTexto(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    caixa->setText(texto);
-}
-
-// The main window needs its skin file beside the program.
-QString pastaComSkin()
-{
-    const QString pasta = testsupport::newFolder(QStringLiteral("programa"));
-    QFile f(QDir(pasta).filePath(QStringLiteral("macos.SKN")));
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
-}
 
 class RelatorioJanelaCalculo : public ::testing::Test {
 protected:
@@ -118,9 +96,9 @@ TEST_F(RelatorioJanelaCalculo, BotoesAbremOsRelatoriosComOsTotaisDaJanela)
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
     AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Ramos");   // as the main window read it
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
     CivilState::instance().parametros.TaxaJuros1 = 1;
     CivilState::instance().parametros.TaxaJuros2 = 1;
     CivilState::instance().parametros.PercMulta = 10;
@@ -162,11 +140,11 @@ TEST_F(RelatorioJanelaCalculo, DataFinalInvalidaNaoGeraRelatorio)
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     // The box changed after the run: the run no longer stands, nothing is printed.
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("31/02/2024"));
     int vistos = 0;
     VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
     filho<QPushButton>(w, "BitBtnResumo")->click();
@@ -180,9 +158,9 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    defineTexto(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    defineTexto(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
     CivilState::instance().parametros.TaxaJuros1 = 1;
     CivilState::instance().parametros.TaxaJuros2 = 1;
     filho<QPushButton>(w, "BitBtnProcessar")->click();
@@ -202,7 +180,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         SCOPED_TRACE(e.caixa);
         QLineEdit* caixa = filho<QLineEdit>(w, e.caixa);
         const QString antes = caixa->text();
-        defineTexto(caixa, QString::fromLatin1(e.novo));
+        digitaSemSair(caixa, QString::fromLatin1(e.novo));
         int vistos = 0;
         {
             VisualizadorGuard g([&](const Relatorio&) { ++vistos; });
@@ -215,7 +193,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         EXPECT_EQ(vistos, 0);
         EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
         EXPECT_FALSE(ModoImpressao::exportaPdf());
-        defineTexto(caixa, antes);
+        digitaSemSair(caixa, antes);
     }
 
     // Rows added to the case after the run are no part of it: with the inputs as they were, the PDF states the run.

@@ -1,6 +1,7 @@
 // Window tests of the civil case register: real widgets found by their object names.
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "calculo/PaginasRegistro.h"
@@ -30,8 +31,8 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace testsupport;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -45,24 +46,6 @@ void registraModulosSemJanelas()
     for (auto j : {TFormProcesso::Janela::Imprimir, TFormProcesso::Janela::Pensao, TFormProcesso::Janela::Duplicar,
                    TFormProcesso::Janela::GerarParcelas})
         TFormProcesso::defineJanela(j, {});
-}
-
-// Typed keys, accented letters included (QTest's own key clicks know only ASCII).
-void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-int conta(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
 }
 
 void gravaCaso(const QString& id, const QString& requerente, const QString& requerido)
@@ -106,27 +89,14 @@ struct Registro {
         if (antes)
             antes();
         w = new TFormProcesso;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
     }
     ~Registro() { delete w; }
 
-    template <class T = QWidget>
-    T* x(const char* nome) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T = QWidget> T* x(const char* nome) const { return filho<T>(w, nome); }
     QToolButton* botao(const char* nome) const { return x<QToolButton>(nome); }
-    void clica(const char* nome) const
-    {
-        QToolButton* b = botao(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        b->click();
-    }
+    void clica(const char* nome) const { testsupport::clica(w, nome); }
     void pagina(int i) const { w->paginas()->setCurrentIndex(i); }
     void foco(QWidget* c) const
     {
@@ -139,11 +109,7 @@ struct Registro {
     {
         auto* c = x<QLineEdit>(nome);
         foco(c);
-        c->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(c, Qt::Key_Backspace);
-        else
-            teclas(c, texto);
+        testsupport::digita(c, texto, Saida::Fica);
     }
     void digitaData(const char* nome, const QDate& d) const { digita(nome, d.toString("ddMMyyyy")); }
     Dataset* parcela() const { return w->Tableparcela(); }
@@ -172,9 +138,7 @@ TEST(TFormProcesso, LayoutCaptionsAndObjectNames)
 {
     Registro r;
     EXPECT_EQ(r.w->windowTitle(), "Cadastro de Processos");
-    // 618 x 443, wider when the toolbar's captions need it; every button is inside the window.
-    EXPECT_EQ(r.w->height(), 443);
-    EXPECT_GE(r.w->width(), 618);
+    // Every button is inside the window (that the window fits a laptop's screen is JanelasNaTela's).
     for (QToolButton* b : r.w->findChildren<QToolButton*>())
         if (b->objectName().startsWith("Botao"))
             EXPECT_LE(b->mapTo(r.w, QPoint(b->width(), 0)).x(), r.w->width()) << b->objectName().toStdString();
@@ -281,8 +245,8 @@ TEST(TFormProcesso, CreatesACaseAndToolbarFollowsTheActivePageTable)
     r.digita("EditTipoDeAcao", "Cobrança");
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.caso()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ? AND Requerente = ?",
-                    {"0001234-56.2020", QString("José Araújo")}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ? AND Requerente = ?",
+                       {"0001234-56.2020", QString("José Araújo")}),
               1);
     // Every post of a case remembers it at once.
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "0001234-56.2020");
@@ -319,7 +283,7 @@ TEST(TFormProcesso, LeavingTheCasePageConfirmsThePendingEdit)
     r.foco(r.x<QLineEdit>("EditHistorico"));
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
     EXPECT_EQ(r.caso()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Requerente = ?", {QString("Ana Lúcia")}), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Requerente = ?", {QString("Ana Lúcia")}), 1);
 
     // A new case left without saving, answered No: nothing is written.
     r.pagina(1);
@@ -330,7 +294,7 @@ TEST(TFormProcesso, LeavingTheCasePageConfirmsThePendingEdit)
     r.foco(r.x<QLineEdit>("EditHistorico"));
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm).last(), "Deseja Gravar Novo Registro ?");
     EXPECT_EQ(r.caso()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO"), 1);
 }
 
 TEST(TFormProcesso, NewEntryDefaultsAndInterestDate)
@@ -358,7 +322,7 @@ TEST(TFormProcesso, NewEntryDefaultsAndInterestDate)
     r.digita("EditValor", "1500,5");
     r.sai();
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT Valor FROM PARCELA WHERE Identificacao = 'P-1'"), 15005000);
+    EXPECT_EQ(contaSql("SELECT Valor FROM PARCELA WHERE Identificacao = 'P-1'"), 15005000);
     EXPECT_EQ(r.x<QLineEdit>("EditValor")->text(), "1.500,50");
 }
 
@@ -391,7 +355,7 @@ TEST(TFormProcesso, NewEntryWithoutACaseIsRefused)
     r.clica("BotaoNovo");
     EXPECT_EQ(r.dialogs->messages(), QStringList({"Processo inexistente !!"}));
     EXPECT_EQ(r.parcela()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA"), 0);
     EXPECT_EQ(botoesHabilitados(r), kNavegacao);
 }
 
@@ -412,7 +376,7 @@ TEST(TFormProcesso, CustasRuleAndInterestGroup)
     r.digita("EditValor", "80");
     r.sai();
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Tipo = '2' AND Juros = 'N'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Tipo = '2' AND Juros = 'N'"), 1);
     EXPECT_EQ(r.x<DbGrid>("GridParcelas")->cellText(0, 3), "Custas");
 
     // Principal turns the interest on again, starting the edit of the browsing entry.
@@ -432,7 +396,7 @@ TEST(TFormProcesso, CustasRuleAndInterestGroup)
     radio->buttons()[2]->click();
     EXPECT_EQ(r.parcela()->asString("Juros"), "S");
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Tipo = '3' AND Juros = 'S'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Tipo = '3' AND Juros = 'S'"), 1);
 }
 
 TEST(TFormProcesso, InterestDateFollowsTheStartDateOnlyWhenTheyWereEqual)
@@ -457,7 +421,7 @@ TEST(TFormProcesso, InterestDateFollowsTheStartDateOnlyWhenTheyWereEqual)
     EXPECT_EQ(p->asDate("DataInicial"), QDate(2016, 3, 5));
     EXPECT_EQ(p->asDate("DataJuros"), QDate(2017, 6, 1));
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE DataJuros = '2017-06-01' AND DataInicial = '2016-03-05'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE DataJuros = '2017-06-01' AND DataInicial = '2016-03-05'"), 1);
 }
 
 TEST(TFormProcesso, CurrencyLabelAroundEveryCurrencyChange)
@@ -544,7 +508,7 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
         << r.dialogs->lastMessage().toStdString();
     EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT Valor FROM PARCELA"), 23456700);
+    EXPECT_EQ(contaSql("SELECT Valor FROM PARCELA"), 23456700);
 }
 
 TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
@@ -576,12 +540,12 @@ TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.dialogs->messages(), QStringList({"O valor do campo \"Valor\" não pode ser negativo !!"}));
     EXPECT_EQ(r.parcela()->state(), Dataset::Insert);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA"), 1);
     r.dialogs->clear();
     r.digita("EditValor", "250,00");
     r.clica("BotaoSalvar");
     EXPECT_TRUE(r.dialogs->messages().isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Valor = 2500000"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Valor = 2500000"), 1);
 
     // The purge box the same.
     r.pagina(3);
@@ -592,7 +556,7 @@ TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
     expurgo->insert("-26,06");
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.dialogs->lastMessage(), "O valor do campo \"Valor\" não pode ser negativo !!");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS"), 0);
     r.clica("BotaoCancelar");
 
     // An entry stored negative before may still have its history changed.
@@ -603,7 +567,7 @@ TEST(TFormProcesso, APastedNegativeValueIsRefusedOnLeavingAndOnSaving)
     r.digita("EditHistorico", "corrigida");
     r.clica("BotaoSalvar");
     EXPECT_TRUE(r.dialogs->messages().isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Historico = 'corrigida' AND Valor = -50000"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Historico = 'corrigida' AND Valor = -50000"), 1);
 }
 
 TEST(TFormProcesso, SelicNoticeAndFreeInterestName)
@@ -631,7 +595,7 @@ TEST(TFormProcesso, SelicNoticeAndFreeInterestName)
     r.digita("EditValor", "20");   // no entry is saved without its value
     r.sai();
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE NomeJuro IN ('Juros contratual', 'Remuneratórios')"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE NomeJuro IN ('Juros contratual', 'Remuneratórios')"), 2);
 }
 
 TEST(TFormProcesso, PurgesPage)
@@ -664,7 +628,7 @@ TEST(TFormProcesso, PurgesPage)
     r.digita("EditValorExpourgos", "42,72");
     r.foco(r.x<QLineEdit>("EditDataExpurgos"));
     r.clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'P-8'"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'P-8'"), 2);
     auto* grade = r.x<DbGrid>("GridExpurgos");
     EXPECT_EQ(grade->cellText(0, 0), "01/06/1987");
     EXPECT_EQ(grade->cellText(0, 1), "26,0600");
@@ -747,9 +711,9 @@ TEST(TFormProcesso, DeletingACaseDeletesItsEntriesAndPurgesTogether)
     r.dialogs->answers.enqueue(false);
     r.clica("BotaoExcluir");
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Confirma a exclusão de \"DEL-1\" com 3 parcelas e 2 expurgos ?"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 3);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 2);
     EXPECT_EQ(r.caso()->asString("Identificacao"), "DEL-1");
     EXPECT_EQ(r.parcela()->recordCount(), 3);
 
@@ -757,11 +721,11 @@ TEST(TFormProcesso, DeletingACaseDeletesItsEntriesAndPurgesTogether)
     r.clica("BotaoExcluir");   // Yes
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm).size(), 1);
     EXPECT_TRUE(r.dialogs->messages().isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'FICA-1'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'FICA-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'DEL-1'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'DEL-1'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'DEL-1'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'FICA-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'FICA-1'"), 1);
     EXPECT_EQ(r.caso()->asString("Identificacao"), "FICA-1");
     EXPECT_EQ(r.parcela()->recordCount(), 1);
 
@@ -813,8 +777,8 @@ TEST(TFormProcesso, AWholeNameTypedInLowerCaseFindsThatCaseAndDeletingItNamesIt)
     r.dialogs->answers.enqueue(false);
     r.clica("BotaoExcluir");
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Confirma a exclusão de \"0007/2019\" com 1 parcela e 0 expurgos ?"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO"), 3);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO"), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA"), 3);
 }
 
 TEST(TFormProcesso, CaseDeletionIsAllOrNothing)
@@ -828,8 +792,8 @@ TEST(TFormProcesso, CaseDeletionIsAllOrNothing)
     });
     r.clica("BotaoExcluir");
     EXPECT_FALSE(r.dialogs->messages().isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'T-1'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'T-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'T-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'T-1'"), 1);
     EXPECT_EQ(r.caso()->asString("Identificacao"), "T-1");
     QSqlQuery(Database::connection()).exec("DROP TRIGGER trava");
 }
@@ -875,7 +839,7 @@ TEST(TFormProcesso, ClosingSettlesAPendingEntry)
     r.dialogs->answers.enqueue(true);
     r.w->close();
     EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
-    EXPECT_EQ(conta("SELECT Valor FROM PARCELA WHERE Identificacao = 'Q-1'"), 770000);
+    EXPECT_EQ(contaSql("SELECT Valor FROM PARCELA WHERE Identificacao = 'Q-1'"), 770000);
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "Q-1");
 }
 
@@ -975,7 +939,7 @@ TEST(TFormProcesso, WindowsOfOtherUnitsPlugInWithTheirChecks)
             r.clica("BotaoDuplicar");
             EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
             EXPECT_EQ(r.parcela()->state(), Dataset::Browse);
-            EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'X-1'"), grava ? 1 : 0);
+            EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'X-1'"), grava ? 1 : 0);
             EXPECT_EQ(abertas[2], grava ? 3 : 2);
         }
         QSqlQuery(Database::connection()).exec("DELETE FROM PARCELA");
@@ -990,7 +954,7 @@ TEST(TFormProcesso, WindowsOfOtherUnitsPlugInWithTheirChecks)
         r.clica("BotaoDuplicar");
         EXPECT_EQ(r.dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
         EXPECT_EQ(abertas[2], 3);
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO"), 1);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO"), 1);
 
         auto* gerar = r.x<QPushButton>("BtnGerarParcelas");
         EXPECT_TRUE(gerar->isEnabled());
@@ -1067,13 +1031,13 @@ TEST(TFormProcesso, ARenamedCaseKeepsItsEntriesAndPurges)
     r.clica("BotaoSalvar");
     EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Registro duplicado"));
     EXPECT_EQ(r.caso()->state(), Dataset::Edit);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'OLD-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'OLD-1'"), 1);
     r.digita("EditIdentificacao", "NEW-1");
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.caso()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao IN ('OLD-1', 'NEW-1')"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'NEW-1'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'NEW-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao IN ('OLD-1', 'NEW-1')"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'NEW-1'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM EXPURGOS WHERE Identificacao = 'NEW-1'"), 1);
     EXPECT_EQ(r.parcela()->recordCount(), 1);
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "NEW-1");
 }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <stdexcept>
@@ -111,4 +113,37 @@ QString geraPlanilhaTeste(const QStringList& argumentos, const QString& nome)
     return arquivo;
 }
 
+namespace {
+bool prepara(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    return q.exec();
+}
+} // namespace
+
+QVariant valorSql(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(quintara::Database::connection());
+    if (!prepara(q, sql, binds) || !q.next())
+        return {};
+    return q.value(0);
+}
+
+int contaSql(const QString& sql, const QVariantList& binds)
+{
+    const QVariant v = valorSql(sql, binds);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool executaSql(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(quintara::Database::connection());
+    if (prepara(q, sql, binds))
+        return true;
+    ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return false;
+}
 } // namespace testsupport

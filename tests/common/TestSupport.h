@@ -1,8 +1,30 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+// How GoogleTest shows Qt values in a failure: texts quoted, lists one item a line, dates in ISO form.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\n";
+    for (const QString& s : l)
+        *os << "  \"" << s.toStdString() << "\"\n";
+    *os << "}";
+}
+inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
+QT_END_NAMESPACE
 
 namespace testsupport {
+// A date written as the user writes it, "dd/MM/yyyy" (an invalid QDate for anything else).
+inline QDate dataBR(const char* ddMMyyyy)
+{
+    return QDate::fromString(QString::fromLatin1(ddMMyyyy), QStringLiteral("dd/MM/yyyy"));
+}
+
 // A small file system of its own (a memory file system mounted for the test, which needs root), unmounted with the
 // object; `montado` says whether the mount could be made.
 struct DiscoPequeno {
@@ -23,6 +45,13 @@ QString newFolder(const QString& prefix = QStringLiteral("t"));
 // Points the program at a new data folder holding a fresh database with the reference rows, and at a new
 // settings file; the database is open afterwards.
 void freshDatabase();
+// Statements on the open database, for rows written straight into the tables and read back.
+// The first value of the first row the query gives; an invalid QVariant when it fails or gives no row.
+QVariant valorSql(const QString& sql, const QVariantList& binds = {});
+// The first value as a count; -1 when the query fails or gives no row.
+int contaSql(const QString& sql, const QVariantList& binds = {});
+// Runs a statement; a failure is a test failure naming the statement, and gives false.
+bool executaSql(const QString& sql, const QVariantList& binds = {});
 // Runs a program and returns its standard output (empty on failure).
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr);
 // Text of a PDF file through pdftotext -layout.

@@ -17,7 +17,7 @@ using namespace quintara;
 
 namespace {
 
-QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto d = &testsupport::dataBR;
 
 std::vector<MudancaMoeda> moedasDoBrasil()
 {

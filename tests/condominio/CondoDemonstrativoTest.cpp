@@ -3,18 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include "condominio/DemonstrativoCondominio.h"
 #include "core/Formato.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace quintara;
 
 namespace {
 
-QDate d(const char* t) { return QDate::fromString(QString::fromLatin1(t), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto d = &testsupport::dataBR;
 
 LinhaCondominio linha(const char* apto, const char* data, double valor, const char* multa, double valorMulta,
                       double corrigido, double correcao, double juros)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "condominio/CarregaDadosCondominio.h"
@@ -45,63 +46,12 @@
 #include <QToolButton>
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
-QDate dt(const char* s) { return QDate::fromString(QString::fromLatin1(s), QStringLiteral("dd/MM/yyyy")); }
-
-QString pastaComSkin()
-{
-    QString pasta = testsupport::newFolder("programa");
-    QFile f(pasta + "/macos.SKN");
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
-}
-
-template <typename T>
-T* filho(QWidget* w, const char* nome)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
-}
-
-void digita(QLineEdit* caixa, const QString& texto)
-{
-    caixa->clear();
-    QTest::keyClicks(caixa, texto);
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(caixa, &saida);
-}
-
-void teclas(QWidget* w, const QString& t)
-{
-    for (QChar c : t)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void digitaNoRegistro(QWidget* janela, const char* nome, const QString& t)
-{
-    auto* c = filho<QLineEdit>(janela, nome);
-    c->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    c->selectAll();
-    teclas(c, t);
-}
-
-void clica(QWidget* janela, const char* nome)
-{
-    auto* b = filho<QToolButton>(janela, nome);
-    ASSERT_TRUE(b->isEnabled()) << nome;
-    b->click();
-    QApplication::processEvents();
-}
+constexpr auto dt = &testsupport::dataBR;
 
 struct Taxa {
     const char* data;
@@ -227,10 +177,10 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     EXPECT_EQ(reg->findChild<QLineEdit*>("EditTipoDeAcao"), nullptr);
 
     clica(reg, "BotaoNovo");
-    digitaNoRegistro(reg, "EditIdentificacao", "Apto 12");
-    digitaNoRegistro(reg, "EditSecretaria", QString::fromUtf8("Residencial Jardim das Acácias — Bloco B"));
-    digitaNoRegistro(reg, "EditRequerente", QString::fromUtf8("Conceição"));
-    digitaNoRegistro(reg, "EditRequerido", "Zelador");
+    digitaEm(reg, "EditIdentificacao", "Apto 12");
+    digitaEm(reg, "EditSecretaria", QString::fromUtf8("Residencial Jardim das Acácias — Bloco B"));
+    digitaEm(reg, "EditRequerente", QString::fromUtf8("Conceição"));
+    digitaEm(reg, "EditRequerido", "Zelador");
     clica(reg, "BotaoSalvar");
     ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "Apto 12");
     EXPECT_EQ(reg->TableProcesso()->asString("Secretaria"),
@@ -240,9 +190,9 @@ TEST_F(CondoJanelas, TheRegisterRecordsAUnitAndItsFeesWithTheEntryDefaults)
     pag->setCurrentIndex(TFormProcessoCONDO::PaginaParcelas);
     QApplication::processEvents();
     clica(reg, "BotaoNovo");
-    digitaNoRegistro(reg, "EditDataInicial", "10032024");
-    digitaNoRegistro(reg, "EditValor", "450,75");
-    digitaNoRegistro(reg, "EditHistorico", "Taxa de março");
+    digitaEm(reg, "EditDataInicial", "10032024");
+    digitaEm(reg, "EditValor", "450,75");
+    digitaEm(reg, "EditHistorico", "Taxa de março");
     clica(reg, "BotaoSalvar");
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
     Dataset* p = reg->TableParcela();
@@ -294,7 +244,7 @@ TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
     // Typed at once after "Novo", the value next, and saved with the toolbar, the focus back in the date box.
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
     QTest::keyClicks(nullptr, "10022024");
-    digitaNoRegistro(reg, "EditValor", "500");
+    digitaEm(reg, "EditValor", "500");
     QTest::mouseClick(filho<QLineEdit>(reg, "EditDataInicial"), Qt::LeftButton);
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
@@ -303,18 +253,18 @@ TEST_F(CondoJanelas, TheInterestDateFollowsTheDueDateUnlessSetApart)
 
     // The due date corrected by editing: the interest date goes with it.
     ASSERT_TRUE(p->locateRowId(p->currentRowId()));
-    digitaNoRegistro(reg, "EditDataInicial", "12022024");
+    digitaEm(reg, "EditDataInicial", "12022024");
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     EXPECT_EQ(juros("12/02/2024"), dt("12/02/2024"));
 
     // Set apart in its own box, it stays, on the new fee and when its due date is corrected.
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoNovo"), Qt::LeftButton);
     QTest::keyClicks(nullptr, "10032024");
-    digitaNoRegistro(reg, "EditValor", "500");
-    digitaNoRegistro(reg, "EditDataJuros", "01042024");
+    digitaEm(reg, "EditValor", "500");
+    digitaEm(reg, "EditDataJuros", "01042024");
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     EXPECT_EQ(juros("10/03/2024"), dt("01/04/2024"));
-    digitaNoRegistro(reg, "EditDataInicial", "11032024");
+    digitaEm(reg, "EditDataInicial", "11032024");
     QTest::mouseClick(filho<QToolButton>(reg, "BotaoSalvar"), Qt::LeftButton);
     EXPECT_EQ(juros("11/03/2024"), dt("01/04/2024"));
     EXPECT_EQ(dataJuros->text(), "01/04/2024");
@@ -413,7 +363,7 @@ TEST_F(CondoJanelas, ATelephoneStoredByOtherMeansStaysWhenTheUnitIsEdited)
     ASSERT_NE(reg, nullptr);
     reg->formActivate();
     ASSERT_EQ(reg->TableProcesso()->asString("Identificacao"), "101");
-    digitaNoRegistro(reg, "EditRequerente", "Ana Maria");
+    digitaEm(reg, "EditRequerente", "Ana Maria");
     clica(reg, "BotaoSalvar");
     Dataset u(QStringLiteral("PROCESSOCONDO"));
     ASSERT_TRUE(u.open());

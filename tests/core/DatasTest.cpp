@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <random>
 
 #include "core/Datas.h"
@@ -8,7 +10,7 @@ using namespace quintara;
 
 namespace {
 
-QDate d(const char* texto) { return QDate::fromString(QString::fromLatin1(texto), QStringLiteral("dd/MM/yyyy")); }
+constexpr auto d = &testsupport::dataBR;
 
 // ---- References: the day-by-day walks as the rules state them ---------------------------------------------------
 

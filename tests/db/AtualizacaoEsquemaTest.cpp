@@ -9,16 +9,9 @@
 #include <QSqlRecord>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
-QVariant valor(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return q.value(0);
-}
-
 QStringList colunas(const QString& tabela)
 {
     QStringList c;
@@ -62,20 +55,20 @@ TEST(AtualizacaoEsquema, PastaDaVersao1GanhaAsTabelasSemPerderLinhas)
         ASSERT_TRUE(q.exec("UPDATE PREFER SET CodBanco = 237, NomeBanco = 'Bradesco'"));
         ASSERT_TRUE(q.exec("PRAGMA user_version = 1"));
     }
-    const int bancos = valor("SELECT COUNT(*) FROM BANCO").toInt();
+    const int bancos = valorSql("SELECT COUNT(*) FROM BANCO").toInt();
     Database::close();
 
     Database::setDataFolder(pasta);
     QString erro;
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
-    EXPECT_EQ(valor("PRAGMA user_version").toInt(), Schema::currentVersion());
-    EXPECT_EQ(valor("SELECT Requerente FROM PROCESSO WHERE Identificacao = 'P-1'").toString(), "Maria");
-    EXPECT_EQ(valor("SELECT Valor FROM PARCELA WHERE Identificacao = 'P-1'").toLongLong(), 12345678);
-    EXPECT_EQ(valor("SELECT CodBanco FROM PREFER").toInt(), 237);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM BANCO").toInt(), bancos);
+    EXPECT_EQ(valorSql("PRAGMA user_version").toInt(), Schema::currentVersion());
+    EXPECT_EQ(valorSql("SELECT Requerente FROM PROCESSO WHERE Identificacao = 'P-1'").toString(), "Maria");
+    EXPECT_EQ(valorSql("SELECT Valor FROM PARCELA WHERE Identificacao = 'P-1'").toLongLong(), 12345678);
+    EXPECT_EQ(valorSql("SELECT CodBanco FROM PREFER").toInt(), 237);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BANCO").toInt(), bancos);
     EXPECT_EQ(colunas("RECIBO").size(), 23);
     EXPECT_TRUE(colunas("BOLETO").contains("DigCodCedente"));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 0);
 
     // The new tables take rows at once.
     Dataset recibo("RECIBO");
@@ -85,13 +78,13 @@ TEST(AtualizacaoEsquema, PastaDaVersao1GanhaAsTabelasSemPerderLinhas)
     recibo.setValue("Pagador", "João");
     ASSERT_TRUE(recibo.post());
     EXPECT_EQ(recibo.asInt("Identificacao"), 1);
-    EXPECT_EQ(valor("SELECT Valor FROM RECIBO").toLongLong(), 105000);
+    EXPECT_EQ(valorSql("SELECT Valor FROM RECIBO").toLongLong(), 105000);
 
     // Opening again changes nothing further.
     Database::close();
     Database::setDataFolder(pasta);
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM RECIBO").toInt(), 1);
 }
 
 TEST(AtualizacaoEsquema, UmaVersaoDeNumeroMenorNuncaEPulada)
@@ -110,5 +103,5 @@ TEST(AtualizacaoEsquema, UmaVersaoDeNumeroMenorNuncaEPulada)
     QString erro;
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
     EXPECT_EQ(colunas("RECIBO").size(), 23);
-    EXPECT_EQ(valor("PRAGMA user_version").toInt(), Schema::currentVersion());
+    EXPECT_EQ(valorSql("PRAGMA user_version").toInt(), Schema::currentVersion());
 }

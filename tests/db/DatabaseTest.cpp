@@ -11,40 +11,34 @@
 #include <QSqlQuery>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
-QVariant scalar(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    if (!q.exec(sql) || !q.next())
-        return {};
-    return q.value(0);
-}
 } // namespace
 
 TEST(Database, FreshFolderHoldsTheReferenceRows)
 {
     testsupport::freshDatabase();
     // IPCA 12/2003 and the Real change.
-    EXPECT_DOUBLE_EQ(scalar("SELECT Percentual FROM INDICE WHERE Tabela=36 AND DataTabela='2003-12-01'").toDouble(), 0.52);
-    EXPECT_EQ(scalar("SELECT Divisor FROM MOEDA WHERE DataMoeda='1994-07-01'").toInt(), 2750);
-    EXPECT_EQ(scalar("SELECT Simbolo FROM MOEDA WHERE DataMoeda='1994-07-01'").toString(), "R$");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BANCO").toInt(), 511);
-    EXPECT_EQ(scalar("SELECT Nome FROM BANCO WHERE Identificacao=1").toString(), "Banco do Brasil S.A.");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PREFER").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT Tipo FROM TABELA WHERE Codigo=7").toString(), "V");
-    EXPECT_EQ(scalar("SELECT Tipo FROM TABELA WHERE Codigo=14").toString(), "P");
+    EXPECT_DOUBLE_EQ(valorSql("SELECT Percentual FROM INDICE WHERE Tabela=36 AND DataTabela='2003-12-01'").toDouble(), 0.52);
+    EXPECT_EQ(valorSql("SELECT Divisor FROM MOEDA WHERE DataMoeda='1994-07-01'").toInt(), 2750);
+    EXPECT_EQ(valorSql("SELECT Simbolo FROM MOEDA WHERE DataMoeda='1994-07-01'").toString(), "R$");
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM BANCO").toInt(), 511);
+    EXPECT_EQ(valorSql("SELECT Nome FROM BANCO WHERE Identificacao=1").toString(), "Banco do Brasil S.A.");
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PREFER").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT Tipo FROM TABELA WHERE Codigo=7").toString(), "V");
+    EXPECT_EQ(valorSql("SELECT Tipo FROM TABELA WHERE Codigo=14").toString(), "P");
     // Every shipped series is there: IPCA, INPC, IGP-M, IGP-DI, IPC-FIPE, IPCA-E, SELIC, minimum wage, TJSP.
     for (int code : {36, 24, 6, 9, 11, 12, 14, 1, 7})
-        EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM INDICE WHERE Tabela=%1").arg(code)).toInt(), 100) << code;
+        EXPECT_GT(valorSql(QStringLiteral("SELECT COUNT(*) FROM INDICE WHERE Tabela=%1").arg(code)).toInt(), 100) << code;
     // URV values are exact ten-thousandths.
-    EXPECT_EQ(scalar("SELECT Valor FROM URV WHERE Data='1994-06-30'").toLongLong(), 27500000);
+    EXPECT_EQ(valorSql("SELECT Valor FROM URV WHERE Data='1994-06-30'").toLongLong(), 27500000);
     // The default table of the preferences has data.
-    EXPECT_GT(scalar("SELECT COUNT(*) FROM INDICE WHERE Tabela=(SELECT TabelaDefault FROM PREFER)").toInt(), 0);
-    EXPECT_DOUBLE_EQ(scalar("SELECT Juros FROM PREFER").toDouble(), 0.5);
-    EXPECT_DOUBLE_EQ(scalar("SELECT Juros2 FROM PREFER").toDouble(), 1.0);
-    EXPECT_EQ(scalar("SELECT DataJuros FROM PREFER").toString(), "2003-01-01");
-    EXPECT_FALSE(scalar("SELECT DataJuros2 FROM PREFER").isNull());
+    EXPECT_GT(valorSql("SELECT COUNT(*) FROM INDICE WHERE Tabela=(SELECT TabelaDefault FROM PREFER)").toInt(), 0);
+    EXPECT_DOUBLE_EQ(valorSql("SELECT Juros FROM PREFER").toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(valorSql("SELECT Juros2 FROM PREFER").toDouble(), 1.0);
+    EXPECT_EQ(valorSql("SELECT DataJuros FROM PREFER").toString(), "2003-01-01");
+    EXPECT_FALSE(valorSql("SELECT DataJuros2 FROM PREFER").isNull());
 }
 
 TEST(Database, DuplicateKeysAreRefused)
@@ -114,8 +108,8 @@ TEST(Database, SelicSumTreatsNoRowsAsZero)
 {
     testsupport::freshDatabase();
     EXPECT_DOUBLE_EQ(DataModule::selicSum(QDate(1800, 1, 1), QDate(1800, 12, 31)), 0.0);
-    const double jan = scalar("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-01-01'").toDouble();
-    const double feb = scalar("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-02-01'").toDouble();
+    const double jan = valorSql("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-01-01'").toDouble();
+    const double feb = valorSql("SELECT Percentual FROM INDICE WHERE Tabela=14 AND DataTabela='2020-02-01'").toDouble();
     EXPECT_NEAR(DataModule::selicSum(QDate(2020, 1, 1), QDate(2020, 2, 1)), jan + feb, 1e-12);
     EXPECT_EQ(DataModule::tiposCalculoFGTS().size(), 2);
 }

@@ -12,9 +12,9 @@ namespace {
 void dados()
 {
     testsupport::freshDatabase();
-    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela IN (111, 300)"));
-    ASSERT_TRUE(executa("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (300, 'TESTE FGTS', 'P')"));
-    ASSERT_TRUE(executa("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (111, 'JAM CEF', 'P')"));
+    ASSERT_TRUE(executaSql("DELETE FROM INDICE WHERE Tabela IN (111, 300)"));
+    ASSERT_TRUE(executaSql("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (300, 'TESTE FGTS', 'P')"));
+    ASSERT_TRUE(executaSql("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (111, 'JAM CEF', 'P')"));
     // Written out of date order: the series comes back by date.
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 3, 1), 0.7));
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 1, 1), 0.5));

@@ -68,7 +68,7 @@ void conta()
 TEST(FgtsDadosReferencia, TheEngineRunsOnTheShippedTr)
 {
     conta();
-    EXPECT_EQ(valor("SELECT TableDefaultFGTS FROM PREFER").toInt(), 2);
+    EXPECT_EQ(valorSql("SELECT TableDefaultFGTS FROM PREFER").toInt(), 2);
     ContaFgts c;
     TabelasFgts t;
     QString erro;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FgtsTestSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "core/Formato.h"
 #include "db/Dataset.h"
@@ -42,17 +43,17 @@ double corta(double x) { return std::trunc(std::llround(x * 10000) / 100) / 100;
 // Table 300 with 0,5 %, 0,6 %, 0,7 % from January to March 2010; the bank's factors of table 111 from February.
 void dados()
 {
-    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela IN (111, 300)"));
-    ASSERT_TRUE(executa("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (300, 'TESTE FGTS', 'P')"));
-    ASSERT_TRUE(executa("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (301, 'VAZIA', 'P')"));
+    ASSERT_TRUE(executaSql("DELETE FROM INDICE WHERE Tabela IN (111, 300)"));
+    ASSERT_TRUE(executaSql("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (300, 'TESTE FGTS', 'P')"));
+    ASSERT_TRUE(executaSql("INSERT OR REPLACE INTO TABELA (Codigo, Nome, Tipo) VALUES (301, 'VAZIA', 'P')"));
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 1, 1), 0.5));
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 2, 1), 0.6));
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 3, 1), 0.7));
     ASSERT_TRUE(gravaIndice(111, QDate(2010, 2, 1), 0.002466));
     ASSERT_TRUE(gravaIndice(111, QDate(2010, 3, 1), 0.0025));
     ASSERT_TRUE(gravaIndice(111, QDate(2010, 4, 1), 0.00247));
-    ASSERT_TRUE(executa("UPDATE PREFER SET TableDefaultFGTS = 300, JurosFGTS = 3, Titulo2 = 'Escritório Modelo', "
-                        "Titulo3 = 'Perícias'"));
+    ASSERT_TRUE(executaSql("UPDATE PREFER SET TableDefaultFGTS = 300, JurosFGTS = 3, Titulo2 = 'Escritório Modelo', "
+                           "Titulo3 = 'Perícias'"));
     ASSERT_TRUE(gravaConta("Conta C", 1, "N", "0"));
     ASSERT_TRUE(gravaConta("Conta S", 0));
     ASSERT_TRUE(gravaLancamento("Conta C", 1, "1", QDate(2010, 1, 7), 1000));
@@ -83,22 +84,11 @@ struct Janela {
     }
     ~Janela() { delete w; }
 
-    template <class T = QWidget>
-    T* x(const char* nome) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T = QWidget> T* x(const char* nome) const { return filho<T>(w, nome); }
     void digita(const char* nome, const QString& texto) const
     {
-        auto* c = x<QLineEdit>(nome);
-        c->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        c->selectAll();
-        teclas(c, texto);
-        x<QLineEdit>("MaskEditUltima")->setFocus(Qt::OtherFocusReason);   // leaves the box
-        QApplication::processEvents();
+        digitaEm(w, nome, texto);
+        foca(x<QLineEdit>("MaskEditUltima"));   // leaves the box
     }
     void data(const QString& t) const { x<QLineEdit>("MaskEditUltima")->setText(t); }
     void calcula() const { x<QPushButton>("BitBtnProcessar")->click(); }
@@ -250,7 +240,7 @@ TEST(FgtsJanela, MissingMonthsStopTheRunAndAreNamed)
     Janela j("Conta C");   // the comparison account: both tables are read
     j.data("15/04/2010");
     // A month missing inside the chosen table.
-    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela = 300 AND DataTabela = '2010-02-01'"));
+    ASSERT_TRUE(executaSql("DELETE FROM INDICE WHERE Tabela = 300 AND DataTabela = '2010-02-01'"));
     j.calcula();
     EXPECT_TRUE(j.mostrados.isEmpty());
     EXPECT_TRUE(j.dialogs->lastMessage().startsWith("O cálculo \"Conta C\" não foi feito: faltam índices"))
@@ -262,7 +252,7 @@ TEST(FgtsJanela, MissingMonthsStopTheRunAndAreNamed)
 
     // The bank's factors (table 111) not there at all.
     ASSERT_TRUE(gravaIndice(300, QDate(2010, 2, 1), 0.6));
-    ASSERT_TRUE(executa("DELETE FROM INDICE WHERE Tabela = 111"));
+    ASSERT_TRUE(executaSql("DELETE FROM INDICE WHERE Tabela = 111"));
     j.calcula();
     EXPECT_TRUE(j.mostrados.isEmpty());
     EXPECT_TRUE(j.dialogs->lastMessage().contains(
@@ -451,7 +441,7 @@ TEST(FgtsJanela, AccountChosenInTheGrid)
     j.x<QPushButton>("SpeedButtonProcesso")->click();
     auto* grade = j.x<DbGrid>("DBGridProcessoFiltro1");
     EXPECT_FALSE(grade->isHidden());
-    EXPECT_EQ(grade->height(), 190);
+    EXPECT_GE(testsupport::linhasAVista(grade), 5) << "accounts seen at once";
     grade->setCurrentIndex(grade->model()->index(0, 0));
     QApplication::processEvents();
     EXPECT_EQ(j.x<QLabel>("LabelIdentificacao")->text(), "Conta C");

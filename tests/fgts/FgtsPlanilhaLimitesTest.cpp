@@ -44,9 +44,7 @@ struct Captura {
         AppState::instance().reset();
         EXPECT_TRUE(gravaConta("Conta 1", 0));
         w = new TFormCalculoFGTS;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
     }
     ~Captura() { delete w; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FgtsTestSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Dataset.h"
@@ -45,35 +46,14 @@ struct Registro {
         if (antes)
             antes();
         w = new TFormCalculoFGTS;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
     }
     ~Registro() { delete w; }
 
-    template <class T = QWidget>
-    T* x(const char* nome) const
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
-    void clica(const char* nome) const
-    {
-        auto* b = x<QToolButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        b->click();
-        QApplication::processEvents();
-    }
-    void digita(const char* nome, const QString& texto) const
-    {
-        auto* c = x<QLineEdit>(nome);
-        c->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        c->selectAll();
-        teclas(c, texto);
-    }
+    template <class T = QWidget> T* x(const char* nome) const { return filho<T>(w, nome); }
+    void clica(const char* nome) const { testsupport::clica(w, nome); }
+    void digita(const char* nome, const QString& texto) const { digitaEm(w, nome, texto); }
 };
 
 // Writes a workbook with openpyxl (the spreadsheet library of the system's own Python).
@@ -216,7 +196,7 @@ TEST(FgtsImportacao, CapturarExtratoWritesCreditsAndDebits)
         EXPECT_EQ(l[i].historico, esperado[i].historico) << i;
     }
     // The defaults of a first entry.
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Juros = 'S' AND Correcao = 'S' AND DataJuros = '1901-01-01'").toInt(), 8);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFGTS WHERE Juros = 'S' AND Correcao = 'S' AND DataJuros = '1901-01-01'").toInt(), 8);
     // The totals line follows: every withdrawal reduces it, whatever sign its cell had.
     // Credits 1.360,75; debits 300,00 + 100,00 + 1.234,56 + 1.234,56.
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "-1.508,37");
@@ -227,8 +207,8 @@ TEST(FgtsImportacao, SecondSheetAndLastEntryDefaults)
     const QString arquivo = planilha(QStringLiteral("extrato.xlsx"), kExtrato);
     Registro r([] {
         ASSERT_TRUE(gravaConta("Conta 1", 0));
-        ASSERT_TRUE(executa("INSERT INTO PARCELAFGTS (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
-                            "Correcao, Historico) VALUES ('Conta 1', 5, '1', '2011-01-03', 10000, 'N', '2011-02-01', 'N', 'X')"));
+        ASSERT_TRUE(executaSql("INSERT INTO PARCELAFGTS (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                               "Correcao, Historico) VALUES ('Conta 1', 5, '1', '2011-01-03', 10000, 'N', '2011-02-01', 'N', 'X')"));
     });
     r.x<QComboBox>("PlanilhaComboBox")->setCurrentIndex(1);
     r.dialogs->fileNames.enqueue(arquivo);
@@ -237,7 +217,7 @@ TEST(FgtsImportacao, SecondSheetAndLastEntryDefaults)
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[1].historico, "DEPOSITO MAIO");
     EXPECT_EQ(l[1].valor, 777000);
-    EXPECT_EQ(valor("SELECT Juros || DataJuros || Correcao FROM PARCELAFGTS WHERE Historico = 'DEPOSITO MAIO'").toString(),
+    EXPECT_EQ(valorSql("SELECT Juros || DataJuros || Correcao FROM PARCELAFGTS WHERE Historico = 'DEPOSITO MAIO'").toString(),
               "N2011-02-01N");
 }
 
@@ -282,7 +262,7 @@ TEST(FgtsImportacao, NoAccount)
     r.dialogs->fileNames.enqueue(arquivo);
     r.x<QPushButton>("BtnGerarParcelas")->click();
     EXPECT_EQ(r.dialogs->lastMessage(), "É necessário cadastrar um cálculo primeiro");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFGTS").toInt(), 0);
 }
 
 TEST(FgtsRegistro, LayoutCaptionsAndToolbar)
@@ -325,8 +305,8 @@ TEST(FgtsRegistro, NewAccountDefaultsAndAccountNumber)
     EXPECT_FALSE(a->isChecked());
     EXPECT_FALSE(b->isChecked());
     r.clica("BotaoSalvar");
-    EXPECT_EQ(valor("SELECT Registrodia10 || JamAntesdoSaque || TipoCalculo || '/' || NroConta FROM PROCESSOFGTS "
-                    "WHERE Identificacao = 'Nova conta'")
+    EXPECT_EQ(valorSql("SELECT Registrodia10 || JamAntesdoSaque || TipoCalculo || '/' || NroConta FROM PROCESSOFGTS "
+                       "WHERE Identificacao = 'Nova conta'")
                   .toString(),
               "NN0/0");
     EXPECT_EQ(Settings::ultimo("ProcessoFGTS"), "Nova conta");
@@ -335,7 +315,7 @@ TEST(FgtsRegistro, NewAccountDefaultsAndAccountNumber)
     QApplication::processEvents();
     EXPECT_TRUE(b->isChecked());
     r.clica("BotaoSalvar");
-    EXPECT_EQ(valor("SELECT Registrodia10 FROM PROCESSOFGTS WHERE Identificacao = 'Nova conta'").toString(), "S");
+    EXPECT_EQ(valorSql("SELECT Registrodia10 FROM PROCESSOFGTS WHERE Identificacao = 'Nova conta'").toString(), "S");
 }
 
 TEST(FgtsRegistro, TotalsGridAndDeletion)
@@ -346,7 +326,7 @@ TEST(FgtsRegistro, TotalsGridAndDeletion)
         ASSERT_TRUE(gravaLancamento("A", 1, "1", QDate(2010, 1, 5), 1000));
         ASSERT_TRUE(gravaLancamento("A", 2, "1", QDate(2010, 2, 5), 250.50));
         ASSERT_TRUE(gravaLancamento("A", 3, "2", QDate(2010, 3, 5), 300));
-        ASSERT_TRUE(executa("INSERT INTO EXPURGOSFGTS (Identificacao, Numero, DataInicial, Valor) VALUES ('A', 1, '1990-03-01', 84.32)"));
+        ASSERT_TRUE(executaSql("INSERT INTO EXPURGOSFGTS (Identificacao, Numero, DataInicial, Valor) VALUES ('A', 1, '1990-03-01', 84.32)"));
     });
     ASSERT_EQ(r.w->TableProcesso()->asString("Identificacao"), "A");
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "950,50");
@@ -362,11 +342,11 @@ TEST(FgtsRegistro, TotalsGridAndDeletion)
     r.clica("BotaoExcluir");
     EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
               QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 3);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 3);
     r.clica("BotaoExcluir");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 0);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM EXPURGOSFGTS WHERE Identificacao = 'A'").toInt(), 1);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFGTS").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFGTS WHERE Identificacao = 'A'").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM EXPURGOSFGTS WHERE Identificacao = 'A'").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOFGTS").toInt(), 1);
 }
 
 TEST(FgtsRegistro, NewEntryCopiesTheLastOne)
@@ -386,7 +366,7 @@ TEST(FgtsRegistro, NewEntryCopiesTheLastOne)
     r.x<QLineEdit>("EditHistorico")->setFocus();
     QApplication::processEvents();
     r.clica("BotaoSalvar");
-    EXPECT_EQ(valor("SELECT Valor FROM PARCELAFGTS WHERE Numero = 2").toLongLong(), 1234500);
+    EXPECT_EQ(valorSql("SELECT Valor FROM PARCELAFGTS WHERE Numero = 2").toLongLong(), 1234500);
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "-1.123,45");
 }
 
@@ -499,7 +479,7 @@ TEST(FgtsImportacao, TheShippedSampleImports)
     EXPECT_EQ(r.dialogs->lastMessage(), "Arquivos Importados com sucesso!!!\n9 lançamentos importados para o cálculo \"Conta 1\".");
     // Eight credits of 2.584,35 and a withdrawal of 1.000,00; the bank's own JAM lines are not entries.
     EXPECT_EQ(r.x<QLabel>("lbltotallancado")->text(), "1.584,35");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFGTS WHERE Tipo = '2' AND Valor = 10000000").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFGTS WHERE Tipo = '2' AND Valor = 10000000").toInt(), 1);
 }
 
 TEST(FgtsImportacao, StatementTextAmounts)

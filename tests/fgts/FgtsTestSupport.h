@@ -7,58 +7,42 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "Janelas.h"
 #include "db/Database.h"
 
 namespace fgtsteste {
 
-inline void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-inline QVariant valor(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(quintara::Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
-}
-
-inline bool executa(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(quintara::Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    return q.exec();
-}
+using testsupport::contaSql;
+using testsupport::digitaEm;
+using testsupport::executaSql;
+using testsupport::filho;
+using testsupport::foca;
+using testsupport::mostraAtiva;
+using testsupport::teclas;
+using testsupport::valorSql;
 
 inline bool gravaConta(const QString& id, int tipo, const char* dia10 = "N", const QString& nro = QStringLiteral("123"),
                        const QString& titular = QStringLiteral("José da Silva"), const QString& banco = QStringLiteral("CEF"))
 {
-    return executa("INSERT INTO PROCESSOFGTS (Identificacao, NomeTitular, DataAbertura, NomeBanco, NomeAgencia, NroConta, "
-                   "TipoCalculo, Registrodia10, JamAntesdoSaque) VALUES (?,?,?,?,?,?,?,?,'N')",
-                   {id, titular, QStringLiteral("2005-03-01"), banco, QStringLiteral("Agência Centro"), nro, tipo,
-                    QString::fromLatin1(dia10)});
+    return executaSql("INSERT INTO PROCESSOFGTS (Identificacao, NomeTitular, DataAbertura, NomeBanco, NomeAgencia, NroConta, "
+                      "TipoCalculo, Registrodia10, JamAntesdoSaque) VALUES (?,?,?,?,?,?,?,?,'N')",
+                      {id, titular, QStringLiteral("2005-03-01"), banco, QStringLiteral("Agência Centro"), nro, tipo,
+                       QString::fromLatin1(dia10)});
 }
 
 inline bool gravaLancamento(const QString& id, int numero, const char* tipo, const QDate& data, double valor,
                             const QString& historico = QStringLiteral("DEPOSITO"))
 {
-    return executa("INSERT INTO PARCELAFGTS (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
-                   "Historico) VALUES (?,?,?,?,?,'S','1901-01-01','S',?)",
-                   {id, numero, QString::fromLatin1(tipo), data.toString(Qt::ISODate),
-                    static_cast<qint64>(std::llround(valor * 10000)), historico});
+    return executaSql("INSERT INTO PARCELAFGTS (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
+                      "Historico) VALUES (?,?,?,?,?,'S','1901-01-01','S',?)",
+                      {id, numero, QString::fromLatin1(tipo), data.toString(Qt::ISODate),
+                       static_cast<qint64>(std::llround(valor * 10000)), historico});
 }
 
 inline bool gravaIndice(int tabela, const QDate& data, double percentual)
 {
-    return executa("INSERT OR REPLACE INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)",
-                   {tabela, data.toString(Qt::ISODate), percentual});
+    return executaSql("INSERT OR REPLACE INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?,?,?)",
+                      {tabela, data.toString(Qt::ISODate), percentual});
 }
 
 } // namespace fgtsteste

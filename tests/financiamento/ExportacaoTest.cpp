@@ -17,8 +17,8 @@
 #include <QSqlQuery>
 
 using namespace quintara;
+using namespace testsupport;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -56,17 +56,6 @@ QList<Entrada> entradas(const QString& id)
     return out;
 }
 
-int conta(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
 QString leXlsx(const QString& arquivo, int* rc)
 {
     return testsupport::run("/usr/bin/python3",
@@ -91,7 +80,7 @@ TEST(ExportaCivil, TodasAsLinhasComoPrestacaoEDeducao)
     OpcoesExportaCivil op;
     op.nome = QStringLiteral("FIN 1");
     ASSERT_EQ(ExportaParaCivil(linhas, op), QString());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {"FIN 1"}), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {"FIN 1"}), 1);
     const QList<Entrada> e = entradas("FIN 1");
     ASSERT_EQ(e.size(), 13);   // row 0 included
     for (int k = 0; k <= 12; ++k) {
@@ -133,7 +122,7 @@ TEST(ExportaCivil, EscolhasDeLinhasCampoETipo)
     nenhuma.nome = QStringLiteral("C");
     nenhuma.pagas = nenhuma.naoPagas = false;
     ASSERT_EQ(ExportaParaCivil(linhas, nenhuma), QString());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'C'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'C'"), 1);
     EXPECT_TRUE(entradas("C").isEmpty());
 }
 
@@ -147,14 +136,14 @@ TEST(ExportaCivil, NomeVazioExistenteEApostrofo)
     op.nome = QStringLiteral("D'Ávila; DROP TABLE PARCELA");
     ASSERT_EQ(ExportaParaCivil(linhas, op), QString());
     EXPECT_EQ(entradas(op.nome).size(), 13);
-    const int antes = conta("SELECT COUNT(*) FROM PARCELA");
+    const int antes = contaSql("SELECT COUNT(*) FROM PARCELA");
     EXPECT_EQ(ExportaParaCivil(linhas, op),
               QStringLiteral("o Processo D'Ávila; DROP TABLE PARCELA já existe no cadastro de processo, escolha outro nome!!! "));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA"), antes);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA"), antes);
 
     op.nome = QString(31, QLatin1Char('x'));
     EXPECT_FALSE(ExportaParaCivil(linhas, op).isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {op.nome}), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = ?", {op.nome}), 0);
 }
 
 TEST(ExportaCivil, LinhaSemDataNadaEhGravado)
@@ -165,9 +154,9 @@ TEST(ExportaCivil, LinhaSemDataNadaEhGravado)
     OpcoesExportaCivil op;
     op.nome = QStringLiteral("SEM DATA");
     EXPECT_EQ(ExportaParaCivil(linhas, op), QStringLiteral("A parcela de Nro 5 não tem data: nada foi exportado !!"));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'SEM DATA'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'SEM DATA'"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELA WHERE DataInicial IS NULL OR DataInicial = ''"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PROCESSO WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'SEM DATA'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE DataInicial IS NULL OR DataInicial = ''"), 0);
     // A row left out by the choices does not count.
     linhas[5].PagoSN = QStringLiteral("Não");
     op.naoPagas = false;
@@ -311,9 +300,9 @@ TEST(Leasing, GravaLeEExporta)
     ASSERT_EQ(GravaParcelasLeasing("L1", r), QString());
     // Twice: the second generation replaces the rows.
     ASSERT_EQ(GravaParcelasLeasing("L1", r), QString());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'"), 25);
-    EXPECT_EQ(conta("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'L1'"), 7500000);
-    EXPECT_EQ(conta("SELECT ValorFinanciado FROM PROCESSOLEASING WHERE Identificacao = 'L1'"), 90000000);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'"), 25);
+    EXPECT_EQ(contaSql("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'L1'"), 7500000);
+    EXPECT_EQ(contaSql("SELECT ValorFinanciado FROM PROCESSOLEASING WHERE Identificacao = 'L1'"), 90000000);
     const QVector<LinhaLeasing> lidas = LeParcelasLeasing("L1");
     ASSERT_EQ(lidas.size(), 25);
     for (int i = 0; i < lidas.size(); ++i) {
@@ -323,7 +312,7 @@ TEST(Leasing, GravaLeEExporta)
     }
     // An unknown contract: nothing written.
     EXPECT_FALSE(GravaParcelasLeasing("NINGUEM", r).isEmpty());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'NINGUEM'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'NINGUEM'"), 0);
 
     const QString arquivo = testsupport::newFolder("lx") + "/leasing.xlsx";
     ASSERT_TRUE(ExportaLeasingExcel(arquivo, lidas));

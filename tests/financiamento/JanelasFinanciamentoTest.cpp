@@ -1,6 +1,7 @@
 // The financing register, the schedule window and the leasing register through their widgets.
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "core/Formato.h"
@@ -38,36 +39,10 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace testsupport;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar c : texto)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-QVariant valor(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-void executa(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    ASSERT_TRUE(q.exec()) << sql.toStdString();
-}
 
 template <class W>
 struct Janela {
@@ -82,40 +57,18 @@ struct Janela {
         if (antes)
             antes();
         w = new W;
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        mostraAtiva(w);
         QApplication::processEvents();
         QApplication::processEvents();
     }
     ~Janela() { delete w; }
 
-    template <class T = QWidget>
-    T* x(const QString& nome) const
-    {
-        T* c = w->template findChild<T*>(nome);
-        EXPECT_NE(c, nullptr) << nome.toStdString();
-        return c;
-    }
-    void clica(const QString& nome) const
-    {
-        auto* b = x<QAbstractButton>(nome);
-        ASSERT_TRUE(b->isEnabled()) << nome.toStdString();
-        b->click();
-        QApplication::processEvents();
-    }
-    void foco(QWidget* c) const
-    {
-        c->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-    }
+    template <class T = QWidget> T* x(const QString& nome) const { return filho<T>(w, nome); }
+    void clica(const QString& nome) const { testsupport::clica<QAbstractButton>(w, nome); }
+    void foco(QWidget* c) const { foca(c); }
     void digita(const QString& nome, const QString& texto) const
     {
-        auto* c = x<QLineEdit>(nome);
-        foco(c);
-        c->selectAll();
-        QTest::keyClick(c, Qt::Key_Backspace);
-        teclas(c, texto);
+        digitaEm(w, nome, texto);
     }
 };
 
@@ -159,7 +112,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     r.clica("BotaoNovo");
     r.digita("EditIdentificacao", "FIN-1");
     r.clica("BotaoSalvar");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN WHERE Identificacao = 'FIN-1'").toInt(), 1);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOFIN WHERE Identificacao = 'FIN-1'").toInt(), 1);
     // Saved at once: the schedule window finds it while the register is open.
     EXPECT_EQ(Settings::ultimo(Settings::Processofin), "FIN-1");
 
@@ -176,11 +129,11 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
     r.foco(r.x<QLineEdit>("EditValorBemSAC"));
     r.clica("BotaoSalvar");
     ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
-    EXPECT_EQ(valor("SELECT ValorBem FROM PARCELAFIN").toLongLong(), 12345600);
-    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
-    EXPECT_EQ(valor("SELECT TipoSistema FROM PARCELAFIN").toString(), "SAC");
-    EXPECT_EQ(valor("SELECT Identificacao FROM PARCELAFIN").toString(), "FIN-1");
-    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+    EXPECT_EQ(valorSql("SELECT ValorBem FROM PARCELAFIN").toLongLong(), 12345600);
+    EXPECT_EQ(valorSql("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valorSql("SELECT TipoSistema FROM PARCELAFIN").toString(), "SAC");
+    EXPECT_EQ(valorSql("SELECT Identificacao FROM PARCELAFIN").toString(), "FIN-1");
+    EXPECT_EQ(valorSql("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 
     // Listed on "SAC" only, and on the non-system pages.
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
@@ -195,7 +148,7 @@ TEST(TFormFinanciamento, ContratosPorSistemaEValores)
 
 TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
 {
-    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    Janela<TFormFinanciamento> r([] { executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
     r.clica("BotaoNovo");
     ASSERT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
@@ -204,26 +157,26 @@ TEST(TFormFinanciamento, ContratoSemDataFinanciamentoNaoEhGravado)
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.dialogs->lastMessage(), MensagemSemDataFinanciamento());
     EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
     // Leaving the page with the save confirmed: still refused, the contract stays on its page being edited.
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaDados);
     EXPECT_EQ(r.w->paginas()->currentIndex(), int(TFormFinanciamento::PaginaPrice));
     EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Insert);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
     // With the date it is saved, nothing typed lost.
     r.digita("EditDataInicialPRICE", "10012020");
     r.foco(r.x<QLineEdit>("EditValorBemPRICE"));
     r.clica("BotaoSalvar");
     EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Browse);
-    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
-    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+    EXPECT_EQ(valorSql("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valorSql("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 }
 
 // Leaving the page with the save confirmed does not save a contract whose date box shows a date that does not exist
 // (the record still holding the earlier one): it keeps its page, its edit and its stored figures.
 TEST(TFormFinanciamento, DataInexistenteNaoEhGravadaAoSairDaPagina)
 {
-    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    Janela<TFormFinanciamento> r([] { executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
     r.clica("BotaoNovo");
     r.digita("EditValorFinanciadoPRICE", "1000");
@@ -243,17 +196,17 @@ TEST(TFormFinanciamento, DataInexistenteNaoEhGravadaAoSairDaPagina)
     EXPECT_EQ(r.w->TableParcela()->state(), Dataset::Edit);
     EXPECT_EQ(r.x<QLineEdit>("EditDataInicialPRICE")->text(), "31/02/2015");
     EXPECT_EQ(QApplication::focusWidget(), r.x<QLineEdit>("EditDataInicialPRICE"));
-    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
-    EXPECT_EQ(valor("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
+    EXPECT_EQ(valorSql("SELECT ValorFinanciado FROM PARCELAFIN").toLongLong(), 10000000);
+    EXPECT_EQ(valorSql("SELECT DataInicial FROM PARCELAFIN").toString(), "2020-01-10");
 }
 
 TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
 {
     Janela<TFormFinanciamento> r([] {
-        executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')");
-        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
-                "VALUES ('A', 1, 10000000, 'PRICE', '2020-01-10'), ('A', 2, 10000000, 'GAUSS', '2020-01-10'), "
-                "('A', 3, 10000000, '', '2020-01-10')");
+        executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')");
+        executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
+                   "VALUES ('A', 1, 10000000, 'PRICE', '2020-01-10'), ('A', 2, 10000000, 'GAUSS', '2020-01-10'), "
+                   "('A', 3, 10000000, '', '2020-01-10')");
     });
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 1);
@@ -263,10 +216,10 @@ TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
     r.clica("BotaoExcluir");
     EXPECT_EQ(r.dialogs->texts(ScriptedDialogs::Kind::Confirm),
               QStringList{QString::fromUtf8("Confirma a exclusão de \"A\" com 3 parcelas ?")});
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 3);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 3);
     r.clica("BotaoExcluir");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOFIN").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELAFIN").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOFIN").toInt(), 0);
 
     r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaSAC);
     r.clica("BotaoNovo");
@@ -276,7 +229,7 @@ TEST(TFormFinanciamento, SemProcessoEExclusaoComContratos)
 
 TEST(TFormFinanciamento, AtualizarAbreAJanelaDeCalculoUmaVez)
 {
-    Janela<TFormFinanciamento> r([] { executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
+    Janela<TFormFinanciamento> r([] { executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A')"); });
     r.clica("BotaoAtualizar");
     EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
     auto tops = QApplication::topLevelWidgets();
@@ -303,14 +256,14 @@ TEST(TFormFinanciamento, AtualizarAbreAJanelaDeCalculoUmaVez)
 namespace {
 void processoComContratos()
 {
-    executa("INSERT INTO PROCESSOFIN (Identificacao, Requerente, TipoDeAcao) VALUES ('P1', 'Maria', 'Revisional')");
-    executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('P0')");
+    executaSql("INSERT INTO PROCESSOFIN (Identificacao, Requerente, TipoDeAcao) VALUES ('P1', 'Maria', 'Revisional')");
+    executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('P0')");
     // Two Price contracts: the later one is computed last and stays on screen.
-    executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, ValorEntrada, ValorFinanciado, TipoSistema, "
-            "DataInicial) VALUES ('P1', 1, 90000000, 0, 50000000, 'PRICE', '2019-05-01'), "
-            "('P1', 2, 15000000, 5000000, 10000000, 'PRICE', '2020-01-10'), "
-            "('P1', 3, 15000000, 3000000, 12000000, 'GAUSS', '2020-01-10')");
-    executa("UPDATE PREFER SET Juros = 1, Cidade = 'Curitiba'");
+    executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, ValorEntrada, ValorFinanciado, TipoSistema, "
+               "DataInicial) VALUES ('P1', 1, 90000000, 0, 50000000, 'PRICE', '2019-05-01'), "
+               "('P1', 2, 15000000, 5000000, 10000000, 'PRICE', '2020-01-10'), "
+               "('P1', 3, 15000000, 3000000, 12000000, 'GAUSS', '2020-01-10')");
+    executaSql("UPDATE PREFER SET Juros = 1, Cidade = 'Curitiba'");
     Settings::setUltimo(Settings::Processofin, "P1");
 }
 } // namespace
@@ -406,8 +359,8 @@ TEST(TFormAtualizaFin, ContratoSemDataNaoEhCalculado)
     Janela<TFormAtualizaFin> j([] {
         processoComContratos();
         // A contract stored without its date (by an older version, say).
-        executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema) "
-                "VALUES ('P1', 4, 10000000, 'PRICE')");
+        executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema) "
+                   "VALUES ('P1', 4, 10000000, 'PRICE')");
     });
     QList<Relatorio> vistos;
     VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
@@ -429,8 +382,8 @@ TEST(TFormAtualizaFin, ContratoQueNaoCabeEmCentavosEhRecusado)
     QList<Relatorio> vistos;
     VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
     j.w->cbxPlano->setCurrentIndex(1);   // SAC
-    executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
-            "VALUES ('P1', 5, 10000, 'SAC', '2020-01-10')");   // R$ 1,00
+    executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorFinanciado, TipoSistema, DataInicial) "
+               "VALUES ('P1', 5, 10000, 'SAC', '2020-01-10')");   // R$ 1,00
     j.digita("EditPeriodos", "600");
     j.clica("BitBtnProcessar");
     EXPECT_EQ(j.dialogs->lastMessage(), MensagemNaoCabeEmCentavos(600, 600));
@@ -491,9 +444,9 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
                                                     "no menu processo do programa !!"));
     EXPECT_EQ(msgs.last(), QStringLiteral("o Processo Caso D'Ávila foi criado com sucesso!!! "));
     EXPECT_FALSE(j.w->PanelExportar->isVisibleTo(j.w));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?", {QStringLiteral("Caso D'Ávila")}).toInt(), 13);
-    EXPECT_EQ(valor("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 3'").toString(), "1");
-    EXPECT_EQ(valor("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 4'").toString(), "3");
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = ?", {QStringLiteral("Caso D'Ávila")}).toInt(), 13);
+    EXPECT_EQ(valorSql("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 3'").toString(), "1");
+    EXPECT_EQ(valorSql("SELECT Tipo FROM PARCELA WHERE Historico = ' Parcela de Nro 4'").toString(), "3");
     // The same name again is refused.
     j.clica("BitBtnExportarCorrecao");
     j.digita("EditNomeProcesso", "Caso D'Ávila");
@@ -611,9 +564,9 @@ TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
 namespace {
 void contratoLeasing()
 {
-    executa("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
-            "TarifaFinanciada, VidaUtilBem, QtdParcelas, JurosApropriar, JurosParcela) "
-            "VALUES ('L1', 'C-77', '2015-01-15', 100000000, 10000000, 0, 5, 12, 20000, 20000)");
+    executaSql("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+               "TarifaFinanciada, VidaUtilBem, QtdParcelas, JurosApropriar, JurosParcela) "
+               "VALUES ('L1', 'C-77', '2015-01-15', 100000000, 10000000, 0, 5, 12, 20000, 20000)");
     Settings::setUltimo(Settings::ProcessoLEASING, "L1");
 }
 } // namespace
@@ -639,18 +592,18 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
 
     r.clica("BtnGerarParcelas");
     EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
-    EXPECT_EQ(valor("SELECT ValorFinanciado FROM PROCESSOLEASING").toLongLong(), 90000000);
-    EXPECT_EQ(valor("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
-    EXPECT_EQ(Arredonda(valor("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 101.04);
-    EXPECT_EQ(Arredonda(valor("SELECT ValorParcelaMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 851.04);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT ValorFinanciado FROM PROCESSOLEASING").toLongLong(), 90000000);
+    EXPECT_EQ(valorSql("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
+    EXPECT_EQ(Arredonda(valorSql("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 101.04);
+    EXPECT_EQ(Arredonda(valorSql("SELECT ValorParcelaMensal FROM PROCESSOLEASING").toLongLong() / 10000.0), 851.04);
     EXPECT_EQ(r.x<QLineEdit>("EditVRGMensal")->text(), "750,00");
     EXPECT_EQ(r.w->TableParcela()->recordCount(), 25);
     EXPECT_EQ(r.w->TableParcela()->asString("Historico"), "ENTRADA");
     // Twice gives the same schedule.
     r.clica("BtnGerarParcelas");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
-    EXPECT_EQ(valor("SELECT Saldo FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toLongLong(), 83350252);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT Saldo FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toLongLong(), 83350252);
 
     // The report, previewed, then written as PDF by the test.
     QList<Relatorio> vistos;
@@ -682,27 +635,27 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
     EXPECT_EQ(lido.trimmed().split('\n'), QStringList({"25", "ENTRADA|15/01/2015|1.000,00|0,00|9.000,00"}));
 
     // No instalments: refused, the schedule kept.
-    executa("UPDATE PROCESSOLEASING SET QtdParcelas = 0");
+    executaSql("UPDATE PROCESSOLEASING SET QtdParcelas = 0");
     r.w->TableProcesso()->refresh();
     r.clica("BtnGerarParcelas");
     EXPECT_TRUE(r.dialogs->lastMessage().startsWith("Informe a Quantidade de Parcelas"));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
 
     // Deleting the contract takes its rows, after the question (No keeps them).
     r.dialogs->answers.enqueue(false);
     r.clica("BotaoExcluir");
     EXPECT_TRUE(r.dialogs->texts(ScriptedDialogs::Kind::Confirm).last().endsWith(QString::fromUtf8(" com 25 parcelas ?")));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
     r.clica("BotaoExcluir");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PROCESSOLEASING").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PROCESSOLEASING").toInt(), 0);
 }
 
 TEST(TFormProcessoLEASING, TrimestralPelaLista)
 {
     Janela<TFormProcessoLEASING> r([] {
-        executa("INSERT INTO PROCESSOLEASING (Identificacao, DataContrato, ValordoBem, ValorVRGVista, QtdParcelas, "
-                "JurosApropriar, JurosParcela) VALUES ('T', '2015-03-10', 100000000, 10000000, 4, 20000, 20000)");
+        executaSql("INSERT INTO PROCESSOLEASING (Identificacao, DataContrato, ValordoBem, ValorVRGVista, QtdParcelas, "
+                   "JurosApropriar, JurosParcela) VALUES ('T', '2015-03-10', 100000000, 10000000, 4, 20000, 20000)");
         Settings::setUltimo(Settings::ProcessoLEASING, "T");
     });
     r.w->ComboBoxPeriodo->setCurrentText("Trimestral");
@@ -720,8 +673,8 @@ TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
 {
     {
         Janela<TFormFinanciamento> r([] {
-            executa("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A'), ('B'), ('C')");
-            executa("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, TipoSistema) VALUES ('B', 1, 50000, 'PRICE')");
+            executaSql("INSERT INTO PROCESSOFIN (Identificacao) VALUES ('A'), ('B'), ('C')");
+            executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, TipoSistema) VALUES ('B', 1, 50000, 'PRICE')");
         });
         r.w->TableProcesso()->findKey({"B"});
         r.w->paginas()->setCurrentIndex(TFormFinanciamento::PaginaPrice);
@@ -752,7 +705,7 @@ TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
 {
     Janela<TFormProcessoLEASING> r([] {
         contratoLeasing();
-        executa("UPDATE PROCESSOLEASING SET JurosParcela = -1000000");
+        executaSql("UPDATE PROCESSOLEASING SET JurosParcela = -1000000");
     });
     auto* botao = r.x<QPushButton>("BtnGerarParcelas");
     r.dialogs->clear();
@@ -760,15 +713,15 @@ TEST(TFormProcessoLEASING, TaxaDeMenos100MostraOErroEOProgramaContinua)
     ASSERT_FALSE(r.dialogs->log.isEmpty());
     EXPECT_EQ(r.dialogs->log.last().icon, MsgIcon::Error);
     EXPECT_NE(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
     EXPECT_TRUE(r.w->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The same window generates once the rate is sound.
-    executa("UPDATE PROCESSOLEASING SET JurosParcela = 20000");
+    executaSql("UPDATE PROCESSOLEASING SET JurosParcela = 20000");
     r.w->TableProcesso()->refresh();
     QTest::mouseClick(botao, Qt::LeftButton);
     EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
 }
 
 // ---- leasing: the contract on screen, the rule of the boxes, the refusals ----
@@ -778,17 +731,17 @@ namespace {
 void doisContratosLeasing()
 {
     contratoLeasing();
-    executa("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
-            "QtdParcelas, JurosApropriar, JurosParcela) "
-            "VALUES ('OUTRO', 'L1', '2010-06-01', 50000000, 0, 3, 10000, 10000)");
-    executa("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
-            "Historico, JurosApropriar, Saldo) VALUES ('OUTRO', 900, '1', '2010-06-01', 12345, 'S', '2010-06-01', 'S', "
-            "'feito à mão', 0, 0)");
+    executaSql("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+               "QtdParcelas, JurosApropriar, JurosParcela) "
+               "VALUES ('OUTRO', 'L1', '2010-06-01', 50000000, 0, 3, 10000, 10000)");
+    executaSql("INSERT INTO PARCELALEASING (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, Correcao, "
+               "Historico, JurosApropriar, Saldo) VALUES ('OUTRO', 900, '1', '2010-06-01', 12345, 'S', '2010-06-01', 'S', "
+               "'feito à mão', 0, 0)");
 }
 
 QString historicosDoOutro()
 {
-    return valor("SELECT group_concat(Historico, '|') FROM PARCELALEASING WHERE Identificacao = 'OUTRO'").toString();
+    return valorSql("SELECT group_concat(Historico, '|') FROM PARCELALEASING WHERE Identificacao = 'OUTRO'").toString();
 }
 } // namespace
 
@@ -808,9 +761,9 @@ TEST_P(LeasingOrdenado, GeraImprimeEExportaOContratoDaTela)
         EXPECT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
         EXPECT_EQ(r.w->TableProcesso()->asString("Identificacao"), "L1") << vez;
     }
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING WHERE Identificacao = 'L1'").toInt(), 25);
     EXPECT_EQ(historicosDoOutro(), QStringLiteral("feito à mão"));
-    EXPECT_TRUE(valor("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'OUTRO'").isNull());
+    EXPECT_TRUE(valorSql("SELECT VRGMensal FROM PROCESSOLEASING WHERE Identificacao = 'OUTRO'").isNull());
 
     QList<Relatorio> vistos;
     {
@@ -844,7 +797,7 @@ TEST(TFormProcessoLEASING, TaxaDeQuatroCasasSobreviveAEdicao)
 {
     Janela<TFormProcessoLEASING> r([] {
         contratoLeasing();
-        executa("UPDATE PROCESSOLEASING SET JurosParcela = 12346, JurosApropriar = 120005");   // 1,2346 and 12,0005
+        executaSql("UPDATE PROCESSOLEASING SET JurosParcela = 12346, JurosApropriar = 120005");   // 1,2346 and 12,0005
     });
     auto* juros = r.x<QLineEdit>("EditJurosParcela");
     EXPECT_EQ(juros->text(), "1,2346");
@@ -865,22 +818,22 @@ TEST(TFormProcessoLEASING, TaxaDeQuatroCasasSobreviveAEdicao)
         << r.dialogs->lastMessage().toStdString();
     r.digita("EditContrato", "C-78");
     r.clica("BotaoSalvar");
-    EXPECT_EQ(valor("SELECT JurosParcela FROM PROCESSOLEASING").toLongLong(), 12346);
-    EXPECT_EQ(valor("SELECT JurosApropriar FROM PROCESSOLEASING").toLongLong(), 120005);
-    EXPECT_EQ(valor("SELECT Contrato FROM PROCESSOLEASING").toString(), "C-78");
+    EXPECT_EQ(valorSql("SELECT JurosParcela FROM PROCESSOLEASING").toLongLong(), 12346);
+    EXPECT_EQ(valorSql("SELECT JurosApropriar FROM PROCESSOLEASING").toLongLong(), 120005);
+    EXPECT_EQ(valorSql("SELECT Contrato FROM PROCESSOLEASING").toString(), "C-78");
 }
 
 TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
 {
     Janela<TFormProcessoLEASING> r(contratoLeasing);
     r.clica("BtnGerarParcelas");
-    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    ASSERT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
     // Typed: 0 and 101 are refused on saving; 1000 is refused when the box is left.
     for (const char* t : {"0", "101"}) {
         r.digita("EditQtdParcelas", t);
         r.clica("BotaoSalvar");
         EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << t;
-        EXPECT_EQ(valor("SELECT QtdParcelas FROM PROCESSOLEASING").toInt(), 12) << t;
+        EXPECT_EQ(valorSql("SELECT QtdParcelas FROM PROCESSOLEASING").toInt(), 12) << t;
         r.clica("BotaoCancelar");
     }
     r.digita("EditQtdParcelas", "1000");
@@ -891,11 +844,11 @@ TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
     r.clica("BotaoCancelar");
     // Stored out of range (by an older version): generation refuses it and keeps the schedule.
     for (int n : {101, 1000, 0, -3}) {
-        executa("UPDATE PROCESSOLEASING SET QtdParcelas = ?", {n});
+        executaSql("UPDATE PROCESSOLEASING SET QtdParcelas = ?", {n});
         r.w->TableProcesso()->refresh();
         r.clica("BtnGerarParcelas");
         EXPECT_EQ(r.dialogs->lastMessage(), MensagemQuantidadeParcelas()) << n;
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << n;
+        EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << n;
     }
     EXPECT_TRUE(QuantidadeParcelasValida(1));
     EXPECT_TRUE(QuantidadeParcelasValida(100));
@@ -906,15 +859,15 @@ TEST(TFormProcessoLEASING, JurosDaParcelaDeMenosCemMostraOErroESegue)
 {
     Janela<TFormProcessoLEASING> r(contratoLeasing);
     r.clica("BtnGerarParcelas");
-    ASSERT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
+    ASSERT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
     for (const char* t : {"-100", "-250,5"}) {
         r.digita("EditJurosParcela", t);
         r.clica("BotaoSalvar");
         r.clica("BtnGerarParcelas");
         EXPECT_TRUE(r.dialogs->lastMessage().contains("Payment")) << r.dialogs->lastMessage().toStdString();
         EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros da Parcela"));
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << t;
-        EXPECT_EQ(valor("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
+        EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << t;
+        EXPECT_EQ(valorSql("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
     }
     // The same for the appropriation rate, whose compounding has no meaning there.
     r.digita("EditJurosParcela", "2");
@@ -950,7 +903,7 @@ namespace {
 void contratoLeasingSemValorDoBem()
 {
     contratoLeasing();
-    executa("UPDATE PROCESSOLEASING SET ValordoBem = NULL");
+    executaSql("UPDATE PROCESSOLEASING SET ValordoBem = NULL");
 }
 
 struct RecusaLeasing {
@@ -983,10 +936,10 @@ TEST_P(LeasingRecusado, MensagemENenhumaLinhaGravada)
         << r.dialogs->lastMessage().toStdString();
     EXPECT_FALSE(r.dialogs->messages().contains("parcelas geradas com sucesso!!!"));
     EXPECT_EQ(r.dialogs->messages().removeDuplicates(), 0) << r.dialogs->messages().join(" | ").toStdString();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
+    EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0);
     EXPECT_EQ(r.x<QTableView>("GridParcelas")->model()->rowCount(), 0);
-    EXPECT_TRUE(valor("SELECT VRGMensal FROM PROCESSOLEASING").isNull());
-    EXPECT_TRUE(valor("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").isNull());
+    EXPECT_TRUE(valorSql("SELECT VRGMensal FROM PROCESSOLEASING").isNull());
+    EXPECT_TRUE(valorSql("SELECT ContraPrestacaoMensal FROM PROCESSOLEASING").isNull());
     // Excel has nothing to export.
     const QString pasta = testsupport::newFolder("leasrecusa");
     r.dialogs->fileNames.enqueue(pasta + "/recusa.xlsx");
@@ -1013,7 +966,7 @@ TEST(TFormProcessoLEASING, QuantidadeForaDaFaixaAvisadaUmaVez)
         QTest::mouseClick(r.x<QAbstractButton>(botao), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_EQ(r.dialogs->messages(), QStringList{MensagemQuantidadeParcelas()}) << botao;
-        EXPECT_EQ(valor("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0) << botao;
+        EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0) << botao;
         r.clica("BotaoCancelar");
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
@@ -22,15 +23,6 @@
 using namespace quintara;
 
 namespace {
-QString programFolderWithSkin()
-{
-    QString folder = testsupport::newFolder("programa");
-    QFile f(folder + "/macos.SKN");
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return folder;
-}
-
 // A child window that closes itself at its first activation, as windows do when a table cannot be opened.
 class SelfClosing : public QWidget {
 public:
@@ -54,7 +46,7 @@ TEST(MainWindow, GroupBarItemsAndFirstActivation)
     DadosUsuario d;
     d.nome = "Escritório Modelo";
     Settings::setDadosUsuario(d);
-    TFormMenu menu(programFolderWithSkin());
+    TFormMenu menu(testsupport::pastaComSkin());
     ASSERT_TRUE(menu.criadoComSucesso());
     EXPECT_FALSE(menu.isEnabled());
     for (const char* item : {"Índices", "Processos", "Cálculos", "Preferências", "Recibos", "Boleto", "Efetuar Backup",
@@ -93,7 +85,7 @@ TEST(MainWindow, OneWindowPerFlagAndBackupRefusal)
     }, 0, 195);
     MenuRegistry::registerChild("Condomínio", JanelaFlag::Processo, [&](QWidget*) { ++created; return new QWidget; }, 0, 195);
     MenuRegistry::registerModal("#Backup", [&] { dialogs->message("backup aberto", MsgIcon::None, {}); });
-    TFormMenu menu(programFolderWithSkin());
+    TFormMenu menu(testsupport::pastaComSkin());
     menu.formActivate();
     ASSERT_TRUE(menu.item("Processos")->isEnabled());
     EXPECT_FALSE(menu.item("Índices")->isEnabled());   // nobody registered it in this test
@@ -136,7 +128,7 @@ TEST(MainWindow, OneWindowPerFlagAndBackupRefusal)
 TEST(MainWindow, ManualIsLookedUpBesideTheProgram)
 {
     ScriptedDialogsGuard dialogs;
-    QString folder = programFolderWithSkin();
+    QString folder = testsupport::pastaComSkin();
     TFormMenu menu(folder);
     menu.executaItem("Manual");
     EXPECT_EQ(dialogs->lastMessage(), "Arquivo Não encontrado");
@@ -166,10 +158,8 @@ TEST(MainWindow, TheManualShippedBesideTheProgramOpens)
     const QString programa = QCoreApplication::applicationDirPath();
     const QString indice = programa + "/manual/index.html";
     ASSERT_TRUE(QFileInfo::exists(indice)) << indice.toStdString();
-    if (!QFileInfo::exists(programa + "/macos.SKN")) {
-        QFile skin(programa + "/macos.SKN");
-        ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    }
+    if (!QFileInfo::exists(programa + "/macos.SKN"))
+        ASSERT_TRUE(testsupport::escreveSkin(programa));
     TFormMenu menu;
     menu.executaItem("Manual");
     ASSERT_EQ(dialogs->openedUrls.size(), 1) << dialogs->lastMessage().toStdString();

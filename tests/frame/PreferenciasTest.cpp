@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QHash>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -44,37 +46,6 @@ QVariant prefer(const QString& campo)
     return q.next() ? q.value(0) : QVariant();
 }
 
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
-
-// Types text key by key; letters beyond ASCII are sent with their own key codes.
-void teclas(QWidget* w, const QString& texto)
-{
-    for (QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
-    }
-}
-
-// Runs `acao` on the modal window of type T once it is up (the caller then starts the modal loop).
-template <class T>
-void quandoModal(std::function<void(T*)> acao, int tentativas = 200)
-{
-    QTimer::singleShot(0, [acao, tentativas] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            acao(w);
-            return;
-        }
-        if (tentativas > 0)
-            quandoModal<T>(acao, tentativas - 1);
-    });
-}
-
 struct Preferencias {
     ScriptedDialogsGuard dialogs;
     std::unique_ptr<TFormPreferencia> w;
@@ -83,9 +54,7 @@ struct Preferencias {
     {
         AppState::instance().reset();
         w = std::make_unique<TFormPreferencia>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~Preferencias()
     {
@@ -93,13 +62,7 @@ struct Preferencias {
         if (w->tablePreferencia()->isEditing())
             w->tablePreferencia()->cancel();
     }
-    template <class T = QLineEdit>
-    T* achar(const QString& nome)
-    {
-        T* x = w->findChild<T*>(nome);
-        EXPECT_NE(x, nullptr) << nome.toStdString();
-        return x;
-    }
+    template <class T = QLineEdit> T* achar(const QString& nome) { return filho<T>(w.get(), nome); }
     QToolButton* botao(const QString& nome) { return w->toolbar()->button(nome); }
     Dataset* tabela() { return w->tablePreferencia(); }
     // Types into a box as the user does: the box gets the focus, its text is selected and replaced.
@@ -108,11 +71,7 @@ struct Preferencias {
         QLineEdit* c = achar(nome);
         c->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), c) << nome.toStdString();
-        c->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(c, Qt::Key_Backspace);
-        else
-            teclas(c, texto);
+        testsupport::digita(c, texto, Saida::Fica);
     }
     // Leaves the box that has the focus for the first title box.
     void sai()
@@ -620,11 +579,7 @@ TEST_F(PreferenciasTest, NewUserNameReachesTheMainWindowStatusBar)
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
     registerModules();
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     TFormMenu menu(pasta);
     ASSERT_TRUE(menu.criadoComSucesso());
     menu.formActivate();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DownloadSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "core/Datas.h"
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 using namespace quintara;
+using namespace testsupport;
 using namespace quintara::DownloadIndices;
 using downloadtest::Linha;
 
@@ -76,15 +78,6 @@ QStringList despejo()
     return s;
 }
 
-void executa(const QString& sql, const QVariantList& valores = {})
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.prepare(sql));
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    ASSERT_TRUE(q.exec()) << sql.toStdString();
-}
-
 QStringList arquivos()
 {
     QStringList a;
@@ -114,8 +107,8 @@ protected:
         ASSERT_TRUE(servidor->pronto()) << "python3 -m http.server did not start";
         testsupport::freshDatabase();
         Settings::setValue("Servidor/Indices", servidor->base());
-        executa("DELETE FROM INDICE");
-        executa("DELETE FROM INDPOUP");
+        executaSql("DELETE FROM INDICE");
+        executaSql("DELETE FROM INDPOUP");
         QDir(servidor->pasta()).removeRecursively();
         QDir().mkpath(servidor->pasta());
         // Two years of monthly values with four decimals per file, each file its own values; the daily savings
@@ -259,7 +252,7 @@ TEST_F(DownloadRun, FourDecimalsExceptTjdfEmptyValuesSkipped)
 TEST_F(DownloadRun, MissingFileOnAConnectionStepEndsTheRun)
 {
     retira("igpm.xml");   // step 1
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2018-12-01', 1)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2018-12-01', 1)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(), QStringList{Falha});
@@ -285,7 +278,7 @@ TEST_F(DownloadRun, MissingFileOnAnotherStepEndsTheRunWithTheServersAnswer)
 {
     retira("CDI.xml");   // step 26
     // A TJPR month both sources will have: it must not be recomputed, the run ends before TJPR.
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 1)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 1)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     ASSERT_EQ(dialogs->messages().size(), 1);
@@ -323,7 +316,7 @@ TEST_F(DownloadRun, BadRowEndsOnlyItsStepWithTheTwoMessages)
     fixtures["CDI.xml"][5].second = "1.234,5";     // step 26, table 37: "1,234,5" is no number
     publica("UPC.xml");
     publica("CDI.xml");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (38, '2019-01-01', 3)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (38, '2019-01-01', 3)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
@@ -340,7 +333,7 @@ TEST_F(DownloadRun, BadRowEndsOnlyItsStepWithTheTwoMessages)
 
 TEST_F(DownloadRun, DailySavingsGoToIndpoup)
 {
-    executa("INSERT INTO INDPOUP (Data, Valor, Expurgo) VALUES ('2020-01-05', 9, 1.5)");
+    executaSql("INSERT INTO INDPOUP (Data, Valor, Expurgo) VALUES ('2020-01-05', 9, 1.5)");
     ScriptedDialogsGuard dialogs;
     AtualizaIndices();
     EXPECT_TRUE(dialogs->messages().isEmpty());
@@ -369,8 +362,8 @@ TEST_F(DownloadRun, YearlyAdjustmentSetsVariacaoAnualOfTheBaseTable)
     fixtures["IPCA_ReajusteAnual.xml"][3].second = "1.23456";   // 01/03/2019
     publica("IPCA_ReajusteAnual.xml");
     // Table 36 (IPCA) is filled by no step: only its stored months get their variation.
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (36, '2019-02-01', 0.3)");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual, VariacaoAnual) VALUES (36, '2019-03-01', 0.4, 99)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (36, '2019-02-01', 0.3)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual, VariacaoAnual) VALUES (36, '2019-03-01', 0.4, 99)");
     ScriptedDialogsGuard dialogs;
     AtualizaIndices();
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
@@ -419,9 +412,9 @@ TEST_F(DownloadRun, TjprIsTheMeanOfInpcAndIgpdi)
     fixtures["IGP_DI_FGV.xml"] = igpdi;
     publica("INPC_IBGE.xml");
     publica("IGP_DI_FGV.xml");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-06-01', 10)");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-07-01', 20)");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-12-01', 30)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-06-01', 10)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-07-01', 20)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-12-01', 30)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_TRUE(dialogs->messages().isEmpty());
@@ -457,7 +450,7 @@ TEST_F(DownloadRun, TjprIsTheMeanOfInpcAndIgpdi)
 
 TEST_F(DownloadRun, TjprWithoutARowFromJuly1995AddsNothing)
 {
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-06-01', 10)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '1995-06-01', 10)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_TRUE(r.completo);
@@ -483,11 +476,14 @@ TEST_F(DownloadRun, WindowShowsEachStepAndIsFreedAfterTheRun)
     EXPECT_EQ(janela.objectName(), "AtualizaQuintara");
     EXPECT_TRUE(janela.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(janela.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(janela.size(), QSize(365, 109));
     ASSERT_EQ(janela.findChild<QLabel*>("Label1"), janela.label1());
     ASSERT_EQ(janela.findChild<QLabel*>("Label2"), janela.label2());
     ASSERT_EQ(janela.findChild<QProgressBar*>("Gauge1"), janela.gauge1());
     EXPECT_EQ(janela.label1()->text(), "Aguarde .. . ..");
+    // Its texts and its bar are seen whole.
+    EXPECT_TRUE(testsupport::textoInteiro(janela.label1(), janela.label1()->text()));
+    EXPECT_TRUE(testsupport::dentroDe(janela.label2(), &janela));
+    EXPECT_TRUE(testsupport::dentroDe(janela.gauge1(), &janela));
     EXPECT_EQ(janela.label1()->font().pixelSize(), 27);
     EXPECT_TRUE(janela.label2()->font().bold());
     EXPECT_EQ(janela.gauge1()->maximum(), 47);
@@ -509,8 +505,8 @@ TEST_F(DownloadRun, WindowShowsEachStepAndIsFreedAfterTheRun)
     }
     // Later activations do not run it again.
     const int linhas = despejo().size();
-    executa("DELETE FROM INDICE");
-    executa("DELETE FROM INDPOUP");
+    executaSql("DELETE FROM INDICE");
+    executaSql("DELETE FROM INDPOUP");
     janela.formActivate();
     EXPECT_EQ(textos.size(), 48);
     EXPECT_TRUE(despejo().isEmpty());
@@ -554,8 +550,7 @@ TEST_F(DownloadRun, CancelButtonStopsTheRunAndSaysSo)
 
 TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
 {
-    QString programa = testsupport::newFolder("programa");
-    ASSERT_TRUE(downloadtest::grava(programa + "/macos.SKN", "x"));
+    const QString programa = testsupport::pastaComSkin();
     registerModules();
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);
@@ -568,9 +563,9 @@ TEST_F(DownloadRun, MainMenuItemRunsTheDownload)
 TEST_F(DownloadRun, FailedWriteEndsItsStepAndTjprMonthErrorsAreReportedAndPassedOver)
 {
     // The database refuses one row of table 4 (step 11) and the TJPR month 2019-03.
-    executa("CREATE TEMP TRIGGER recusa BEFORE INSERT ON INDICE WHEN (NEW.Tabela = 4 AND NEW.DataTabela = '2019-05-01')"
-            " OR (NEW.Tabela = 95 AND NEW.DataTabela = '2019-03-01') BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
+    executaSql("CREATE TEMP TRIGGER recusa BEFORE INSERT ON INDICE WHEN (NEW.Tabela = 4 AND NEW.DataTabela = '2019-05-01')"
+               " OR (NEW.Tabela = 95 AND NEW.DataTabela = '2019-03-01') BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     EXPECT_EQ(dialogs->messages(),
@@ -589,9 +584,9 @@ TEST_F(DownloadRun, FailedWriteEndsItsStepAndTjprMonthErrorsAreReportedAndPassed
 
 TEST_F(DownloadRun, FailedTjprUpdateEndsTheComputation)
 {
-    executa("CREATE TEMP TRIGGER recusa BEFORE UPDATE ON INDICE WHEN NEW.Tabela = 95 "
-            "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
+    executaSql("CREATE TEMP TRIGGER recusa BEFORE UPDATE ON INDICE WHEN NEW.Tabela = 95 "
+               "BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (95, '2019-01-01', 0)");
     ScriptedDialogsGuard dialogs;
     const Resumo r = AtualizaIndices();
     ASSERT_EQ(dialogs->messages().size(), 1);

@@ -16,7 +16,7 @@
 #include <QTest>
 
 using namespace quintara;
-using excel::executa;
+using namespace testsupport;
 
 namespace {
 
@@ -28,10 +28,10 @@ protected:
         installDatasetErrorReporter();
         AppState::instance().reset();
         // A monthly index table with values that need rounding, and one more table beside it.
-        executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (250, 'INDICE TESTE', 'V'), (251, 'OUTRA', 'P')");
-        executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES "
-                "(250, '2020-01-01', 1234.5678), (250, '2020-02-01', 1240.005), (250, '2020-03-01', 1250.994), "
-                "(250, '2020-04-01', 2.5), (251, '2020-02-01', 9.99)");
+        executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (250, 'INDICE TESTE', 'V'), (251, 'OUTRA', 'P')");
+        executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES "
+                   "(250, '2020-01-01', 1234.5678), (250, '2020-02-01', 1240.005), (250, '2020-03-01', 1250.994), "
+                   "(250, '2020-04-01', 2.5), (251, '2020-02-01', 9.99)");
         w = new TFormIndice;
         w->show();
         w->activateWindow();

@@ -2,6 +2,7 @@
 // name of the new table, and bad input that writes nothing.
 
 #include "ExcelSupport.h"
+#include "Janelas.h"
 
 #include "db/Dataset.h"
 #include "indices/CaixasExcel.h"
@@ -26,8 +27,7 @@
 #include <limits>
 
 using namespace quintara;
-using excel::conta;
-using excel::executa;
+using namespace testsupport;
 
 namespace {
 
@@ -45,17 +45,11 @@ protected:
         w->formActivate();
         QCoreApplication::processEvents();
         ASSERT_TRUE(w->tabelasAbertas());
-        tabelasAntes = conta("SELECT COUNT(*) FROM TABELA");
+        tabelasAntes = contaSql("SELECT COUNT(*) FROM TABELA");
     }
     void TearDown() override { delete w.data(); }
 
-    template <class T = QWidget>
-    T* ctl(const char* nome)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
     void escreveMesAno(const QString& mes, const QString& ano)
     {
         ctl<QLineEdit>("MesEdit")->setFocus();
@@ -76,8 +70,8 @@ protected:
     // Nothing was written: no new table, no value of a code from 200 up.
     void nadaGravado()
     {
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA"), tabelasAntes);
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICE WHERE Tabela >= 200"), 0);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA"), tabelasAntes);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela >= 200"), 0);
     }
 
     ScriptedDialogsGuard dialogs;
@@ -118,16 +112,16 @@ TEST_F(ImportacaoExcel, TheBoxesAndTheMonthAndYearOfEachActivation)
 
 TEST_F(ImportacaoExcel, Modelo2WithCodes200And201InUseCreatesTable202)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'A', 'P'), (201, 'B', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'A', 'P'), (201, 'B', 'P')");
     w->tableTabela()->refresh();
-    tabelasAntes = conta("SELECT COUNT(*) FROM TABELA");
+    tabelasAntes = contaSql("SELECT COUNT(*) FROM TABELA");
     escreveMesAno("3", "2016");
     importa(excel::escreveXlsx("cjf.xlsx", kModelo2), true);
 
     ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
     EXPECT_EQ(dialogs->log.first().kind, ScriptedDialogs::Kind::OpenFile);
     EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 2007 e posterior (*.xlsx)");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo = 202 AND Nome = 'TABELA IMPORTADA 3/2016' AND Tipo = 'P'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 202 AND Nome = 'TABELA IMPORTADA 3/2016' AND Tipo = 'P'"), 1);
     const QStringList v = excel::valores("INDICE", 202);
     // Twelve months of 2014 and the two of 2015 that have a value: "-" and empty cells are skipped.
     ASSERT_EQ(v.size(), 14) << v.join(' ').toStdString();
@@ -158,7 +152,7 @@ TEST_F(ImportacaoExcel, Modelo1XlsWithABlankDecemberImportsElevenMonths)
 
     ASSERT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
     EXPECT_EQ(dialogs->log.first().filter, "Arquivos de Excel 97-2003 (*.xls)");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo = 200 AND Nome = 'TABELA IMPORTADA 12/2020' AND Tipo = 'P'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 200 AND Nome = 'TABELA IMPORTADA 12/2020' AND Tipo = 'P'"), 1);
     const QStringList v = excel::valores("INDICE", 200);
     ASSERT_EQ(v.size(), 23);
     EXPECT_EQ(v[0], "2019-01-01=0.1");
@@ -259,15 +253,15 @@ TEST_F(ImportacaoExcel, ARowBeingEditedIsSettledFirst)
     importa(excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan'], [2015, 0.5]]"), false);
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
     EXPECT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Nome = 'NOME NOVO'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Nome = 'NOME NOVO'"), 1);
     EXPECT_EQ(excel::valores("INDICE", 200), QStringList({"2015-01-01=0.5"}));
 }
 
 TEST_F(ImportacaoExcel, AWriteThatFailsHalfwayLeavesNoTableBehind)
 {
     // The second value is refused by the database itself: the new table and the first value go back too.
-    executa("CREATE TRIGGER recusa BEFORE INSERT ON INDICE WHEN NEW.DataTabela = '2015-02-01' "
-            "BEGIN SELECT RAISE(ABORT, 'valor recusado'); END");
+    executaSql("CREATE TRIGGER recusa BEFORE INSERT ON INDICE WHEN NEW.DataTabela = '2015-02-01' "
+               "BEGIN SELECT RAISE(ABORT, 'valor recusado'); END");
     importa(excel::escreveXlsx("ok.xlsx", "[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.5, 0.6, 0.7]]"), false);
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível importar a planilha; nada foi gravado.\nCélula C2:"))

@@ -79,26 +79,6 @@ inline QStringList leXlsx(const QString& arquivo)
     return saida.split('\n', Qt::SkipEmptyParts);
 }
 
-inline int conta(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(quintara::Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-inline void executa(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(quintara::Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    ASSERT_TRUE(q.exec()) << sql.toStdString();
-}
-
 // "yyyy-mm-dd=value" of a table's values in date order.
 inline QStringList valores(const QString& tabelaValores, int codigo)
 {

@@ -2,6 +2,7 @@
 // deletion of a table with its values, its Excel import, the help panel, and staying open without data.
 
 #include "ExcelSupport.h"
+#include "Janelas.h"
 
 #include "app/Modules.h"
 #include "db/Dataset.h"
@@ -30,8 +31,7 @@
 #include <QToolButton>
 
 using namespace quintara;
-using excel::conta;
-using excel::executa;
+using namespace testsupport;
 
 namespace {
 
@@ -65,18 +65,12 @@ protected:
     // Two tables with values, written straight to the tables.
     void duasTabelas()
     {
-        executa("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P'), (2, 'PREVIDENCIARIAS', 'P')");
-        executa("INSERT INTO INDICECJF (Tabela, DataTabela, Percentual) VALUES (1, '2020-01-01', 0.5), "
-                "(1, '2020-02-01', 0.6), (2, '2020-01-01', 1.5), (2, '2020-02-01', 1.6), (2, '2020-03-01', 1.7)");
+        executaSql("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P'), (2, 'PREVIDENCIARIAS', 'P')");
+        executaSql("INSERT INTO INDICECJF (Tabela, DataTabela, Percentual) VALUES (1, '2020-01-01', 0.5), "
+                   "(1, '2020-02-01', 0.6), (2, '2020-01-01', 1.5), (2, '2020-02-01', 1.6), (2, '2020-03-01', 1.7)");
     }
 
-    template <class T = QWidget>
-    T* ctl(const char* nome)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
     QToolButton* botao(const char* nome) { return w->toolbar()->button(QString::fromLatin1(nome)); }
     void clica(const char* nome)
     {
@@ -177,7 +171,7 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 2);
     QTest::keyClicks(foco(), "PREVIDENCIARIAS");
     clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 2 AND Nome = 'PREVIDENCIARIAS' AND Tipo = 'V'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 2 AND Nome = 'PREVIDENCIARIAS' AND Tipo = 'V'"), 1);
 
     // The code box takes digits only, the whole code of a table (five at most).
     auto* codigo = ctl<QLineEdit>("DBEditCodigo");
@@ -217,12 +211,12 @@ TEST_F(JanelaIndiceCJF, TablesAndValuesMadeThroughTheWidgets)
     EXPECT_TRUE(dialogs->lastMessage().startsWith(QString::fromUtf8("\"abc\" não é um valor numérico válido em ")));
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
     clica("BotaoCancelar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF"), 2);
 }
 
 TEST_F(JanelaIndiceCJF, LeavingAPanelOfBoxesAsksAboutItsRecord)
 {
-    executa("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
+    executaSql("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
     abre();
     using Kind = ScriptedDialogs::Kind;
     auto* nome = ctl<QLineEdit>("DBEditNome");
@@ -232,7 +226,7 @@ TEST_F(JanelaIndiceCJF, LeavingAPanelOfBoxesAsksAboutItsRecord)
     ctl("DBGridTabelas")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Nome = 'CONDENATORIAS GERAIS'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Nome = 'CONDENATORIAS GERAIS'"), 1);
 
     pagina(TFormIndiceCJF::PaginaIndices);
     dialogs->clear();
@@ -243,7 +237,7 @@ TEST_F(JanelaIndiceCJF, LeavingAPanelOfBoxesAsksAboutItsRecord)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF"), 0);
 }
 
 TEST_F(JanelaIndiceCJF, TheValuesPageListsEveryTableAndFollowsItsOwnTable)
@@ -274,7 +268,7 @@ TEST_F(JanelaIndiceCJF, TheValuesPageListsEveryTableAndFollowsItsOwnTable)
     dialogs->answers.enqueue(true);
     pagina(TFormIndiceCJF::PaginaTabela);
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2 AND DataTabela = '2020-02-01' AND Percentual = 9.5"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2 AND DataTabela = '2020-02-01' AND Percentual = 9.5"), 1);
 }
 
 TEST_F(JanelaIndiceCJF, DeletingATableAsksNamingItAndCountingItsValues)
@@ -287,23 +281,23 @@ TEST_F(JanelaIndiceCJF, DeletingATableAsksNamingItAndCountingItsValues)
     clica("BotaoExcluir");
     const QString pergunta = QStringLiteral("Confirma a exclusão da tabela 2 \"PREVIDENCIARIAS\" com 3 índices ?");
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 2);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 3);
     dialogs->clear();
     dialogs->answers.enqueue(true);
     clica("BotaoExcluir");
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
     dialogs->clear();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 1"), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 2"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF WHERE Tabela = 1"), 2);
     // The values grid shows the remaining ones at once.
     EXPECT_EQ(w->tableIndice()->recordCount(), 2);
 
     // A single value goes at once too.
     pagina(TFormIndiceCJF::PaginaIndices);
     clica("BotaoExcluir");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF"), 1);
     EXPECT_TRUE(dialogs->log.isEmpty());
 }
 
@@ -315,14 +309,14 @@ TEST_F(JanelaIndiceCJF, ATableWithValuesKeepsItsCode)
     w->tableTabela()->setValue("Codigo", 9);
     clica("BotaoSalvar");
     EXPECT_EQ(dialogs->lastMessage(), "Esta tabela já possui índices: o código 1 não pode ser alterado !!");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 1"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 1"), 1);
     clica("BotaoCancelar");
 }
 
 TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
 {
     for (int c = 200; c <= 204; ++c)
-        executa("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (?, ?, 'P')", {c, QString("T%1").arg(c)});
+        executaSql("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (?, ?, 'P')", {c, QString("T%1").arg(c)});
     abre();
     ctl<QLineEdit>("MesEdit")->setText("4");
     ctl<QLineEdit>("AnoEdit")->setText("2024");
@@ -333,12 +327,12 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 205 AND Nome = 'JUSTIÇA FEDERAL - CJF 4/2024' AND "
-                    "Tipo = 'P'"),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 205 AND Nome = 'JUSTIÇA FEDERAL - CJF 4/2024' AND "
+                       "Tipo = 'P'"),
               1);
     EXPECT_EQ(excel::valores("INDICECJF", 205),
               QStringList({"2022-01-01=0.54", "2022-02-01=1.01", "2023-01-01=0.53"}));
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELA WHERE Codigo >= 200"), 0);   // the general catalogue is untouched
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo >= 200"), 0);   // the general catalogue is untouched
     EXPECT_EQ(w->tableTabela()->recordCount(), 6);
     EXPECT_EQ(w->tableIndice()->recordCount(), 3);
 
@@ -357,8 +351,8 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     codigo->selectAll();
     QTest::keyClicks(codigo, "210");
     clica("BotaoSalvar");
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 210 AND Nome = 'T204'"), 1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 21"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 210 AND Nome = 'T204'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF WHERE Codigo = 21"), 0);
 
     // A bad cell: nothing written.
     dialogs->clear();
@@ -367,13 +361,13 @@ TEST_F(JanelaIndiceCJF, ImportWithCodes200To204InUseCreatesTable205)
     ASSERT_EQ(dialogs->messages().size(), 1);
     EXPECT_TRUE(dialogs->lastMessage().contains("Célula B3: \"n/d\" não é um número: o caractere \"n\" não faz parte de um número."))
         << dialogs->lastMessage().toStdString();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM TABELACJF"), 6);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICECJF"), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELACJF"), 6);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICECJF"), 3);
 }
 
 TEST_F(JanelaIndiceCJF, StaysOpenWithoutDataWhenATableCannotBeOpened)
 {
-    executa("DROP TABLE INDICECJF");
+    executaSql("DROP TABLE INDICECJF");
     w = new TFormIndiceCJF;
     EXPECT_FALSE(w->tabelasAbertas());
     EXPECT_EQ(dialogs->messages(), QStringList({"Não Foi Possível abrir a tabela \"INDICECJF\""}));   // MOEDA not tried
@@ -392,11 +386,7 @@ TEST_F(JanelaIndiceCJF, StaysOpenWithoutDataWhenATableCannotBeOpened)
 
 TEST_F(JanelaIndiceCJF, OpenedByItsOpenerUnderTheIndexWindowFlag)
 {
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     registerModules();
     TFormMenu menu(pasta);
     menu.formActivate();

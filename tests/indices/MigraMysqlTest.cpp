@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MigraMysqlServidor.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -19,6 +20,7 @@
 #include <QTcpServer>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -28,12 +30,6 @@ ServidorMariaDb* servidor = nullptr;
 QString falhaServidor;
 
 const QString kBanco = QStringLiteral("quintaraweb");
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 // The local values the copy reads, written straight into INDICE (percentual null = no value).
 void gravaIndices(const QList<std::tuple<int, QDate, QVariant>>& linhas)
@@ -306,8 +302,10 @@ TEST_F(MigraMysqlTest, WindowAsksThePasswordOrTakesItFromTheEnvironment)
     ScriptedDialogsGuard dialogs;
     TForm2 janela;
     EXPECT_EQ(janela.windowTitle(), "Form2");
-    EXPECT_EQ(janela.size(), QSize(480, 276));
     EXPECT_EQ(janela.botaoMigrar()->text(), "Migrar");
+    janela.layout()->activate();
+    EXPECT_TRUE(testsupport::textoInteiro(janela.botaoMigrar(), "Migrar"));
+    EXPECT_TRUE(testsupport::dentroDe(janela.botaoMigrar(), &janela));
 
     // Cancelled question: nothing happens.
     dialogs->inputs.enqueue(std::nullopt);
@@ -354,10 +352,7 @@ TEST_F(MigraMysqlTest, SettingsGiveTheServerAndTheHiddenButtonOpensTheTool)
 
     registerModules();
     EXPECT_TRUE(MenuRegistry::has(QStringLiteral("#MigraMysql")));
-    const QString programa = testsupport::newFolder(QStringLiteral("programa"));
-    QFile skin(programa + QStringLiteral("/macos.SKN"));
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.close();
+    const QString programa = testsupport::pastaComSkin();
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);
     menu.show();

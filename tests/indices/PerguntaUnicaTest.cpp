@@ -21,6 +21,7 @@
 #include "db/Database.h"
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -42,12 +43,6 @@ public:
         return r;
     }
 };
-
-int conta(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
-}
 
 } // namespace
 
@@ -91,7 +86,7 @@ TEST(PerguntaUnica, UmValorDeIndiceDigitadoPerguntaUmaVez)
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogos->texts(ScriptedDialogs::Kind::Confirm).join("|").toStdString(), "Deseja Gravar Novo Registro ?");
         EXPECT_TRUE(dialogos->messages().isEmpty()) << dialogos->messages().join('|').toStdString();
-        EXPECT_EQ(conta("SELECT COUNT(*) FROM INDICE I JOIN TABELA T ON T.Codigo = I.Tabela WHERE T.Nome = 'TABELA UMA'"), 1);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE I JOIN TABELA T ON T.Codigo = I.Tabela WHERE T.Nome = 'TABELA UMA'"), 1);
     }
     Dialogs::install(nullptr);
 }

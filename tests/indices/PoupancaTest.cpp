@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "core/Texto.h"
 #include "db/Database.h"
@@ -24,16 +25,11 @@
 #include <memory>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 // Writes days straight into INDPOUP, as the index download does (Expurgo may stay empty).
 void gravaDias(const QList<std::tuple<QDate, double, QVariant>>& dias)
@@ -76,9 +72,7 @@ struct Janela {
     {
         AppState::instance().reset();
         w = std::make_unique<TFormIndicePoupanca>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        mostraAtiva(w.get());
     }
     ~Janela()
     {

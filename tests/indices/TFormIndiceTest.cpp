@@ -3,6 +3,7 @@
 #include "report/ModoImpressao.h"
 #include "ui/KeyRules.h"
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "core/Datas.h"
@@ -40,28 +41,9 @@
 #include <QToolButton>
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
-
-int contaLinhas(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return -1;
-    return q.value(0).toInt();
-}
-
-void executa(const QString& sql, const QVariantList& binds = {})
-{
-    QSqlQuery q(Database::connection());
-    q.prepare(sql);
-    for (const QVariant& b : binds)
-        q.addBindValue(b);
-    ASSERT_TRUE(q.exec()) << sql.toStdString();
-}
 
 // The real window, shown and active, with a scripted dialogs service.
 class JanelaIndice : public ::testing::Test {
@@ -94,13 +76,7 @@ protected:
         ASSERT_TRUE(w->tabelasAbertas());
     }
 
-    template <class T = QWidget>
-    T* ctl(const char* nome)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(c, nullptr) << nome;
-        return c;
-    }
+    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
     QToolButton* botao(const char* nome) { return w->toolbar()->button(QString::fromLatin1(nome)); }
     void clica(const char* nome)
     {
@@ -218,13 +194,13 @@ TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
 {
     abre();
     const int codigo = criaTabelaPercentual("TABELA TESTE");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ? AND Nome = 'TABELA TESTE' AND Tipo = 'P'", {codigo}), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = ? AND Nome = 'TABELA TESTE' AND Tipo = 'P'", {codigo}), 1);
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm),
               QStringList({"Deseja Gravar Novo Registro ?", "Deseja Gravar Novo Registro ?", "Deseja Gravar Novo Registro ?"}));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND Percentual = 1", {codigo}), 3);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela IN "
-                          "('2010-01-01','2010-02-01','2010-03-01')",
-                          {codigo}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND Percentual = 1", {codigo}), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela IN "
+                       "('2010-01-01','2010-02-01','2010-03-01')",
+                       {codigo}),
               3);
     EXPECT_EQ(ctl<QLineEdit>("DBEditTabela")->text(), QString::number(codigo));
     auto* grid = ctl<DbGrid>("DBGridIndices");
@@ -242,8 +218,8 @@ TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
     dialogs->answers.enqueue(true);
     enter();
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-02-01' AND Percentual = -0.5",
-                          {codigo}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-02-01' AND Percentual = -0.5",
+                       {codigo}),
               1);
     EXPECT_EQ(grid->cellText(1, 1), "-0,50");
 
@@ -254,7 +230,7 @@ TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
     QTest::keyClicks(foco(), "7");
     dialogs->answers.enqueue(false);
     enter();
-    EXPECT_EQ(contaLinhas("SELECT Percentual FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-01-01'", {codigo}), 1);
+    EXPECT_EQ(contaSql("SELECT Percentual FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-01-01'", {codigo}), 1);
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
 
     // Deleting a value asks nothing.
@@ -262,8 +238,8 @@ TEST_F(JanelaIndice, PercentTableMadeEditedAndDeletedThroughTheWidgets)
     w->tableIndice()->moveTo(2);
     clica("BotaoExcluir");
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), perguntas);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 2);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-03-01'", {codigo}), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 2);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ? AND DataTabela = '2010-03-01'", {codigo}), 0);
 }
 
 TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
@@ -283,7 +259,7 @@ TEST_F(JanelaIndice, InvalidValueTextIsRefusedWithAMessage)
     EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty()) << dialogs->texts(ScriptedDialogs::Kind::Confirm).join('|').toStdString();
     EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);   // nothing lost: the new row is still there to finish
     clica("BotaoCancelar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
 }
 
 // A pasted index value is read exactly or refused naming the box: "0.5" is never 5.
@@ -307,7 +283,7 @@ TEST_F(JanelaIndice, PastedValueIsReadExactlyOrRefused)
             QStringLiteral("\"%1\" não é um valor numérico válido em Valor: ").arg(QString::fromUtf8(colado))))
             << dialogs->messages().join('|').toStdString();
         EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
-        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
         valor->setFocus();
     }
     clica("BotaoCancelar");
@@ -337,10 +313,10 @@ TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
 
 TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (400, 'DIARIA', 'D')");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (400, '2012-03-15', 1.2345678)");
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (401, 'MENSAL', 'V')");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (401, '2012-03-01', 1234.5)");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (400, 'DIARIA', 'D')");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (400, '2012-03-15', 1.2345678)");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (401, 'MENSAL', 'V')");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (401, '2012-03-01', 1234.5)");
     abre();
     pagina(TFormIndice::PaginaIndices);
     auto* data = ctl<CaixaDataTabela>("DBEditData");
@@ -389,9 +365,9 @@ TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
 
 TEST_F(JanelaIndice, NewTableCodeIsTheLastCodePlusOne)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'TABELA IMPORTADA 1/2020', 'P')");
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (201, 'TABELA IMPORTADA 2/2020', 'P')");
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (202, 'TABELA IMPORTADA 3/2020', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (200, 'TABELA IMPORTADA 1/2020', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (201, 'TABELA IMPORTADA 2/2020', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (202, 'TABELA IMPORTADA 3/2020', 'P')");
     abre();
     w->tableTabela()->first();
     clica("BotaoNovo");
@@ -404,7 +380,7 @@ TEST_F(JanelaIndice, NewTableCodeIsTheLastCodePlusOne)
 
 TEST_F(JanelaIndice, NewTableOnAnEmptyCatalogueIsCodeOne)
 {
-    executa("DELETE FROM TABELA");
+    executaSql("DELETE FROM TABELA");
     abre();
     clica("BotaoNovo");
     EXPECT_EQ(w->tableTabela()->asInt("Codigo"), 1);
@@ -412,7 +388,7 @@ TEST_F(JanelaIndice, NewTableOnAnEmptyCatalogueIsCodeOne)
     EXPECT_TRUE(ctl<DbRadioGroup>("DBRadioGroup1")->buttons()[1]->isChecked());
     QTest::keyClicks(foco(), "PRIMEIRA");
     clica("BotaoSalvar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 1 AND Nome = 'PRIMEIRA' AND Tipo = 'V'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 1 AND Nome = 'PRIMEIRA' AND Tipo = 'V'"), 1);
 }
 
 TEST_F(JanelaIndice, CodeBoxTakesTheWholeCodeInDigits)
@@ -455,7 +431,7 @@ TEST_F(JanelaIndice, TypeChangeQuestion)
     EXPECT_EQ(w->tableTabela()->asString("Tipo"), "V");
     EXPECT_EQ(ctl<QLabel>("LabelValor")->text(), "Valor");
     clica("BotaoSalvar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Tipo = 'V'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Tipo = 'V'"), 1);
 
     // A new table asks nothing.
     const int perguntas = dialogs->texts(ScriptedDialogs::Kind::Confirm).size();
@@ -470,8 +446,8 @@ TEST_F(JanelaIndice, DeletingATableAsksNamingItAndCountingItsValues)
 {
     abre();
     const int codigo = criaTabelaPercentual("PARA EXCLUIR");
-    ASSERT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
-    const int outras = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo});
+    ASSERT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    const int outras = contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo});
     pagina(TFormIndice::PaginaTabelas);
     ASSERT_TRUE(w->tableTabela()->findKey({codigo}));
     const QString pergunta = QStringLiteral("Confirma a exclusão da tabela %1 \"PARA EXCLUIR\" com 3 índices ?").arg(codigo);
@@ -479,14 +455,14 @@ TEST_F(JanelaIndice, DeletingATableAsksNamingItAndCountingItsValues)
     dialogs->answers.enqueue(false);
     clica("BotaoExcluir");
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
     dialogs->clear();
     dialogs->answers.enqueue(true);
     clica("BotaoExcluir");
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 0);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 0);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo}), outras);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela <> ?", {codigo}), outras);
     EXPECT_NE(w->tableTabela()->asInt("Codigo"), codigo);
 }
 
@@ -499,8 +475,8 @@ TEST_F(JanelaIndice, DeletingATableIsOneTransaction)
     // The catalogue row cannot go: its values must stay too.
     w->tableTabela()->beforeDelete = [] { return false; };
     clica("BotaoExcluir");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 1);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = ?", {codigo}), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = ?", {codigo}), 3);
     EXPECT_EQ(w->tableIndice()->recordCount(), 3);
 }
 
@@ -509,7 +485,7 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     abre();
     pagina(TFormIndice::PaginaMoedas);
     Dataset* moeda = w->tableMoeda();
-    const int antes = contaLinhas("SELECT COUNT(*) FROM MOEDA");
+    const int antes = contaSql("SELECT COUNT(*) FROM MOEDA");
 
     // A new change dated 31/12/1995 cannot be saved.
     clica("BotaoNovo");
@@ -520,13 +496,13 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     clica("BotaoSalvar");
     EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
     EXPECT_EQ(moeda->state(), Dataset::Browse);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA"), antes);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA"), antes);
 
     // An old change cannot be deleted...
     ASSERT_TRUE(moeda->findKey({QDate(1994, 7, 1)}));
     clica("BotaoExcluir");
     EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser excluído");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01'"), 1);
 
     // ...nor moved past 01/01/1996, where it could then be edited or deleted.
     dialogs->clear();
@@ -534,8 +510,8 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
     clica("BotaoSalvar");
     EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
     EXPECT_EQ(moeda->state(), Dataset::Browse);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01' AND Divisor = 2750"), 1);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2000-01-01'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '1994-07-01' AND Divisor = 2750"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2000-01-01'"), 0);
 
     // A later change can be made, with a divisor of 1 or more, then edited and deleted.
     clica("BotaoNovo");
@@ -574,16 +550,16 @@ TEST_F(JanelaIndice, CurrencyChangesBefore1996AreGuarded)
         EXPECT_EQ(divisor->text(), "1000");
     }
     clica("BotaoSalvar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01' AND Simbolo = 'N$' AND Divisor = 1000"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01' AND Simbolo = 'N$' AND Divisor = 1000"), 1);
     // Nor can a new change be moved back before 1996.
     moeda->setValue("DataMoeda", QDate(1995, 6, 1));
     clica("BotaoSalvar");
     EXPECT_EQ(dialogs->lastMessage(), "Este registro não pode ser alterado");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 1);
     ASSERT_TRUE(moeda->findKey({QDate(2030, 1, 1)}));
     clica("BotaoExcluir");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 0);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM MOEDA"), antes);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA WHERE DataMoeda = '2030-01-01'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM MOEDA"), antes);
 }
 
 TEST_F(JanelaIndice, LeavingAPageAsksAboutItsRecord)
@@ -594,7 +570,7 @@ TEST_F(JanelaIndice, LeavingAPageAsksAboutItsRecord)
     dialogs->answers.enqueue(true);
     pagina(TFormIndice::PaginaIndices);
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome = 'IPCA RENOMEADO'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome = 'IPCA RENOMEADO'"), 1);
     // The toolbar now follows the values.
     w->tableIndice()->setValue("VariacaoAnual", 3.0);
     EXPECT_TRUE(botao("BotaoSalvar")->isEnabled());
@@ -617,7 +593,7 @@ TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
     EXPECT_EQ(w->tableTabela()->state(), Dataset::Browse);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVO'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVO'"), 1);
     // Moving inside the panel asks nothing.
     digita("DBEditNome", "X");
     ctl("DBEditCodigo")->setFocus();
@@ -627,7 +603,7 @@ TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
     ctl("DBGridTabelas")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm).size(), 2);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVOX'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36 AND Nome LIKE '% NOVOX'"), 0);
 
     // "Indices": a new value typed and left for the grid.
     pagina(TFormIndice::PaginaIndices);
@@ -640,7 +616,7 @@ TEST_F(JanelaIndice, LeavingAPanelOfBoxesAsksAboutItsRecord)
     ctl("DBGridIndices")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01' AND Percentual = 0.5"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2031-01-01' AND Percentual = 0.5"), 1);
 
     // "Mudancas de Moeda": a symbol changed and left.
     pagina(TFormIndice::PaginaMoedas);
@@ -661,7 +637,7 @@ TEST_F(JanelaIndice, ThreeMonthsOfOnePercentOnTheVariationPage)
 {
     abre();
     const int codigo = criaTabelaPercentual("TRES MESES");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?, '2010-04-01', 5)", {codigo});
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (?, '2010-04-01', 5)", {codigo});
     w->tableIndice()->refresh();
 
     // Showing the page on a "P" table lays out the whole table.
@@ -798,10 +774,10 @@ TEST_F(JanelaIndice, TheChartFitsItsAxesToTheDataShown)
 
 TEST_F(JanelaIndice, VariationOfIndexLevelsIsTheRatioToTheFirstValue)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (402, 'NIVEIS', 'V')");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-01-01', 200)");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-02-01', 210)");
-    executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-03-01', 231)");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (402, 'NIVEIS', 'V')");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-01-01', 200)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-02-01', 210)");
+    executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (402, '2015-03-01', 231)");
     abre();
     ASSERT_TRUE(w->tableTabela()->findKey({402}));
     pagina(TFormIndice::PaginaVariacao);
@@ -820,7 +796,7 @@ TEST_F(JanelaIndice, ListingReadBackFromThePdf)
 {
     AppState::instance().NomeEmpresa = "Escritório Modelo";
     AppState::instance().RodapeRelatorio = "Ardentia - Sistemas de cálculo";
-    executa("UPDATE PREFER SET Titulo2 = 'TITULO DOIS', Titulo3 = 'TITULO TRES'");
+    executaSql("UPDATE PREFER SET Titulo2 = 'TITULO DOIS', Titulo3 = 'TITULO TRES'");
     abre();
     const int codigo = criaTabelaPercentual("TABELA LISTADA");
     pagina(TFormIndice::PaginaVariacao);
@@ -885,9 +861,9 @@ TEST_F(JanelaIndice, ShippedIpcaJumpsToAYear)
 
 TEST_F(JanelaIndice, YearSearchGoesToTheNextMonthPresent)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (403, 'LACUNA', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (403, 'LACUNA', 'P')");
     for (const char* d : {"2014-11-01", "2014-12-01", "2015-03-01", "2015-04-01"})
-        executa("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (403, ?, 1)", {QString::fromLatin1(d)});
+        executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES (403, ?, 1)", {QString::fromLatin1(d)});
     abre();
     ASSERT_TRUE(w->tableTabela()->findKey({403}));
     pagina(TFormIndice::PaginaIndices);
@@ -897,7 +873,7 @@ TEST_F(JanelaIndice, YearSearchGoesToTheNextMonthPresent)
 
 TEST_F(JanelaIndice, FiftyThousandDailyRowsOpenAtOnce)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (500, 'DIARIA GRANDE', 'D')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (500, 'DIARIA GRANDE', 'D')");
     {
         ASSERT_TRUE(Database::connection().transaction());
         QSqlQuery q(Database::connection());
@@ -942,11 +918,7 @@ TEST_F(JanelaIndice, ClosesAtFirstActivationWhenATableCannotBeOpened)
 
 TEST_F(JanelaIndice, OpenedFromTheMainMenuOnceAtATime)
 {
-    const QString pasta = testsupport::newFolder("programa");
-    QFile skin(pasta + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString pasta = testsupport::pastaComSkin();
     registerModules();
     TFormMenu menu(pasta);
     menu.formActivate();
@@ -983,8 +955,8 @@ TEST_F(JanelaIndice, ClosingAsksAboutARecordBeingEdited)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).last(), "Deseja Alterar Registro ?");
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
-                          {data.toString(Qt::ISODate)}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
+                       {data.toString(Qt::ISODate)}),
               1);
     EXPECT_FALSE(AppState::instance().JanelaIndiceAberta);
 }
@@ -999,7 +971,7 @@ TEST_F(JanelaIndice, ARowIsNeverSavedUnderADateTheBoxNoLongerShows)
     Dataset* ds = w->tableIndice();
     ds->last();
     const QDate data = ds->asDate("DataTabela");
-    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
+    const int linhas = contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
     auto* caixa = ctl<QLineEdit>("DBEditData");
     caixa->setFocus();
     QCoreApplication::processEvents();
@@ -1008,13 +980,13 @@ TEST_F(JanelaIndice, ARowIsNeverSavedUnderADateTheBoxNoLongerShows)
     ds->setValue("VariacaoAnual", 4.5);
     EXPECT_FALSE(ds->post());
     EXPECT_EQ(dialogs->lastMessage(), QStringLiteral("'01/13/%1' não é uma data válida").arg(data.year()));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND VariacaoAnual = 4.5"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND VariacaoAnual = 4.5"), 0);
     EXPECT_EQ(ds->asDate("DataTabela"), data);
     EXPECT_EQ(caixa->text(), data.toString("dd/MM/yyyy"));   // the box shows again the date the row holds
     EXPECT_TRUE(ds->post());   // now it shows what goes: saved as it reads
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
-                          {data.toString(Qt::ISODate)}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND VariacaoAnual = 4.5",
+                       {data.toString(Qt::ISODate)}),
               1);
 }
 
@@ -1034,7 +1006,7 @@ TEST_F(JanelaIndice, EnterAndArrowsMoveBetweenTheValueBoxes)
 
 TEST_F(JanelaIndice, ATableWithValuesKeepsItsCode)
 {
-    executa("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (88, 'SEM VALORES', 'P')");
+    executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (88, 'SEM VALORES', 'P')");
     abre();
     ASSERT_TRUE(w->tableTabela()->findKey({36}));
     auto* codigo = ctl<QLineEdit>("DBEditCodigo");
@@ -1045,14 +1017,14 @@ TEST_F(JanelaIndice, ATableWithValuesKeepsItsCode)
     clica("BotaoSalvar");
     EXPECT_EQ(dialogs->lastMessage(), "Esta tabela já possui índices: o código 36 não pode ser alterado !!");
     EXPECT_EQ(w->tableTabela()->state(), Dataset::Edit);   // the user can put it back or cancel
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 36"), 1);
     clica("BotaoCancelar");
 
     // A table without values may change its code.
     ASSERT_TRUE(w->tableTabela()->findKey({88}));
     w->tableTabela()->setValue("Codigo", 87);
     clica("BotaoSalvar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM TABELA WHERE Codigo = 87 AND Nome = 'SEM VALORES'"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM TABELA WHERE Codigo = 87 AND Nome = 'SEM VALORES'"), 1);
 }
 
 TEST_F(JanelaIndice, ToolbarActsOnTheActivePagesTable)
@@ -1102,7 +1074,7 @@ TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
     abre();
     ASSERT_TRUE(w->tableTabela()->findKey({36}));   // "P": month and year are typed
     pagina(TFormIndice::PaginaIndices);
-    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE");
+    const int linhas = contaSql("SELECT COUNT(*) FROM INDICE");
     const struct {
         const char* mesAno;
         QDate data;
@@ -1122,7 +1094,7 @@ TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
         QTest::keyClicks(foco(), "7");
         dialogs->answers.enqueue(true);
         enter();
-        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE"), linhas);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE"), linhas);
         EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
         clica("BotaoCancelar");
 
@@ -1132,7 +1104,7 @@ TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
         QTest::keyClicks(foco(), QString::fromLatin1(c.mesAno));
         clica("BotaoSalvar");
         EXPECT_EQ(dialogs->messages(), QStringList({MensagemDataForaDaFaixa(c.data)}));
-        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE"), linhas);
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE"), linhas);
         clica("BotaoCancelar");
     }
     // An existing month moved out of the period keeps its date.
@@ -1148,7 +1120,7 @@ TEST_F(JanelaIndice, DatesOutsideTheSupportedPeriodAreNotSaved)
     enter();
     EXPECT_EQ(dialogs->messages(), QStringList({MensagemDataForaDaFaixa(QDate(2101, 12, 1))}));
     EXPECT_EQ(w->tableIndice()->asDate("DataTabela"), antes);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE DataTabela > '2100-12-31' OR DataTabela < '1900-01-01'"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE DataTabela > '2100-12-31' OR DataTabela < '1900-01-01'"), 0);
 }
 
 // A value box emptied, or left with a lone sign, gives the month its value back; a month without a value is never
@@ -1172,8 +1144,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
         enter();
         for (const QString& m : dialogs->messages())
             EXPECT_FALSE(m.contains("não é um valor numérico válido")) << m.toStdString();
-        EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = ?",
-                              {data.toString(Qt::ISODate), valor}),
+        EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = ?",
+                           {data.toString(Qt::ISODate), valor}),
                   1);
         EXPECT_EQ(ds->asFloat("Percentual"), valor);
         EXPECT_EQ(caixa->text(), FormataCampo(kMascaraIndice, valor));
@@ -1181,7 +1153,7 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
 
     // A new month whose value box was left empty: neither the question on leaving it, nor "Salvar", nor the question
     // on closing the window saves it.
-    const int linhas = contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
+    const int linhas = contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
     const QString mensagem =
         QStringLiteral("Informe um valor válido: o campo \"Percentual\" está vazio e o registro não foi gravado !!");
     dialogs->clear();
@@ -1201,8 +1173,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     QCoreApplication::processEvents();
     ASSERT_FALSE(w.isNull());   // the window stays, with the month to finish
     EXPECT_EQ(dialogs->messages(), QStringList({mensagem, mensagem, mensagem}));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Percentual IS NULL"), 0);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"), linhas);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Percentual IS NULL"), 0);
     EXPECT_EQ(ds->state(), Dataset::Insert);
     // Given its value, it is saved (going back to the value box leaves the variation box, which asks again).
     dialogs->answers.enqueue(true);
@@ -1211,7 +1183,7 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     ASSERT_EQ(foco(), caixa);
     QTest::keyClicks(caixa, "0,5");
     clica("BotaoSalvar");
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5"), 1);
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5"), 1);
 
     // The yearly variation may be empty: emptied, it is removed as the box shows, without a refusal, and the user
     // is told.
@@ -1227,8 +1199,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
     EXPECT_EQ(dialogs->messages(), QStringList({MensagemValorRemovido(QStringLiteral("Variação"))}));
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5 "
-                          "AND VariacaoAnual IS NULL"),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = '2099-01-01' AND Percentual = 0.5 "
+                       "AND VariacaoAnual IS NULL"),
               1);
 }
 
@@ -1250,8 +1222,8 @@ TEST_F(JanelaIndice, TheConfirmedSaveOnLeavingTheValueBoxSaves)
     EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Alterar Registro ?"}));
     EXPECT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join('|').toStdString();
     EXPECT_EQ(ds->state(), Dataset::Browse);
-    EXPECT_EQ(contaLinhas("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = 7",
-                          {data.toString(Qt::ISODate)}),
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36 AND DataTabela = ? AND Percentual = 7",
+                       {data.toString(Qt::ISODate)}),
               1);
     EXPECT_EQ(foco(), dataBox);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../indices/DownloadSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "core/ErrosSistema.h"
 #include "db/Settings.h"
@@ -364,9 +365,7 @@ TEST_F(Atualizacao, RefusedUpdatesLeaveTheProgramFolderUntouched)
 
 TEST_F(Atualizacao, OpenWindowsAreClosedFirst)
 {
-    QFile skin(programa + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.close();
+    ASSERT_TRUE(testsupport::escreveSkin(programa));
     publica("1.1.0", pacoteNovo());
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);
@@ -395,9 +394,7 @@ TEST_F(Atualizacao, MainMenuItemRunsTheRegisteredUpdate)
     // The program registers the update of the running program (tests/app checks it); here the folder is the test's.
     publica("1.0.0", pacoteNovo());
     MenuRegistry::registerModal("#AtualizarPrograma", [this] { executa(); });
-    QFile skin(programa + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.close();
+    ASSERT_TRUE(testsupport::escreveSkin(programa));
     ScriptedDialogsGuard dialogs;
     TFormMenu menu(programa);
     ASSERT_TRUE(menu.criadoComSucesso());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "core/ErrosSistema.h"
 #include "db/Database.h"
@@ -31,17 +32,11 @@
 
 #include <cerrno>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
-}
 
 QStringList processos()
 {
@@ -178,12 +173,18 @@ TEST(Backup, WindowLayoutAndButtonsOfEachJob)
     testsupport::freshDatabase();
     Janela j(1);
     EXPECT_EQ(j.w->windowTitle(), "Cópia de Segurança");
-    EXPECT_EQ(j.w->size(), QSize(485, 266));
     EXPECT_EQ(j.w->pos(), QPoint(105, 108));
     EXPECT_EQ(j.w->BitBtnSair()->text(), "&Sair");
     EXPECT_EQ(j.w->BitBtnBackup()->text(), "Efetuar Cópia");
     EXPECT_EQ(j.w->BitBtnRestore()->text(), "Retornar Cópia");
-    EXPECT_EQ(j.w->BitBtnBackup()->size(), QSize(165, 35));
+    // Each button shows its whole caption, inside the window, and the window fits a laptop's screen.
+    j.w->layout()->activate();
+    for (QPushButton* b : {j.w->BitBtnSair(), j.w->BitBtnBackup(), j.w->BitBtnRestore()}) {
+        EXPECT_TRUE(testsupport::textoInteiro(b, b->text())) << b->text().toStdString();
+        EXPECT_TRUE(testsupport::dentroDe(b, j.w.get())) << b->text().toStdString();
+    }
+    EXPECT_LE(j.w->height(), testsupport::Laptop.height());
+    EXPECT_LE(j.w->width(), testsupport::Laptop.width());
     EXPECT_TRUE(j.w->LabelOrigem()->text().isEmpty());
     EXPECT_TRUE(j.w->LabelDestino()->text().isEmpty());
     EXPECT_EQ(j.w->LabelDrive()->text(), "Selecione o Drive de Destino da Cópia");
@@ -506,8 +507,7 @@ TEST(Backup, MainMenuOpensTheWindowWithTheButtonOfItsJob)
     int encerrado = 0;
     TFormBackup::encerraPrograma() = [&] { ++encerrado; };
 
-    const QString programa = testsupport::newFolder("programa");
-    escreve(programa + "/macos.SKN", "x");
+    const QString programa = testsupport::pastaComSkin();
     TFormMenu menu(programa);
     menu.formActivate();
     for (const char* item : {"Efetuar Backup", "Retornar Backup"}) {

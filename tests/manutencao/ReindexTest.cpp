@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "db/Database.h"
 #include "frame/MenuRegistry.h"
@@ -19,9 +20,9 @@
 #include <QToolButton>
 #include <functional>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
 
@@ -68,12 +69,6 @@ QStringList indicesDe(const QString& tabela)
     while (q.next())
         out << q.value(0).toString();
     return out;
-}
-
-void executaSql(const QString& sql)
-{
-    QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
 }
 
 // Records, at each message, whether the window was enabled and how far the gauge had gone.
@@ -252,11 +247,7 @@ TEST(Reindex, HiddenMenuItemOpensTheWindowUnderTheBackupRefusal)
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
     registraReparaTabelas();
-    const QString programa = testsupport::newFolder("programa");
-    QFile skin(programa + "/macos.SKN");
-    ASSERT_TRUE(skin.open(QIODevice::WriteOnly));
-    skin.write("x");
-    skin.close();
+    const QString programa = testsupport::pastaComSkin();
     TFormMenu menu(programa);
     menu.formActivate();
     QString titulo;

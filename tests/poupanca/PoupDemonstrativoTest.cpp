@@ -9,10 +9,6 @@
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/DemonstrativoPoupanca.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace quintara;
 
 namespace {

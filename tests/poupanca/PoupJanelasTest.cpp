@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PoupTestSupport.h"
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "db/Database.h"
@@ -43,60 +44,10 @@
 #include <QToolButton>
 #include <memory>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
-
 using namespace quintara;
+using namespace testsupport;
 
 namespace {
-
-QString pastaComSkin()
-{
-    QString pasta = testsupport::newFolder("programa");
-    QFile f(pasta + "/macos.SKN");
-    f.open(QIODevice::WriteOnly);
-    f.write("x");
-    return pasta;
-}
-
-template <typename T>
-T* filho(QWidget* w, const QString& nome)
-{
-    T* c = w->findChild<T*>(nome);
-    EXPECT_NE(c, nullptr) << nome.toStdString();
-    return c;
-}
-
-void teclas(QWidget* w, const QString& t)
-{
-    for (QChar c : t)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void focaEm(QWidget* c)
-{
-    c->setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-}
-
-// Types into a box and leaves it, as the user does.
-void digita(QLineEdit* caixa, const QString& texto)
-{
-    focaEm(caixa);
-    caixa->selectAll();
-    teclas(caixa, texto);
-    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(caixa, &saida);
-}
-
-void clica(QWidget* janela, const char* nome)
-{
-    auto* b = filho<QToolButton>(janela, QString::fromLatin1(nome));
-    ASSERT_TRUE(b->isEnabled()) << nome;
-    b->click();
-    QApplication::processEvents();
-}
 
 class PoupJanelas : public ::testing::Test {
 protected:
@@ -224,7 +175,7 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     EXPECT_DOUBLE_EQ(t->asFloat("BaseCalc"), -9.262);
     // A "-" typed into an amount box stays there, and the row is not saved with a value the box does not show:
     // the message names the box; taken back, the row saves.
-    focaEm(filho<QLineEdit>(reg, "EditValorCollor1"));
+    foca(filho<QLineEdit>(reg, "EditValorCollor1"));
     filho<QLineEdit>(reg, "EditValorCollor1")->end(false);
     teclas(filho<QLineEdit>(reg, "EditValorCollor1"), "-");
     EXPECT_TRUE(filho<QLineEdit>(reg, "EditValorCollor1")->text().contains('-'));
@@ -232,7 +183,7 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     EXPECT_TRUE(dialogs->lastMessage().contains(QStringLiteral("não é um valor numérico válido")))
         << dialogs->lastMessage().toStdString();
     EXPECT_TRUE(t->isEditing());
-    focaEm(filho<QLineEdit>(reg, "EditValorCollor1"));
+    foca(filho<QLineEdit>(reg, "EditValorCollor1"));
     filho<QLineEdit>(reg, "EditValorCollor1")->end(false);
     QTest::keyClick(filho<QLineEdit>(reg, "EditValorCollor1"), Qt::Key_Backspace);
     clica(reg, "BotaoSalvar");

@@ -1,4 +1,6 @@
 #pragma once
+#include "TestSupport.h"   // readable failure messages for Qt texts
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,14 +21,3 @@ QMap<QString, QString> info(const QString& arquivo);
 // Raster of one page at the given resolution (pdftoppm), as an image file path; empty on failure.
 QString rasteriza(const QString& arquivo, int pagina, int dpi);
 } // namespace pdfleitura
-
-#include <ostream>
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\n";
-    for (const QString& s : l)
-        *os << "  \"" << s.toStdString() << "\"\n";
-    *os << "}";
-}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
 #include "TestSupport.h"
 #include "ui/TFormCalendario.h"
 
@@ -10,8 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-static void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 using namespace quintara;
 
@@ -77,8 +76,12 @@ TEST(Calendario, SundayFirstPositionAndButtons)
     TFormCalendario w;
     EXPECT_EQ(w.Calendario()->firstDayOfWeek(), Qt::Sunday);
     EXPECT_EQ(w.pos(), QPoint(240, 120));
-    EXPECT_GE(w.width(), 232);
-    EXPECT_GE(w.height(), 159);
+    // The month's days and the buttons are seen whole.
+    w.layout()->activate();
+    EXPECT_GE(w.Calendario()->height(), w.Calendario()->minimumSizeHint().height());
+    EXPECT_GE(w.Calendario()->width(), w.Calendario()->minimumSizeHint().width());
+    EXPECT_TRUE(testsupport::dentroDe(w.Calendario(), &w));
+    EXPECT_TRUE(testsupport::dentroDe(w.OKBtn(), &w));
     EXPECT_EQ(w.data(), QDate::currentDate());
     EXPECT_TRUE(w.OKBtn()->isDefault());
     EXPECT_EQ(w.OKBtn()->text(), "OK");

@@ -21,7 +21,10 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "Janelas.h"
+
 using namespace quintara;
+using testsupport::mostraAtiva;
 
 namespace {
 
@@ -52,9 +55,7 @@ struct Janela {
         a->setObjectName(QStringLiteral("a"));
         b->setObjectName(QStringLiteral("b"));
         c->setObjectName(QStringLiteral("c"));
-        w.show();
-        QApplication::setActiveWindow(&w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        mostraAtiva(&w);
     }
     void foco(QWidget* x)
     {

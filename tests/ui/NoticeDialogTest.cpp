@@ -1,3 +1,4 @@
+#include "calculo/TabelasCalculo.h"
 #include "ui/Dialogs.h"
 #include "ui/TOKRightDlg.h"
 
@@ -5,8 +6,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "Janelas.h"
 
 using namespace quintara;
 
@@ -29,9 +33,24 @@ TEST(TOKRightDlg, LayoutAndPictures)
 {
     TOKRightDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Importante !!"));
-    EXPECT_EQ(dlg.size(), QSize(469, 209));
     ASSERT_NE(dlg.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")), nullptr);
-    EXPECT_EQ(dlg.Memo1->size(), QSize(322, 105));
+    // A short notice is read whole without scrolling; the longest the program gives, a stale index table, can be
+    // scrolled to its end; OK is seen.
+    dlg.show();
+    dlg.Memo1->setPlainText(
+        QStringLiteral("Atenção !! você escolheu a data do calculo em 05/03/2024. Por favor atualize o Índice!!!"));
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.Memo1->verticalScrollBar()->maximum(), 0);
+    const QString longo = AvisoIndiceDesatualizado(QDate(2026, 3, 5), QStringLiteral("TABELA PRATICA TJSP (FATORES)"),
+                                                   QDate(2025, 12, 1));
+    dlg.Memo1->setPlainText(longo);
+    QApplication::processEvents();
+    EXPECT_NE(dlg.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(dlg.Memo1->toPlainText(), longo);
+    EXPECT_TRUE(testsupport::dentroDe(dlg.Memo1, &dlg));
+    EXPECT_TRUE(testsupport::dentroDe(dlg.OKBtn, &dlg));
+    EXPECT_TRUE(testsupport::textoInteiro(dlg.OKBtn, dlg.OKBtn->text()));
+    dlg.hide();
     EXPECT_TRUE(dlg.Memo1->font().bold());
     EXPECT_EQ(dlg.Memo1->font().pixelSize(), 13);
     EXPECT_TRUE(dlg.Memo1->isReadOnly());
