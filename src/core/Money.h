@@ -5,6 +5,7 @@
 // Amounts live in double; the steps to cents are taken in long double (the x87 80-bit type on x86-64), so that
 // x * 100 of any double amount is exact and the small constants below only absorb representation error.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -72,9 +73,11 @@ inline bool arredondaPelosBits(double x, double& r)
     // beyond that, so a decision taken here is the one the extended steps take.
     const double distancia = static_cast<double>(meio) * escala;
     const double margem = (static_cast<double>(std::int64_t(y)) * escala * 1e-14 + 1e-9) * (1 + 1e-10);
-    const bool acima = distancia > margem;
-    if (!acima && !(-distancia > margem))
+    // One comparison decides whether the bits serve, which is nearly always so; which side of the half the amount
+    // lies on is then taken as a number, not as a branch.
+    if (!(std::fabs(distancia) > margem))
         return false;
+    const bool acima = distancia > 0;
     const std::uint64_t centavos = (y >> k) + std::uint64_t(acima);
     const double v = static_cast<double>(std::int64_t(centavos)) / 100.0;
     r = (b >> 63) ? -v : v;
