@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <tuple>
 
 namespace civiltest {
 
@@ -39,23 +40,27 @@ void ConfereMesmaExecucao(const quintara::ResultadoCalculoCivil& a, const quinta
     }
     const quintara::Totalizadores& ta = a.totais;
     const quintara::Totalizadores& tb = b.totais;
-    EXPECT_TRUE(mesmoDouble("TotalPrincipal", ta.TotalPrincipal, tb.TotalPrincipal));
-    EXPECT_TRUE(mesmoDouble("TotalCorrecaoPrincipal", ta.TotalCorrecaoPrincipal, tb.TotalCorrecaoPrincipal));
-    EXPECT_TRUE(mesmoDouble("TotalJurosPrincipal", ta.TotalJurosPrincipal, tb.TotalJurosPrincipal));
-    EXPECT_TRUE(mesmoDouble("TotalCustas", ta.TotalCustas, tb.TotalCustas));
-    EXPECT_TRUE(mesmoDouble("TotalCorrecaoCustas", ta.TotalCorrecaoCustas, tb.TotalCorrecaoCustas));
-    EXPECT_TRUE(mesmoDouble("TotalDeducoes", ta.TotalDeducoes, tb.TotalDeducoes));
-    EXPECT_TRUE(mesmoDouble("TotalCorrecaoDeducoes", ta.TotalCorrecaoDeducoes, tb.TotalCorrecaoDeducoes));
-    EXPECT_TRUE(mesmoDouble("TotalJurosDeducoes", ta.TotalJurosDeducoes, tb.TotalJurosDeducoes));
-    EXPECT_EQ(ta.ContadorParcelas, tb.ContadorParcelas);
     const quintara::ResultadosCivis& ra = a.resultados;
     const quintara::ResultadosCivis& rb = b.resultados;
-    EXPECT_TRUE(mesmoDouble("SubTotal1", ra.SubTotal1, rb.SubTotal1));
-    EXPECT_TRUE(mesmoDouble("SubTotal2", ra.SubTotal2, rb.SubTotal2));
-    EXPECT_TRUE(mesmoDouble("ValorMulta", ra.ValorMulta, rb.ValorMulta));
-    EXPECT_TRUE(mesmoDouble("ValorHonorarios", ra.ValorHonorarios, rb.ValorHonorarios));
-    EXPECT_TRUE(mesmoDouble("ValorHonorariosSentenca", ra.ValorHonorariosSentenca, rb.ValorHonorariosSentenca));
-    EXPECT_TRUE(mesmoDouble("TotalGeral", ra.TotalGeral, rb.TotalGeral));
+    const std::tuple<const char*, double, double> somas[] = {
+        {"TotalPrincipal", ta.TotalPrincipal, tb.TotalPrincipal},
+        {"TotalCorrecaoPrincipal", ta.TotalCorrecaoPrincipal, tb.TotalCorrecaoPrincipal},
+        {"TotalJurosPrincipal", ta.TotalJurosPrincipal, tb.TotalJurosPrincipal},
+        {"TotalCustas", ta.TotalCustas, tb.TotalCustas},
+        {"TotalCorrecaoCustas", ta.TotalCorrecaoCustas, tb.TotalCorrecaoCustas},
+        {"TotalDeducoes", ta.TotalDeducoes, tb.TotalDeducoes},
+        {"TotalCorrecaoDeducoes", ta.TotalCorrecaoDeducoes, tb.TotalCorrecaoDeducoes},
+        {"TotalJurosDeducoes", ta.TotalJurosDeducoes, tb.TotalJurosDeducoes},
+        {"SubTotal1", ra.SubTotal1, rb.SubTotal1},
+        {"SubTotal2", ra.SubTotal2, rb.SubTotal2},
+        {"ValorMulta", ra.ValorMulta, rb.ValorMulta},
+        {"ValorHonorarios", ra.ValorHonorarios, rb.ValorHonorarios},
+        {"ValorHonorariosSentenca", ra.ValorHonorariosSentenca, rb.ValorHonorariosSentenca},
+        {"TotalGeral", ra.TotalGeral, rb.TotalGeral},
+    };
+    for (const auto& [nome, x, y] : somas)
+        EXPECT_TRUE(mesmoDouble(nome, x, y));
+    EXPECT_EQ(ta.ContadorParcelas, tb.ContadorParcelas);
     EXPECT_EQ(a.simboloAtual, b.simboloAtual);
     ASSERT_EQ(a.parcelas.size(), b.parcelas.size());
     int diferentes = 0;
