@@ -114,6 +114,8 @@ bool LeParcelas(sqlite3* db, const char* sql, const QByteArray& id, std::vector<
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+    QByteArray nomeAnterior;
+    bool temNomeAnterior = false;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(st);
         if (rc != SQLITE_ROW)
@@ -145,7 +147,19 @@ bool LeParcelas(sqlite3* db, const char* sql, const QByteArray& id, std::vector<
         p.correcao = Sim(st, 6);
         p.historico = Texto(st, 7);
         p.taxaSelic = Sim(st, 8);
-        p.nomeJuro = Texto(st, 9);
+        // The interest's name repeats from entry to entry: one shared text instead of a copy each.
+        const bool nomeTexto = sqlite3_column_type(st, 9) == SQLITE_TEXT;
+        if (nomeTexto && temNomeAnterior
+            && nomeAnterior == QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, 9)),
+                                              sqlite3_column_bytes(st, 9))) {
+            p.nomeJuro = parcelas->back().nomeJuro;
+        } else {
+            p.nomeJuro = Texto(st, 9);
+            temNomeAnterior = nomeTexto;
+            if (nomeTexto)
+                nomeAnterior = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 9)),
+                                          sqlite3_column_bytes(st, 9));
+        }
         parcelas->push_back(std::move(p));
     }
     const bool ok = rc == SQLITE_DONE;
