@@ -155,8 +155,13 @@ TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
     testsupport::freshDatabase();
     QSqlQuery q(Database::connection());
     ASSERT_TRUE(q.prepare("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
-                          "Correcao, Historico) VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?)"));
-    auto grava = [&q](const char* caso, int numero, const QVariant& tipo, const QVariant& data) {
+                          "Correcao, Historico, NomeJuro) VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, ?)"));
+    // The interest's name: repeated, changed, or none.
+    auto nomeJuro = [](int numero) {
+        return numero % 4 == 0 ? QVariant(QMetaType::fromType<QString>())
+                               : QVariant(numero % 4 == 3 ? QStringLiteral("Contratuais") : QStringLiteral("Legais"));
+    };
+    auto grava = [&q, &nomeJuro](const char* caso, int numero, const QVariant& tipo, const QVariant& data) {
         q.addBindValue(QString::fromLatin1(caso));
         q.addBindValue(numero);
         q.addBindValue(tipo);
@@ -164,6 +169,7 @@ TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
         q.addBindValue(qint64(1000000 + numero));
         q.addBindValue(data);
         q.addBindValue(QStringLiteral("parcela %1").arg(numero));
+        q.addBindValue(nomeJuro(numero));
         ASSERT_TRUE(q.exec());
     };
     const char* datas[] = {"2021-03-15", "1999-12-31", "2021-03-15", "2005-07-01", "1999-01-01", "2021-03-14"};
@@ -179,6 +185,12 @@ TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
     const std::vector<int> esperado = numerosPeloIndice("CASO-A");
     ASSERT_EQ(esperado.size(), 241u);
     EXPECT_EQ(numerosCarregados("CASO-A"), esperado);
+    std::vector<ParcelaCivil> a;
+    ASSERT_TRUE(CarregaParcelasCivil("CASO-A", &a));
+    for (const ParcelaCivil& p : a) {
+        EXPECT_EQ(p.nomeJuro, nomeJuro(p.numero).toString()) << p.numero;
+        EXPECT_EQ(p.nomeJuro.isEmpty(), p.numero % 4 == 0) << p.numero;
+    }
 
     // A kind with a blank and a date with its time: still the index's order, and the values read as before.
     grava("CASO-B", 1, QStringLiteral("2"), QStringLiteral("2020-01-01"));
