@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -134,8 +134,8 @@ void BM_Calcular100000(benchmark::State& state)
         w->findChild<QPushButton*>(QStringLiteral("BitBtnProcessar"))->click();
         state.PauseTiming();
         if (TFormParccalc* grade = w->FormParccalc())
-            if (auto* tabela = grade->findChild<QTableWidget*>(QStringLiteral("StringGrid1")))
-                parcelas = tabela->rowCount();
+            if (auto* tabela = grade->findChild<QTableView*>(QStringLiteral("StringGrid1")))
+                parcelas = tabela->model()->rowCount();
         w.reset();
         state.ResumeTiming();
     }

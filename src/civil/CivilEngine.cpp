@@ -316,21 +316,28 @@ ResultadoCalculoCivil CivilEngine::Executa()
     std::vector<int> ordem(m_dados.parcelas.size());
     for (size_t i = 0; i < ordem.size(); ++i)
         ordem[i] = static_cast<int>(i);
-    std::stable_sort(ordem.begin(), ordem.end(), [this](int a, int b) {
+    const auto antes = [this](int a, int b) {
         const ParcelaCivil& pa = m_dados.parcelas[static_cast<size_t>(a)];
         const ParcelaCivil& pb = m_dados.parcelas[static_cast<size_t>(b)];
         if (pa.tipo != pb.tipo)
             return pa.tipo < pb.tipo;
         return pa.dataInicial < pb.dataInicial;
-    });
+    };
+    // The loader reads the entries in this order already; only another order is sorted.
+    if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
+        std::stable_sort(ordem.begin(), ordem.end(), antes);
 
     res.parcelas.reserve(ordem.size());
     if (e.gerarRastro)
         res.rastro.reserve(ordem.size());
 
     const QChar tipoTabela = m_dados.tabela.tipo;
+    m_mesUltimoInteiro = e.ultimoMes ? m_mesT : m_mesT - 1;
+    if (!e.gerarRastro && tipoTabela == QLatin1Char('P'))
+        preparaPercentuaisEmLote(ordem);
     for (int indice : ordem) {
         const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
+        m_parcelaAtual = static_cast<size_t>(indice);
         if (!p.dataInicial.isValid()) {
             interrompe(QStringLiteral("A parcela \"") + p.historico.trimmed()
                        + QStringLiteral("\" não tem data inicial: informe a data no cadastro do processo !!"));
@@ -599,33 +606,101 @@ void CivilEngine::notasJuros(int mesIndice, qint64 diaP, RastroParcela* r)
     }
 }
 
-bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
+namespace {
+
+// One whole month of a "P" table: the month's percentage on value plus correction, rounded to cents.
+inline double MesDeIndice(double C, double V, double taxa)
+{
+    return Arredonda(Guardado(Estendido(C) + (Estendido(C) + V) * taxa / 100.0L));
+}
+
+// One month of a purge: its percentage on value plus correction, not rounded.
+inline double MesDeExpurgo(double C, double V, double taxa)
+{
+    return Guardado(Estendido(C) + Estendido(taxa) * (Estendido(C) + V) / 100.0L);
+}
+
+int DiasDoMesDe(int ano, int mes) { return mes == 2 ? (DiasDoAno(ano) == 366 ? 29 : 28) : kDiasDoMes[mes - 1]; }
+
+} // namespace
+
+int CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
+{
+    const size_t i = static_cast<size_t>(mesIndice - m_mesBase);
+    if (i >= m_taxaTipo.size())
+        return 0;
+    taxa = m_taxaValor[i];
+    return m_taxaTipo[i];
+}
+
+PassoRastro* CivilEngine::registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha,
+                                      double taxa, int dias, int diasMes, double anterior)
+{
+    PassoRastro passo;
+    passo.tipo = PassoRastro::Tipo::Mes;
+    passo.data = QDate::fromJulianDay(diaLinha);
+    passo.mes = PrimeiroDiaDoMesIndice(mes);
+    passo.expurgo = tipo == 1;
+    passo.dias = static_cast<qint16>(dias);
+    passo.diasDoMes = static_cast<qint16>(diasMes);
+    passo.taxa = dias > 0 ? Guardado(Estendido(taxa) * dias / diasMes) : taxa;
+    passo.incremento = Guardado(Estendido(s.C) - anterior);
+    passo.valor = Arredonda(passo.incremento);
+    r->passos.push_back(passo);
+    return &r->passos.back();
+}
+
+bool CivilEngine::aplicaMoeda(const ParcelaCivil& p, RastroParcela* r, Caminhada& s)
+{
+    // A currency change reached by the walk divides value and correction, both cut to cents.
+    if (!divideMoeda(s.im, p))
+        return false;
+    const MudancaMoeda& m = m_dados.moedas[s.im];
+    s.V = Guardado(Estendido(s.V) / m.divisor);
+    s.C = Guardado(Estendido(s.C) / m.divisor);
+    s.C = Corta(s.C);
+    s.V = Corta(s.V);
+    if (r && m_passos) {
+        PassoRastro passo;
+        passo.tipo = PassoRastro::Tipo::MudancaMoeda;
+        passo.data = m.data;
+        passo.moeda = static_cast<int>(s.im);
+        passo.divisor = m.divisor;
+        passo.valor = Guardado(Estendido(s.V) + s.C);
+        r->passos.push_back(passo);
+        s.acumulado = passo.valor;
+    }
+    m_simboloAtual = m.simbolo;
+    ++s.im;
+    s.chg = s.im < m_moedaDia.size() ? m_moedaDia[s.im] : kSemMudanca;
+    return true;
+}
+
+bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Caminhada& s)
 {
     const EntradaCalculoCivil& e = m_entrada;
-    // V and C live in locals through the walk: the month loop is the engine's hot path.
-    double V = p.valor;
-    double C = 0;
+    s = Caminhada();
+    s.V = p.valor;
+    s.C = 0;
     m_mudouJuros = m_mudouJuros2 = false;
     m_notasSuspensas = p.taxaSelic;   // SELIC interest has no rate changes to note
 
-    int ano, mes, dia0;
-    p.dataInicial.getDate(&ano, &mes, &dia0);
+    int dia0;
+    p.dataInicial.getDate(&s.ano, &s.mes, &dia0);
     const qint64 diaInicial = p.dataInicial.toJulianDay();
-    int mesP = MesIndice(ano, mes);
-    qint64 diaP = diaInicial - (dia0 - 1);
-    qint64 diaQ = e.primeiroMes ? diaP : diaInicial;
+    s.mesP = MesIndice(s.ano, s.mes);
+    s.diaP = diaInicial - (dia0 - 1);
+    s.diaQ = e.primeiroMes ? s.diaP : diaInicial;
 
-    size_t im = primeiraMoedaAPartirDe(diaInicial);
-    qint64 chg = im < m_moedaDia.size() ? m_moedaDia[im] : kSemMudanca;
-    m_simboloAtual = im > 0 ? m_dados.moedas[im - 1].simbolo : QStringLiteral("$$$");
+    s.im = primeiraMoedaAPartirDe(diaInicial);
+    s.chg = s.im < m_moedaDia.size() ? m_moedaDia[s.im] : kSemMudanca;
+    m_simboloAtual = s.im > 0 ? m_dados.moedas[s.im - 1].simbolo : QStringLiteral("$$$");
 
-    double fator = 1.0;
-    double acumulado = 0;
     if (r) {
         r->simboloInicial = m_simboloAtual;
     }
     if (r && m_passos) {
-        r->passos.reserve(static_cast<size_t>(std::max(0, m_mesT - mesP)) + 4 + m_moedaDia.size());
+        r->passos.reserve(static_cast<size_t>(std::max(0, m_mesT - s.mesP)) + 4 + m_moedaDia.size());
         PassoRastro passo;
         passo.tipo = PassoRastro::Tipo::ValorInicial;
         passo.data = p.dataInicial;
@@ -633,174 +708,238 @@ bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
         r->passos.push_back(passo);
     }
 
-    // The month's rate: 0 none, 1 purge, 2 table row.
-    const size_t nTaxas = m_taxaTipo.size();
-    const quint8* const tipos = m_taxaTipo.data();
-    const double* const valores = m_taxaValor.data();
-    auto taxaDoMes = [&](int m, double& taxa) -> int {
-        const size_t i = static_cast<size_t>(m - m_mesBase);
-        if (i >= nTaxas)
-            return 0;
-        taxa = valores[i];
-        return tipos[i];
-    };
-
-    // A month line of the statement.
-    auto registraMes = [&](int tipo, int m, qint64 diaLinha, double taxa, int dias, int diasMes, double anterior) {
-        PassoRastro passo;
-        passo.tipo = PassoRastro::Tipo::Mes;
-        passo.data = QDate::fromJulianDay(diaLinha);
-        passo.mes = PrimeiroDiaDoMesIndice(m);
-        passo.expurgo = tipo == 1;
-        passo.dias = static_cast<qint16>(dias);
-        passo.diasDoMes = static_cast<qint16>(diasMes);
-        passo.taxa = dias > 0 ? Guardado(Estendido(taxa) * dias / diasMes) : taxa;
-        passo.incremento = Guardado(Estendido(C) - anterior);
-        passo.valor = Arredonda(passo.incremento);
-        r->passos.push_back(passo);
-        return &r->passos.back();
-    };
-
-    // A currency change reached by the walk divides value and correction, both cut to cents.
-    auto aplicaMoeda = [&]() -> bool {
-        if (!divideMoeda(im, p))
-            return false;
-        const MudancaMoeda& m = m_dados.moedas[im];
-        V = Guardado(Estendido(V) / m.divisor);
-        C = Guardado(Estendido(C) / m.divisor);
-        C = Corta(C);
-        V = Corta(V);
-        if (r && m_passos) {
-            PassoRastro passo;
-            passo.tipo = PassoRastro::Tipo::MudancaMoeda;
-            passo.data = m.data;
-            passo.moeda = static_cast<int>(im);
-            passo.divisor = m.divisor;
-            passo.valor = Guardado(Estendido(V) + C);
-            r->passos.push_back(passo);
-            acumulado = passo.valor;
-        }
-        m_simboloAtual = m.simbolo;
-        ++im;
-        chg = im < m_moedaDia.size() ? m_moedaDia[im] : kSemMudanca;
-        return true;
-    };
-
     double taxa = 0;
-    if (mesP == m_mesT) {
+    if (s.mesP == m_mesT) {
         // Start and target in the same month.
+        s.terminada = true;
         const int dim = m_diasMesT;
-        const int tipo = taxaDoMes(mesP, taxa);
+        const int tipo = taxaDoMes(s.mesP, taxa);
         int dias = 0;
         if (tipo == 1) {
-            C = Guardado(Estendido(taxa) * V / 100.0L);
+            s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
         } else if (tipo == 2) {
             if (e.primeiroMes || e.ultimoMes) {
-                C = Guardado(Estendido(V) * taxa / 100.0L);
-                fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
+                s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
+                s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
             } else {
                 dias = static_cast<int>(m_diaT - diaInicial);
-                C = Guardado(Estendido(dias) * V * taxa / (Estendido(dim) * 100.0L));
-                fator = Guardado(Estendido(fator)
-                                            * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+                s.C = Guardado(Estendido(dias) * s.V * taxa / (Estendido(dim) * 100.0L));
+                s.fator =
+                    Guardado(Estendido(s.fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
             }
-            C = Arredonda(C);
+            s.C = Arredonda(s.C);
         }
         if (r && m_passos && tipo != 0) {
-            PassoRastro* passo = registraMes(tipo, mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
-            passo->valorAcumulado = Guardado(Estendido(V) + C);
+            PassoRastro* passo = registraMes(r, s, tipo, s.mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
+            passo->valorAcumulado = Guardado(Estendido(s.V) + s.C);
         }
-        if (chg < m_diaT && !aplicaMoeda())
-            return false;
-    } else {
-        // p4: the walk's end.
-        const qint64 diaP4 = e.ultimoMes ? PrimeiroDiaJuliano(m_mesT + 1) : m_diaT;
-        const bool bissexto = DiasDoAno(ano) == 366;
-        int dim = mes == 2 ? (bissexto ? 29 : 28) : kDiasDoMes[mes - 1];
-
-        // First month.
-        {
-            const int tipo = taxaDoMes(mesP, taxa);
-            int dias = 0;
-            if (tipo == 1) {
-                C = Guardado(Estendido(taxa) * V / 100.0L);
-            } else if (tipo == 2) {
-                if (diaQ == diaP) {
-                    C = Guardado(Estendido(V) * taxa / 100.0L);
-                    fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
-                } else {
-                    // The days from the start date to the month's end, both counted.
-                    dias = dim - dia0 + 1;
-                    C = Guardado(Estendido(dias) * V * taxa / (Estendido(dim) * 100.0L));
-                    fator = Guardado(
-                        Estendido(fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
-                }
-                C = Arredonda(C);
-            }
-            diaQ = diaP + dim;
-            if (r && m_passos) {
-                if (tipo != 0)
-                    registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
-                acumulado = Guardado(Estendido(V) + C);
-                if (tipo != 0)
-                    r->passos.back().valorAcumulado = acumulado;
-                notasJuros(mesP, diaP, r);
-            }
-            // A change dated on or after the target date never applies (see ConverteMoeda).
-            if (chg < diaQ && chg < m_diaT && !aplicaMoeda())
-                return false;
-        }
-
-        // The following months.
-        while (diaQ < diaP4) {
-            diaP = diaQ;
-            ++mesP;
-            if (++mes > 12) {
-                mes = 1;
-                ++ano;
-            }
-            dim = mes == 2 ? (DiasDoAno(ano) == 366 ? 29 : 28) : kDiasDoMes[mes - 1];
-            diaQ = diaP + dim;
-            const double anterior = C;
-            const int tipo = taxaDoMes(mesP, taxa);
-            int dias = 0;
-            if (tipo == 1) {
-                C = Guardado(Estendido(C) + Estendido(taxa) * (Estendido(C) + V) / 100.0L);
-            } else if (tipo == 2) {
-                if (diaQ <= diaP4) {
-                    C = Guardado(Estendido(C) + (Estendido(C) + V) * taxa / 100.0L);
-                    if (r)
-                        fator = Guardado(Estendido(fator) * (1.0L + Estendido(taxa) / 100.0L));
-                } else {
-                    // The last, partial month: the days before T.
-                    dias = static_cast<int>(diaP4 - diaP);
-                    C = Guardado(Estendido(C)
-                                            + Estendido(dias) * (Estendido(C) + V) * taxa
-                                                  / (Estendido(dim) * 100.0L));
-                    if (r)
-                        fator = Guardado(Estendido(fator)
-                                                    * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
-                    diaQ = diaP4;
-                }
-                C = Arredonda(C);
-            }
-            if (r && m_passos) {
-                if (tipo != 0) {
-                    PassoRastro* passo = registraMes(tipo, mesP, diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
-                    acumulado = Guardado(Estendido(acumulado) + passo->valor);
-                    passo->valorAcumulado = acumulado;
-                }
-                notasJuros(mesP, diaP, r);
-            }
-            if (chg < diaQ && chg < m_diaT && !aplicaMoeda())
-                return false;
-        }
+        return !(s.chg < m_diaT) || aplicaMoeda(p, r, s);
     }
 
-    m_V = V;
-    m_C = C;
-    if (r)
-        r->fatorAcumulado = fator;
+    // p4: the walk's end.
+    s.diaP4 = e.ultimoMes ? PrimeiroDiaJuliano(m_mesT + 1) : m_diaT;
+    const int dim = DiasDoMesDe(s.ano, s.mes);
+
+    // First month.
+    const int tipo = taxaDoMes(s.mesP, taxa);
+    int dias = 0;
+    if (tipo == 1) {
+        s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
+    } else if (tipo == 2) {
+        if (s.diaQ == s.diaP) {
+            s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
+            s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
+        } else {
+            // The days from the start date to the month's end, both counted.
+            dias = dim - dia0 + 1;
+            s.C = Guardado(Estendido(dias) * s.V * taxa / (Estendido(dim) * 100.0L));
+            s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+        }
+        s.C = Arredonda(s.C);
+    }
+    s.diaQ = s.diaP + dim;
+    if (r && m_passos) {
+        if (tipo != 0)
+            registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
+        s.acumulado = Guardado(Estendido(s.V) + s.C);
+        if (tipo != 0)
+            r->passos.back().valorAcumulado = s.acumulado;
+        notasJuros(s.mesP, s.diaP, r);
+    }
+    // A change dated on or after the target date never applies (see ConverteMoeda).
+    return !(s.chg < s.diaQ && s.chg < m_diaT) || aplicaMoeda(p, r, s);
+}
+
+bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& s, bool paraNoLote)
+{
+    if (s.terminada)
+        return true;
+    double taxa = 0;
+    while (s.diaQ < s.diaP4) {
+        // What is left before the last month are whole months with no currency change to meet: the run takes
+        // those of every entry together (see corrigeMesesEmLote).
+        if (paraNoLote && s.chg >= m_diaT && s.mesP < m_mesUltimoInteiro) {
+            s.noLote = true;
+            return true;
+        }
+        s.diaP = s.diaQ;
+        ++s.mesP;
+        if (++s.mes > 12) {
+            s.mes = 1;
+            ++s.ano;
+        }
+        const int dim = DiasDoMesDe(s.ano, s.mes);
+        s.diaQ = s.diaP + dim;
+        const double anterior = s.C;
+        const int tipo = taxaDoMes(s.mesP, taxa);
+        int dias = 0;
+        if (tipo == 1) {
+            s.C = MesDeExpurgo(s.C, s.V, taxa);
+        } else if (tipo == 2) {
+            if (s.diaQ <= s.diaP4) {
+                s.C = MesDeIndice(s.C, s.V, taxa);
+                if (r)
+                    s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
+            } else {
+                // The last, partial month: the days before T.
+                dias = static_cast<int>(s.diaP4 - s.diaP);
+                s.C = Arredonda(Guardado(Estendido(s.C) + Estendido(dias) * (Estendido(s.C) + s.V) * taxa
+                                                              / (Estendido(dim) * 100.0L)));
+                if (r)
+                    s.fator = Guardado(Estendido(s.fator)
+                                       * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+                s.diaQ = s.diaP4;
+            }
+        }
+        if (r && m_passos) {
+            if (tipo != 0) {
+                PassoRastro* passo = registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
+                s.acumulado = Guardado(Estendido(s.acumulado) + passo->valor);
+                passo->valorAcumulado = s.acumulado;
+            }
+            notasJuros(s.mesP, s.diaP, r);
+        }
+        if (s.chg < s.diaQ && s.chg < m_diaT && !aplicaMoeda(p, r, s))
+            return false;
+    }
+    return true;
+}
+
+void CivilEngine::corrigeMesesEmLote(std::vector<Caminhada>& caminhadas)
+{
+    // The entries that stopped before their whole months, by the first month each still has to walk.
+    std::vector<size_t> fila;
+    for (size_t i = 0; i < caminhadas.size(); ++i)
+        if (caminhadas[i].noLote)
+            fila.push_back(i);
+    std::sort(fila.begin(), fila.end(),
+              [&](size_t a, size_t b) { return caminhadas[a].mesP < caminhadas[b].mesP; });
+
+    // Month by month over a block of entries: each month's step is the same arithmetic on every entry, and the
+    // entries do not wait on one another as the months of one entry do.
+    constexpr size_t kBloco = 256;
+    double C[kBloco], V[kBloco];
+    int inicio[kBloco];
+    for (size_t b = 0; b < fila.size(); b += kBloco) {
+        const size_t n = std::min(kBloco, fila.size() - b);
+        for (size_t j = 0; j < n; ++j) {
+            const Caminhada& s = caminhadas[fila[b + j]];
+            C[j] = s.C;
+            V[j] = s.V;
+            inicio[j] = s.mesP + 1;
+        }
+        size_t ativos = 0;
+        for (int m = inicio[0]; m <= m_mesUltimoInteiro; ++m) {
+            while (ativos < n && inicio[ativos] <= m)
+                ++ativos;
+            double taxa = 0;
+            const int tipo = taxaDoMes(m, taxa);
+            if (tipo == 2) {
+                for (size_t j = 0; j < ativos; ++j)
+                    C[j] = MesDeIndice(C[j], V[j], taxa);
+            } else if (tipo == 1) {
+                for (size_t j = 0; j < ativos; ++j)
+                    C[j] = MesDeExpurgo(C[j], V[j], taxa);
+            }
+        }
+        for (size_t j = 0; j < n; ++j) {
+            Caminhada& s = caminhadas[fila[b + j]];
+            s.C = C[j];
+            s.mesP = m_mesUltimoInteiro;
+            s.ano = m_mesUltimoInteiro / 12;
+            s.mes = m_mesUltimoInteiro % 12 + 1;
+            s.diaP = PrimeiroDiaJuliano(m_mesUltimoInteiro);
+            s.diaQ = PrimeiroDiaJuliano(m_mesUltimoInteiro + 1);
+            s.noLote = false;
+        }
+    }
+}
+
+void CivilEngine::preparaPercentuaisEmLote(const std::vector<int>& ordem)
+{
+    m_pronta.assign(m_dados.parcelas.size(), CorrecaoPronta());
+    std::vector<Caminhada> caminhadas;
+    std::vector<int> deQuem;
+    caminhadas.reserve(ordem.size());
+    deQuem.reserve(ordem.size());
+    // A walk stopped by a currency change keeps its message for the moment the run reaches its entry, so that
+    // the run stops where it would have stopped entry by entry.
+    auto guardaErro = [this](CorrecaoPronta& pronta) {
+        pronta.falhou = true;
+        pronta.erro = m_mensagemErro;
+        m_interrompido = false;
+        m_mensagemErro.clear();
+    };
+    for (int indice : ordem) {
+        const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
+        if (!p.correcao || !p.dataInicial.isValid() || p.dataInicial.toJulianDay() >= m_diaT)
+            continue;
+        CorrecaoPronta& pronta = m_pronta[static_cast<size_t>(indice)];
+        pronta.pronta = true;
+        Caminhada s;
+        if (!iniciaPercentual(p, nullptr, s) || !andaMeses(p, nullptr, s, true)) {
+            guardaErro(pronta);
+            continue;
+        }
+        caminhadas.push_back(s);
+        deQuem.push_back(indice);
+    }
+    corrigeMesesEmLote(caminhadas);
+    for (size_t i = 0; i < caminhadas.size(); ++i) {
+        const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(deQuem[i])];
+        Caminhada& s = caminhadas[i];
+        CorrecaoPronta& pronta = m_pronta[static_cast<size_t>(deQuem[i])];
+        if (!andaMeses(p, nullptr, s, false)) {
+            guardaErro(pronta);
+            continue;
+        }
+        pronta.V = s.V;
+        pronta.C = s.C;
+        pronta.moeda = s.im;
+    }
+}
+
+bool CivilEngine::CalculaPercentual(const ParcelaCivil& p, RastroParcela* r)
+{
+    // Without a trace the walk was taken for every entry before the run (preparaPercentuaisEmLote).
+    if (!r && m_parcelaAtual < m_pronta.size() && m_pronta[m_parcelaAtual].pronta) {
+        const CorrecaoPronta& pronta = m_pronta[m_parcelaAtual];
+        if (pronta.falhou) {
+            interrompe(pronta.erro);
+            return false;
+        }
+        m_V = pronta.V;
+        m_C = pronta.C;
+        m_simboloAtual = pronta.moeda > 0 ? m_dados.moedas[pronta.moeda - 1].simbolo : QStringLiteral("$$$");
+    } else {
+        Caminhada s;
+        if (!iniciaPercentual(p, r, s) || !andaMeses(p, r, s, false))
+            return false;
+        m_V = s.V;
+        m_C = s.C;
+        if (r)
+            r->fatorAcumulado = s.fator;
+    }
     somaValor(p.tipo, m_V);
     somaCorrecao(p.tipo, m_C);
     return true;

@@ -284,6 +284,41 @@ private:
     void notasJuros(int mesIndice, qint64 diaP, RastroParcela* r);
     void interrompe(const QString& texto);
 
+    // The month walk of one entry on a "P" table. It can stop where only whole months without a currency change
+    // are left before the last month, and go on after those months were taken for many entries at once.
+    struct Caminhada {
+        double V = 0;
+        double C = 0;
+        int ano = 0, mes = 0;     // the month last walked
+        int mesP = 0;             // its month index
+        qint64 diaP = 0;          // its first day
+        qint64 diaQ = 0;          // the walk's date after it
+        qint64 diaP4 = 0;         // the walk's end
+        size_t im = 0;            // the next currency change (row of `MOEDA`)
+        qint64 chg = 0;           // its date
+        double fator = 1;         // the trace's product of the index months' factors
+        double acumulado = 0;     // the trace's running value
+        bool terminada = false;   // start and target in the same month: nothing more to walk
+        bool noLote = false;      // stopped before the whole months that corrigeMesesEmLote takes
+    };
+    // An entry's correction on a "P" table taken before the run, for a run without a trace.
+    struct CorrecaoPronta {
+        bool pronta = false;
+        bool falhou = false;      // the walk stopped (message in erro): the run stops at this entry
+        double V = 0;
+        double C = 0;
+        size_t moeda = 0;         // the currency change the walk stopped before
+        QString erro;
+    };
+    int taxaDoMes(int mesIndice, double& taxa) const;
+    PassoRastro* registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha, double taxa,
+                             int dias, int diasMes, double anterior);
+    bool aplicaMoeda(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
+    bool iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
+    bool andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& s, bool paraNoLote);
+    void corrigeMesesEmLote(std::vector<Caminhada>& caminhadas);
+    void preparaPercentuaisEmLote(const std::vector<int>& ordem);
+
     const EntradaCalculoCivil& m_entrada;
     const DadosCalculoCivil& m_dados;
     ParametrosCivil m_par;
@@ -300,6 +335,9 @@ private:
     int m_mesBase = 0;
     std::vector<quint8> m_taxaTipo;
     std::vector<double> m_taxaValor;
+    int m_mesUltimoInteiro = 0;           // the last month that the walk takes whole
+    std::vector<CorrecaoPronta> m_pronta; // by entry (index into DadosCalculoCivil::parcelas)
+    size_t m_parcelaAtual = 0;            // the entry the run is at
 
     // Index values of a "V" or "D" table, in date order.
     std::vector<qint64> m_indiceDia;

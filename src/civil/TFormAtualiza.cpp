@@ -738,7 +738,7 @@ void TFormAtualiza::BitBtnProcessarClick()
 
     mostraTotais(r);
     delete m_parccalc;
-    m_parccalc = new TFormParccalc(ProcessoAtual(), r.parcelas, this, entrada.dataFinal);
+    m_parccalc = new TFormParccalc(ProcessoAtual(), std::move(r.parcelas), this, entrada.dataFinal);
     m_dados = std::move(dadosLidos);
     estadoAposCalculo(true);
     guardaExecucao();

@@ -12,8 +12,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractTableModel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace quintara {
@@ -21,11 +22,61 @@ namespace quintara {
 namespace {
 const QStringList Titulos = {QStringLiteral("Tipo"),   QStringLiteral("Data inicial"), QStringLiteral("Valor Original"),
                              QStringLiteral("Correção"), QStringLiteral("Juros"),      QStringLiteral("Histórico")};
+
+// The text of a cell: kind, start date "dd/mm/yy", value, correction and interest (empty when the run did not
+// compute them), history. The grid and its print show the same texts.
+QString textoDaCelula(const ResultadoParcela& p, int coluna)
+{
+    switch (coluna) {
+    case 0: return p.tipo;
+    case 1: return p.dataInicial.toString(QStringLiteral("dd/MM/yy"));
+    case 2: return FormatFloat(kMascaraReais, p.valor);
+    case 3: return p.temCorrecao ? FormatFloat(kMascaraReais, p.correcao) : QString();
+    case 4: return p.temJuros ? FormatFloat(kMascaraReais, p.juros) : QString();
+    case 5: return p.historico;
+    default: return {};
+    }
+}
+
 } // namespace
 
-TFormParccalc::TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent,
+// The rows of the run, read-only.
+class TFormParccalc::Modelo : public QAbstractTableModel {
+public:
+    Modelo(std::vector<ResultadoParcela> linhas, QObject* pai) : QAbstractTableModel(pai), m_linhas(std::move(linhas))
+    {
+    }
+    const std::vector<ResultadoParcela>& linhas() const { return m_linhas; }
+    int rowCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : int(m_linhas.size()); }
+    int columnCount(const QModelIndex& pai = {}) const override { return pai.isValid() ? 0 : int(Titulos.size()); }
+    QVariant data(const QModelIndex& i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= int(m_linhas.size()))
+            return {};
+        if (papel == Qt::DisplayRole)
+            return textoDaCelula(m_linhas[size_t(i.row())], i.column());
+        if (papel == Qt::TextAlignmentRole && i.column() >= 2 && i.column() <= 4)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < Titulos.size())
+            return Titulos[secao];
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    const std::vector<ResultadoParcela> m_linhas;
+};
+
+TFormParccalc::TFormParccalc(const QString& processo, std::vector<ResultadoParcela> linhas, QWidget* parent,
                              const QDate& dataFinal)
-    : QDialog(parent), m_linhas(linhas), m_processo(processo), m_dataFinal(dataFinal)
+    : QDialog(parent), m_processo(processo), m_dataFinal(dataFinal)
 {
     setObjectName(QStringLiteral("FormParccalc"));
     setWindowTitle(QStringLiteral("Parcelas Calculadas"));
@@ -40,33 +91,19 @@ TFormParccalc::TFormParccalc(const QString& processo, const std::vector<Resultad
     topo->addWidget(LabelProcesso, 1);
     raiz->addLayout(topo);
 
-    StringGrid1 = new QTableWidget(int(linhas.size()), 6, this);
+    StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    m_modelo = new Modelo(std::move(linhas), this);
+    StringGrid1->setModel(m_modelo);
     StringGrid1->setFont(QFont(QStringLiteral("Times New Roman")));
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->verticalHeader()->setVisible(false);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    StringGrid1->setHorizontalHeaderLabels(Titulos);
     const int larguras[6] = {50, 60, 100, 100, 70, 200};
     for (int c = 0; c < 6; ++c)
         StringGrid1->setColumnWidth(c, larguras[c]);
     AlargaParaOsTitulos(StringGrid1);
-    for (int i = 0; i < int(linhas.size()); ++i) {
-        const ResultadoParcela& p = linhas[size_t(i)];
-        const QString textos[6] = {p.tipo,
-                                   p.dataInicial.toString(QStringLiteral("dd/MM/yy")),
-                                   FormatFloat(kMascaraReais, p.valor),
-                                   p.temCorrecao ? FormatFloat(kMascaraReais, p.correcao) : QString(),
-                                   p.temJuros ? FormatFloat(kMascaraReais, p.juros) : QString(),
-                                   p.historico};
-        for (int c = 0; c < 6; ++c) {
-            auto* item = new QTableWidgetItem(textos[c]);
-            if (c >= 2 && c <= 4)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            StringGrid1->setItem(i, c, item);
-        }
-    }
     raiz->addWidget(StringGrid1, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -87,6 +124,8 @@ TFormParccalc::TFormParccalc(const QString& processo, const std::vector<Resultad
     connect(excel, &QPushButton::clicked, this, &TFormParccalc::ExportarExcelClick);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+const std::vector<ResultadoParcela>& TFormParccalc::linhas() const { return m_modelo->linhas(); }
 
 Relatorio TFormParccalc::montaRelatorio() const
 {
@@ -116,10 +155,11 @@ Relatorio TFormParccalc::montaRelatorio() const
         t.colunas.append(col);
     }
     // Every row of the grid, as the grid shows it.
-    for (int i = 0; i < StringGrid1->rowCount(); ++i) {
+    t.linhas.reserve(qsizetype(linhas().size()));
+    for (const ResultadoParcela& p : linhas()) {
         QVariantList linha;
         for (int c = 0; c < 6; ++c)
-            linha << (StringGrid1->item(i, c) ? StringGrid1->item(i, c)->text() : QString());
+            linha << textoDaCelula(p, c);
         t.linhas.append(linha);
     }
 
@@ -155,7 +195,7 @@ bool TFormParccalc::gravaPlanilha(const QString& caminho, QString* erro) const
     for (int c = 0; c < 6; ++c)
         planilha.larguraColuna(c, larguras[c]);
     int linha = 1;
-    for (const ResultadoParcela& p : m_linhas) {
+    for (const ResultadoParcela& p : linhas()) {
         planilha.texto(linha, 0, p.tipo);
         planilha.data(linha, 1, p.dataInicial);
         planilha.numero(linha, 2, p.valor);
@@ -172,7 +212,7 @@ bool TFormParccalc::gravaPlanilha(const QString& caminho, QString* erro) const
 void TFormParccalc::ExportarExcelClick()
 {
     Dialogs& d = Dialogs::instance();
-    if (m_linhas.empty()) {
+    if (linhas().empty()) {
         d.message(QStringLiteral("Não há parcelas calculadas para exportar."), MsgIcon::Warning);
         return;
     }

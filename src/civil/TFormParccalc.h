@@ -10,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace quintara {
 
@@ -18,11 +18,13 @@ class TFormParccalc : public QDialog {
     Q_OBJECT
 public:
     // `dataFinal`: the run's target date, which the printed list names with the case.
-    TFormParccalc(const QString& processo, const std::vector<ResultadoParcela>& linhas, QWidget* parent = nullptr,
+    TFormParccalc(const QString& processo, std::vector<ResultadoParcela> linhas, QWidget* parent = nullptr,
                   const QDate& dataFinal = {});
 
-    QTableWidget* grade() const { return StringGrid1; }
-    const std::vector<ResultadoParcela>& linhas() const { return m_linhas; }
+    // The grid reads the rows through its model, which formats a cell when it is shown: a case of a hundred
+    // thousand entries would otherwise build six hundred thousand cells before the window could be opened.
+    QTableView* grade() const { return StringGrid1; }
+    const std::vector<ResultadoParcela>& linhas() const;
 
     // The A4 report of every row of the grid.
     Relatorio montaRelatorio() const;
@@ -34,9 +36,10 @@ public Q_SLOTS:
     void ExportarExcelClick();
 
 private:
-    QTableWidget* StringGrid1;
+    QTableView* StringGrid1;
     QLabel* LabelProcesso;
-    std::vector<ResultadoParcela> m_linhas;
+    class Modelo;
+    Modelo* m_modelo;   // holds the rows; made after the grid, so the grid goes first
     QString m_processo;
     QDate m_dataFinal;
 };

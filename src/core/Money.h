@@ -5,6 +5,10 @@
 // Amounts live in double; the steps to cents are taken in long double (the x87 80-bit type on x86-64), so that
 // x * 100 of any double amount is exact and the small constants below only absorb representation error.
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace quintara {
 
 namespace detalhe {
@@ -44,6 +48,41 @@ inline long double centavosArredondados(double x)
         return piso;
     return centavosDecimais(x);
 }
+
+// Arredonda on the bits of the amount, for amounts of magnitude 2^-10 to 2^46 that are clearly farther from the half
+// cent than the margin above: x * 100 is then m * 100 / 2^k for the 53-bit mantissa m, so its floor and its remainder
+// are exact integers and the side of the half is decided without a branch that goes either way (the month walks
+// call this millions of times, and a mispredicted branch costs more than the arithmetic). Anything else, false.
+// The cents c come back as c / 100 in double: for whole c below 2^53 that equals the double of the extended quotient,
+// since c / 100 never lies near enough to a half-unit of the double for the extended rounding to move it (the
+// binary period of k/25, 20 bits, never holds more than four equal bits in a row).
+inline bool arredondaPelosBits(double x, double& r)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    const int expoente = static_cast<int>((b >> 52) & 0x7ff);
+    if (expoente < 1023 - 10 || expoente >= 1023 + 46)
+        return false;
+    const int k = 1075 - expoente;   // 7 .. 62
+    const std::uint64_t y = ((b & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52)) * 100u;
+    const std::int64_t meio = std::int64_t(y & ((std::uint64_t(1) << k) - 1)) - std::int64_t(std::uint64_t(1) << (k - 1));
+    const std::uint64_t escalaBits = std::uint64_t(1023 - k) << 52;
+    double escala;
+    std::memcpy(&escala, &escalaBits, sizeof escala);
+    // The distance from the half and the margin, each within a few units of 2^-53; the margin is widened far
+    // beyond that, so a decision taken here is the one the extended steps take.
+    const double distancia = static_cast<double>(meio) * escala;
+    const double margem = (static_cast<double>(std::int64_t(y)) * escala * 1e-14 + 1e-9) * (1 + 1e-10);
+    // One comparison decides whether the bits serve, which is nearly always so; which side of the half the amount
+    // lies on is then taken as a number, not as a branch.
+    if (!(std::fabs(distancia) > margem))
+        return false;
+    const bool acima = distancia > 0;
+    const std::uint64_t centavos = (y >> k) + std::uint64_t(acima);
+    const double v = static_cast<double>(std::int64_t(centavos)) / 100.0;
+    r = (b >> 63) ? -v : v;
+    return true;
+}
 } // namespace detalhe
 
 // The engines add and multiply amounts in long double and keep each result in a double variable, as the
@@ -52,14 +91,23 @@ inline long double centavosArredondados(double x)
 template <class T> constexpr long double Estendido(T x) { return static_cast<long double>(x); }
 template <class T> constexpr double Guardado(T x) { return static_cast<double>(x); }
 
+// Arredonda by the extended steps alone (see detalhe::centavosArredondados): what Arredonda gives for every amount.
+inline double ArredondaEstendido(double x)
+{
+    if (x < 0)
+        return -static_cast<double>(detalhe::centavosArredondados(-x) / 100.0L);
+    return static_cast<double>(detalhe::centavosArredondados(x) / 100.0L);
+}
+
 // Rounds to cents, half up, on the decimal value the amount stands for (see detalhe::centavosArredondados).
 // A negative amount rounds its absolute value and keeps the sign (-1.236 gives -1.24, -0.005 gives -0.01), so that
 // deductions and credits round the same way as debts. Every engine rounds money to cents through this one routine.
 inline double Arredonda(double x)
 {
-    if (x < 0)
-        return -static_cast<double>(detalhe::centavosArredondados(-x) / 100.0L);
-    return static_cast<double>(detalhe::centavosArredondados(x) / 100.0L);
+    double r;
+    if (detalhe::arredondaPelosBits(x, r))
+        return r;
+    return ArredondaEstendido(x);
 }
 
 // Cuts to cents: Int(x * 100 + 0.0000001) / 100 (2.999 gives 2.99, 0.29 stays 0.29).

@@ -7,6 +7,7 @@
 #include "civil/CarregaDadosCivil.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/Schema.h"
 
 #include <QSqlQuery>
 
@@ -110,4 +111,98 @@ TEST(CalculoCarregaDados, UnknownTableAndCaseGiveEmptyData)
     EXPECT_EQ(d.tabela.codigo, 999);
     EXPECT_TRUE(d.tabela.linhas.empty());
     EXPECT_TRUE(d.tabela.tipo.isNull());
+}
+
+namespace {
+
+// The numbers of a case's entries in the order of walking the ChaveTipoData index.
+std::vector<int> numerosPeloIndice(const char* caso)
+{
+    QSqlQuery q(Database::connection());
+    q.prepare("SELECT Numero FROM PARCELA WHERE Identificacao COLLATE PTBR_CI = ? "
+              "ORDER BY Identificacao COLLATE PTBR_CI, Tipo COLLATE PTBR_CI, DataInicial, rowid");
+    q.addBindValue(QString::fromLatin1(caso));
+    EXPECT_TRUE(q.exec());
+    std::vector<int> r;
+    while (q.next())
+        r.push_back(q.value(0).toInt());
+    return r;
+}
+
+std::vector<int> numerosCarregados(const char* caso)
+{
+    std::vector<ParcelaCivil> parcelas;
+    QString erro;
+    EXPECT_TRUE(CarregaParcelasCivil(QString::fromLatin1(caso), &parcelas, &erro)) << erro.toStdString();
+    std::vector<int> r;
+    for (const ParcelaCivil& p : parcelas)
+        r.push_back(p.numero);
+    return r;
+}
+
+} // namespace
+
+// Entries written out of order, with equal dates, an empty date, other cases around them, and kinds or dates stored
+// in other forms (read as the index orders them): the loader gives the index's order.
+TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
+{
+    testsupport::freshDatabase();
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.prepare("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
+                          "Correcao, Historico, NomeJuro) VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, ?)"));
+    // The interest's name: repeated, changed, or none.
+    auto nomeJuro = [](int numero) {
+        return numero % 4 == 0 ? QVariant(QMetaType::fromType<QString>())
+                               : QVariant(numero % 4 == 3 ? QStringLiteral("Contratuais") : QStringLiteral("Legais"));
+    };
+    auto grava = [&q, &nomeJuro](const char* caso, int numero, const QVariant& tipo, const QVariant& data) {
+        q.addBindValue(QString::fromLatin1(caso));
+        q.addBindValue(numero);
+        q.addBindValue(tipo);
+        q.addBindValue(data);
+        q.addBindValue(qint64(1000000 + numero));
+        q.addBindValue(data);
+        q.addBindValue(QStringLiteral("parcela %1").arg(numero));
+        q.addBindValue(nomeJuro(numero));
+        ASSERT_TRUE(q.exec());
+    };
+    const char* datas[] = {"2021-03-15", "1999-12-31", "2021-03-15", "2005-07-01", "1999-01-01", "2021-03-14"};
+    int numero = 0;
+    for (int volta = 0; volta < 40; ++volta) {
+        for (const char* data : datas) {
+            ++numero;
+            grava("CASO-A", numero, QString::number(3 - numero % 3), QString::fromLatin1(data));
+            grava("caso-a", 1000 + numero, QStringLiteral("1"), QString::fromLatin1(data));
+        }
+    }
+    grava("CASO-A", ++numero, QStringLiteral("2"), QVariant(QMetaType::fromType<QString>()));   // no date
+    const std::vector<int> esperado = numerosPeloIndice("CASO-A");
+    ASSERT_EQ(esperado.size(), 241u);
+    EXPECT_EQ(numerosCarregados("CASO-A"), esperado);
+    std::vector<ParcelaCivil> a;
+    ASSERT_TRUE(CarregaParcelasCivil("CASO-A", &a));
+    for (const ParcelaCivil& p : a) {
+        EXPECT_EQ(p.nomeJuro, nomeJuro(p.numero).toString()) << p.numero;
+        EXPECT_EQ(p.nomeJuro.isEmpty(), p.numero % 4 == 0) << p.numero;
+    }
+
+    // A kind with a blank and a date with its time: still the index's order, and the values read as before.
+    grava("CASO-B", 1, QStringLiteral("2"), QStringLiteral("2020-01-01"));
+    grava("CASO-B", 2, QStringLiteral(" 1"), QStringLiteral("2021-01-01"));
+    grava("CASO-B", 3, QStringLiteral("1"), QStringLiteral("2019-05-05T00:00:00"));
+    grava("CASO-B", 4, QStringLiteral("1"), QStringLiteral("2019-05-04"));
+    EXPECT_EQ(numerosCarregados("CASO-B"), numerosPeloIndice("CASO-B"));
+    std::vector<ParcelaCivil> b;
+    ASSERT_TRUE(CarregaParcelasCivil("CASO-B", &b));
+    for (const ParcelaCivil& p : b) {
+        if (p.numero == 2) {
+            EXPECT_EQ(p.tipo, 1);
+            EXPECT_EQ(p.dataInicial, QDate(2021, 1, 1));
+            EXPECT_DOUBLE_EQ(p.valor, 100.0002);
+        }
+        if (p.numero == 3) {
+            EXPECT_EQ(p.dataInicial,
+                      Dataset::fromStorage(*Schema::table("PARCELA")->field("DataInicial"), "2019-05-05T00:00:00").toDate());
+        }
+    }
 }

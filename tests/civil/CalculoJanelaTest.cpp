@@ -50,7 +50,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
 #include <memory>
@@ -383,15 +383,15 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->windowTitle(), "Parcelas Calculadas");
     EXPECT_EQ(filho<QLabel>(p, "LabelProcesso")->text(), "0001/2024");
-    QTableWidget* g = p->grade();
+    QAbstractItemModel* g = p->grade()->model();
     ASSERT_EQ(g->rowCount(), int(linhas.size()));
     ASSERT_EQ(g->columnCount(), 6);
-    EXPECT_EQ(g->horizontalHeaderItem(1)->text(), "Data inicial");
+    EXPECT_EQ(g->headerData(1, Qt::Horizontal).toString(), "Data inicial");
     for (int r = 0; r < g->rowCount(); ++r) {
         const LinhaEsperada& e = linhas[size_t(r)];
         const QString esperado[6] = {e.tipo, e.data, e.valor, e.correcao, e.juros, e.historico};
         for (int col = 0; col < 6; ++col)
-            EXPECT_EQ(g->item(r, col)->text(), esperado[col]) << r << "," << col;
+            EXPECT_EQ(g->index(r, col).data().toString(), esperado[col]) << r << "," << col;
     }
 
     // The workbook, read back with openpyxl.
@@ -702,7 +702,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
         });
         filho<QPushButton>(w, "BitBtnParcelas")->click();
         EXPECT_EQ(w->FormParccalc(), p);
-        EXPECT_EQ(p->grade()->rowCount(), 5);
+        EXPECT_EQ(p->grade()->model()->rowCount(), 5);
     }
 
     // Print preview: every row of the grid.
@@ -792,7 +792,7 @@ TEST_F(CalculoJanela, AnEmptyGridIsNotExported)
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     TFormParccalc* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->grade()->rowCount(), 0);
+    EXPECT_EQ(p->grade()->model()->rowCount(), 0);
     dialogs->clear();
     filho<QPushButton>(p, "BitBtnExportarExcel")->click();
     EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::SaveFile).isEmpty());
@@ -930,12 +930,13 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     confereTotais(w, esp);
     TFormParccalc* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->grade()->rowCount(), int(esp.linhas.size()));
-    for (int r = 0; r < p->grade()->rowCount(); ++r) {
+    const QAbstractItemModel* g = p->grade()->model();
+    ASSERT_EQ(g->rowCount(), int(esp.linhas.size()));
+    for (int r = 0; r < g->rowCount(); ++r) {
         const LinhaEsperada& e = esp.linhas[size_t(r)];
         const QString esperado[6] = {e.tipo, e.data, e.valor, e.correcao, e.juros, e.historico};
         for (int col = 0; col < 6; ++col)
-            EXPECT_EQ(p->grade()->item(r, col)->text(), esperado[col]) << r << "," << col;
+            EXPECT_EQ(g->index(r, col).data().toString(), esperado[col]) << r << "," << col;
     }
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
@@ -988,7 +989,7 @@ TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_NE(w->FormParccalc(), nullptr);
-    EXPECT_EQ(w->FormParccalc()->grade()->rowCount(), 1);
+    EXPECT_EQ(w->FormParccalc()->grade()->model()->rowCount(), 1);
     EXPECT_EQ(filho<QLabel>(w->FormParccalc(), "LabelProcesso")->text(), "0002/2024");
     // A new run after "&Novo Calculo" makes a new grid.
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();

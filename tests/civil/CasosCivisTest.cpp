@@ -149,6 +149,12 @@ TEST_P(CasosCivis, ExpectedResults)
 
     CivilEngine motor(e, dados);
     const ResultadoCalculoCivil r = motor.Executa();
+    // The calculation window's run, without the trace, gives the same figures.
+    {
+        EntradaCalculoCivil semRastro = e;
+        semRastro.gerarRastro = false;
+        civiltest::ConfereMesmaExecucao(r, civiltest::executa(semRastro, dados));
+    }
 
     const QJsonObject esp = c[QStringLiteral("esperado")].toObject();
     ASSERT_TRUE(r.concluido()) << (r.mensagens.empty() ? std::string() : r.mensagens[0].texto.toStdString());

@@ -66,6 +66,10 @@ inline quintara::EntradaCalculoCivil entrada(const char* T, const char* d1 = "11
     return e;
 }
 
+// Two runs of the same case gave the same outcome to the last bit: situation, messages, totals, results, every
+// row of the grid and the final currency (a gtest failure names what differs).
+void ConfereMesmaExecucao(const quintara::ResultadoCalculoCivil& a, const quintara::ResultadoCalculoCivil& b);
+
 inline quintara::ResultadoCalculoCivil executa(const quintara::EntradaCalculoCivil& e,
                                                const quintara::DadosCalculoCivil& dados)
 {

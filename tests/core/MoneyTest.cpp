@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "core/Money.h"
 
@@ -100,6 +103,79 @@ TEST(Arredonda, ResultIsTheNearestDoubleOfTheCents)
         ASSERT_EQ(Corta(v), v) << c;
         ASSERT_EQ(Arredonda(-v), -v) << c;
         ASSERT_EQ(Corta(-v), -v) << c;
+    }
+}
+
+// Arredonda decides most amounts on their bits and leaves the rest to the extended steps: for every kind of amount
+// the two give the same double, bit for bit.
+TEST(Arredonda, BitsAndExtendedStepsGiveTheSameDouble)
+{
+    std::mt19937_64 g(20261213);
+    auto inteiro = [&g](std::uint64_t n) { return g() % n; };
+    auto mesmo = [](double x) {
+        const double a = Arredonda(x);
+        const double b = ArredondaEstendido(x);
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    long pelosBits = 0;
+    const long amostras = 1500000;
+    for (long i = 0; i < amostras; ++i) {
+        double x = 0;
+        switch (i % 6) {
+        case 0: // a month of the walk: value plus correction times a rate of four decimals, over 100
+            x = static_cast<double>(static_cast<long double>(inteiro(100000000000)) / 100.0L
+                                    * (static_cast<long double>(inteiro(60000)) - 10000.0L) / 10000.0L / 100.0L);
+            break;
+        case 1: // a half cent in decimal, and a hair on either side
+            x = (static_cast<double>(inteiro(10000000000000)) * 10.0 + 5.0) / 1000.0;
+            x = std::nextafter(x, inteiro(3) == 0 ? 0.0 : (inteiro(2) == 0 ? x : 1e300));
+            break;
+        case 2: // any double of the range the bits serve, and a little beyond it on both sides
+            x = std::ldexp(static_cast<double>(inteiro(std::uint64_t(1) << 53)) / 9007199254740992.0 + 0.5,
+                           static_cast<int>(inteiro(60)) - 12);
+            break;
+        case 3: // whole cents and ten-thousandths, as stored
+            x = static_cast<double>(inteiro(100000000000000)) / (inteiro(2) == 0 ? 100.0 : 10000.0);
+            break;
+        case 4: { // about as far from the half cent as the margin, on either side of it
+            const long double centavos = static_cast<long double>(inteiro(10000000000));
+            const long double margem = centavos * 1e-14L + 1e-9L;
+            const long double fator = 1.0L + (static_cast<long double>(inteiro(200001)) - 100000.0L) / 1e7L;
+            const long double lado = inteiro(2) == 0 ? 1.0L : -1.0L;
+            x = static_cast<double>((centavos + 0.5L + lado * margem * fator) / 100.0L);
+            break;
+        }
+        default: // any bit pattern
+            x = std::bit_cast<double>(g());
+            if (!std::isfinite(x))
+                continue;
+            break;
+        }
+        if (inteiro(4) == 0)
+            x = -x;
+        double r;
+        pelosBits += detalhe::arredondaPelosBits(x, r);
+        ASSERT_TRUE(mesmo(x)) << std::hexfloat << x;
+    }
+    // The bits decide the walk's amounts and most others.
+    EXPECT_GT(pelosBits, amostras / 2);
+    for (double x : {0.0, -0.0, std::ldexp(1.0, -10), std::ldexp(1.0, 46), std::nextafter(std::ldexp(1.0, 46), 0.0),
+                     std::nextafter(std::ldexp(1.0, -10), 0.0), 0.005, 0.015, 70368744177663.995})
+        for (double s : {1.0, -1.0})
+            EXPECT_TRUE(mesmo(s * x)) << std::hexfloat << s * x;
+}
+
+TEST(Arredonda, CentsBackInDoubleAsTheExtendedQuotient)
+{
+    // c / 100 in double is the double of the extended quotient for whole c below 2^53: every c below 2^24 and a
+    // sample above.
+    auto extendido = [](std::uint64_t c) { return static_cast<double>(static_cast<long double>(c) / 100.0L); };
+    for (std::uint64_t c = 0; c < (std::uint64_t(1) << 24); ++c)
+        ASSERT_EQ(extendido(c), static_cast<double>(c) / 100.0) << c;
+    std::mt19937_64 g(7);
+    for (int i = 0; i < 2000000; ++i) {
+        const std::uint64_t c = g() >> 11;
+        ASSERT_EQ(extendido(c), static_cast<double>(c) / 100.0) << c;
     }
 }
 
