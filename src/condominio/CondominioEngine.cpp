@@ -4,6 +4,9 @@
 #include "core/Texto.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 
@@ -161,10 +164,42 @@ bool CondominioEngine::percentualDoMes(int mes, double* pct) const
     return true;
 }
 
+namespace {
+// The nearest whole cent by the 1.5 x 2^52 trick (exact below 2^51).
+constexpr double kInteiro = 6755399441055744.0;
+
+// One month's step in whole cents on doubles: true with the new C in *novo when y (the new C before rounding) is
+// clearly off the half cent, where the trick's nearest cent is the half-up cent; false when it lies within a hair of
+// the half, where the two ways of computing could see different sides.
+inline bool passoRapido(double Cc, double Vc, double fatorMais1, double fator, double* novo)
+{
+    const double y = Cc * fatorMais1 + Vc * fator;
+    const double margem = (std::fabs(Cc) + Vc + std::fabs(y)) * 1e-13 + 1e-7;
+    const double ay = std::fabs(y);
+    const double r = (ay + kInteiro) - kInteiro;
+    if (std::fabs(ay - r) < 0.5 - margem && ay < 1e15) {
+        *novo = std::copysign(r, y);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+// The month i (from m_mesBase) taken the long way, through the very expression and rounding of the rule:
+// C + (C + V) x rate / 100 rounded to cents; Cc and the result in cents.
+double CondominioEngine::passoDevagar(size_t i, double Cc, double V) const
+{
+    if (!m_temTaxa[i])
+        return Cc;
+    const double Creais = Guardado(Estendido(Cc) / 100.0L);
+    const ld base = Estendido(Creais) + V;
+    const double novo = Arredonda(Guardado(Creais + base * Estendido(m_taxa[i]) / 100.0L));
+    return std::nearbyint(Guardado(Estendido(novo) * 100.0L));
+}
+
 // C brought through the whole months [de, ate): each month with a rate adds (C + V) x rate / 100 and rounds to cents,
 // as Arredonda(C + (C + V) x rate / 100) does. The step runs in whole cents on doubles; only a sum that lands within a
-// hair of half a cent (where the two ways of computing could see different sides) is taken the long way, through
-// the very expression and rounding of the rule, so the result is the rule's to the cent.
+// hair of half a cent is taken the long way, so the result is the rule's to the cent.
 double CondominioEngine::passosMensais(int de, int ate, double C, double V) const
 {
     const double Vc = std::nearbyint(V * 100.0);          // V and C are whole cents
@@ -173,26 +208,121 @@ double CondominioEngine::passosMensais(int de, int ate, double C, double V) cons
     // A month without a rate has the factors 1 and 0: C stays as it is.
     for (int q = std::max(de, m_mesBase); q < ate && q - m_mesBase < n; ++q) {
         const size_t i = size_t(q - m_mesBase);
-        const double y = Cc * m_fatorMais1[i] + Vc * m_fator[i];   // the new C in cents, before rounding
-        const double margem = (std::fabs(Cc) + Vc + std::fabs(y)) * 1e-13 + 1e-7;
-        // The nearest whole cent by the 1.5 x 2^52 trick (exact below 2^51); it is the half-up cent whenever y
-        // is clearly off the half, the only case taken here.
-        constexpr double kInteiro = 6755399441055744.0;
-        const double ay = std::fabs(y);
-        const double r = (ay + kInteiro) - kInteiro;
-        if (std::fabs(ay - r) < 0.5 - margem && ay < 1e15) {
-            Cc = std::copysign(r, y);
-            continue;
-        }
-        if (!m_temTaxa[i])
-            continue;
-        const double Creais = Guardado(Estendido(Cc) / 100.0L);
-        const ld base = Estendido(Creais) + V;
-        const double novo = Arredonda(Guardado(Creais + base * Estendido(m_taxa[i]) / 100.0L));
-        Cc = std::nearbyint(Guardado(Estendido(novo) * 100.0L));
+        if (!passoRapido(Cc, Vc, m_fatorMais1[i], m_fator[i], &Cc))
+            Cc = passoDevagar(i, Cc, V);
     }
     // Back to the amount Arredonda gives for these cents.
     return Guardado(Estendido(Cc) / 100.0L);
+}
+
+// C after the month of the due date d (month index mesD), before F's month: the share of the month's rate for the
+// days from d to the month's end, rounded to cents; 0 without a rate.
+double CondominioEngine::primeiroMesPercentual(const ParcelaCondominio& p, int mesD) const
+{
+    const QDate d = p.dataInicial;
+    double pct = 0;
+    if (!percentualDoMes(mesD, &pct))
+        return 0;
+    const int D = DiasDoMes(d);
+    double C;
+    if (d.day() != 1)
+        C = Guardado(Estendido(D - d.day() + 1) * p.valor * pct / (D * 100.0L));
+    else
+        C = Guardado(Estendido(p.valor) * pct / 100.0L);
+    return Arredonda(C);
+}
+
+// The walks of the fees that meet no currency change, taken together: a fee's months wait for each other, but the
+// fees do not wait for one another, so each month is stepped for every fee already running, which keeps the
+// processor busy instead of waiting on one fee's chain of roundings. Each fee's cents go through the same steps, in
+// the same order, as passosMensais would take them alone.
+void CondominioEngine::caminhaEmLote()
+{
+    const int mesF = MesIndice(m_F);
+    std::vector<Caminho> caminhos;
+    std::vector<double> Cc, Vc;
+    size_t total = 0;
+    for (const UnidadeCondominio& u : m_dados.unidades)
+        total += u.parcelas.size();
+    m_caminhado.assign(total, std::numeric_limits<double>::quiet_NaN());
+    size_t k = 0;
+    // Unit by unit, so that the fees being walked stay in the processor's nearest cache.
+    for (const UnidadeCondominio& u : m_dados.unidades) {
+        caminhos.clear();
+        for (const ParcelaCondominio& p : u.parcelas) {
+            const size_t esta = k++;
+            const QDate& d = p.dataInicial;
+            if (!d.isValid() || !p.correcao || d >= m_F || primeiraMoedaAPartirDe(d) < m_dados.moedas.size())
+                continue;
+            const int mesD = MesIndice(d);
+            if (mesD + 1 >= mesF)
+                continue;   // nothing between the due month and F's: the fee's own steps do it
+            const double C = primeiroMesPercentual(p, mesD);
+            caminhos.push_back({mesD + 1, esta, std::nearbyint(C * 100.0), std::nearbyint(p.valor * 100.0), p.valor});
+        }
+        if (!caminhos.empty())
+            caminhaJuntas(caminhos, Cc, Vc);
+    }
+}
+
+// One unit's walks, from each fee's first month to F's; Cc and Vc are room the units reuse.
+void CondominioEngine::caminhaJuntas(std::vector<Caminho>& caminhos, std::vector<double>& Cc, std::vector<double>& Vc)
+{
+    const int mesF = MesIndice(m_F);
+    std::stable_sort(caminhos.begin(), caminhos.end(),
+                     [](const Caminho& a, const Caminho& b) { return a.inicio < b.inicio; });
+    const size_t m = caminhos.size();
+    Cc.resize(m);
+    Vc.resize(m);
+    for (size_t j = 0; j < m; ++j) {
+        Cc[j] = caminhos[j].Cc;
+        Vc[j] = caminhos[j].Vc;
+    }
+    const int n = int(m_fator.size());
+    size_t ativos = 0;
+    for (int q = caminhos.front().inicio; q < mesF; ++q) {
+        while (ativos < m && caminhos[ativos].inicio <= q)
+            ++ativos;
+        if (q < m_mesBase || q - m_mesBase >= n)
+            continue;
+        const size_t i = size_t(q - m_mesBase);
+        const double f1 = m_fatorMais1[i], f = m_fator[i];
+        double* c = Cc.data();
+        const double* v = Vc.data();
+        size_t j = 0;
+#if defined(__SSE2__)
+        // Two fees at a time, each lane the very operations of passoRapido (the same products, sums and
+        // comparisons, in the same order), so each fee's cents are those of its own walk.
+        const __m128d vf1 = _mm_set1_pd(f1), vf = _mm_set1_pd(f), inteiro = _mm_set1_pd(kInteiro);
+        const __m128d sinal = _mm_set1_pd(-0.0), e13 = _mm_set1_pd(1e-13), e7 = _mm_set1_pd(1e-7);
+        const __m128d meio = _mm_set1_pd(0.5), limite = _mm_set1_pd(1e15);
+        for (; j + 2 <= ativos; j += 2) {
+            const __m128d cj = _mm_loadu_pd(c + j), vj = _mm_loadu_pd(v + j);
+            const __m128d y = _mm_add_pd(_mm_mul_pd(cj, vf1), _mm_mul_pd(vj, vf));
+            const __m128d ay = _mm_andnot_pd(sinal, y);
+            const __m128d margem =
+                _mm_add_pd(_mm_mul_pd(_mm_add_pd(_mm_add_pd(_mm_andnot_pd(sinal, cj), vj), ay), e13), e7);
+            const __m128d r = _mm_sub_pd(_mm_add_pd(ay, inteiro), inteiro);
+            const __m128d ok = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sinal, _mm_sub_pd(ay, r)), _mm_sub_pd(meio, margem)),
+                                          _mm_cmplt_pd(ay, limite));
+            const __m128d novo = _mm_or_pd(r, _mm_and_pd(y, sinal));
+            _mm_storeu_pd(c + j, _mm_or_pd(_mm_and_pd(ok, novo), _mm_andnot_pd(ok, cj)));
+            const int mascara = _mm_movemask_pd(ok);
+            if (mascara != 3) {
+                // Near the half cent: the long way, from the C the lane kept.
+                if (!(mascara & 1))
+                    c[j] = passoDevagar(i, c[j], caminhos[j].V);
+                if (!(mascara & 2))
+                    c[j + 1] = passoDevagar(i, c[j + 1], caminhos[j + 1].V);
+            }
+        }
+#endif
+        for (; j < ativos; ++j)
+            if (!passoRapido(c[j], v[j], f1, f, &c[j]))
+                c[j] = passoDevagar(i, c[j], caminhos[j].V);
+    }
+    for (size_t j = 0; j < m; ++j)
+        m_caminhado[caminhos[j].parcela] = Guardado(Estendido(Cc[j]) / 100.0L);
 }
 
 bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -225,19 +355,16 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         return true;
     }
 
-    if (percentualDoMes(mesD, &pct)) {
-        const int D = DiasDoMes(d);
-        if (d.day() != 1)
-            m_C = Guardado(Estendido(D - d.day() + 1) * m_V * pct / (D * 100.0L));
-        else
-            m_C = Guardado(Estendido(m_V) * pct / 100.0L);
-        m_C = Arredonda(m_C);
-    }
+    m_C = primeiroMesPercentual(p, mesD);
     // The walk over the months after d's, each taken whole while its successor's first day is not after F, the
     // month of F for its days before F. The months' rates, first days and lengths come from the run's tables
     // (prepara), so a step is one multiplication and one rounding; a currency change divides V and C once the
     // first day after it has been passed.
     int q = mesD + 1;
+    if (m_parcelaAtual < m_caminhado.size() && !std::isnan(m_caminhado[m_parcelaAtual])) {
+        m_C = m_caminhado[m_parcelaAtual];   // walked with the others, no change on the way
+        q = mesF;
+    }
     while (q < mesF) {
         // The month after whose step the next change divides: the change's own month (its next first day is the
         // first one past it), or the current month when the change came before it.
@@ -382,8 +509,13 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     const QChar tipo = m_dados.tabela.tipo.toUpper();
     const bool comMulta = !e.textoMulta.isEmpty() && !(v & CaixaCondoMulta);
     m_comMulta = comMulta;
+    m_caminhado.clear();
+    if (tipo == QLatin1Char('P') && e.emLote)
+        caminhaEmLote();
+    size_t indice = 0;
     for (const UnidadeCondominio& u : m_dados.unidades) {
         for (const ParcelaCondominio& p : u.parcelas) {
+            m_parcelaAtual = indice++;
             LinhaCondominio l;
             l.Apartamento = u.identificacao;
             l.Dataini = p.dataInicial;

@@ -74,6 +74,9 @@ struct EntradaCalculoCondominio {
     QString textoMulta;            // the cleaned text of `EditMulta` (the result rows' `Multa`)
     ParametrosCondominio parametros;
     unsigned caixasVazias = 0;     // CaixaCondominio flags
+    // The fees of a percentage table that meet no currency change are walked together, month by month over all
+    // of them, with the same figures as the walk of each fee alone; false walks each alone (tests compare).
+    bool emLote = true;
 };
 
 // The day the interest rate changes.
@@ -143,6 +146,15 @@ private:
     bool corrigeIndice(const ParcelaCondominio& p, LinhaCondominio& l);
     bool corrigePercentual(const ParcelaCondominio& p, LinhaCondominio& l);
     double passosMensais(int de, int ate, double C, double V) const;
+    double passoDevagar(size_t i, double Cc, double V) const;
+    double primeiroMesPercentual(const ParcelaCondominio& p, int mesD) const;
+    struct Caminho {
+        int inicio;       // the first month walked
+        size_t parcela;   // the fee's place in the units' order
+        double Cc, Vc, V; // C and V in cents, V in reais
+    };
+    void caminhaEmLote();
+    void caminhaJuntas(std::vector<Caminho>& caminhos, std::vector<double>& Cc, std::vector<double>& Vc);
     void comMultaCorrigida(LinhaCondominio& l, bool percentual) const;
     bool calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l);
     bool divide(size_t moeda, const ParcelaCondominio& p);
@@ -162,6 +174,9 @@ private:
     std::vector<double> m_taxa;
     std::vector<double> m_fator;         // the month's rate / 100 (0 without a rate)
     std::vector<double> m_fatorMais1;    // 1 + the month's rate / 100
+    // C at the end of the walk of each fee (in the units' order) that caminhaEmLote took; NaN for the others.
+    std::vector<double> m_caminhado;
+    size_t m_parcelaAtual = 0;           // the fee being computed, in that order
     double m_V = 0;
     double m_C = 0;
     bool m_comMulta = false;        // the fine box was filled

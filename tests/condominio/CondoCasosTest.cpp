@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 #include <map>
 
 #include "TestSupport.h"
@@ -242,3 +243,51 @@ TEST_P(CondoCasos, PinnedAmounts)
 
 INSTANTIATE_TEST_SUITE_P(Casos, CondoCasos, ::testing::ValuesIn(casos()),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+// The fees that meet no currency change are walked together; the same fees walked one by one must give the same
+// amounts to the last bit. Fees of every size (cents to millions) due on every day of the month since 1986, so
+// that walks start before, across and after the last currency change, on the shipped table.
+TEST(CondoEmLote, SameAmountsAsEachFeeAlone)
+{
+    DadosCalculoCondominio dados;
+    dados.tabela = ipca(QLatin1Char('P'));
+    dados.moedas = moedasDoBrasil();
+    quint32 semente = 12345;
+    auto aleatorio = [&semente] {
+        semente = semente * 1664525u + 1013904223u;
+        return semente >> 8;
+    };
+    for (int u = 0; u < 12; ++u) {
+        UnidadeCondominio un{QStringLiteral("Apto %1").arg(u + 1), QStringLiteral("Edificio Sol"), {}};
+        for (QDate m(1986, 1, 1); m < QDate(2026, 3, 1); m = m.addMonths(1)) {
+            const QDate venc(m.year(), m.month(), 1 + int(aleatorio() % 28));
+            const double escala = std::pow(10.0, double(aleatorio() % 8));
+            const double valor = double(aleatorio() % 100000) / 100.0 * escala / 100.0 + 0.01;
+            un.parcelas.push_back({venc, std::round(valor * 100.0) / 100.0, aleatorio() % 3 != 0, venc,
+                                   aleatorio() % 7 != 0});
+        }
+        dados.unidades.push_back(std::move(un));
+    }
+    for (const QDate& F : {d("15/06/2026"), d("01/03/2026"), d("31/01/1995")}) {
+        EntradaCalculoCondominio e;
+        e.dataFinal = F;
+        e.parametros.PercMulta = 2;
+        e.parametros.TaxaJuros1 = 0.5;
+        e.parametros.TaxaJuros2 = 1;
+        e.textoMulta = QStringLiteral("2");
+        const ResultadoCalculoCondominio juntas = CondominioEngine(e, dados).Executa();
+        e.emLote = false;
+        const ResultadoCalculoCondominio sozinhas = CondominioEngine(e, dados).Executa();
+        ASSERT_TRUE(juntas.concluido()) << juntas.mensagem.toStdString();
+        ASSERT_EQ(juntas.linhas.size(), sozinhas.linhas.size());
+        for (size_t i = 0; i < juntas.linhas.size(); ++i) {
+            const LinhaCondominio& a = juntas.linhas[i];
+            const LinhaCondominio& b = sozinhas.linhas[i];
+            ASSERT_EQ(a.valorCorrecao, b.valorCorrecao) << i << " " << a.Dataini.toString().toStdString();
+            ASSERT_EQ(a.ValorcMulta, b.ValorcMulta) << i;
+            ASSERT_EQ(a.Correcao, b.Correcao) << i;
+            ASSERT_EQ(a.Total, b.Total) << i;
+        }
+        EXPECT_EQ(juntas.TotalDevido, sozinhas.TotalDevido);
+    }
+}
