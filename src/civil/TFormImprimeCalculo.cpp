@@ -79,6 +79,10 @@ void JanelaRelatorioCivil::processa()
 
     // Every report run starts from clear totals and kind flags: the engine's run owns them, so nothing of a
     // previous report (or of the calculation window) leaks into this one.
+    // The trace the report prints (each entry's steps, and the statement's months) is expanded again here from the
+    // run's own snapshot and the rows and tables the run read, not from the window's boxes: the same inputs give
+    // the same steps. The run itself keeps no trace, since holding every month of a large case in memory for as
+    // long as the window is open would cost far more than computing it again for a report.
     EntradaCalculoCivil entrada = m_pedido.entrada;
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
