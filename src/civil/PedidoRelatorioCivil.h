@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "civil/CivilEngine.h"
+#include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
 
 namespace quintara {
@@ -14,9 +16,12 @@ struct PedidoRelatorioCivil {
     EntradaCalculoCivil entrada;    // the run's snapshot (the report runs it as a report: no window preparation)
     QString identificacao;          // the chosen case's `Identificacao`
     int codigoTabela = 0;           // the chosen index table's `Codigo`
-    TextosRelatorioCivil textos;    // box texts as the run saw them; `cidade` is read from the preferences by the report
+    TextosRelatorioCivil textos;    // box texts as the run saw them, and the preferences' `cidade`
     // The rows and table the run read; without them the report reads them now.
     std::shared_ptr<const DadosCalculoCivil> dados;
+    // The case block and the preferences' titles as the run read them (CarregaCabecalhoCivil; the company and the
+    // footer are the program's, set by the report); without them the report reads them now, with the city.
+    std::optional<CabecalhoRelatorioCivil> cabecalho;
 };
 
 } // namespace quintara

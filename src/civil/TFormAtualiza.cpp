@@ -757,6 +757,14 @@ PedidoRelatorioCivil TFormAtualiza::pedidoDaExecucao(std::shared_ptr<const Dados
     p.textos.rotuloOutros1 = EditOutros1->text();
     p.textos.rotuloOutros2 = EditOutros2->text();
     p.textos.unidadeTaxa = cbxtaxajuros->currentText();
+    // The case block, titles and city as of this run, so that a later edit of the register or the preferences
+    // never reaches its pages. When they cannot be read now, the report reads them (and says why) when asked.
+    CabecalhoRelatorioCivil cabecalho;
+    QString cidade;
+    if (CarregaCabecalhoCivil(p.identificacao, &cabecalho, &cidade)) {
+        p.cabecalho = cabecalho;
+        p.textos.cidade = cidade;
+    }
     return p;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The windows of the civil summary (`TFormImprimeCalculo`) and statement (`TFormImprimeDemonstrativo`). Each does its
-// whole work while it is created: it reads the case block and the preferences, recomputes the case with the civil
-// engine from the run the calculation window kept (its snapshot, rows, table and texts: PedidoRelatorioCivil),
-// composes the text and shows the preview or writes the PDF file (ModoImpressao). The caller then shows, hides and
-// frees it (AbreRelatorioCivil does all of that).
+// whole work while it is created: it recomputes the case with the civil engine from the run the calculation window
+// kept (its snapshot, rows, table, texts and case block: PedidoRelatorioCivil), composes the text and shows the
+// preview or writes the PDF file (ModoImpressao). The caller then shows, hides and frees it (AbreRelatorioCivil
+// does all of that).
 
 #include <QString>
 #include <memory>

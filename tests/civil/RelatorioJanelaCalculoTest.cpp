@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
 #include "core/Formato.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -272,4 +274,33 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeOPedidoGuardadoNaExecucao)
     EXPECT_TRUE(tudo.contains(valor(total))) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(QStringLiteral("01/01/2023"))) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(QStringLiteral("Outra descrição"))) << tudo.toStdString();
+}
+
+TEST_F(RelatorioJanelaCalculo, CasoEPreferenciasEditadosDepoisDoCalculoNaoChegamAoRelatorio)
+{
+    // The case block, the titles and the city are those the run read: edited afterwards (in the register or the
+    // preferences), they do not reach its pages.
+    relciviltest::preferencias(QStringLiteral("Campinas"), QStringLiteral("Escritório Modelo"),
+                               QStringLiteral("Cálculos Judiciais"));
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PROCESSO SET Requerente = 'Outro Nome'")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Cidade = 'Outra Cidade', Titulo2 = 'Outro Escritório'")));
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfcaso"))).filePath(QStringLiteral("c.pdf"));
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QString tudo = testsupport::pdfText(arquivo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Maria"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Escritório Modelo"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Campinas, "))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Outr"))) << tudo.toStdString();
 }
