@@ -557,6 +557,8 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
 
 void JanelaCalculoRapido::abreRelatorio(bool detalhado, bool pdf)
 {
+    // This window has no run of its own ("&Calcular" only stores the amounts): a report button is the run. The
+    // report is handed the window's snapshot, taken now, as a value and reads nothing of the window.
     if (!caixasNumericasValidas())
         return;
     PedidoRelatorioRapido pedido;

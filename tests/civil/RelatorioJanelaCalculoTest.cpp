@@ -1,5 +1,5 @@
-// The civil reports opened from the calculation window's buttons: the report recomputes the case from the window's
-// boxes as they stand and prints the totals the window shows.
+// The civil reports opened from the calculation window's buttons: the report recomputes the case from the request
+// the window's last run kept and prints the totals the window shows.
 
 #include <QApplication>
 #include <QComboBox>
