@@ -49,7 +49,8 @@ public:
 
     // The engine's snapshot of the window as it stands: dates, check boxes, lists and the unit's parameter set
     // (MemoriaCivil). In ModoCalculo::Calculo it also marks the empty parameter boxes, which the run counts as 0;
-    // a report recomputing passes ModoCalculo::Relatorio and gets the parameter set as it is.
+    // the reports' request, taken as a run ends, passes ModoCalculo::Relatorio and gets the parameter set as the run
+    // left it.
     EntradaCalculoCivil EntradaAtual(ModoCalculo modo = ModoCalculo::Relatorio) const;
     // The chosen case's `Identificacao` and the chosen table's `Codigo` (0 when none).
     QString ProcessoAtual() const;
