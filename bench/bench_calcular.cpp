@@ -3,7 +3,7 @@
 #include "ApoioBench.h"
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilEngine.h"
-#include "civil/CivilState.h"
+#include "civil/MemoriaCivil.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
 #include "db/Database.h"
@@ -102,7 +102,7 @@ bool pastaPronta(benchmark::State& state)
 std::unique_ptr<TFormAtualiza> abreJanela()
 {
     AppState::instance().reset();
-    CivilState::instance().reset();
+    MemoriaModulo<MemoriaCivil>::guarda({});
     auto w = std::make_unique<TFormAtualiza>();
     w->FormActivate();
     w->findChild<QLineEdit*>(QStringLiteral("MaskEditUltima"))->setText(QStringLiteral("15/01/2024"));

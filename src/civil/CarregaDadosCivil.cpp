@@ -4,6 +4,7 @@
 #include "db/LeituraTabela.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -256,6 +257,52 @@ bool CarregaDadosCivil(const QString& identificacao, int codigoTabela, DadosCalc
         && CarregaExpurgosCivil(identificacao, &dados->expurgos, erro)
         && CarregaTabelaIndice(codigoTabela, &dados->tabela, erro) && CarregaMoedas(&dados->moedas, erro)
         && CarregaSelic(&dados->selic, erro);
+}
+
+namespace {
+
+QString naoAbriu(const char* tabela)
+{
+    return QStringLiteral("Não Foi Possível abrir a tabela \"%1\"").arg(QString::fromLatin1(tabela));
+}
+
+} // namespace
+
+bool CarregaCabecalhoCivil(const QString& identificacao, CabecalhoRelatorioCivil* c, QString* cidade, QString* erro)
+{
+    QString semUso;
+    QString& mensagem = erro ? *erro : semUso;
+    // The first (and only) preferences row: the city of the summary and the two titles.
+    QSqlQuery q(Database::connection());
+    if (!ExecutaConsulta(q, QStringLiteral("SELECT Titulo2, Titulo3, Cidade FROM PREFER ORDER BY Software LIMIT 1"),
+                         {})) {
+        mensagem = naoAbriu("PREFER");
+        return false;
+    }
+    if (q.next()) {
+        c->titulo2 = q.value(0).toString();
+        c->titulo3 = q.value(1).toString();
+        *cidade = q.value(2).toString();
+    }
+    QSqlQuery caso(Database::connection());
+    if (!ExecutaConsulta(caso,
+                         QStringLiteral("SELECT Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
+                                        "AdvRequerido, TipoDeAcao FROM PROCESSO WHERE Identificacao = ?"),
+                         {identificacao})) {
+        mensagem = naoAbriu("PROCESSO");
+        return false;
+    }
+    c->identificacao = identificacao;
+    if (caso.next()) {
+        c->identificacao = caso.value(0).toString();
+        c->secretaria = caso.value(1).toString();
+        c->requerente = caso.value(2).toString();
+        c->requerido = caso.value(3).toString();
+        c->advRequerente = caso.value(4).toString();
+        c->advRequerido = caso.value(5).toString();
+        c->tipoDeAcao = caso.value(6).toString();
+    }
+    return true;
 }
 
 } // namespace quintara

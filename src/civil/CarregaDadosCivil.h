@@ -6,6 +6,7 @@
 
 #include "calculo/CarregaTabelas.h"
 #include "civil/CivilEngine.h"
+#include "civil/RelatorioCivil.h"
 
 namespace quintara {
 
@@ -19,5 +20,10 @@ bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil
 bool CarregaDadosCivil(const QString& identificacao, int codigoTabela, DadosCalculoCivil* dados,
                        QString* erro = nullptr);
 
+// What the civil reports print about the case and the office: the case block (`PROCESSO`; a case not found leaves
+// only its identification) and the titles and city of the preferences' first row. False, with "Não Foi Possível
+// abrir a tabela ..." in *erro, when a table cannot be read.
+bool CarregaCabecalhoCivil(const QString& identificacao, CabecalhoRelatorioCivil* cabecalho, QString* cidade,
+                           QString* erro = nullptr);
 
 } // namespace quintara

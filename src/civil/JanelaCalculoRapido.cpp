@@ -47,15 +47,10 @@ JanelaCalculoRapido*& instancia()
 
 } // namespace
 
-EstadoRapido& EstadoRapido::instance()
-{
-    static EstadoRapido e;
-    return e;
-}
-
 JanelaCalculoRapido* JanelaCalculoRapido::FormAtualiza2() { return instancia(); }
 
-JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent) : JanelaCalculoBase(parent, false)
+JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent)
+    : JanelaCalculoBase(parent, false), m_memoria(MemoriaModulo<MemoriaCalculoRapido>::le())
 {
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
@@ -63,7 +58,7 @@ JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent) : JanelaCalculoBase(pa
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
-    ParametrosCivil& p = EstadoRapido::instance().parametros;
+    ParametrosCivil& p = m_memoria.parametros;
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
@@ -82,6 +77,7 @@ JanelaCalculoRapido::~JanelaCalculoRapido()
 {
     if (instancia() == this)
         instancia() = nullptr;
+    MemoriaModulo<MemoriaCalculoRapido>::guarda(m_memoria);
 }
 
 bool JanelaCalculoRapido::abreTabelas()
@@ -359,11 +355,8 @@ void JanelaCalculoRapido::atualizaTipoTabela()
     GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
 }
 
-bool& JanelaCalculoRapido::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }
-
 void JanelaCalculoRapido::carregaPreferencias()
 {
-    EstadoRapido& estado = EstadoRapido::instance();
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_preferencia->first();
     const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
@@ -372,7 +365,7 @@ void JanelaCalculoRapido::carregaPreferencias()
     CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
     CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
-    ParametrosCivil& p = estado.parametros;
+    ParametrosCivil& p = m_memoria.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
         mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
@@ -536,7 +529,7 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
     e.unidadeTaxa = cbxtaxajuros->currentIndex();
     e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
     e.baseMulta = MultaPadrao;
-    const ParametrosCivil& q = EstadoRapido::instance().parametros;
+    const ParametrosCivil& q = m_memoria.parametros;
     e.parametros = ParametrosCivil();
     e.parametros.TaxaJuros1 = q.TaxaJuros1;
     e.parametros.TaxaJuros2 = q.TaxaJuros2;
@@ -564,6 +557,8 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
 
 void JanelaCalculoRapido::abreRelatorio(bool detalhado, bool pdf)
 {
+    // This window has no run of its own ("&Calcular" only stores the amounts): a report button is the run. The
+    // report is handed the window's snapshot, taken now, as a value and reads nothing of the window.
     if (!caixasNumericasValidas())
         return;
     PedidoRelatorioRapido pedido;

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "civil/CivilEngine.h"
+#include "civil/MemoriaCalculoRapido.h"
 #include "civil/TextoRelatorioCivil.h"
 
 class QBoxLayout;
@@ -22,16 +23,6 @@ class QRadioButton;
 namespace quintara {
 
 class Dataset;
-
-// The unit's parameter set and first-activation flag; they outlive the window.
-struct EstadoRapido {
-    ParametrosCivil parametros;   // TaxaJuros1, TaxaJuros2, PercMulta, PercHonorarios, ValorFixoHonorarios,
-                                  // ValorOutros1, ValorOutros2 (the others stay 0)
-    bool PrimeiraAtivacao = true;
-
-    static EstadoRapido& instance();
-    void reset() { *this = EstadoRapido(); }
-};
 
 struct PedidoRelatorioRapido;
 
@@ -59,7 +50,8 @@ public:
     // on the box) when a row on screen cannot be read.
     bool PedidoAtual(PedidoRelatorioRapido* pedido);
 
-    // Runs the first activation now (the window does it itself when first shown).
+    // The unit's parameter set as the window holds it (handed to the next opening when the window goes).
+    const MemoriaCalculoRapido& Memoria() const { return m_memoria; }
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -70,7 +62,6 @@ public Q_SLOTS:
     void BitBtnCancelarPdfClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
@@ -94,6 +85,7 @@ private:
     // leaves its row empty.
     bool leParcelas(std::array<ParcelaDigitada, NumeroParcelas>* digitadas);
 
+    MemoriaCalculoRapido m_memoria;
     Dataset* m_tabela = nullptr;
     Dataset* m_indice = nullptr;
     Dataset* m_moeda = nullptr;

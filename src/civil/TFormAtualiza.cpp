@@ -1,7 +1,6 @@
 #include "TFormAtualiza.h"
 
 #include "civil/CarregaDadosCivil.h"
-#include "civil/CivilState.h"
 #include "calculo/QuadroFixo.h"
 #include "civil/TFormParccalc.h"
 #include "core/Datas.h"
@@ -105,7 +104,7 @@ TFormParccalc* TFormAtualiza::FormParccalc() const { return m_parccalc; }
 
 void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
 
-TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
+TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCivil>::le())
 {
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
@@ -113,7 +112,7 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
-    ParametrosCivil& p = CivilState::instance().parametros;
+    ParametrosCivil& p = m_memoria.parametros;
     caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
     caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
     caixaNumero(EditJuros3, p.TaxaJuros3, MascaraTaxa);
@@ -137,6 +136,7 @@ TFormAtualiza::~TFormAtualiza()
     if (instancia() == this)
         instancia() = nullptr;
     delete m_parccalc;
+    MemoriaModulo<MemoriaCivil>::guarda(m_memoria);
 }
 
 bool TFormAtualiza::abreTabelas()
@@ -542,7 +542,7 @@ void TFormAtualiza::ligaSinais()
     connect(CheckBoxIsJurosTributarios, &QCheckBox::toggled, this, [this](bool marcado) {
         PanelJurostributarios->setVisible(marcado);
         if (!marcado) {
-            CivilState::instance().parametros.TaxaJuros3 = CivilState::instance().parametros.TaxaJuros2;
+            m_memoria.parametros.TaxaJuros3 = m_memoria.parametros.TaxaJuros2;
             EditJuros3->setText(EditJuros2->text());
         }
     });
@@ -575,11 +575,8 @@ int TFormAtualiza::TabelaAtual() const
     return m_tabela && m_tabela->isOpen() && !m_tabela->isEmpty() ? m_tabela->asInt(QStringLiteral("Codigo")) : 0;
 }
 
-bool& TFormAtualiza::primeiraAtivacao() const { return CivilState::instance().PrimeiraAtivacao; }
-
 void TFormAtualiza::carregaPreferencias()
 {
-    CivilState& estado = CivilState::instance();
     m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processo))});
     MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 
@@ -592,7 +589,7 @@ void TFormAtualiza::carregaPreferencias()
     CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
 
     // Each default is shown in its box's format and its variable is what the box then reads.
-    ParametrosCivil& p = estado.parametros;
+    ParametrosCivil& p = m_memoria.parametros;
     auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
         mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
     };
@@ -644,7 +641,7 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
     e.unidadeTaxa = cbxtaxajuros->currentIndex();
     e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
     e.baseMulta = CbxIncMulta->currentIndex();
-    e.parametros = CivilState::instance().parametros;
+    e.parametros = m_memoria.parametros;
     // The third rate and its box are hidden while "Juros Tributários" is clear: the rate after the second change
     // date is then the second rate, never a value the user cannot see.
     if (!e.jurosTributarios)
@@ -723,25 +720,52 @@ void TFormAtualiza::BitBtnProcessarClick()
         foca(m.foco);
     }
     foca(r.foco);
-    CivilState& estado = CivilState::instance();
     if (r.situacao == SituacaoCalculo::Concluido || r.situacao == SituacaoCalculo::Interrompido) {
         // The run zeroed the variables of the empty boxes; the hidden third rate keeps its own value.
-        const double taxa3 = estado.parametros.TaxaJuros3;
-        estado.parametros = r.parametros;
-        estado.parametros.TaxaJuros3 = taxa3;
+        const double taxa3 = m_memoria.parametros.TaxaJuros3;
+        m_memoria.parametros = r.parametros;
+        m_memoria.parametros.TaxaJuros3 = taxa3;
     }
     if (!r.concluido())
         return;
 
-    estado.totais = r.totais;
-    estado.resultados = r.resultados;
+    auto execucao = std::make_unique<ExecucaoCivil>();
+    execucao->pedido = pedidoDaExecucao(std::move(dadosLidos));
+    execucao->totais = r.totais;
+    execucao->resultados = r.resultados;
+    m_execucao = std::move(execucao);
 
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = new TFormParccalc(ProcessoAtual(), std::move(r.parcelas), this, entrada.dataFinal);
-    m_dados = std::move(dadosLidos);
     estadoAposCalculo(true);
     guardaExecucao();
+}
+
+PedidoRelatorioCivil TFormAtualiza::pedidoDaExecucao(std::shared_ptr<const DadosCalculoCivil> dados) const
+{
+    // Taken as the run ends, with the parameter set as the run left it (the empty boxes' variables zeroed): the
+    // reports print this run, whatever the boxes show when a report button is pressed.
+    PedidoRelatorioCivil p;
+    p.entrada = EntradaAtual(ModoCalculo::Relatorio);
+    p.identificacao = ProcessoAtual();
+    p.codigoTabela = TabelaAtual();
+    p.dados = std::move(dados);
+    // The texts the reports print as typed.
+    p.textos.dataJuros1 = RzDateTimeEditJuros1->text();
+    p.textos.dataJuros2 = RzDateTimeEditJuros2->text();
+    p.textos.rotuloOutros1 = EditOutros1->text();
+    p.textos.rotuloOutros2 = EditOutros2->text();
+    p.textos.unidadeTaxa = cbxtaxajuros->currentText();
+    // The case block, titles and city as of this run, so that a later edit of the register or the preferences
+    // never reaches its pages. When they cannot be read now, the report reads them (and says why) when asked.
+    CabecalhoRelatorioCivil cabecalho;
+    QString cidade;
+    if (CarregaCabecalhoCivil(p.identificacao, &cabecalho, &cidade)) {
+        p.cabecalho = cabecalho;
+        p.textos.cidade = cidade;
+    }
+    return p;
 }
 
 void TFormAtualiza::mostraTotais(const ResultadoCalculoCivil& r)
@@ -790,11 +814,11 @@ void TFormAtualiza::BitBtnNovoCalculoClick()
     EditOutros2->clear();
     EditOutros1v->clear();
     EditOutros2v->clear();
-    CivilState::instance().parametros.ValorOutros1 = 0;
-    CivilState::instance().parametros.ValorOutros2 = 0;
+    m_memoria.parametros.ValorOutros1 = 0;
+    m_memoria.parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
     descartaExecucao();
-    m_dados.reset();
+    m_execucao.reset();
     delete m_parccalc;
 }
 
@@ -806,14 +830,15 @@ void TFormAtualiza::BitBtnParcelasClick()
 
 void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
 {
-    // A page never mixes the run with a later edit.
-    if (!execucaoVigente()) {
+    // A page never mixes the run with a later edit: an input changed since asks for a new run, and what is printed
+    // is the run's own request, never the boxes as they stand now.
+    if (!execucaoVigente() || !m_execucao) {
         ModoImpressao::defineExportaPdf(false);
         return;
     }
     ModoImpressao::defineExportaPdf(pdf);
     if (const AbreRelatorioCivil& abre = relatorios())
-        abre(this, qual);
+        abre(m_execucao->pedido, qual, this);
     // The print mode lasts for this report only.
     ModoImpressao::defineExportaPdf(false);
 }

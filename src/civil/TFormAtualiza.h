@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "civil/CivilEngine.h"
+#include "civil/MemoriaCivil.h"
+#include "civil/PedidoRelatorioCivil.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -29,6 +31,13 @@ class TFormParccalc;
 
 enum class RelatorioCivil { Resumo, Detalhado };
 
+// The last run of the calculation window: what its reports print and the totals it showed.
+struct ExecucaoCivil {
+    PedidoRelatorioCivil pedido;
+    Totalizadores totais;
+    ResultadosCivis resultados;
+};
+
 class TFormAtualiza : public JanelaCalculoBase {
     Q_OBJECT
 public:
@@ -39,8 +48,9 @@ public:
     static TFormAtualiza* FormAtualiza();
 
     // The engine's snapshot of the window as it stands: dates, check boxes, lists and the unit's parameter set
-    // (CivilState). In ModoCalculo::Calculo it also marks the empty parameter boxes, which the run counts as 0;
-    // a report recomputing passes ModoCalculo::Relatorio and gets the parameter set as it is.
+    // (MemoriaCivil). In ModoCalculo::Calculo it also marks the empty parameter boxes, which the run counts as 0;
+    // the reports' request, taken as a run ends, passes ModoCalculo::Relatorio and gets the parameter set as the run
+    // left it.
     EntradaCalculoCivil EntradaAtual(ModoCalculo modo = ModoCalculo::Relatorio) const;
     // The chosen case's `Identificacao` and the chosen table's `Codigo` (0 when none).
     QString ProcessoAtual() const;
@@ -51,18 +61,21 @@ public:
     Dataset* TableTabela() const { return m_tabela; }
     Dataset* TableParcela() const { return m_parcela; }
 
-    // The case rows and index table the last run read (nullptr before a run): its reports print from them.
-    std::shared_ptr<const DadosCalculoCivil> DadosDoCalculo() const { return m_dados; }
+    // The unit's parameter set as the window holds it (handed to the next opening when the window goes).
+    const MemoriaCivil& Memoria() const { return m_memoria; }
+
+    // The last run (nullptr before a run and after "&Novo Calculo"): its reports print its request, never the
+    // boxes as they stand later.
+    const ExecucaoCivil* Execucao() const { return m_execucao.get(); }
 
     // The results grid of the last run (nullptr before a run and after "&Novo Calculo").
     TFormParccalc* FormParccalc() const;
 
     // The report windows belong to the reports module, which registers how to open them. Until one is registered
-    // the report buttons stay disabled. The function runs with the print mode (ModoImpressao) already set.
-    using AbreRelatorioCivil = std::function<void(TFormAtualiza*, RelatorioCivil)>;
+    // the report buttons stay disabled. The function is given the run's request and the window as the report's
+    // parent, and runs with the print mode (ModoImpressao) already set.
+    using AbreRelatorioCivil = std::function<void(const PedidoRelatorioCivil&, RelatorioCivil, QWidget* pai)>;
     static void defineRelatorios(AbreRelatorioCivil abre);
-
-    // Runs the first activation now (the window does it itself when first shown).
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -75,7 +88,6 @@ public Q_SLOTS:
     void BitBtnCancelarPdfClick();
 
 protected:
-    bool& primeiraAtivacao() const override;
     void carregaPreferencias() override;
     void guardaUltimo() override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
@@ -102,6 +114,8 @@ private:
     void mostraTotais(const ResultadoCalculoCivil& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
+    // What the reports of the run that just ended print, taken from the window now.
+    PedidoRelatorioCivil pedidoDaExecucao(std::shared_ptr<const DadosCalculoCivil> dados) const;
     void abreRelatorio(RelatorioCivil qual, bool pdf);
 
     // Tables.
@@ -181,8 +195,9 @@ private:
     QLabel* LabelCaptionOutros1 = nullptr;
     QLabel* LabelCaptionOutros2 = nullptr;
 
+    MemoriaCivil m_memoria;
     QPointer<TFormParccalc> m_parccalc;
-    std::shared_ptr<const DadosCalculoCivil> m_dados;
+    std::unique_ptr<const ExecucaoCivil> m_execucao;
 };
 
 // Registers "Cálculos" in the main menu.

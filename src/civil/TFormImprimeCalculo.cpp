@@ -1,62 +1,9 @@
 #include "civil/TFormImprimeCalculo.h"
 #include "civil/CarregaDadosCivil.h"
 
-#include "db/Database.h"
-#include "db/LeituraTabela.h"
 #include "ui/AppState.h"
 
 namespace quintara {
-
-namespace {
-
-// ---- The case block and the preferences; the engine's rows come from CarregaDadosCivil --------------------------
-
-QString naoAbriu(const char* tabela)
-{
-    return QStringLiteral("Não Foi Possível abrir a tabela \"%1\"").arg(QString::fromLatin1(tabela));
-}
-
-// The first (and only) preferences row: the city of the summary and the two titles.
-bool carregaPreferencias(CabecalhoRelatorioCivil* c, TextosRelatorioCivil* t, QString* erro)
-{
-    QSqlQuery q(Database::connection());
-    if (!ExecutaConsulta(q, QStringLiteral("SELECT Titulo2, Titulo3, Cidade FROM PREFER ORDER BY Software LIMIT 1"),
-                         {})) {
-        *erro = naoAbriu("PREFER");
-        return false;
-    }
-    if (q.next()) {
-        c->titulo2 = q.value(0).toString();
-        c->titulo3 = q.value(1).toString();
-        t->cidade = q.value(2).toString();
-    }
-    return true;
-}
-
-bool carregaProcesso(const QString& id, CabecalhoRelatorioCivil* c, QString* erro)
-{
-    QSqlQuery q(Database::connection());
-    if (!ExecutaConsulta(q,
-                         QStringLiteral("SELECT Identificacao, Secretaria, Requerente, Requerido, AdvRequerente, "
-                                        "AdvRequerido, TipoDeAcao FROM PROCESSO WHERE Identificacao = ?"),
-                         {id})) {
-        *erro = naoAbriu("PROCESSO");
-        return false;
-    }
-    c->identificacao = id;
-    if (q.next()) {
-        c->identificacao = q.value(0).toString();
-        c->secretaria = q.value(1).toString();
-        c->requerente = q.value(2).toString();
-        c->requerido = q.value(3).toString();
-        c->advRequerente = q.value(4).toString();
-        c->advRequerido = q.value(5).toString();
-        c->tipoDeAcao = q.value(6).toString();
-    }
-    return true;
-}
-
-} // namespace
 
 // ---- The report windows -----------------------------------------------------------------------------------------
 
@@ -71,14 +18,25 @@ JanelaRelatorioCivil::JanelaRelatorioCivil(TipoRelatorioCivil tipo, const Pedido
 void JanelaRelatorioCivil::processa()
 {
     AppState& app = AppState::instance();
+    TextosRelatorioCivil textos = m_pedido.textos;
+    // The case block and titles the run read; only a request without them reads them (and the city) now.
     CabecalhoRelatorioCivil cab;
+    cab.identificacao = m_pedido.identificacao;
+    QString erro;
+    bool lidos = true;
+    if (m_pedido.cabecalho)
+        cab = *m_pedido.cabecalho;
+    else
+        lidos = CarregaCabecalhoCivil(m_pedido.identificacao, &cab, &textos.cidade, &erro);
     cab.nomeEmpresa = app.NomeEmpresa;
     cab.rodape = app.RodapeRelatorio;
-    cab.identificacao = m_pedido.identificacao;
-    TextosRelatorioCivil textos = m_pedido.textos;
 
     // Every report run starts from clear totals and kind flags: the engine's run owns them, so nothing of a
     // previous report (or of the calculation window) leaks into this one.
+    // The trace the report prints (each entry's steps, and the statement's months) is expanded again here from the
+    // run's own snapshot and the rows and tables the run read, not from the window's boxes: the same inputs give
+    // the same steps. The run itself keeps no trace, since holding every month of a large case in memory for as
+    // long as the window is open would cost far more than computing it again for a report.
     EntradaCalculoCivil entrada = m_pedido.entrada;
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
@@ -88,10 +46,9 @@ void JanelaRelatorioCivil::processa()
     // The rows and table the run read, used as they are; only a request without them reads them now.
     std::shared_ptr<const DadosCalculoCivil> dados = m_pedido.dados;
     auto lidosAgora = std::make_shared<DadosCalculoCivil>();
-    QString erro;
-    const bool lidos = carregaPreferencias(&cab, &textos, &erro) && carregaProcesso(m_pedido.identificacao, &cab, &erro)
-                       && (m_pedido.dados
-                           || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, lidosAgora.get(), &erro));
+    lidos = lidos
+            && (m_pedido.dados
+                || CarregaDadosCivil(m_pedido.identificacao, m_pedido.codigoTabela, lidosAgora.get(), &erro));
     if (!dados)
         dados = lidosAgora;
     OpcoesPdf pdf = OpcoesPdf::elaboradoPor(app.dadosUsuario.nome);

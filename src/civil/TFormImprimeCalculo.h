@@ -1,31 +1,22 @@
 #pragma once
 // The windows of the civil summary (`TFormImprimeCalculo`) and statement (`TFormImprimeDemonstrativo`). Each does its
-// whole work while it is created: it reads the case and the tables, recomputes the case with the civil engine from
-// the calculation window's last run (its inputs, rows and table), composes the text and shows the
-// preview or writes the PDF file (ModoImpressao). The caller then shows, hides and frees it
-// (AbreRelatorioCivil does all of that).
+// whole work while it is created: it recomputes the case with the civil engine from the run the calculation window
+// kept (its snapshot, rows, table, texts and case block: PedidoRelatorioCivil), composes the text and shows the
+// preview or writes the PDF file (ModoImpressao). The caller then shows, hides and frees it (AbreRelatorioCivil
+// does all of that).
 
 #include <QString>
 #include <memory>
 
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
+#include "civil/PedidoRelatorioCivil.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TextoRelatorioCivil.h"
 #include "report/JanelaRelatorio.h"
 #include "report/Relatorio.h"
 
 namespace quintara {
-
-// What a civil report takes from the calculation window when its button is pressed.
-struct PedidoRelatorioCivil {
-    EntradaCalculoCivil entrada;    // the window's snapshot (the report runs it as a report: no window preparation)
-    QString identificacao;          // the chosen case's `Identificacao`
-    int codigoTabela = 0;           // the chosen index table's `Codigo`
-    TextosRelatorioCivil textos;    // box texts; `cidade` is read from the preferences by the report
-    // The rows and table the run read; without them the report reads them now.
-    std::shared_ptr<const DadosCalculoCivil> dados;
-};
 
 class JanelaRelatorioCivil : public JanelaRelatorioCalculoCivil {
     Q_OBJECT

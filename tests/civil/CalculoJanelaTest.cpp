@@ -9,7 +9,7 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
-#include "civil/CivilState.h"
+#include "civil/MemoriaCivil.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
@@ -189,7 +189,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        CivilState::instance().reset();
+        MemoriaModulo<MemoriaCivil>::guarda({});
         registerModules();
     }
     void TearDown() override
@@ -261,8 +261,8 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     EXPECT_EQ(filho<QLineEdit>(w, "RzDateTimeEditJuros1")->text(), "01/01/2003");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 01/01/2003");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 30/08/2024");
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros1, 0.5);
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros2, 1.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros1, 0.5);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros2, 1.0);
     EXPECT_TRUE(filho<QFrame>(w, "PanelJurostributarios")->isHidden());
     EXPECT_TRUE(filho<QCheckBox>(w, "CheckBoxProrata")->isHidden());
     EXPECT_TRUE(filho<QFrame>(w, "Panel7")->isHidden());
@@ -297,7 +297,13 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "0002/2024");
-    EXPECT_TRUE(CivilState::instance().PrimeiraAtivacao);
+    // The next opening is a first activation again: it loads the preferences and the remembered case.
+    menu->executaItem(QStringLiteral("Cálculos"));
+    w = TFormAtualiza::FormAtualiza();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    EXPECT_EQ(w->ProcessoAtual(), "0002/2024");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
 }
 
 TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
@@ -455,7 +461,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), "Outros.............:");
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1")->text(), "");
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
-    EXPECT_EQ(CivilState::instance().parametros.ValorOutros1, 0.0);
+    EXPECT_EQ(w->Memoria().parametros.ValorOutros1, 0.0);
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_TRUE(filho<QFrame>(w, "PanelEsquerdo")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnNovoCalculo")->isEnabled());
@@ -557,7 +563,7 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
-    ParametrosCivil& p = CivilState::instance().parametros;
+    const ParametrosCivil& p = w->Memoria().parametros;
 
     auto* multav = filho<QLineEdit>(w, "EditMultav");
     digita(multav, "1234,5");
@@ -643,11 +649,11 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_DOUBLE_EQ(w->EntradaAtual().parametros.TaxaJuros3, 7.0);
     EXPECT_TRUE(w->EntradaAtual().jurosTributarios);
     digita(filho<QLineEdit>(w, "EditJuros3"), "3");
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 3.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros3, 3.0);
     jt->setChecked(false);
     EXPECT_TRUE(painel->isHidden());
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros3")->text(), "1,00");
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros3, 1.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros3, 1.0);
 
     // The change-date boxes rewrite their labels.
     digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
@@ -804,8 +810,9 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     ScriptedDialogsGuard dialogs;
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     QList<QPair<RelatorioCivil, bool>> pedidos;
-    TFormAtualiza::defineRelatorios([&](TFormAtualiza* janela, RelatorioCivil qual) {
-        EXPECT_EQ(janela, TFormAtualiza::FormAtualiza());
+    TFormAtualiza::defineRelatorios([&](const PedidoRelatorioCivil& pedido, RelatorioCivil qual, QWidget* pai) {
+        EXPECT_EQ(pai, TFormAtualiza::FormAtualiza());
+        EXPECT_EQ(pedido.identificacao, "0001/2024");
         pedidos.append({qual, ModoImpressao::exportaPdf()});
     });
     TFormAtualiza* w = abre();
@@ -852,11 +859,11 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.TaxaJuros1, 0.5);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.TaxaJuros1, 0.5);
     EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     // The other values start empty; their variable keeps the last value until a run zeroes it.
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.ValorOutros1, 50.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 50.0);
     EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
 }
 
@@ -956,8 +963,13 @@ TEST_F(CalculoJanela, ATableThatCannotBeOpenedClosesTheWindow)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
-    EXPECT_TRUE(CivilState::instance().PrimeiraAtivacao);
     ASSERT_TRUE(q.exec("ALTER TABLE MOEDA_FORA RENAME TO MOEDA"));
+    // The next opening is a first activation: it loads the preferences.
+    menu->executaItem(QStringLiteral("Cálculos"));
+    TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
 }
 
 TEST_F(CalculoJanela, TheCaseGridChoosesTheCaseAndHides)
@@ -1029,8 +1041,8 @@ TEST_F(CalculoJanela, TheRunUsesWhatTheBoxesShow)
     dialogs->clear();
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_TRUE(dialogs->messages().isEmpty());
-    EXPECT_DOUBLE_EQ(CivilState::instance().parametros.PercMulta, 10.0);
+    EXPECT_DOUBLE_EQ(w->Memoria().parametros.PercMulta, 10.0);
     EXPECT_EQ(multa->text(), "10,00");
     EXPECT_EQ(texto(w, "LabelValorMulta"),
-              valor(Arredonda(CivilState::instance().resultados.SubTotal1 * 10 / 100)) + "(+)");
+              valor(Arredonda(w->Execucao()->resultados.SubTotal1 * 10 / 100)) + "(+)");
 }

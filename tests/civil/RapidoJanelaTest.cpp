@@ -64,7 +64,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        EstadoRapido::instance().reset();
+        MemoriaModulo<MemoriaCalculoRapido>::guarda({});
         registerModules();
         // A monthly-percentage table from 2021 to 2024 with rates that change every month.
         QList<QPair<QDate, double>> linhas;
@@ -546,7 +546,7 @@ TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
 {
     ScriptedDialogsGuard dialogs;
     QSqlQuery q(Database::connection());
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE MOEDA")));
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE MOEDA RENAME TO MOEDA_FORA")));
     JanelaCalculoRapido* w = abre();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->TabelasAbertas());
@@ -556,7 +556,15 @@ TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(JanelaCalculoRapido::FormAtualiza2(), nullptr);
     EXPECT_FALSE(flagRef(JanelaFlag::Calculo));
-    EXPECT_TRUE(EstadoRapido::instance().PrimeiraAtivacao);
+    // The next opening is a first activation: it loads the preferences.
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE MOEDA_FORA RENAME TO MOEDA")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Juros = 1.5")));
+    menu->executaItem(QStringLiteral("Correção de Débitos"));
+    w = JanelaCalculoRapido::FormAtualiza2();
+    ASSERT_NE(w, nullptr);
+    w->FormActivate();
+    EXPECT_TRUE(w->TabelasAbertas());
+    EXPECT_EQ(filho<QLineEdit>(w, QStringLiteral("EditJuros"))->text(), QStringLiteral("1,50"));
 }
 
 TEST_F(RapidoJanela, RelatoriosImprimemAsParcelasDaTela)

@@ -1,5 +1,5 @@
-// The civil reports opened from the calculation window's buttons: the report recomputes the case from the window's
-// boxes as they stand and prints the totals the window shows.
+// The civil reports opened from the calculation window's buttons: the report recomputes the case from the request
+// the window's last run kept and prints the totals the window shows.
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,11 +18,12 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
-#include "civil/CivilState.h"
+#include "civil/MemoriaCivil.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
 #include "civil/TFormParccalc.h"
 #include "core/Formato.h"
+#include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "frame/TFormMenu.h"
@@ -44,7 +46,7 @@ protected:
     {
         testsupport::freshDatabase();
         AppState::instance().reset();
-        CivilState::instance().reset();
+        MemoriaModulo<MemoriaCivil>::guarda({});
         registerModules();
         relciviltest::insereProcesso(QStringLiteral("0001/2024"), QStringLiteral("Maria"));
         relciviltest::Parcela a;
@@ -97,15 +99,13 @@ TEST_F(RelatorioJanelaCalculo, BotoesAbremOsRelatoriosComOsTotaisDaJanela)
     ASSERT_NE(w, nullptr);
     AppState::instance().dadosUsuario.nome = QStringLiteral("Ana Ramos");   // as the main window read it
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
-    CivilState::instance().parametros.TaxaJuros1 = 1;
-    CivilState::instance().parametros.TaxaJuros2 = 1;
-    CivilState::instance().parametros.PercMulta = 10;
+    digita(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digita(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digita(filho<QLineEdit>(w, "EditMulta"), QStringLiteral("10,00"));
     filho<QComboBox>(w, "cbxtaxajuros")->setCurrentIndex(0);
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
-    const double total = CivilState::instance().resultados.TotalGeral;
+    const double total = w->Execucao()->resultados.TotalGeral;
     ASSERT_GT(total, 0);
     EXPECT_TRUE(filho<QLabel>(w, "LabelTotalGeral")->text().contains(valor(total)));
 
@@ -159,13 +159,11 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
-    digitaSemSair(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
-    digitaSemSair(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
-    CivilState::instance().parametros.TaxaJuros1 = 1;
-    CivilState::instance().parametros.TaxaJuros2 = 1;
+    digita(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digita(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
-    const double total = CivilState::instance().resultados.TotalGeral;
+    const double total = w->Execucao()->resultados.TotalGeral;
     ASSERT_GT(total, 0);
 
     // Each input edited after the run (the target date, the fine, the table choice) makes every report button ask
@@ -223,4 +221,86 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
         filho<QPushButton>(w->FormParccalc(), "BitBtnImprimir")->click();
     }
     EXPECT_EQ(previstas, 1);
+}
+
+TEST_F(RelatorioJanelaCalculo, RelatorioImprimeOPedidoGuardadoNaExecucao)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digita(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), QStringLiteral("01/06/2021"));
+    digita(filho<QLineEdit>(w, "EditOutros1"), QStringLiteral("Perícia contábil"));
+    digita(filho<QLineEdit>(w, "EditOutros1v"), QStringLiteral("150"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    ASSERT_NE(w->Execucao(), nullptr);
+    const double total = w->Execucao()->resultados.TotalGeral;
+    // The run's request holds the texts the reports print as typed.
+    EXPECT_EQ(w->Execucao()->pedido.textos.dataJuros1, QStringLiteral("01/06/2021"));
+    EXPECT_EQ(w->Execucao()->pedido.textos.rotuloOutros1, QStringLiteral("Perícia contábil"));
+    EXPECT_EQ(w->Execucao()->pedido.identificacao, QStringLiteral("0001/2024"));
+
+    // The rate-change date and the other value's label changed after the run (their panels are locked, so as a
+    // program or a paste would): the export asks for a new run, writes nothing, and the run's request stays.
+    QLineEdit* d1 = filho<QLineEdit>(w, "RzDateTimeEditJuros1");
+    QLineEdit* outros1 = filho<QLineEdit>(w, "EditOutros1");
+    d1->setText(QStringLiteral("01/01/2023"));
+    outros1->setText(QStringLiteral("Outra descrição"));
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdfpedido"));
+    dialogs->clear();
+    dialogs->fileNames.enqueue(QDir(pasta).filePath(QStringLiteral("alterado.pdf")));
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    EXPECT_EQ(dialogs->messages(),
+              QStringList{QStringLiteral("Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para calcular novamente.")});
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(w->Execucao()->pedido.textos.dataJuros1, QStringLiteral("01/06/2021"));
+    EXPECT_EQ(w->Execucao()->pedido.textos.rotuloOutros1, QStringLiteral("Perícia contábil"));
+
+    // Typed back as they were: the PDF read back states the run's date, label and total.
+    d1->setText(QStringLiteral("01/06/2021"));
+    outros1->setText(QStringLiteral("Perícia contábil"));
+    dialogs->clear();
+    dialogs->fileNames.clear();
+    const QString arquivo = QDir(pasta).filePath(QStringLiteral("execucao.pdf"));
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QString tudo = testsupport::pdfText(arquivo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("01/06/2021"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Perícia contábil"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(valor(total))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("01/01/2023"))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Outra descrição"))) << tudo.toStdString();
+}
+
+TEST_F(RelatorioJanelaCalculo, CasoEPreferenciasEditadosDepoisDoCalculoNaoChegamAoRelatorio)
+{
+    // The case block, the titles and the city are those the run read: edited afterwards (in the register or the
+    // preferences), they do not reach its pages.
+    relciviltest::preferencias(QStringLiteral("Campinas"), QStringLiteral("Escritório Modelo"),
+                               QStringLiteral("Cálculos Judiciais"));
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    filho<QPushButton>(w, "BitBtnProcessar")->click();
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PROCESSO SET Requerente = 'Outro Nome'")));
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Cidade = 'Outra Cidade', Titulo2 = 'Outro Escritório'")));
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfcaso"))).filePath(QStringLiteral("c.pdf"));
+    dialogs->fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QString tudo = testsupport::pdfText(arquivo);
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Maria"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Escritório Modelo"))) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Campinas, "))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("Outr"))) << tudo.toStdString();
 }
