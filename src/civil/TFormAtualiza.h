@@ -25,7 +25,7 @@ namespace quintara {
 
 class Dataset;
 class DbGrid;
-class TFormParccalc;
+class JanelaResultados;
 
 enum class RelatorioCivil { Resumo, Detalhado };
 
@@ -55,7 +55,7 @@ public:
     std::shared_ptr<const DadosCalculoCivil> DadosDoCalculo() const { return m_dados; }
 
     // The results grid of the last run (nullptr before a run and after "&Novo Calculo").
-    TFormParccalc* FormParccalc() const;
+    JanelaResultados* FormParccalc() const;
 
     // The report windows belong to the reports module, which registers how to open them. Until one is registered
     // the report buttons stay disabled. The function runs with the print mode (ModoImpressao) already set.
@@ -181,7 +181,7 @@ private:
     QLabel* LabelCaptionOutros1 = nullptr;
     QLabel* LabelCaptionOutros2 = nullptr;
 
-    QPointer<TFormParccalc> m_parccalc;
+    QPointer<JanelaResultados> m_parccalc;
     std::shared_ptr<const DadosCalculoCivil> m_dados;
 };
 
