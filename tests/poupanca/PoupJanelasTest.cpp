@@ -332,6 +332,10 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     const QStringList linhaGrade = {"Principal", "10/07/87", "8.079,40", "3.682,64", "176,43", "Conta 4455"};
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(grade->grade()->model()->index(0, c).data().toString(), linhaGrade[c]) << c;
+    // The savings grid only shows its rows: no print or workbook of its own.
+    EXPECT_EQ(grade->findChild<QPushButton*>("BitBtnImprimir"), nullptr);
+    EXPECT_EQ(grade->findChild<QPushButton*>("BitBtnExportarExcel"), nullptr);
+    EXPECT_EQ(filho<QPushButton>(grade, "BitBtnSair")->toolTip(), QString::fromUtf8("Sair do Formulário"));
 
     // The run ended by previewing the statement.
     ASSERT_EQ(vistos.size(), 1u);
