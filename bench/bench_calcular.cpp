@@ -1,11 +1,11 @@
 // "Calcular" in the civil calculation window on a case of 100,000 entries (goal: under 1 s), and the window's opening
 // on that case. The window is the real one, its button clicked; the entries are written straight into the data folder.
 #include "ApoioBench.h"
+#include "calculo/JanelaResultados.h"
 #include "civil/CarregaDadosCivil.h"
 #include "civil/CivilEngine.h"
 #include "civil/MemoriaCivil.h"
 #include "civil/TFormAtualiza.h"
-#include "civil/TFormParccalc.h"
 #include "db/Database.h"
 #include "db/Settings.h"
 #include "ui/AppState.h"
@@ -133,7 +133,7 @@ void BM_Calcular100000(benchmark::State& state)
         state.ResumeTiming();
         w->findChild<QPushButton*>(QStringLiteral("BitBtnProcessar"))->click();
         state.PauseTiming();
-        if (TFormParccalc* grade = w->FormParccalc())
+        if (JanelaResultados* grade = w->FormParccalc())
             if (auto* tabela = grade->findChild<QTableView*>(QStringLiteral("StringGrid1")))
                 parcelas = tabela->model()->rowCount();
         w.reset();

@@ -2,7 +2,7 @@
 
 #include "civil/CarregaDadosCivil.h"
 #include "calculo/QuadroFixo.h"
-#include "civil/TFormParccalc.h"
+#include "civil/GradeParcelasCivil.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -100,7 +100,7 @@ QString captionOutros(const QString& descricao)
 
 TFormAtualiza* TFormAtualiza::FormAtualiza() { return instancia(); }
 
-TFormParccalc* TFormAtualiza::FormParccalc() const { return m_parccalc; }
+JanelaResultados* TFormAtualiza::FormParccalc() const { return m_parccalc; }
 
 void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
 
@@ -737,7 +737,7 @@ void TFormAtualiza::BitBtnProcessarClick()
 
     mostraTotais(r);
     delete m_parccalc;
-    m_parccalc = new TFormParccalc(ProcessoAtual(), std::move(r.parcelas), this, entrada.dataFinal);
+    m_parccalc = NovaGradeParcelasCivil(ProcessoAtual(), std::move(r.parcelas), entrada.dataFinal, this);
     estadoAposCalculo(true);
     guardaExecucao();
 }

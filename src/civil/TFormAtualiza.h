@@ -27,7 +27,7 @@ namespace quintara {
 
 class Dataset;
 class DbGrid;
-class TFormParccalc;
+class JanelaResultados;
 
 enum class RelatorioCivil { Resumo, Detalhado };
 
@@ -69,7 +69,7 @@ public:
     const ExecucaoCivil* Execucao() const { return m_execucao.get(); }
 
     // The results grid of the last run (nullptr before a run and after "&Novo Calculo").
-    TFormParccalc* FormParccalc() const;
+    JanelaResultados* FormParccalc() const;
 
     // The report windows belong to the reports module, which registers how to open them. Until one is registered
     // the report buttons stay disabled. The function is given the run's request and the window as the report's
@@ -196,7 +196,7 @@ private:
     QLabel* LabelCaptionOutros2 = nullptr;
 
     MemoriaCivil m_memoria;
-    QPointer<TFormParccalc> m_parccalc;
+    QPointer<JanelaResultados> m_parccalc;
     std::unique_ptr<const ExecucaoCivil> m_execucao;
 };
 

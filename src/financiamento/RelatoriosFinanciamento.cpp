@@ -153,6 +153,25 @@ Relatorio RelatorioDemonstrativoFinanciamento(const DadosDemonstrativoFin& d, co
     return r;
 }
 
+QString PeriodoDoCronograma(const QVector<LinhaLeasing>& linhas)
+{
+    QDate entrada, primeiro;
+    for (const LinhaLeasing& l : linhas) {
+        const QString h = l.Historico.trimmed();
+        if (h == QLatin1String("ENTRADA"))
+            entrada = l.DataInicial;
+        else if (h == QLatin1String("1 Pagamento"))
+            primeiro = l.DataInicial;
+    }
+    if (!entrada.isValid() || !primeiro.isValid())
+        return {};
+    const int meses = (primeiro.year() - entrada.year()) * 12 + primeiro.month() - entrada.month();
+    for (const QString& p : PeriodosPagamento())
+        if (DiasDoPeriodo(p) / 30 == meses)
+            return p;
+    return {};
+}
+
 Relatorio RelatorioLeasing(const ContratoLeasingRelatorio& c, const QVector<LinhaLeasing>& linhas,
                            const QString& periodo, const QString& nomeEmpresa, const QString& rodape)
 {

@@ -29,7 +29,7 @@ struct DadosDemonstrativoFin {
     QString TipoSistema;
     double TaxaJuros1 = 0;
     double IndicePrestacao = 0;
-    // The boxes' texts as they stand.
+    // The boxes' texts as the run read them.
     QString textoPeriodos;
     QString textoTaxa;
     QString textoInflacao;
@@ -68,6 +68,17 @@ struct ContratoLeasingRelatorio {
     double JurosApropriar = 0, JurosParcela = 0;
     double VRGMensal = 0, ContraPrestacaoMensal = 0, ValorParcelaMensal = 0;
 };
+
+// What a generation of a leasing schedule used and made: the payment period chosen (the list is not stored) and the
+// contract as it was computed. The schedule's report prints these, not the boxes as they stand later.
+struct GeracaoLeasing {
+    QString periodo;
+    ContratoLeasingRelatorio contrato;
+};
+
+// The payment period a generated schedule shows: the months from ENTRADA to "1 Pagamento" ("Mensal", "Trimestral",
+// "Semestral", "Anual"); "" when the rows show none (no such rows, or edited by hand).
+QString PeriodoDoCronograma(const QVector<LinhaLeasing>& linhas);
 
 // The leasing template: title, contract block, one line per schedule row shaded alternately, three sums, footer.
 Relatorio RelatorioLeasing(const ContratoLeasingRelatorio& c, const QVector<LinhaLeasing>& linhas,

@@ -72,6 +72,13 @@ TFormProcessoLEASING::TFormProcessoLEASING(QWidget* parent) : RegistroBase(confi
         }
         return base ? base() : true;
     };
+    // A contract deleted takes its generation with it: a new one under the same key starts without.
+    c->beforeDelete = [this, c, base = c->beforeDelete] {
+        if (base && !base())
+            return false;
+        m_geracoes.remove(c->asString(QStringLiteral("Identificacao")));
+        return true;
+    };
 
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("parcelas"));
@@ -219,7 +226,8 @@ void TFormProcessoLEASING::BtnGerarParcelasClick()
     k.JurosApropriar = c->asFloat(QStringLiteral("JurosApropriar"));
     k.JurosParcela = c->asFloat(QStringLiteral("JurosParcela"));
     k.ContraPrestacaoMensal = c->asFloat(QStringLiteral("ContraPrestacaoMensal"));
-    k.Dias = DiasDoPeriodo(ComboBoxPeriodo->currentText());
+    const QString periodo = ComboBoxPeriodo->currentText();
+    k.Dias = DiasDoPeriodo(periodo);
     QString erro;
     {
         BusyGuard ampulheta;
@@ -229,6 +237,8 @@ void TFormProcessoLEASING::BtnGerarParcelasClick()
         // By the key, whatever the order shown: the next action must act on this contract.
         vaiParaContrato(id);
         m_parcela->refresh();
+        if (erro.isEmpty())
+            m_geracoes.insert(id, {periodo, contratoAtual()});
     }
     if (!erro.isEmpty()) {
         d.message(erro, MsgIcon::Error);
@@ -266,6 +276,23 @@ ContratoLeasingRelatorio TFormProcessoLEASING::contratoAtual() const
     return k;
 }
 
+GeracaoLeasing TFormProcessoLEASING::geracaoImpressa(const QString& identificacao,
+                                                     const QVector<LinhaLeasing>& linhas) const
+{
+    const ContratoLeasingRelatorio atual = contratoAtual();
+    const auto feita = m_geracoes.constFind(identificacao);
+    if (feita == m_geracoes.constEnd()) {
+        // The list shows "Mensal" whenever the window opens: the rows say which period made them.
+        const QString periodo = PeriodoDoCronograma(linhas);
+        return {periodo.isEmpty() ? ComboBoxPeriodo->currentText() : periodo, atual};
+    }
+    // The figures are the generation's; the number and the useful life only name the contract, and follow its edits.
+    GeracaoLeasing g = *feita;
+    g.contrato.Contrato = atual.Contrato;
+    g.contrato.VidaUtilBem = atual.VidaUtilBem;
+    return g;
+}
+
 void TFormProcessoLEASING::imprime()
 {
     const QString id = identificacaoAtual();
@@ -278,7 +305,8 @@ void TFormProcessoLEASING::imprime()
     {
         BusyGuard ampulheta;
         const AppState& s = AppState::instance();
-        r = RelatorioLeasing(contratoAtual(), linhas, ComboBoxPeriodo->currentText(), s.NomeEmpresa, s.RodapeRelatorio);
+        const GeracaoLeasing g = geracaoImpressa(id, linhas);
+        r = RelatorioLeasing(g.contrato, linhas, g.periodo, s.NomeEmpresa, s.RodapeRelatorio);
     }
     SaidaRelatorio::visualiza(r, this);
 }

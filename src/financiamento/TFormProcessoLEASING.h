@@ -1,5 +1,8 @@
 #pragma once
 #include "calculo/RegistroBase.h"
+#include "financiamento/RelatoriosFinanciamento.h"
+
+#include <QHash>
 
 class QComboBox;
 class QPushButton;
@@ -7,7 +10,6 @@ class QPushButton;
 namespace quintara {
 class DbGrid;
 class EditorParcela;
-struct ContratoLeasingRelatorio;
 
 // "Cadastro de Processos de Revisão de Cálculo de Leasing": leasing contracts (PROCESSOLEASING) and the schedule
 // each one generates (PARCELALEASING), with its report and workbook export.
@@ -30,8 +32,10 @@ public:
 
     // "Gerar Parcelas": CalculaValores, then GeraParcelas.
     void BtnGerarParcelasClick();
-    // The contract row as the report prints it.
+    // The contract row as it stands.
     ContratoLeasingRelatorio contratoAtual() const;
+    // What the report of this contract's stored schedule states (see geracoes).
+    GeracaoLeasing geracaoImpressa(const QString& identificacao, const QVector<LinhaLeasing>& linhas) const;
 
 protected:
     void acaoNovo(int pagina) override;
@@ -48,6 +52,9 @@ private:
     Dataset* m_parcela = nullptr;
     EditorParcela* m_editor = nullptr;
     DbGrid* m_grade = nullptr;
+    // The generations made in this window, by contract. A schedule stored before (or by another window) has none:
+    // its report takes the period its rows show.
+    QHash<QString, GeracaoLeasing> m_geracoes;
 };
 
 } // namespace quintara

@@ -4,7 +4,7 @@
 
 #include "poupanca/CarregaDadosPoupanca.h"
 #include "poupanca/TFormImprimeDemonstrativoPoupanca.h"
-#include "poupanca/TFormParccalcPoup.h"
+#include "poupanca/GradeParcelasPoupanca.h"
 #include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -95,7 +95,7 @@ const char* const TextoLeiaMais =
 
 TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
 
-TFormParccalcPoup* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
+JanelaResultados* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
 TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
     : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaPoupanca>::le())
@@ -579,7 +579,7 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     }
     mostraTotais(r);
     delete m_parccalc;
-    m_parccalc = new TFormParccalcPoup(ProcessoAtual(), r, this);
+    m_parccalc = NovaGradeParcelasPoupanca(ProcessoAtual(), r, this);
     guardaExecucaoPoupanca(entrada, std::move(dados), std::move(r));
     estadoAposCalculo(true);
     guardaExecucao();

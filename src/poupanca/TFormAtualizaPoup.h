@@ -28,7 +28,7 @@ namespace quintara {
 
 class Dataset;
 class DbGrid;
-class TFormParccalcPoup;
+class JanelaResultados;
 
 class TFormAtualizaPoup : public JanelaCalculoBase {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     const ExecucaoPoupanca* Execucao() const { return m_execucao.get(); }
     // The parameter set as the boxes and the last run left it.
     const ParametrosPoupanca& Parametros() const { return m_memoria.parametros; }
-    TFormParccalcPoup* FormParccalcPoup() const;
+    JanelaResultados* FormParccalcPoup() const;
 
 public Q_SLOTS:
     void BitBtnProcessarClick();
@@ -134,7 +134,7 @@ private:
     QLabel* LabelCaptionOutros2 = nullptr;
 
     MemoriaPoupanca m_memoria;
-    QPointer<TFormParccalcPoup> m_parccalc;
+    QPointer<JanelaResultados> m_parccalc;
     std::unique_ptr<const ExecucaoPoupanca> m_execucao;
 };
 

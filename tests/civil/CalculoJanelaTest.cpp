@@ -9,10 +9,10 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "calculo/JanelaResultados.h"
 #include "civil/MemoriaCivil.h"
 #include "civil/JanelasProcesso.h"
 #include "civil/TFormAtualiza.h"
-#include "civil/TFormParccalc.h"
 #include "civil/TFormProcesso.h"
 #include "core/Formato.h"
 #include "core/Money.h"
@@ -385,7 +385,7 @@ TEST_F(CalculoJanela, RunsTheCaseAndShowsTotalsGridAndWorkbook)
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnResumo")->isEnabled());
 
     // The results grid.
-    TFormParccalc* p = w->FormParccalc();
+    JanelaResultados* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->windowTitle(), "Parcelas Calculadas");
     EXPECT_EQ(filho<QLabel>(p, "LabelProcesso")->text(), "0001/2024");
@@ -698,7 +698,7 @@ TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
     EXPECT_EQ(texto(w, "LabelCaptionOutros1"), QString::fromUtf8("Diligências........:"));
     EXPECT_EQ(texto(w, "LabelCaptionOutros2"), "Despesas de viagem.:");
 
-    TFormParccalc* p = w->FormParccalc();
+    JanelaResultados* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
     // Shown twice, the grid shows the same rows.
     for (int vez = 0; vez < 2; ++vez) {
@@ -796,7 +796,7 @@ TEST_F(CalculoJanela, AnEmptyGridIsNotExported)
     ASSERT_NE(w, nullptr);
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
-    TFormParccalc* p = w->FormParccalc();
+    JanelaResultados* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->grade()->model()->rowCount(), 0);
     dialogs->clear();
@@ -935,7 +935,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
 
     const Esperado& esp = CasoCurtoEm15Out2024;
     confereTotais(w, esp);
-    TFormParccalc* p = w->FormParccalc();
+    JanelaResultados* p = w->FormParccalc();
     ASSERT_NE(p, nullptr);
     const QAbstractItemModel* g = p->grade()->model();
     ASSERT_EQ(g->rowCount(), int(esp.linhas.size()));

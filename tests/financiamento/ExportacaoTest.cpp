@@ -465,3 +465,27 @@ TEST(Leasing, RelatorioPdf)
         soma += l.Valor;
     EXPECT_TRUE(texto.contains(FormatFloat("###,###,###,##0.00", soma))) << texto.toStdString();
 }
+
+// The period a schedule was generated with, read back from its rows: each period of the list, including a contract
+// on the last day of February, whose month-end row falls on its own date.
+TEST(Leasing, PeriodoDoCronogramaGerado)
+{
+    for (const QString& periodo : PeriodosPagamento()) {
+        for (const QDate& data : {QDate(2015, 1, 15), QDate(2015, 2, 28)}) {
+            ContratoLeasing k = contratoLeasing();
+            k.DataContrato = data;
+            k.Dias = DiasDoPeriodo(periodo);
+            const ResultadoLeasing r = GeraParcelasLeasing(k);
+            ASSERT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+            EXPECT_EQ(PeriodoDoCronograma(r.linhas), periodo) << data.toString(Qt::ISODate).toStdString();
+        }
+    }
+    // Rows that show no generation: no period.
+    EXPECT_EQ(PeriodoDoCronograma({}), QString());
+    QVector<LinhaLeasing> aMao = GeraParcelasLeasing(contratoLeasing()).linhas;
+    aMao[2].Historico = "pago em atraso";
+    EXPECT_EQ(PeriodoDoCronograma(aMao), QString());
+    aMao = GeraParcelasLeasing(contratoLeasing()).linhas;
+    aMao[2].DataInicial = QDate(2015, 3, 15);   // two months: no period of the list
+    EXPECT_EQ(PeriodoDoCronograma(aMao), QString());
+}

@@ -669,6 +669,72 @@ TEST(TFormProcessoLEASING, TrimestralPelaLista)
                                   "2015-12-10", "2015-12-31", "2016-03-10"}));
 }
 
+namespace {
+// The leasing report that "Imprimir" previews, written to a PDF and read back.
+QString relatorioLeasingImpresso(Janela<TFormProcessoLEASING>& r, const QString& arquivo)
+{
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard guarda([&](const Relatorio& rel) { vistos.append(rel); });
+        r.clica("BotaoImprimir");
+    }
+    if (vistos.size() != 1 || !SaidaRelatorio::gravaPdf(vistos[0], arquivo))
+        return {};
+    return testsupport::pdfText(arquivo);
+}
+} // namespace
+
+// The report states the generation the schedule came from: a period chosen or a contract value typed afterwards,
+// without generating again, reaches no page; reopened, the window takes the period from the stored rows.
+TEST(TFormProcessoLEASING, ImprimeOPeriodoEOContratoDaGeracao)
+{
+    const QString pasta = testsupport::newFolder("leasing-geracao");
+    {
+        Janela<TFormProcessoLEASING> r(contratoLeasing);
+        QComboBox* periodo = r.w->ComboBoxPeriodo;
+        r.foco(periodo);
+        QTest::keyClick(periodo, Qt::Key_Down);
+        ASSERT_EQ(periodo->currentText(), "Trimestral");
+        r.clica("BtnGerarParcelas");
+        ASSERT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+        ASSERT_EQ(valorSql("SELECT DataInicial FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toString(),
+                  "2015-04-15");
+
+        // Afterwards: another period, another value of the good, a corrected contract number.
+        r.foco(periodo);
+        QTest::keyClick(periodo, Qt::Key_Down);
+        QTest::keyClick(periodo, Qt::Key_Down);
+        ASSERT_EQ(periodo->currentText(), "Anual");
+        r.digita("EditValordoBem", "20.000,00");
+        r.digita("EditContrato", "C-78");
+        r.foco(r.x<QLineEdit>("EditVidaUtilBem"));
+        r.clica("BotaoSalvar");
+        ASSERT_EQ(valorSql("SELECT ValordoBem FROM PROCESSOLEASING").toLongLong(), 200000000);
+
+        const QString pdf = relatorioLeasingImpresso(r, pasta + "/antes.pdf");
+        EXPECT_TRUE(pdf.contains("Periodicidade de pagamento: Trimestral")) << pdf.toStdString();
+        EXPECT_FALSE(pdf.contains("Anual"));
+        EXPECT_TRUE(pdf.contains("10.000,00"));
+        EXPECT_FALSE(pdf.contains("20.000,00"));
+        EXPECT_TRUE(pdf.contains("C-78"));
+    }
+    // A new window shows "Mensal"; the stored rows are quarterly.
+    ScriptedDialogsGuard dialogs;
+    auto* w = new TFormProcessoLEASING;
+    mostraAtiva(w);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ComboBoxPeriodo->currentText(), "Mensal");
+    QList<Relatorio> vistos;
+    {
+        VisualizadorGuard guarda([&](const Relatorio& rel) { vistos.append(rel); });
+        testsupport::clica<QAbstractButton>(w, "BotaoImprimir");
+    }
+    delete w;
+    ASSERT_EQ(vistos.size(), 1);
+    ASSERT_TRUE(SaidaRelatorio::gravaPdf(vistos[0], pasta + "/reaberta.pdf"));
+    EXPECT_TRUE(testsupport::pdfText(pasta + "/reaberta.pdf").contains("Periodicidade de pagamento: Trimestral"));
+}
+
 TEST(TFormFinanciamento, ReabreNoUltimoProcessoECaixaVaziaMantemOValor)
 {
     {

@@ -9,6 +9,7 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
+#include "calculo/JanelaResultados.h"
 #include "db/Database.h"
 #include <QSqlQuery>
 #include "db/Dataset.h"
@@ -20,7 +21,6 @@
 #include "poupanca/CorrecaoPoupanca.h"
 #include "poupanca/TFormAtualizaPoup.h"
 #include "poupanca/TFormCardenetaPoupanca.h"
-#include "poupanca/TFormParccalcPoup.h"
 #include "ui/AppState.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
@@ -325,13 +325,17 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     EXPECT_DOUBLE_EQ(w->Parametros().TaxaJuros2, 0.0);
     EXPECT_TRUE(filho<QWidget>(w, "PanelTotais")->isHidden());
 
-    TFormParccalcPoup* grade = w->FormParccalcPoup();
+    JanelaResultados* grade = w->FormParccalcPoup();
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->windowTitle(), QString::fromUtf8("Parcelas Calculadas Poupança"));
-    ASSERT_EQ(grade->grade()->rowCount(), 1);
+    ASSERT_EQ(grade->grade()->model()->rowCount(), 1);
     const QStringList linhaGrade = {"Principal", "10/07/87", "8.079,40", "3.682,64", "176,43", "Conta 4455"};
     for (int c = 0; c < 6; ++c)
-        EXPECT_EQ(grade->grade()->item(0, c)->text(), linhaGrade[c]) << c;
+        EXPECT_EQ(grade->grade()->model()->index(0, c).data().toString(), linhaGrade[c]) << c;
+    // The savings grid only shows its rows: no print or workbook of its own.
+    EXPECT_EQ(grade->findChild<QPushButton*>("BitBtnImprimir"), nullptr);
+    EXPECT_EQ(grade->findChild<QPushButton*>("BitBtnExportarExcel"), nullptr);
+    EXPECT_EQ(filho<QPushButton>(grade, "BitBtnSair")->toolTip(), QString::fromUtf8("Sair do Formulário"));
 
     // The run ended by previewing the statement.
     ASSERT_EQ(vistos.size(), 1u);
@@ -552,14 +556,14 @@ TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
     VisualizadorGuard captura([&](const Relatorio& r) { vistos.push_back(r); });
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     ASSERT_EQ(vistos.size(), 1u) << dialogs->messages().join(" | ").toStdString();
-    TFormParccalcPoup* grade = w->FormParccalcPoup();
+    JanelaResultados* grade = w->FormParccalcPoup();
     ASSERT_NE(grade, nullptr);
-    ASSERT_EQ(grade->grade()->rowCount(), 2);
+    ASSERT_EQ(grade->grade()->model()->rowCount(), 2);
     // Each row starts one month after its own plan date.
-    EXPECT_EQ(grade->grade()->item(0, 1)->text(), "10/07/87");
-    EXPECT_EQ(grade->grade()->item(1, 1)->text(), "10/03/91");
-    EXPECT_EQ(grade->grade()->item(1, 3)->text(), "22,42");   // 1494,44 * 1,5 %
-    EXPECT_EQ(grade->grade()->item(0, 4)->text(), "");        // no interest at 0 %
+    EXPECT_EQ(grade->grade()->model()->index(0, 1).data().toString(), "10/07/87");
+    EXPECT_EQ(grade->grade()->model()->index(1, 1).data().toString(), "10/03/91");
+    EXPECT_EQ(grade->grade()->model()->index(1, 3).data().toString(), "22,42");   // 1494,44 * 1,5 %
+    EXPECT_EQ(grade->grade()->model()->index(0, 4).data().toString(), "");        // no interest at 0 %
 }
 
 TEST_F(PoupJanelas, WithoutAValidAnniversaryDayNoBoxOpensAndNoSaveWritesARow)
