@@ -48,7 +48,7 @@ struct BotaoDaFila {
     QPushButton* Janela::*botao;
     const char* nome;
     QString texto;
-    QString dica;
+    QString dica = {};
     void (Janela::*acao)() = nullptr;
 };
 
