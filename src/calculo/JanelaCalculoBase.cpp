@@ -23,8 +23,10 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <optional>
 #include <utility>
 
@@ -306,6 +308,21 @@ QGroupBox* JanelaCalculoBase::montaOutrosValores(QWidget* pai, QLineEdit*& descr
     return outros;
 }
 
+QGroupBox* JanelaCalculoBase::montaTipoJuros(QWidget* pai, QRadioButton*& simples, QRadioButton*& compostos)
+{
+    auto* grupo = new QGroupBox(QStringLiteral("Tipo de Juros"), pai);
+    grupo->setObjectName(QStringLiteral("radgrpjuros"));
+    auto* gj = new QVBoxLayout(grupo);
+    simples = new QRadioButton(QStringLiteral("Simples"), grupo);
+    simples->setObjectName(QStringLiteral("RadioJurosSimples"));
+    compostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), grupo);
+    compostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
+    simples->setChecked(true);
+    gj->addWidget(simples);
+    gj->addWidget(compostos);
+    return grupo;
+}
+
 void JanelaCalculoBase::linhaHonorarios(QGridLayout* grade, int linha, QWidget* pai, const QString& caption,
                                         QLineEdit*& percentual, const char* nomePercentual, QLineEdit*& valor,
                                         const char* nomeValor)
@@ -357,6 +374,12 @@ void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QS
     // The box keeps the decimals its mask shows, so what it shows after leaving it is the parameter.
     const int ponto = mascara.indexOf(u'.');
     DefineRegraNumero(caixa, ponto < 0 ? 0 : int(mascara.size() - ponto - 1), RegraDaCaixa(caixa).inteiros);
+}
+
+void JanelaCalculoBase::caixasNumero(std::initializer_list<CaixaDoParametro> caixas)
+{
+    for (const CaixaDoParametro& c : caixas)
+        caixaNumero(c.caixa, *c.variavel, c.mascara, c.casas);
 }
 
 double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const

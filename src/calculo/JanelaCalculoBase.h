@@ -22,6 +22,7 @@ class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 
 namespace quintara {
@@ -121,6 +122,8 @@ protected:
     // row of the returned group's grid; a window adds its own columns from the fifth on.
     QGroupBox* montaOutrosValores(QWidget* pai, QLineEdit*& descricao1, QLineEdit*& descricao2, QLineEdit*& valor1,
                                   QLineEdit*& valor2);
+    // "Tipo de Juros": simple interest (ticked) or compound, in a group box for the caller to place.
+    static QGroupBox* montaTipoJuros(QWidget* pai, QRadioButton*& simples, QRadioButton*& compostos);
     // A fee row on `linha` of `grade`: its caption, the percentage box, " %  ou" and the fixed-amount box.
     void linhaHonorarios(QGridLayout* grade, int linha, QWidget* pai, const QString& caption, QLineEdit*& percentual,
                          const char* nomePercentual, QLineEdit*& valor, const char* nomeValor);
@@ -185,6 +188,14 @@ protected:
     // Makes a box a number box: the parameter it edits, the mask it is shown with and the decimals kept when its
     // text is cleaned. The parameters live in the unit's state, which outlives the window.
     void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas = 2);
+    // caixaNumero for each box of a table, in its order (the order numerosValidos checks them in).
+    struct CaixaDoParametro {
+        QLineEdit* caixa;
+        double* variavel;
+        QString mascara;
+        int casas = 2;
+    };
+    void caixasNumero(std::initializer_list<CaixaDoParametro> caixas);
     // The parameter a number box edits; nullptr for any other box.
     double* variavelDa(QLineEdit* caixa) const;
     QString formatoDa(QLineEdit* caixa) const;

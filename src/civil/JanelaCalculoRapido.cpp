@@ -64,13 +64,13 @@ JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent) : JanelaCalculoBase(pa
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCivil& p = EstadoRapido::instance().parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     KeyRules::instala(this);
     // The entry rows keep Enter and the arrows for themselves.
     for (int i = 0; i < NumeroParcelas; ++i)
@@ -239,17 +239,7 @@ void JanelaCalculoRapido::montaQuadroTaxaJuros(QBoxLayout* esquerda)
 // "Tipo de Juros".
 void JanelaCalculoRapido::montaQuadroTipoJuros(QBoxLayout* esquerda)
 {
-    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), this);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gr = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gr->addWidget(RadioSimples);
-    gr->addWidget(RadioCompostos);
-    esquerda->addWidget(radgrpjuros);
+    esquerda->addWidget(montaTipoJuros(this, RadioSimples, RadioCompostos));
 }
 
 // The fees panel: "Honorários" and "Outros valores".

@@ -114,16 +114,16 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCivil& p = CivilState::instance().parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditJuros3, p.TaxaJuros3, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditMultav, p.ValorFixoMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditJuros3, &p.TaxaJuros3, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditMultav, &p.ValorFixoMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     // The chosen case and table are inputs of the run too; the PDF choice is not.
     vigia([this] { return ProcessoAtual(); });
@@ -229,16 +229,7 @@ void TFormAtualiza::montaPainelEsquerdo(QBoxLayout* meio)
 // "Tipo de Juros" and the check boxes under it.
 void TFormAtualiza::montaQuadroTipoJuros(QBoxLayout* esquerda)
 {
-    radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelEsquerdo);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gj = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gj->addWidget(RadioSimples);
-    gj->addWidget(RadioCompostos);
+    radgrpjuros = montaTipoJuros(PanelEsquerdo, RadioSimples, RadioCompostos);
     esquerda->addWidget(radgrpjuros);
 
     CheckBoxIndiceNegativo =

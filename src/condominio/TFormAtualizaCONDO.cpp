@@ -84,15 +84,15 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCondominio& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditHonorariosPericiaisv, p.ValorHonorariosPericiais, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditHonorariosPericiaisv, &p.ValorHonorariosPericiais, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnVisualizar->setEnabled(false);
@@ -245,16 +245,7 @@ void TFormAtualizaCONDO::montaPainelJuros()
     cbxtaxajuros->setCurrentIndex(0);
     gtx->addWidget(cbxtaxajuros, 2, 0, 1, 3);
     pj->addWidget(taxa);
-    radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelJuros);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gr = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gr->addWidget(RadioSimples);
-    gr->addWidget(RadioCompostos);
+    radgrpjuros = montaTipoJuros(PanelJuros, RadioSimples, RadioCompostos);
     pj->addWidget(radgrpjuros);
 }
 

@@ -277,10 +277,10 @@ void TFormAtualizaFGTS::montaCaixasNumero()
         PermiteVazio(c.caixa);
         c.caixa->installEventFilter(this);
     }
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditSaldoFinalCEF, p.SaldoFinalCEF, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditSaldoFinalCEF, &p.SaldoFinalCEF, MascaraQuantia}});
 }
 
 void TFormAtualizaFGTS::ligaSinais()

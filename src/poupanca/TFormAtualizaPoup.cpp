@@ -108,14 +108,14 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosPoupanca& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa, 4},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     // The chosen account is an input of the run too.
     vigia([this] { return ProcessoAtual(); });
@@ -233,17 +233,7 @@ QGroupBox* TFormAtualizaPoup::montaTaxaJuros()
     cbxtaxajuros->addItems({QStringLiteral("ao mes"), QStringLiteral("ao ano")});
     cbxtaxajuros->setCurrentIndex(0);
     gt->addWidget(cbxtaxajuros, 2, 0, 1, 3);
-    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), taxa);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gj = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gj->addWidget(RadioSimples);
-    gj->addWidget(RadioCompostos);
-    gt->addWidget(radgrpjuros, 3, 0, 1, 3);
+    gt->addWidget(montaTipoJuros(taxa, RadioSimples, RadioCompostos), 3, 0, 1, 3);
     CheckBoxProrata = new QCheckBox(QStringLiteral("Considerar o Pro RataDie"), taxa);
     CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
     CheckBoxProrata->setToolTip(QStringLiteral("Calculo dos juros nos periodos fracionados  - (Na duvida, deixe a opcao "
