@@ -85,6 +85,23 @@ int JanelaCalculoBase::montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Datas
     return linha;
 }
 
+QPushButton* JanelaCalculoBase::montaLinhaTabela(QWidget* caixa, QGridLayout* grade, Dataset* tabela)
+{
+    auto* codigo = new DbLabel(tabela, QStringLiteral("Codigo"), caixa);
+    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
+    codigo->setDisplayFormatter(
+        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble()); });
+    auto* nome = new DbLabel(tabela, QStringLiteral("Nome"), caixa);
+    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
+    auto* botao = new QPushButton(QStringLiteral("..."), caixa);
+    botao->setObjectName(QStringLiteral("BitBtnTabela"));
+    botao->setMaximumWidth(28);
+    grade->addWidget(codigo, 0, 0);
+    grade->addWidget(nome, 0, 1);
+    grade->addWidget(botao, 0, 2);
+    return botao;
+}
+
 void JanelaCalculoBase::mostraGrade(QWidget* grade, bool mostra)
 {
     grade->setVisible(mostra);

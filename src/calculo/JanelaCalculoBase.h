@@ -135,6 +135,9 @@ protected:
     // The case and index-table pick lists as most windows show them.
     static GradeEscolha gradeCasos();
     static GradeEscolha gradeTabelas();
+    // The first row of a table box: the index table's code and name and its "..." button (returned).
+    static QPushButton* montaLinhaTabela(QWidget* caixa, QGridLayout* grade, Dataset* tabela);
+
     // Shows a pick list over the parameters (raised, with the focus) or hides it.
     static void mostraGrade(QWidget* grade, bool mostra);
     // The case and index-table pick lists, stacked hidden over `area` (cell 0,0 of `sobreposta`) and opened by

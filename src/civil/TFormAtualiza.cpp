@@ -303,19 +303,7 @@ void TFormAtualiza::montaQuadroTabela(QBoxLayout* direita)
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gtab = new QGridLayout(caixaTabela);
-    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
-    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
-    codigo->setDisplayFormatter([](const QVariant& v) {
-        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
-    });
-    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
-    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
-    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
-    BitBtnTabela->setMaximumWidth(28);
-    gtab->addWidget(codigo, 0, 0);
-    gtab->addWidget(nome, 0, 1);
-    gtab->addWidget(BitBtnTabela, 0, 2);
+    BitBtnTabela = montaLinhaTabela(caixaTabela, gtab, m_tabela);
     gtab->setColumnStretch(1, 1);
 
     GroupBoxProRata = new QGroupBox(QStringLiteral("Pró-Rata"), caixaTabela);

@@ -182,18 +182,7 @@ QGroupBox* TFormAtualizaCONDO::montaQuadroTabela()
 {
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     auto* gt = new QGridLayout(caixaTabela);
-    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
-    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
-    codigo->setDisplayFormatter(
-        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble()); });
-    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
-    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
-    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
-    BitBtnTabela->setMaximumWidth(28);
-    gt->addWidget(codigo, 0, 0);
-    gt->addWidget(nome, 0, 1);
-    gt->addWidget(BitBtnTabela, 0, 2);
+    BitBtnTabela = montaLinhaTabela(caixaTabela, gt, m_tabela);
     gt->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), caixaTabela), 1, 0);
     MaskEditUltima = new QLineEdit(caixaTabela);
     MaskEditUltima->setObjectName(QStringLiteral("MaskEditUltima"));
