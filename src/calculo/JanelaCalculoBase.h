@@ -1,7 +1,9 @@
 #pragma once
 // What the calculation windows share: the first activation that loads the preferences once per opening, the
 // close that remembers the case in section "Ultimo", the exit button, the number boxes (format, typing limit, exit
-// rule, check before a run) and the pieces of layout they have in common. Each window keeps its own run and results.
+// rule, check before a run) and the pieces of layout they have in common. What differs between windows is handed in
+// as data: the buttons of the top row, the preferences the controls start from, the pick lists and the number boxes.
+// Each window keeps its own run and results.
 
 #include <QBoxLayout>
 #include <QFont>
@@ -17,11 +19,9 @@
 #include "calculo/ExecucaoGuardada.h"
 #include "ui/DbControls.h"
 
-class QBoxLayout;
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QTableView;
 
@@ -42,8 +42,8 @@ struct GradeEscolha {
                                    // button opens it raised, with the focus)
 };
 
-// A button of a window's top row: its objectName, caption, hint (none: no tooltip), what it does (nullptr: nothing
-// yet) and the window's member that keeps it.
+// A button of a window's top row: the window's member that keeps it, its objectName, caption, hint (none: the
+// tooltip is left alone) and the slot it runs (nullptr: nothing yet).
 template <class Janela>
 struct BotaoDaFila {
     QPushButton* Janela::*botao;
