@@ -72,10 +72,10 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent),
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCJF& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia}});
     estadoAposCalculo(false);
     BitBtnImprimir->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -131,20 +131,19 @@ void TFormAtualizaCJF::montaJanela()
 
 void TFormAtualizaCJF::montaBotoes(QBoxLayout* raiz)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = botaoDaFila(this, botoes, nome, texto, dica);
-    };
-    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
-    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
-          QStringLiteral("Efetuar nova atualizacao"));
-    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
-          QStringLiteral("Processar o calculo das parcelas do processo"));
-    botao(BitBtnImprimir, "BitBtnImprimir", QStringLiteral("Imprimir"),
-          QStringLiteral("Impressao dos calculos com Demonstracao"));
-    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    using J = TFormAtualizaCJF;
+    montaFilaBotoes<J>(
+        this, raiz,
+        {{&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"),
+          &J::BitBtnSairClick},
+         {&J::BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"), &J::BitBtnNovoCalculoClick},
+         {&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"), &J::BitBtnProcessarClick},
+         {&J::BitBtnImprimir, "BitBtnImprimir", QStringLiteral("Imprimir"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"), &J::BitBtnImprimirClick},
+         {&J::BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"),
+          QStringLiteral("Exportar para PDF"), &J::BitBtnExportarPdfClick}});
 }
 
 // "Processo": the case and the date its correction starts.
@@ -170,12 +169,8 @@ void TFormAtualizaCJF::montaQuadroHonorarios(QBoxLayout* esquerda)
     GroupBoxHonorarios = new QGroupBox(QStringLiteral("Honorarios"), this);
     GroupBoxHonorarios->setObjectName(QStringLiteral("GroupBoxHonorarios"));
     auto* gh = new QGridLayout(GroupBoxHonorarios);
-    EditHonorarios = novaCaixaNumero(GroupBoxHonorarios, "EditHonorarios", 6);
-    EditHonorariosv = novaCaixaNumero(GroupBoxHonorarios, "EditHonorariosv", 18);
-    gh->addWidget(new QLabel(QStringLiteral("Honorarios"), GroupBoxHonorarios), 0, 0);
-    gh->addWidget(EditHonorarios, 0, 1);
-    gh->addWidget(new QLabel(QStringLiteral(" %  ou"), GroupBoxHonorarios), 0, 2);
-    gh->addWidget(EditHonorariosv, 0, 3);
+    linhaHonorarios(gh, 0, GroupBoxHonorarios, QStringLiteral("Honorarios"), EditHonorarios, "EditHonorarios",
+                    EditHonorariosv, "EditHonorariosv");
     gh->addWidget(new QLabel(QStringLiteral("Intervalo de Cálculo dos Honorários"), GroupBoxHonorarios), 1, 0, 1, 4);
     MaskEditInicioHonorarios = caixaData("MaskEditInicioHonorarios", GroupBoxHonorarios);
     MaskEditFimHonorarios = caixaData("MaskEditFimHonorarios", GroupBoxHonorarios);
@@ -217,19 +212,7 @@ void TFormAtualizaCJF::montaQuadroTabela(QBoxLayout* gd, QWidget* direita)
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), direita);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gt = new QGridLayout(caixaTabela);
-    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
-    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
-    codigo->setDisplayFormatter([](const QVariant& v) {
-        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
-    });
-    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
-    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
-    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
-    BitBtnTabela->setMaximumWidth(28);
-    gt->addWidget(codigo, 0, 0);
-    gt->addWidget(nome, 0, 1);
-    gt->addWidget(BitBtnTabela, 0, 2);
+    BitBtnTabela = montaLinhaTabela(caixaTabela, gt, m_tabela);
     gt->setColumnStretch(1, 1);
     auto* ate = new QHBoxLayout;
     ate->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), caixaTabela));
@@ -261,11 +244,6 @@ void TFormAtualizaCJF::montaQuadroTaxaJuros(QBoxLayout* gd, QWidget* direita)
 
 void TFormAtualizaCJF::ligaSinais()
 {
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnSairClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnNovoCalculoClick);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnProcessarClick);
-    connect(BitBtnImprimir, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnImprimirClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCJF::BitBtnExportarPdfClick);
     // Another case picked in the window brings its own dates (after the first activation has set the first ones).
     if (m_processo)
         connect(m_processo, &Dataset::recordChanged, this, [this] {
@@ -295,22 +273,15 @@ QDate TFormAtualizaCJF::FimHonorarios() const { return DataDeTexto(MaskEditFimHo
 
 void TFormAtualizaCJF::carregaPreferencias()
 {
-    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCJF))});
-    const QString hoje = textoData(QDate::currentDate());
-    MaskEditUltima->setText(hoje);
-    MaskEditJurosData->setText(hoje);
+    carregaPadroes({.preferencia = m_preferencia,
+                    .processo = m_processo,
+                    .ultimo = Settings::ProcessoCJF,
+                    .dataFinal = MaskEditUltima,
+                    .tabela = m_tabela,
+                    .tabelaPadrao = "TabelaDefault",
+                    .controles = {{EditJuros, "Juros"}, {EditJuros2, "Juros2"}, {EditHonorarios, "Honorarios"}}});
+    MaskEditJurosData->setText(textoData(QDate::currentDate()));
     datasDoCaso();
-    m_preferencia->first();
-    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
-    if (!padrao.isNull())
-        m_tabela->findKey({padrao});
-    ParametrosCJF& p = m_memoria.parametros;
-    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
-    };
-    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
-    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
-    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
 }
 
 void TFormAtualizaCJF::datasDoCaso()

@@ -4,6 +4,7 @@
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "db/Dataset.h"
+#include "db/Settings.h"
 #include "ui/BusyGuard.h"
 #include "ui/DbControls.h"
 #include "ui/Dialogs.h"
@@ -11,16 +12,21 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <optional>
 #include <utility>
 
@@ -79,6 +85,23 @@ int JanelaCalculoBase::montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Datas
     return linha;
 }
 
+QPushButton* JanelaCalculoBase::montaLinhaTabela(QWidget* caixa, QGridLayout* grade, Dataset* tabela)
+{
+    auto* codigo = new DbLabel(tabela, QStringLiteral("Codigo"), caixa);
+    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
+    codigo->setDisplayFormatter(
+        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble()); });
+    auto* nome = new DbLabel(tabela, QStringLiteral("Nome"), caixa);
+    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
+    auto* botao = new QPushButton(QStringLiteral("..."), caixa);
+    botao->setObjectName(QStringLiteral("BitBtnTabela"));
+    botao->setMaximumWidth(28);
+    grade->addWidget(codigo, 0, 0);
+    grade->addWidget(nome, 0, 1);
+    grade->addWidget(botao, 0, 2);
+    return botao;
+}
+
 void JanelaCalculoBase::mostraGrade(QWidget* grade, bool mostra)
 {
     grade->setVisible(mostra);
@@ -88,21 +111,29 @@ void JanelaCalculoBase::mostraGrade(QWidget* grade, bool mostra)
     }
 }
 
+GradeEscolha JanelaCalculoBase::gradeCasos()
+{
+    return {"DBGridProcesso",
+            {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
+             {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
+            190, 0, true};
+}
+
+GradeEscolha JanelaCalculoBase::gradeTabelas()
+{
+    return {"DBGridTabela",
+            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
+             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
+             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
+            180};
+}
+
 void JanelaCalculoBase::montaGradesEscolha(QGridLayout* sobreposta, QWidget* area, Dataset* processo, Dataset* tabela,
                                            DbGrid*& gradeProcesso, DbGrid*& gradeTabela, QPushButton* botaoProcesso,
                                            QPushButton* botaoTabela)
 {
-    const GradeEscolha casos{"DBGridProcesso",
-                             {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                              {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                             190, 0, true};
-    const GradeEscolha tabelas{"DBGridTabela",
-                               {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                                {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                                {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                               180};
-    montaGradesEscolha(area, processo, casos, botaoProcesso, tabela, tabelas, botaoTabela, true, gradeProcesso,
-                       gradeTabela);
+    montaGradesEscolha(area, processo, gradeCasos(), botaoProcesso, tabela, gradeTabelas(), botaoTabela, true,
+                       gradeProcesso, gradeTabela);
     for (DbGrid* g : {gradeProcesso, gradeTabela})
         sobreposta->addWidget(g, 0, 0, Qt::AlignTop);
     // Another case or table is another run: the calculate button follows the choice.
@@ -115,45 +146,55 @@ void JanelaCalculoBase::montaGradesEscolha(QWidget* pai, Dataset* processo, cons
                                            const GradeEscolha& descricaoTabela, QPushButton* botaoTabela,
                                            bool sobrepostas, DbGrid*& gradeProcesso, DbGrid*& gradeTabela)
 {
-    const auto cria = [this, pai](Dataset* ds, const GradeEscolha& d) {
-        auto* g = new DbGrid(ds, d.colunas, pai);
-        g->setObjectName(QString::fromLatin1(d.nome));
-        if (d.linhas > 0) {
-            g->horizontalHeader()->setStretchLastSection(true);
-            g->setFixedHeight(g->horizontalHeader()->sizeHint().height() +
-                              d.linhas * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
-        } else {
-            g->setFixedHeight(d.altura);
-        }
-        g->setVisible(false);
-        if (d.fechaAoSair) {
-            g->installEventFilter(this);
-            m_gradesFechamAoSair.append(g);
-        }
-        connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
-        return g;
-    };
-    DbGrid* gp = cria(processo, descricaoProcesso);
-    DbGrid* gt = cria(tabela, descricaoTabela);
-    const auto liga = [this, sobrepostas](QPushButton* botao, Dataset* ds, const GradeEscolha& d, DbGrid* abre,
-                                          DbGrid* outra) {
-        if (!botao)
-            return;
-        connect(botao, &QPushButton::clicked, this,
-                [ds, abre, outra, sobrepostas, recarrega = d.recarrega, ajusta = d.linhas > 0] {
-                    if (recarrega)
-                        ds->refresh();
-                    if (ajusta)
-                        abre->resizeColumnToContents(abre->model()->columnCount() - 1);
-                    if (sobrepostas)
-                        mostraGrade(outra, false);
-                    mostraGrade(abre, true);
-                });
-    };
-    liga(botaoProcesso, processo, descricaoProcesso, gp, gt);
-    liga(botaoTabela, tabela, descricaoTabela, gt, gp);
+    auto* gp = new DbGrid(processo, descricaoProcesso.colunas, pai);
+    auto* gt = new DbGrid(tabela, descricaoTabela.colunas, pai);
+    ligaGradeEscolha(gp, descricaoProcesso, botaoProcesso, processo, sobrepostas ? QList<QWidget*>{gt} : QList<QWidget*>{});
+    ligaGradeEscolha(gt, descricaoTabela, botaoTabela, tabela, sobrepostas ? QList<QWidget*>{gp} : QList<QWidget*>{});
     gradeProcesso = gp;
     gradeTabela = gt;
+}
+
+DbGrid* JanelaCalculoBase::montaGradeEscolha(QWidget* pai, Dataset* ds, const GradeEscolha& descricao,
+                                             QPushButton* botao, QList<QWidget*> fecha)
+{
+    auto* g = new DbGrid(ds, descricao.colunas, pai);
+    ligaGradeEscolha(g, descricao, botao, ds, std::move(fecha));
+    return g;
+}
+
+void JanelaCalculoBase::ligaGradeEscolha(QTableView* g, const GradeEscolha& d, QPushButton* botao, Dataset* ds,
+                                         QList<QWidget*> fecha)
+{
+    g->setObjectName(QString::fromLatin1(d.nome));
+    if (d.linhas > 0) {
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->setFixedHeight(g->horizontalHeader()->sizeHint().height() +
+                          d.linhas * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
+    } else {
+        g->setFixedHeight(d.altura);
+    }
+    g->setVisible(false);
+    if (d.fechaAoSair) {
+        g->installEventFilter(this);
+        m_gradesFechamAoSair.append(g);
+    }
+    connect(g, &QAbstractItemView::doubleClicked, this, [g] { mostraGrade(g, false); });
+    if (!botao)
+        return;
+    connect(botao, &QPushButton::clicked, this,
+            [g, ds, fecha = std::move(fecha), recarrega = d.recarrega && ds, ajusta = d.linhas > 0,
+             alterna = d.alterna] {
+                if (recarrega)
+                    ds->refresh();
+                if (ajusta)
+                    g->resizeColumnToContents(g->model()->columnCount() - 1);
+                for (QWidget* outra : fecha)
+                    mostraGrade(outra, false);
+                if (alterna)
+                    g->setVisible(!g->isVisible());
+                else
+                    mostraGrade(g, true);
+            });
 }
 
 void JanelaCalculoBase::estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
@@ -224,6 +265,93 @@ QPushButton* JanelaCalculoBase::botaoDaFila(QWidget* janela, QBoxLayout* fila, c
     return b;
 }
 
+QBoxLayout* JanelaCalculoBase::novaFilaBotoes(QBoxLayout* raiz)
+{
+    auto* fila = new QHBoxLayout;
+    raiz->addLayout(fila);
+    return fila;
+}
+
+void JanelaCalculoBase::carregaPadroes(const PadroesJanela& p)
+{
+    if (p.processo && p.ultimo)
+        p.processo->findNearest({Settings::ultimo(QString::fromLatin1(p.ultimo))});
+    if (p.dataFinal)
+        p.dataFinal->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!p.preferencia)
+        return;
+    p.preferencia->first();
+    if (p.tabela && p.tabelaPadrao) {
+        const QVariant padrao = p.preferencia->value(QString::fromLatin1(p.tabelaPadrao));
+        if (!padrao.isNull())
+            p.tabela->findKey({padrao});
+    }
+    for (const Preferencia& c : p.controles) {
+        const QString campo = QString::fromLatin1(c.campo);
+        if (auto* marca = qobject_cast<QCheckBox*>(c.controle)) {
+            marca->setChecked(p.preferencia->value(campo).toBool());
+        } else if (auto* caixa = qobject_cast<QLineEdit*>(c.controle); caixa && variavelDa(caixa)) {
+            mostraPadrao(caixa, formatoDa(caixa), p.preferencia->asFloat(campo), *variavelDa(caixa), casasDa(caixa));
+        } else {
+            qWarning("carregaPadroes: %s is no number box nor check box", qPrintable(c.controle->objectName()));
+        }
+    }
+}
+
+QGroupBox* JanelaCalculoBase::montaOutrosValores(QWidget* pai, QLineEdit*& descricao1, QLineEdit*& descricao2,
+                                                 QLineEdit*& valor1, QLineEdit*& valor2)
+{
+    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), pai);
+    auto* go = new QGridLayout(outros);
+    // Made in this order, which is the tab order: both descriptions, then both values.
+    const auto descricao = [outros](const char* nome) {
+        auto* e = new QLineEdit(outros);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(18);
+        return e;
+    };
+    descricao1 = descricao("EditOutros1");
+    descricao2 = descricao("EditOutros2");
+    valor1 = novaCaixaNumero(outros, "EditOutros1v", 18);
+    valor2 = novaCaixaNumero(outros, "EditOutros2v", 18);
+    const std::pair<QLineEdit*, QLineEdit*> linhas[] = {{descricao1, valor1}, {descricao2, valor2}};
+    int linha = 0;
+    for (const auto& [d, v] : linhas) {
+        go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), linha, 0);
+        go->addWidget(d, linha, 1);
+        go->addWidget(new QLabel(QStringLiteral("Valor"), outros), linha, 2);
+        go->addWidget(v, linha++, 3);
+    }
+    return outros;
+}
+
+QGroupBox* JanelaCalculoBase::montaTipoJuros(QWidget* pai, QRadioButton*& simples, QRadioButton*& compostos)
+{
+    auto* grupo = new QGroupBox(QStringLiteral("Tipo de Juros"), pai);
+    grupo->setObjectName(QStringLiteral("radgrpjuros"));
+    auto* gj = new QVBoxLayout(grupo);
+    simples = new QRadioButton(QStringLiteral("Simples"), grupo);
+    simples->setObjectName(QStringLiteral("RadioJurosSimples"));
+    compostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), grupo);
+    compostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
+    simples->setChecked(true);
+    gj->addWidget(simples);
+    gj->addWidget(compostos);
+    return grupo;
+}
+
+void JanelaCalculoBase::linhaHonorarios(QGridLayout* grade, int linha, QWidget* pai, const QString& caption,
+                                        QLineEdit*& percentual, const char* nomePercentual, QLineEdit*& valor,
+                                        const char* nomeValor)
+{
+    grade->addWidget(new QLabel(caption, pai), linha, 0);
+    percentual = novaCaixaNumero(pai, nomePercentual, 6);
+    grade->addWidget(percentual, linha, 1);
+    grade->addWidget(new QLabel(QStringLiteral(" %  ou"), pai), linha, 2);
+    valor = novaCaixaNumero(pai, nomeValor, 18);
+    grade->addWidget(valor, linha, 3);
+}
+
 void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel,
                                      int casas)
 {
@@ -263,6 +391,12 @@ void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QS
     // The box keeps the decimals its mask shows, so what it shows after leaving it is the parameter.
     const int ponto = mascara.indexOf(u'.');
     DefineRegraNumero(caixa, ponto < 0 ? 0 : int(mascara.size() - ponto - 1), RegraDaCaixa(caixa).inteiros);
+}
+
+void JanelaCalculoBase::caixasNumero(std::initializer_list<CaixaDoParametro> caixas)
+{
+    for (const CaixaDoParametro& c : caixas)
+        caixaNumero(c.caixa, *c.variavel, c.mascara, c.casas);
 }
 
 double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const

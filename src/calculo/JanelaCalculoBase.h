@@ -1,11 +1,15 @@
 #pragma once
 // What the calculation windows share: the first activation that loads the preferences once per opening, the
 // close that remembers the case in section "Ultimo", the exit button, the number boxes (format, typing limit, exit
-// rule, check before a run) and the pieces of layout they have in common. Each window keeps its own run and results.
+// rule, check before a run) and the pieces of layout they have in common. What differs between windows is handed in
+// as data: the buttons of the top row, the preferences the controls start from, the pick lists and the number boxes.
+// Each window keeps its own run and results.
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QValidator>
 #include <QWidget>
@@ -15,10 +19,11 @@
 #include "calculo/ExecucaoGuardada.h"
 #include "ui/DbControls.h"
 
-class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
 class QLineEdit;
-class QPushButton;
+class QRadioButton;
+class QTableView;
 
 namespace quintara {
 
@@ -33,6 +38,38 @@ struct GradeEscolha {
                                    // widens to its longest text when the list opens
     bool recarrega = false;        // the table is read again each time the list opens
     bool fechaAoSair = true;       // leaving the list closes it
+    bool alterna = false;          // its button shows or hides it and leaves the focus where it is (otherwise the
+                                   // button opens it raised, with the focus)
+};
+
+// A button of a window's top row: the window's member that keeps it, its objectName, caption, hint (none: the
+// tooltip is left alone) and the slot it runs (nullptr: nothing yet).
+template <class Janela>
+struct BotaoDaFila {
+    QPushButton* Janela::*botao;
+    const char* nome;
+    QString texto;
+    QString dica = {};
+    void (Janela::*acao)() = nullptr;
+};
+
+// A preference (a field of the PREFER row) that a control starts from when the window opens: a number box shows it
+// in its own format and its parameter takes what the box then reads; a check box is ticked by it.
+struct Preferencia {
+    QWidget* controle;
+    const char* campo;
+};
+
+// What a window starts from when it opens, each step only when given: the case of the last run (its key in section
+// "Ultimo"), today as the final date, the preferred index table and the preferences of the controls.
+struct PadroesJanela {
+    Dataset* preferencia = nullptr;
+    Dataset* processo = nullptr;
+    const char* ultimo = nullptr;
+    QLineEdit* dataFinal = nullptr;
+    Dataset* tabela = nullptr;
+    const char* tabelaPadrao = nullptr;
+    QList<Preferencia> controles;
 };
 
 class JanelaCalculoBase : public QWidget {
@@ -64,9 +101,42 @@ protected:
     // fits the longest text its rule takes; an empty box is a parameter not used (the run counts it as 0).
     QLineEdit* novaCaixaNumero(QWidget* pai, const char* nome, int maximo);
 
+    // The top row of buttons, left to right, then a stretch: each made, kept in its member and connected.
+    template <class Janela>
+    void montaFilaBotoes(Janela* janela, QBoxLayout* raiz, std::initializer_list<BotaoDaFila<Janela>> botoes)
+    {
+        QBoxLayout* fila = novaFilaBotoes(raiz);
+        for (const BotaoDaFila<Janela>& b : botoes) {
+            QPushButton* botao = botaoDaFila(janela, fila, b.nome, b.texto, b.dica);
+            janela->*b.botao = botao;
+            if (b.acao)
+                connect(botao, &QPushButton::clicked, janela, b.acao);
+        }
+        fila->addStretch();
+    }
+
+    // Sets the controls to what the window starts from (see PadroesJanela).
+    void carregaPadroes(const PadroesJanela& padroes);
+
+    // "Outros valores": two described amounts, each a description ("Descricao") and its value box ("Valor") on a
+    // row of the returned group's grid; a window adds its own columns from the fifth on.
+    QGroupBox* montaOutrosValores(QWidget* pai, QLineEdit*& descricao1, QLineEdit*& descricao2, QLineEdit*& valor1,
+                                  QLineEdit*& valor2);
+    // "Tipo de Juros": simple interest (ticked) or compound, in a group box for the caller to place.
+    static QGroupBox* montaTipoJuros(QWidget* pai, QRadioButton*& simples, QRadioButton*& compostos);
+    // A fee row on `linha` of `grade`: its caption, the percentage box, " %  ou" and the fixed-amount box.
+    void linhaHonorarios(QGridLayout* grade, int linha, QWidget* pai, const QString& caption, QLineEdit*& percentual,
+                         const char* nomePercentual, QLineEdit*& valor, const char* nomeValor);
+
     // Fills the grid of a case box: the case identification and its "..." button on the first row, the case's
     // six captions below. Returns the next free row.
     int montaQuadroCaso(QWidget* caixa, QGridLayout* grade, Dataset* processo, QPushButton*& botaoProcesso);
+
+    // The case and index-table pick lists as most windows show them.
+    static GradeEscolha gradeCasos();
+    static GradeEscolha gradeTabelas();
+    // The first row of a table box: the index table's code and name and its "..." button (returned).
+    static QPushButton* montaLinhaTabela(QWidget* caixa, QGridLayout* grade, Dataset* tabela);
 
     // Shows a pick list over the parameters (raised, with the focus) or hides it.
     static void mostraGrade(QWidget* grade, bool mostra);
@@ -81,6 +151,14 @@ protected:
     void montaGradesEscolha(QWidget* pai, Dataset* processo, const GradeEscolha& descricaoProcesso,
                             QPushButton* botaoProcesso, Dataset* tabela, const GradeEscolha& descricaoTabela,
                             QPushButton* botaoTabela, bool sobrepostas, DbGrid*& gradeProcesso, DbGrid*& gradeTabela);
+
+    // One pick list as described, hidden, a child of `pai`; the caller places it. Its button (nullptr: the window
+    // opens it with mostraGrade) opens it and first closes the lists in `fecha`; a double click closes it.
+    DbGrid* montaGradeEscolha(QWidget* pai, Dataset* ds, const GradeEscolha& descricao, QPushButton* botao,
+                              QList<QWidget*> fecha = {});
+    // The same for a list the window made itself (named, sized and hidden here); ds: the table read again, if any.
+    void ligaGradeEscolha(QTableView* grade, const GradeEscolha& descricao, QPushButton* botao,
+                          Dataset* ds = nullptr, QList<QWidget*> fecha = {});
 
     // Before a run the parameters can be changed and the run started; after it, only what uses its results.
     static void estadoDosControles(bool calculado, std::initializer_list<QWidget*> antes,
@@ -113,6 +191,14 @@ protected:
     // Makes a box a number box: the parameter it edits, the mask it is shown with and the decimals kept when its
     // text is cleaned. The parameters live in the unit's state, which outlives the window.
     void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas = 2);
+    // caixaNumero for each box of a table, in its order (the order numerosValidos checks them in).
+    struct CaixaDoParametro {
+        QLineEdit* caixa;
+        double* variavel;
+        QString mascara;
+        int casas = 2;
+    };
+    void caixasNumero(std::initializer_list<CaixaDoParametro> caixas);
     // The parameter a number box edits; nullptr for any other box.
     double* variavelDa(QLineEdit* caixa) const;
     QString formatoDa(QLineEdit* caixa) const;
@@ -138,6 +224,8 @@ protected:
     // A button of the top row, found by its objectName; no hint leaves the tooltip untouched.
     static QPushButton* botaoDaFila(QWidget* janela, QBoxLayout* fila, const char* nome, const QString& texto,
                                     const QString& dica = {});
+    // An empty row for the buttons, added to `raiz`.
+    static QBoxLayout* novaFilaBotoes(QBoxLayout* raiz);
     // Shows a preference in its box's format; the parameter takes what the box then reads, so both agree.
     static void mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas = 2);
 

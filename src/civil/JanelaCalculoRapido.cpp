@@ -59,13 +59,13 @@ JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCivil& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     KeyRules::instala(this);
     // The entry rows keep Enter and the arrows for themselves.
     for (int i = 0; i < NumeroParcelas; ++i)
@@ -235,17 +235,7 @@ void JanelaCalculoRapido::montaQuadroTaxaJuros(QBoxLayout* esquerda)
 // "Tipo de Juros".
 void JanelaCalculoRapido::montaQuadroTipoJuros(QBoxLayout* esquerda)
 {
-    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), this);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gr = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gr->addWidget(RadioSimples);
-    gr->addWidget(RadioCompostos);
-    esquerda->addWidget(radgrpjuros);
+    esquerda->addWidget(montaTipoJuros(this, RadioSimples, RadioCompostos));
 }
 
 // The fees panel: "Honorários" and "Outros valores".
@@ -255,12 +245,8 @@ void JanelaCalculoRapido::montaPainelHonorarios(QBoxLayout* direita)
     painel->setObjectName(QStringLiteral("PanelHonorarios"));
     painel->setFrameShape(QFrame::StyledPanel);
     auto* gh = new QGridLayout(painel);
-    gh->addWidget(new QLabel(QStringLiteral("Honorários"), painel), 0, 0);
-    EditHonorarios = caixaParametro(painel, "EditHonorarios", 6);
-    gh->addWidget(EditHonorarios, 0, 1);
-    gh->addWidget(new QLabel(QStringLiteral(" %  ou"), painel), 0, 2);
-    EditHonorariosv = caixaParametro(painel, "EditHonorariosv", 18);
-    gh->addWidget(EditHonorariosv, 0, 3);
+    linhaHonorarios(gh, 0, painel, QStringLiteral("Honorários"), EditHonorarios, "EditHonorarios", EditHonorariosv,
+                    "EditHonorariosv");
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorários c/multa"), painel);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
     gh->addWidget(CheckBoxHonorarios, 1, 0, 1, 4);
@@ -307,19 +293,18 @@ void JanelaCalculoRapido::montaPainelPdf(QBoxLayout* direita)
 
 void JanelaCalculoRapido::montaBotoes(QBoxLayout* raiz)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto) {
-        b = botaoDaFila(this, botoes, nome, texto);
-    };
-    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"));
-    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Cálculo"));
-    botao(BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"));
-    botao(BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"));
-    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"));
-    botao(BitBtnParcelas, "BitBtnParcelas", QStringLiteral("Parcelas"));
-    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"));
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    using J = JanelaCalculoRapido;
+    montaFilaBotoes<J>(this, raiz,
+                       {{&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"), {},
+                         &J::BitBtnProcessarClick},
+                        {&J::BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Cálculo")},
+                        {&J::BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"), {}, &J::BitBtnResumoClick},
+                        {&J::BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"), {},
+                         &J::BitBtnDetalhadoClick},
+                        {&J::BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), {},
+                         &J::BitBtnExportarPdfClick},
+                        {&J::BitBtnParcelas, "BitBtnParcelas", QStringLiteral("Parcelas")},
+                        {&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), {}, &J::BitBtnSairClick}});
     // Nothing of this window enables these three.
     BitBtnNovoCalculo->setEnabled(false);
     BitBtnExportarPdf->setEnabled(false);
@@ -338,12 +323,6 @@ void JanelaCalculoRapido::ligaSinais()
     connect(BitBtnOkPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnOkPdfClick);
     connect(BitBtnCancelarPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnCancelarPdfClick);
 
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnProcessarClick);
-    connect(BitBtnResumo, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnResumoClick);
-    connect(BitBtnDetalhado, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnDetalhadoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &JanelaCalculoRapido::BitBtnSairClick);
-
     connect(m_tabela, &Dataset::recordChanged, this, &JanelaCalculoRapido::atualizaTipoTabela);
     connect(m_tabela, &Dataset::rowsReset, this, &JanelaCalculoRapido::atualizaTipoTabela);
 }
@@ -357,22 +336,17 @@ void JanelaCalculoRapido::atualizaTipoTabela()
 
 void JanelaCalculoRapido::carregaPreferencias()
 {
-    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    m_preferencia->first();
-    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
-    if (!padrao.isNull())
-        m_tabela->findKey({padrao});
-    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
-    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
-    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
-    ParametrosCivil& p = m_memoria.parametros;
-    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
-    };
-    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
-    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
-    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
-    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
+    carregaPadroes({.preferencia = m_preferencia,
+                    .dataFinal = MaskEditUltima,
+                    .tabela = m_tabela,
+                    .tabelaPadrao = "TabelaDefault",
+                    .controles = {{CheckBoxHonorarios, "HonorariosComMulta"},
+                                  {CheckBoxInicial, "MesFechadoInicial"},
+                                  {CheckBoxFinal, "MesFechadoFinal"},
+                                  {EditMulta, "Multa"},
+                                  {EditJuros, "Juros"},
+                                  {EditJuros2, "Juros2"},
+                                  {EditHonorarios, "Honorarios"}}});
 }
 
 // ---- Number boxes ----

@@ -113,16 +113,16 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent), m_mem
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCivil& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditJuros3, p.TaxaJuros3, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditMultav, p.ValorFixoMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditJuros3, &p.TaxaJuros3, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditMultav, &p.ValorFixoMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     // The chosen case and table are inputs of the run too; the PDF choice is not.
     vigia([this] { return ProcessoAtual(); });
@@ -188,21 +188,21 @@ void TFormAtualiza::montaJanela()
 
 void TFormAtualiza::montaBotoes(QBoxLayout* raiz)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = botaoDaFila(this, botoes, nome, texto, dica);
-    };
-    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
-          QStringLiteral("Processar o calculo das parcelas do processo"));
-    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
-          QStringLiteral("Efetuar nova atualizacao"));
-    botao(BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"), QStringLiteral("Impressao Sintetica dos calculos"));
-    botao(BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"),
-          QStringLiteral("Impressao dos calculos com Demonstracao"));
-    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
-    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    using J = TFormAtualiza;
+    montaFilaBotoes<J>(
+        this, raiz,
+        {{&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"), &J::BitBtnProcessarClick},
+         {&J::BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"), &J::BitBtnNovoCalculoClick},
+         {&J::BitBtnResumo, "BitBtnResumo", QStringLiteral("&Resumo"), QStringLiteral("Impressao Sintetica dos calculos"),
+          &J::BitBtnResumoClick},
+         {&J::BitBtnDetalhado, "BitBtnDetalhado", QStringLiteral("Detalhado"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"), &J::BitBtnDetalhadoClick},
+         {&J::BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"),
+          QStringLiteral("Exportar para PDF"), &J::BitBtnExportarPdfClick},
+         {&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"),
+          &J::BitBtnSairClick}});
 }
 
 // The left panel: case, interest options, rates.
@@ -229,16 +229,7 @@ void TFormAtualiza::montaPainelEsquerdo(QBoxLayout* meio)
 // "Tipo de Juros" and the check boxes under it.
 void TFormAtualiza::montaQuadroTipoJuros(QBoxLayout* esquerda)
 {
-    radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelEsquerdo);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gj = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gj->addWidget(RadioSimples);
-    gj->addWidget(RadioCompostos);
+    radgrpjuros = montaTipoJuros(PanelEsquerdo, RadioSimples, RadioCompostos);
     esquerda->addWidget(radgrpjuros);
 
     CheckBoxIndiceNegativo =
@@ -312,19 +303,7 @@ void TFormAtualiza::montaQuadroTabela(QBoxLayout* direita)
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     caixaTabela->setObjectName(QStringLiteral("GroupBoxTabela"));
     auto* gtab = new QGridLayout(caixaTabela);
-    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
-    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
-    codigo->setDisplayFormatter([](const QVariant& v) {
-        return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble());
-    });
-    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
-    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
-    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
-    BitBtnTabela->setMaximumWidth(28);
-    gtab->addWidget(codigo, 0, 0);
-    gtab->addWidget(nome, 0, 1);
-    gtab->addWidget(BitBtnTabela, 0, 2);
+    BitBtnTabela = montaLinhaTabela(caixaTabela, gtab, m_tabela);
     gtab->setColumnStretch(1, 1);
 
     GroupBoxProRata = new QGroupBox(QStringLiteral("Pró-Rata"), caixaTabela);
@@ -448,12 +427,8 @@ void TFormAtualiza::montaPainelInferior(QBoxLayout* raiz)
     PanelInferior->setFrameShape(QFrame::StyledPanel);
     PanelInferior->installEventFilter(this);
     auto* gi = new QGridLayout(PanelInferior);
-    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
-    EditHonorarios = novaCaixaNumero(PanelInferior, "EditHonorarios", 6);
-    gi->addWidget(EditHonorarios, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
-    EditHonorariosv = novaCaixaNumero(PanelInferior, "EditHonorariosv", 18);
-    gi->addWidget(EditHonorariosv, 0, 3);
+    linhaHonorarios(gi, 0, PanelInferior, QStringLiteral("Honorarios"), EditHonorarios, "EditHonorarios",
+                    EditHonorariosv, "EditHonorariosv");
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
     gi->addWidget(CheckBoxHonorarios, 0, 4, 1, 2);
@@ -462,34 +437,9 @@ void TFormAtualiza::montaPainelInferior(QBoxLayout* raiz)
     gi->addWidget(EditHonorariosSentenca, 1, 3);
     gi->addWidget(new QLabel(QStringLiteral(" %"), PanelInferior), 1, 4);
 
-    gi->addWidget(montaQuadroOutros(), 2, 0, 1, 6);
+    gi->addWidget(montaOutrosValores(PanelInferior, EditOutros1, EditOutros2, EditOutros1v, EditOutros2v), 2, 0, 1, 6);
     gi->addWidget(montaQuadroPericiais(), 3, 0, 1, 6);
     raiz->addWidget(PanelInferior);
-}
-
-// "Outros valores": two described amounts.
-QGroupBox* TFormAtualiza::montaQuadroOutros()
-{
-    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
-    auto* go = new QGridLayout(outros);
-    auto descricao = [&](QLineEdit*& e, const char* nome) {
-        e = new QLineEdit(outros);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(18);
-    };
-    descricao(EditOutros1, "EditOutros1");
-    descricao(EditOutros2, "EditOutros2");
-    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
-    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
-    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
-    go->addWidget(EditOutros1, 0, 1);
-    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
-    go->addWidget(EditOutros1v, 0, 3);
-    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 1, 0);
-    go->addWidget(EditOutros2, 1, 1);
-    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
-    go->addWidget(EditOutros2v, 1, 3);
-    return outros;
 }
 
 // "Honorarios Periciais": expert fees, shown and typed, read by no calculation.
@@ -528,13 +478,6 @@ QGroupBox* TFormAtualiza::montaQuadroPericiais()
 
 void TFormAtualiza::ligaSinais()
 {
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualiza::BitBtnProcessarClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnNovoCalculoClick);
-    connect(BitBtnResumo, &QPushButton::clicked, this, &TFormAtualiza::BitBtnResumoClick);
-    connect(BitBtnDetalhado, &QPushButton::clicked, this, &TFormAtualiza::BitBtnDetalhadoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualiza::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualiza::BitBtnSairClick);
-
     connect(RzDateTimeEditJuros1, &QLineEdit::textChanged, this,
             [this](const QString& t) { LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + t); });
     connect(RzDateTimeEditJuros2, &QLineEdit::textChanged, this,
@@ -577,32 +520,25 @@ int TFormAtualiza::TabelaAtual() const
 
 void TFormAtualiza::carregaPreferencias()
 {
-    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processo))});
-    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-
-    m_preferencia->first();
-    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefault"));
-    if (!padrao.isNull())
-        m_tabela->findKey({padrao});
-    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
-    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
-    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
-
-    // Each default is shown in its box's format and its variable is what the box then reads.
-    ParametrosCivil& p = m_memoria.parametros;
-    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
-    };
-    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
-    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
-    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
-    carrega(EditJuros3, "Juros3", MascaraTaxa, p.TaxaJuros3);
+    carregaPadroes({.preferencia = m_preferencia,
+                    .processo = m_processo,
+                    .ultimo = Settings::Processo,
+                    .dataFinal = MaskEditUltima,
+                    .tabela = m_tabela,
+                    .tabelaPadrao = "TabelaDefault",
+                    .controles = {{CheckBoxHonorarios, "HonorariosComMulta"},
+                                  {CheckBoxInicial, "MesFechadoInicial"},
+                                  {CheckBoxFinal, "MesFechadoFinal"},
+                                  {EditMulta, "Multa"},
+                                  {EditJuros, "Juros"},
+                                  {EditJuros2, "Juros2"},
+                                  {EditJuros3, "Juros3"},
+                                  {EditHonorarios, "Honorarios"},
+                                  {EditHonorariosSentenca, "HonorariosSentenca"}}});
     RzDateTimeEditJuros1->setText(m_preferencia->asDate(QStringLiteral("DataJuros")).toString(QStringLiteral("dd/MM/yyyy")));
     RzDateTimeEditJuros2->setText(m_preferencia->asDate(QStringLiteral("DataJuros2")).toString(QStringLiteral("dd/MM/yyyy")));
     LabelDepoisdeMaskedit1->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros1->text());
     LabelDepoisdeMaskedit2->setText(QStringLiteral("Depois de ") + RzDateTimeEditJuros2->text());
-    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
 }
 
 void TFormAtualiza::guardaUltimo()

@@ -105,7 +105,6 @@ private:
     void montaQuadroMulta(QBoxLayout* direita);
     void montaPainelPdf(QBoxLayout* direita);
     void montaPainelInferior(QBoxLayout* raiz);
-    QGroupBox* montaQuadroOutros();
     QGroupBox* montaQuadroPericiais();
     void ligaSinais();
     bool abreTabelas();

@@ -84,15 +84,15 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosCondominio& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditHonorariosPericiaisv, p.ValorHonorariosPericiais, MascaraQuantia);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditHonorariosPericiaisv, &p.ValorHonorariosPericiais, MascaraQuantia},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     BitBtnExportarPdf->setEnabled(false);
     BitBtnVisualizar->setEnabled(false);
@@ -162,20 +162,19 @@ void TFormAtualizaCONDO::montaJanela()
 
 void TFormAtualizaCONDO::montaBotoes(QBoxLayout* raiz)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = botaoDaFila(this, botoes, nome, texto, dica);
-    };
-    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
-    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
-          QStringLiteral("Efetuar nova atualizacao"));
-    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
-          QStringLiteral("Processar o calculo das parcelas do processo"));
-    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
-    botao(BitBtnVisualizar, "BitBtnVisualizar", QStringLiteral("Visualizar"),
-          QStringLiteral("Impressao dos calculos com Demonstracao"));
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    using J = TFormAtualizaCONDO;
+    montaFilaBotoes<J>(
+        this, raiz,
+        {{&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"),
+          &J::BitBtnSairClick},
+         {&J::BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"), &J::BitBtnNovoCalculoClick},
+         {&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"), &J::BitBtnProcessarClick},
+         {&J::BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"),
+          QStringLiteral("Exportar para PDF"), &J::BitBtnExportarPdfClick},
+         {&J::BitBtnVisualizar, "BitBtnVisualizar", QStringLiteral("Visualizar"),
+          QStringLiteral("Impressao dos calculos com Demonstracao"), &J::BitBtnVisualizarClick}});
 }
 
 // "Tabela": the index table with its drop-down grid, the target date, pro rata and fine.
@@ -183,18 +182,7 @@ QGroupBox* TFormAtualizaCONDO::montaQuadroTabela()
 {
     auto* caixaTabela = new QGroupBox(QStringLiteral("Tabela"), this);
     auto* gt = new QGridLayout(caixaTabela);
-    auto* codigo = new DbLabel(m_tabela, QStringLiteral("Codigo"), caixaTabela);
-    codigo->setObjectName(QStringLiteral("DBTextCodigoTabela"));
-    codigo->setDisplayFormatter(
-        [](const QVariant& v) { return v.isNull() ? QString() : FormatFloat(QStringLiteral("##"), v.toDouble()); });
-    auto* nome = new DbLabel(m_tabela, QStringLiteral("Nome"), caixaTabela);
-    nome->setObjectName(QStringLiteral("DBTextNomeTabela"));
-    BitBtnTabela = new QPushButton(QStringLiteral("..."), caixaTabela);
-    BitBtnTabela->setObjectName(QStringLiteral("BitBtnTabela"));
-    BitBtnTabela->setMaximumWidth(28);
-    gt->addWidget(codigo, 0, 0);
-    gt->addWidget(nome, 0, 1);
-    gt->addWidget(BitBtnTabela, 0, 2);
+    BitBtnTabela = montaLinhaTabela(caixaTabela, gt, m_tabela);
     gt->addWidget(new QLabel(QStringLiteral("Calcular ate a data"), caixaTabela), 1, 0);
     MaskEditUltima = new QLineEdit(caixaTabela);
     MaskEditUltima->setObjectName(QStringLiteral("MaskEditUltima"));
@@ -213,14 +201,12 @@ QGroupBox* TFormAtualizaCONDO::montaQuadroTabela()
     multa->addWidget(new QLabel(QStringLiteral("%"), caixaTabela));
     multa->addStretch();
     gt->addLayout(multa, 3, 0, 1, 3);
-    GridTabela = new DbGrid(m_tabela,
-                            {{QStringLiteral("Codigo"), QStringLiteral("Código"), {}, 50},
-                             {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 220},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}},
-                            caixaTabela);
-    GridTabela->setObjectName(QStringLiteral("DBGridTabela"));
-    GridTabela->setFixedHeight(180);
-    GridTabela->setVisible(false);
+    // The drop-down grids of this window take their room in the layout: their "..." buttons show and hide them,
+    // leaving them open when the focus goes elsewhere.
+    GradeEscolha tabelas = gradeTabelas();
+    tabelas.fechaAoSair = false;
+    tabelas.alterna = true;
+    GridTabela = montaGradeEscolha(caixaTabela, m_tabela, tabelas, BitBtnTabela);
     gt->addWidget(GridTabela, 4, 0, 1, 3);
     return caixaTabela;
 }
@@ -248,16 +234,7 @@ void TFormAtualizaCONDO::montaPainelJuros()
     cbxtaxajuros->setCurrentIndex(0);
     gtx->addWidget(cbxtaxajuros, 2, 0, 1, 3);
     pj->addWidget(taxa);
-    radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), PanelJuros);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gr = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gr->addWidget(RadioSimples);
-    gr->addWidget(RadioCompostos);
+    radgrpjuros = montaTipoJuros(PanelJuros, RadioSimples, RadioCompostos);
     pj->addWidget(radgrpjuros);
 }
 
@@ -292,23 +269,25 @@ void TFormAtualizaCONDO::montaQuadroFiltros(QBoxLayout* raiz)
     CheckBoxTodosAptos->setObjectName(QStringLiteral("CheckBoxTodosAptos"));
     gf->addWidget(CheckBoxTodosAptos, 1, 3);
     GridCondominio = new QTableView(filtros);
-    GridCondominio->setObjectName(QStringLiteral("DBGridCondominio"));
     GridCondominio->setModel(m_condominios);
     GridCondominio->setColumnHidden(1, true);
     GridCondominio->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridCondominio->setSelectionMode(QAbstractItemView::SingleSelection);
     GridCondominio->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridCondominio->horizontalHeader()->setStretchLastSection(true);
-    GridCondominio->setFixedHeight(190);
-    GridCondominio->setVisible(false);
     gf->addWidget(GridCondominio, 2, 0, 1, 4);
-    GridAptoLoja = new DbGrid(m_aptoLoja,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Apto/Loja"), {}, 120},
-                               {QStringLiteral("Secretaria"), QStringLiteral("Condominio"), {}, 250}},
-                              filtros);
-    GridAptoLoja->setObjectName(QStringLiteral("DBGridAptoLoja"));
-    GridAptoLoja->setFixedHeight(190);
-    GridAptoLoja->setVisible(false);
+    // The two lists share the panel: opening one closes the other.
+    GridAptoLoja = montaGradeEscolha(filtros, m_aptoLoja,
+                                     {.nome = "DBGridAptoLoja",
+                                      .colunas = {{QStringLiteral("Identificacao"), QStringLiteral("Apto/Loja"), {}, 120},
+                                                  {QStringLiteral("Secretaria"), QStringLiteral("Condominio"), {}, 250}},
+                                      .altura = 190,
+                                      .fechaAoSair = false,
+                                      .alterna = true},
+                                     BitBtnAptoLoja, {GridCondominio});
+    ligaGradeEscolha(GridCondominio,
+                     {.nome = "DBGridCondominio", .colunas = {}, .altura = 190, .fechaAoSair = false, .alterna = true},
+                     BitBtnCondominio, nullptr, {GridAptoLoja});
     gf->addWidget(GridAptoLoja, 3, 0, 1, 4);
     gf->setColumnStretch(2, 1);
     raiz->addWidget(filtros);
@@ -321,23 +300,15 @@ void TFormAtualizaCONDO::montaPainelInferior(QBoxLayout* raiz)
     inferior->setObjectName(QStringLiteral("PanelInferior"));
     inferior->setFrameShape(QFrame::StyledPanel);
     auto* gi = new QGridLayout(inferior);
-    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), inferior), 0, 0);
-    EditHonorarios = novaCaixaNumero(inferior, "EditHonorarios", 6);
-    gi->addWidget(EditHonorarios, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 0, 2);
-    EditHonorariosv = novaCaixaNumero(inferior, "EditHonorariosv", 18);
-    gi->addWidget(EditHonorariosv, 0, 3);
+    linhaHonorarios(gi, 0, inferior, QStringLiteral("Honorarios"), EditHonorarios, "EditHonorarios", EditHonorariosv,
+                    "EditHonorariosv");
     gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 0, 4);
     IncidenciaHonAdvocacitosComboBox = listaIncidencia(
         inferior, "IncidenciaHonAdvocacitosComboBox",
         {IncideCorrigidoJuros, IncideCorrigido, QStringLiteral("Sobre o Valor Corrigido com correção")}, 0);
     gi->addWidget(IncidenciaHonAdvocacitosComboBox, 0, 5);
-    gi->addWidget(new QLabel(QStringLiteral("Honorários Periciais"), inferior), 1, 0);
-    EditHonorariosSentenca = novaCaixaNumero(inferior, "EditHonorariosSentenca", 6);
-    gi->addWidget(EditHonorariosSentenca, 1, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), inferior), 1, 2);
-    EditHonorariosPericiaisv = novaCaixaNumero(inferior, "EditHonorariosPericiaisv", 18);
-    gi->addWidget(EditHonorariosPericiaisv, 1, 3);
+    linhaHonorarios(gi, 1, inferior, QStringLiteral("Honorários Periciais"), EditHonorariosSentenca,
+                    "EditHonorariosSentenca", EditHonorariosPericiaisv, "EditHonorariosPericiaisv");
     gi->addWidget(new QLabel(QStringLiteral("Incidência"), inferior), 1, 4);
     IncidenciaHonPericiaisComboBox = listaIncidencia(inferior, "IncidenciaHonPericiaisComboBox",
                                                      {IncideCorrigidoJuros, IncideCorrigido}, 0);
@@ -349,31 +320,14 @@ void TFormAtualizaCONDO::montaPainelInferior(QBoxLayout* raiz)
 // "Outros valores": two described amounts, each with its incidence.
 QGroupBox* TFormAtualizaCONDO::montaQuadroOutros(QWidget* inferior)
 {
-    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), inferior);
-    auto* go = new QGridLayout(outros);
-    auto descricao = [&](QLineEdit*& e, const char* nomeCaixa) {
-        e = new QLineEdit(outros);
-        e->setObjectName(QString::fromLatin1(nomeCaixa));
-        e->setMaxLength(18);
-    };
-    descricao(EditOutros1, "EditOutros1");
-    descricao(EditOutros2, "EditOutros2");
-    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
-    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
+    QGroupBox* outros = montaOutrosValores(inferior, EditOutros1, EditOutros2, EditOutros1v, EditOutros2v);
+    auto* go = static_cast<QGridLayout*>(outros->layout());
     IncidenciaOutroV1ComboBox = listaIncidencia(outros, "IncidenciaOutroV1ComboBox",
                                                 {IncideCorrigidoJuros, IncideCorrigido}, 1);
     IncidenciaOutroV2ComboBox = listaIncidencia(outros, "IncidenciaOutroV2ComboBox",
                                                 {IncideCorrigidoJuros, IncideCorrigido}, 1);
-    QLineEdit* desc[2] = {EditOutros1, EditOutros2};
-    QLineEdit* val[2] = {EditOutros1v, EditOutros2v};
-    QComboBox* listas[2] = {IncidenciaOutroV1ComboBox, IncidenciaOutroV2ComboBox};
-    for (int i = 0; i < 2; ++i) {
-        go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), i, 0);
-        go->addWidget(desc[i], i, 1);
-        go->addWidget(new QLabel(QStringLiteral("Valor"), outros), i, 2);
-        go->addWidget(val[i], i, 3);
-        go->addWidget(listas[i], i, 4);
-    }
+    go->addWidget(IncidenciaOutroV1ComboBox, 0, 4);
+    go->addWidget(IncidenciaOutroV2ComboBox, 1, 4);
     return outros;
 }
 
@@ -422,26 +376,6 @@ void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
 
 void TFormAtualizaCONDO::ligaSinais()
 {
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnSairClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnNovoCalculoClick);
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnProcessarClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnExportarPdfClick);
-    connect(BitBtnVisualizar, &QPushButton::clicked, this, &TFormAtualizaCONDO::BitBtnVisualizarClick);
-
-    // The drop-down grids: the "..." buttons show and hide them, a double click closes them.
-    connect(BitBtnTabela, &QPushButton::clicked, this, [this] { GridTabela->setVisible(!GridTabela->isVisible()); });
-    connect(GridTabela, &QAbstractItemView::doubleClicked, this, [this] { GridTabela->setVisible(false); });
-    connect(BitBtnCondominio, &QPushButton::clicked, this, [this] {
-        GridAptoLoja->setVisible(false);
-        GridCondominio->setVisible(!GridCondominio->isVisible());
-    });
-    connect(BitBtnAptoLoja, &QPushButton::clicked, this, [this] {
-        GridCondominio->setVisible(false);
-        GridAptoLoja->setVisible(!GridAptoLoja->isVisible());
-    });
-    connect(GridCondominio, &QAbstractItemView::doubleClicked, this, [this] { GridCondominio->setVisible(false); });
-    connect(GridAptoLoja, &QAbstractItemView::doubleClicked, this, [this] { GridAptoLoja->setVisible(false); });
-
     // The chosen condominium and unit.
     connect(GridCondominio->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {
@@ -474,19 +408,15 @@ void TFormAtualizaCONDO::ligaSinais()
 
 void TFormAtualizaCONDO::carregaPreferencias()
 {
-    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoCONDO))});
-    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    m_preferencia->first();
-    const QVariant padrao = m_preferencia->value(QStringLiteral("TabelaDefaultCondominio"));
-    if (!padrao.isNull())
-        m_tabela->findKey({padrao});
-    ParametrosCondominio& p = m_memoria.parametros;
-    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel);
-    };
-    carrega(EditMulta, "MultaCondominio", MascaraPercentual, p.PercMulta);
-    carrega(EditJuros, "JurosCondominio", MascaraTaxa, p.TaxaJuros1);
-    carrega(EditJuros2, "Juros2Condominio", MascaraTaxa, p.TaxaJuros2);
+    carregaPadroes({.preferencia = m_preferencia,
+                    .processo = m_processo,
+                    .ultimo = Settings::ProcessoCONDO,
+                    .dataFinal = MaskEditUltima,
+                    .tabela = m_tabela,
+                    .tabelaPadrao = "TabelaDefaultCondominio",
+                    .controles = {{EditMulta, "MultaCondominio"},
+                                  {EditJuros, "JurosCondominio"},
+                                  {EditJuros2, "Juros2Condominio"}}});
     // The lists start on the condominium and unit of the last case used.
     m_condominioEscolhido = m_processo->isEmpty() ? QString() : m_processo->asString(QStringLiteral("Secretaria"));
     EditCondominio->setText(m_condominioEscolhido);

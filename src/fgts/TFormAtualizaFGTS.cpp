@@ -112,21 +112,17 @@ void TFormAtualizaFGTS::montaJanela()
 
 void TFormAtualizaFGTS::montaBotoes(QVBoxLayout* v)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](const char* nome, const char* texto, const char* dica) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(QString::fromUtf8(dica));
-        botoes->addWidget(b);
-        return b;
-    };
-    BitBtnProcessar = botao("BitBtnProcessar", "&Calcular", "Processar o calculo das parcelas do processo");
-    BitBtnNova = botao("BitBtnNova", "&Novo Calculo", "Efetuar nova atualizacao");
+    using J = TFormAtualizaFGTS;
+    montaFilaBotoes<J>(this, v,
+                       {{&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+                         QStringLiteral("Processar o calculo das parcelas do processo"), &J::BitBtnProcessarClick},
+                        {&J::BitBtnNova, "BitBtnNova", QStringLiteral("&Novo Calculo"),
+                         QStringLiteral("Efetuar nova atualizacao"), &J::BitBtnNovaClick},
+                        {&J::BitBtnexportar, "BitBtnexportar", QStringLiteral("&Exportar PDF"),
+                         QStringLiteral("Exportar para PDF"), &J::BitBtnexportarClick},
+                        {&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"),
+                         &J::BitBtnSairClick}});
     BitBtnNova->setEnabled(false);
-    BitBtnexportar = botao("BitBtnexportar", "&Exportar PDF", "Exportar para PDF");
-    BitBtnSair = botao("BitBtnSair", "&Sair", "Sair do Formulario");
-    botoes->addStretch(1);
-    v->addLayout(botoes);
 }
 
 // The account; its pick list is made with the table's (montaTabela).
@@ -281,18 +277,14 @@ void TFormAtualizaFGTS::montaCaixasNumero()
         PermiteVazio(c.caixa);
         c.caixa->installEventFilter(this);
     }
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditSaldoFinalCEF, p.SaldoFinalCEF, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditSaldoFinalCEF, &p.SaldoFinalCEF, MascaraQuantia}});
 }
 
 void TFormAtualizaFGTS::ligaSinais()
 {
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnProcessarClick);
-    connect(BitBtnNova, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnNovaClick);
-    connect(BitBtnexportar, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnexportarClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaFGTS::BitBtnSairClick);
     connect(SpeedButtonProcesso, &QPushButton::clicked, this, &TFormAtualizaFGTS::SpeedButtonProcessoClick);
     connect(ChkResumo, &QCheckBox::toggled, this, &TFormAtualizaFGTS::resumoMudou);
     connect(SelectProcessPnl->findChild<QPushButton*>(QStringLiteral("BtnOkSelecao")), &QPushButton::clicked, this,
@@ -311,16 +303,13 @@ void TFormAtualizaFGTS::mostraSaldoFinalCEF(int incidencia)
 
 void TFormAtualizaFGTS::carregaPreferencias()
 {
-    ParametrosJanelaFgts& p = m_memoria.parametros;
-    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::ProcessoFGTS))});
-    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    m_preferencia->first();
-    const QVariant padrao = m_preferencia->value(QStringLiteral("TableDefaultFGTS"));
-    if (!padrao.isNull())
-        m_tabela->findKey({padrao});
-    EditJuros->setText(FormatFloat(MascaraTaxa, m_preferencia->asFloat(QStringLiteral("JurosFGTS"))));
-    if (auto n = TextoParaNumero(LimpaNumero(EditJuros->text())))
-        p.TaxaJuros1 = *n;
+    carregaPadroes({.preferencia = m_preferencia,
+                    .processo = m_processo,
+                    .ultimo = Settings::ProcessoFGTS,
+                    .dataFinal = MaskEditUltima,
+                    .tabela = m_tabela,
+                    .tabelaPadrao = "TableDefaultFGTS",
+                    .controles = {{EditJuros, "JurosFGTS"}}});
 }
 
 void TFormAtualizaFGTS::guardaUltimo()

@@ -108,14 +108,14 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
     ParametrosPoupanca& p = m_memoria.parametros;
-    caixaNumero(EditJuros, p.TaxaJuros1, MascaraTaxa, 4);
-    caixaNumero(EditJuros2, p.TaxaJuros2, MascaraTaxa, 4);
-    caixaNumero(EditMulta, p.PercMulta, MascaraPercentual);
-    caixaNumero(EditHonorarios, p.PercHonorarios, MascaraPercentual);
-    caixaNumero(EditHonorariosv, p.ValorFixoHonorarios, MascaraQuantia);
-    caixaNumero(EditHonorariosSentenca, p.PercHonorariosSentenca, MascaraPercentual);
-    caixaNumero(EditOutros1v, p.ValorOutros1, MascaraQuantia);
-    caixaNumero(EditOutros2v, p.ValorOutros2, MascaraQuantia);
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa, 4},
+                  {EditMulta, &p.PercMulta, MascaraPercentual},
+                  {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
+                  {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
+                  {EditHonorariosSentenca, &p.PercHonorariosSentenca, MascaraPercentual},
+                  {EditOutros1v, &p.ValorOutros1, MascaraQuantia},
+                  {EditOutros2v, &p.ValorOutros2, MascaraQuantia}});
     estadoAposCalculo(false);
     // The chosen account is an input of the run too.
     vigia([this] { return ProcessoAtual(); });
@@ -170,18 +170,17 @@ void TFormAtualizaPoup::montaJanela()
 
 void TFormAtualizaPoup::montaBotoes(QVBoxLayout* raiz)
 {
-    auto* botoes = new QHBoxLayout;
-    auto botao = [&](QPushButton*& b, const char* nome, const QString& texto, const QString& dica) {
-        b = botaoDaFila(this, botoes, nome, texto, dica);
-    };
-    botao(BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
-          QStringLiteral("Processar o calculo das parcelas do processo"));
-    botao(BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
-          QStringLiteral("Efetuar nova atualizacao"));
-    botao(BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"), QStringLiteral("Exportar para PDF"));
-    botao(BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"));
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    using J = TFormAtualizaPoup;
+    montaFilaBotoes<J>(
+        this, raiz,
+        {{&J::BitBtnProcessar, "BitBtnProcessar", QStringLiteral("&Calcular"),
+          QStringLiteral("Processar o calculo das parcelas do processo"), &J::BitBtnProcessarClick},
+         {&J::BitBtnNovoCalculo, "BitBtnNovoCalculo", QStringLiteral("&Novo Calculo"),
+          QStringLiteral("Efetuar nova atualizacao"), &J::BitBtnNovoCalculoClick},
+         {&J::BitBtnExportarPdf, "BitBtnExportarPdf", QStringLiteral("&Exportar PDF"),
+          QStringLiteral("Exportar para PDF"), &J::BitBtnExportarPdfClick},
+         {&J::BitBtnSair, "BitBtnSair", QStringLiteral("&Sair"), QStringLiteral("Sair do Formulario"),
+          &J::BitBtnSairClick}});
 }
 
 // ---- Parameters: case and plan, interest, fine, index and dates ----
@@ -234,17 +233,7 @@ QGroupBox* TFormAtualizaPoup::montaTaxaJuros()
     cbxtaxajuros->addItems({QStringLiteral("ao mes"), QStringLiteral("ao ano")});
     cbxtaxajuros->setCurrentIndex(0);
     gt->addWidget(cbxtaxajuros, 2, 0, 1, 3);
-    auto* radgrpjuros = new QGroupBox(QStringLiteral("Tipo de Juros"), taxa);
-    radgrpjuros->setObjectName(QStringLiteral("radgrpjuros"));
-    auto* gj = new QVBoxLayout(radgrpjuros);
-    RadioSimples = new QRadioButton(QStringLiteral("Simples"), radgrpjuros);
-    RadioSimples->setObjectName(QStringLiteral("RadioJurosSimples"));
-    RadioCompostos = new QRadioButton(QStringLiteral("Compostos(Capitalizados)"), radgrpjuros);
-    RadioCompostos->setObjectName(QStringLiteral("RadioJurosCompostos"));
-    RadioSimples->setChecked(true);
-    gj->addWidget(RadioSimples);
-    gj->addWidget(RadioCompostos);
-    gt->addWidget(radgrpjuros, 3, 0, 1, 3);
+    gt->addWidget(montaTipoJuros(taxa, RadioSimples, RadioCompostos), 3, 0, 1, 3);
     CheckBoxProrata = new QCheckBox(QStringLiteral("Considerar o Pro RataDie"), taxa);
     CheckBoxProrata->setObjectName(QStringLiteral("CheckBoxProrata"));
     CheckBoxProrata->setToolTip(QStringLiteral("Calculo dos juros nos periodos fracionados  - (Na duvida, deixe a opcao "
@@ -328,14 +317,7 @@ void TFormAtualizaPoup::montaLeiaMais(QVBoxLayout* raiz)
 // The cases grid, dropped over the window by the case button.
 void TFormAtualizaPoup::montaGradeProcesso(QVBoxLayout* raiz)
 {
-    GridProcesso = new DbGrid(m_processo,
-                              {{QStringLiteral("Identificacao"), QStringLiteral("Processo"), {}, 150},
-                               {QStringLiteral("Requerente"), QStringLiteral("Requerente"), {}, 200}},
-                              this);
-    GridProcesso->setObjectName(QStringLiteral("DBGridProcesso"));
-    GridProcesso->setFixedHeight(190);
-    GridProcesso->setVisible(false);
-    GridProcesso->installEventFilter(this);
+    GridProcesso = montaGradeEscolha(this, m_processo, gradeCasos(), BitBtnProcesso);
     raiz->addWidget(GridProcesso);
 }
 
@@ -347,44 +329,16 @@ void TFormAtualizaPoup::montaInferior(QVBoxLayout* raiz)
     PanelInferior->setFrameShape(QFrame::StyledPanel);
     PanelInferior->installEventFilter(this);
     auto* gi = new QGridLayout(PanelInferior);
-    gi->addWidget(new QLabel(QStringLiteral("Honorarios"), PanelInferior), 0, 0);
-    EditHonorarios = novaCaixaNumero(PanelInferior, "EditHonorarios", 6);
-    gi->addWidget(EditHonorarios, 0, 1);
-    gi->addWidget(new QLabel(QStringLiteral(" %  ou"), PanelInferior), 0, 2);
-    EditHonorariosv = novaCaixaNumero(PanelInferior, "EditHonorariosv", 18);
-    gi->addWidget(EditHonorariosv, 0, 3);
+    linhaHonorarios(gi, 0, PanelInferior, QStringLiteral("Honorarios"), EditHonorarios, "EditHonorarios",
+                    EditHonorariosv, "EditHonorariosv");
     CheckBoxHonorarios = new QCheckBox(QStringLiteral("Honorarios c/multa"), PanelInferior);
     CheckBoxHonorarios->setObjectName(QStringLiteral("CheckBoxHonorarios"));
     gi->addWidget(CheckBoxHonorarios, 0, 4);
     gi->addWidget(new QLabel(QStringLiteral("Honorarios de Cumprimento de Sentença"), PanelInferior), 1, 0, 1, 3);
     EditHonorariosSentenca = novaCaixaNumero(PanelInferior, "EditHonorariosSentenca", 6);
     gi->addWidget(EditHonorariosSentenca, 1, 3);
-    gi->addWidget(montaOutrosValores(), 2, 0, 1, 5);
+    gi->addWidget(montaOutrosValores(PanelInferior, EditOutros1, EditOutros2, EditOutros1v, EditOutros2v), 2, 0, 1, 5);
     raiz->addWidget(PanelInferior);
-}
-
-QGroupBox* TFormAtualizaPoup::montaOutrosValores()
-{
-    auto* outros = new QGroupBox(QStringLiteral("Outros valores"), PanelInferior);
-    auto* go = new QGridLayout(outros);
-    auto descricao = [&](QLineEdit*& e, const char* nome) {
-        e = new QLineEdit(outros);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(18);
-    };
-    descricao(EditOutros1, "EditOutros1");
-    descricao(EditOutros2, "EditOutros2");
-    EditOutros1v = novaCaixaNumero(outros, "EditOutros1v", 18);
-    EditOutros2v = novaCaixaNumero(outros, "EditOutros2v", 18);
-    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 0, 0);
-    go->addWidget(EditOutros1, 0, 1);
-    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 0, 2);
-    go->addWidget(EditOutros1v, 0, 3);
-    go->addWidget(new QLabel(QStringLiteral("Descricao"), outros), 1, 0);
-    go->addWidget(EditOutros2, 1, 1);
-    go->addWidget(new QLabel(QStringLiteral("Valor"), outros), 1, 2);
-    go->addWidget(EditOutros2v, 1, 3);
-    return outros;
 }
 
 // ---- Totals, kept but not shown ----
@@ -420,21 +374,12 @@ void TFormAtualizaPoup::montaTotais(QVBoxLayout* raiz)
 
 void TFormAtualizaPoup::ligaSinais()
 {
-    connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnProcessarClick);
-    connect(BitBtnNovoCalculo, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnNovoCalculoClick);
-    connect(BitBtnExportarPdf, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnExportarPdfClick);
-    connect(BitBtnSair, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnSairClick);
     connect(BitBtnLeiaMais, &QPushButton::clicked, this, [this] {
         PanelLeiaMais->setVisible(true);
         mostraNaRolagem(PanelLeiaMais);
     });
     connect(PanelLeiaMais->findChild<QPushButton*>(QStringLiteral("BitBtnSairLeiaMais")), &QPushButton::clicked, this,
             [this] { PanelLeiaMais->setVisible(false); });
-    connect(GridProcesso, &QAbstractItemView::doubleClicked, this, [this] { mostraGrade(false); });
-    connect(BitBtnProcesso, &QPushButton::clicked, this, [this] {
-        m_processo->refresh();
-        mostraGrade(true);
-    });
     connect(BitBtnParcelas, &QPushButton::clicked, this, &TFormAtualizaPoup::BitBtnParcelasClick);
 }
 
@@ -460,21 +405,18 @@ QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(
 
 void TFormAtualizaPoup::carregaPreferencias()
 {
-    m_processo->findNearest({Settings::ultimo(QString::fromLatin1(Settings::Processopoup))});
-    MaskEditUltima->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    m_preferencia->first();
-    CheckBoxHonorarios->setChecked(m_preferencia->value(QStringLiteral("HonorariosComMulta")).toBool());
-    CheckBoxInicial->setChecked(m_preferencia->value(QStringLiteral("MesFechadoInicial")).toBool());
-    CheckBoxFinal->setChecked(m_preferencia->value(QStringLiteral("MesFechadoFinal")).toBool());
-    ParametrosPoupanca& p = m_memoria.parametros;
-    auto carrega = [&](QLineEdit* caixa, const char* campo, const QString& mascara, double& variavel) {
-        mostraPadrao(caixa, mascara, m_preferencia->asFloat(QString::fromLatin1(campo)), variavel, 4);
-    };
-    carrega(EditMulta, "Multa", MascaraPercentual, p.PercMulta);
-    carrega(EditJuros, "Juros", MascaraTaxa, p.TaxaJuros1);
-    carrega(EditJuros2, "Juros2", MascaraTaxa, p.TaxaJuros2);
-    carrega(EditHonorarios, "Honorarios", MascaraPercentual, p.PercHonorarios);
-    carrega(EditHonorariosSentenca, "HonorariosSentenca", MascaraPercentual, p.PercHonorariosSentenca);
+    carregaPadroes({.preferencia = m_preferencia,
+                    .processo = m_processo,
+                    .ultimo = Settings::Processopoup,
+                    .dataFinal = MaskEditUltima,
+                    .controles = {{CheckBoxHonorarios, "HonorariosComMulta"},
+                                  {CheckBoxInicial, "MesFechadoInicial"},
+                                  {CheckBoxFinal, "MesFechadoFinal"},
+                                  {EditMulta, "Multa"},
+                                  {EditJuros, "Juros"},
+                                  {EditJuros2, "Juros2"},
+                                  {EditHonorarios, "Honorarios"},
+                                  {EditHonorariosSentenca, "HonorariosSentenca"}}});
 }
 
 void TFormAtualizaPoup::guardaUltimo()
@@ -486,12 +428,9 @@ void TFormAtualizaPoup::guardaUltimo()
 
 bool TFormAtualizaPoup::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        if (alvo == GridProcesso)
-            GridProcesso->setVisible(false);
-    } else if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior) {
+    // A click below the parameters closes the cases list (leaving it closes it too: the base's rule).
+    if (e->type() == QEvent::MouseButtonPress && alvo == PanelInferior)
         mostraGrade(false);
-    }
     return JanelaCalculoBase::eventFilter(alvo, e);
 }
 

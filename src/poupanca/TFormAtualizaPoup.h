@@ -77,7 +77,6 @@ private:
     void montaLeiaMais(QVBoxLayout* raiz);
     void montaGradeProcesso(QVBoxLayout* raiz);
     void montaInferior(QVBoxLayout* raiz);
-    QGroupBox* montaOutrosValores();
     void montaTotais(QVBoxLayout* raiz);
     void ligaSinais();
     bool abreTabelas();

@@ -757,3 +757,53 @@ TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
     EXPECT_NEAR(numero(honorarios), std::round((tc + tj) * 10.0) / 100.0, 0.006);
     EXPECT_NEAR(numero(total.mid(3)), tc + tj + numero(honorarios) + numero(periciais) + 30.0, 0.006);
 }
+
+// The table, condominium and unit lists take their room in the window: each "..." button shows or hides its list and
+// leaves the focus where it was; the condominium and unit lists close each other; leaving a list leaves it open and a
+// double click closes it.
+TEST_F(CondoJanelas, EachListButtonShowsOrHidesItsListAndTheFiltersCloseEachOther)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaCondominios();
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    auto* tabela = filho<QTableView>(w, "DBGridTabela");
+    auto* condominio = filho<QTableView>(w, "DBGridCondominio");
+    auto* unidade = filho<QTableView>(w, "DBGridAptoLoja");
+    for (QTableView* g : {tabela, condominio, unidade}) {
+        EXPECT_TRUE(g->isHidden()) << g->objectName().toStdString();
+        EXPECT_EQ(g->height(), g == tabela ? 180 : 190) << g->objectName().toStdString();
+    }
+    auto* juros = filho<QLineEdit>(w, "EditJuros");
+    juros->setFocus();
+    QApplication::processEvents();
+
+    filho<QPushButton>(w, "BitBtnTabela")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(tabela->isHidden());
+    EXPECT_FALSE(tabela->hasFocus());
+    filho<QPushButton>(w, "BitBtnTabela")->click();
+    EXPECT_TRUE(tabela->isHidden());
+
+    filho<QPushButton>(w, "BitBtnAptoLoja")->click();
+    EXPECT_FALSE(unidade->isHidden());
+    filho<QPushButton>(w, "BitBtnCondominio")->click();
+    EXPECT_FALSE(condominio->isHidden());
+    EXPECT_TRUE(unidade->isHidden());
+    filho<QPushButton>(w, "BitBtnAptoLoja")->click();
+    EXPECT_FALSE(unidade->isHidden());
+    EXPECT_TRUE(condominio->isHidden());
+
+    // Leaving the open list leaves it open; a double click on a unit closes it.
+    unidade->setFocus();
+    QApplication::processEvents();
+    juros->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(unidade->isHidden());
+    ASSERT_GT(unidade->model()->rowCount(), 0);
+    const QRect celula = unidade->visualRect(unidade->model()->index(0, 0));
+    QTest::mouseClick(unidade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(unidade->viewport(), Qt::LeftButton, {}, celula.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(unidade->isHidden());
+}

@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -739,4 +740,63 @@ TEST_F(PoupJanelas, TheStatementPrintsTheRunNotALaterEdit)
     EXPECT_TRUE(texto.contains("10/07/1987 Valor Inicial 8.079,40 8.079,40 Cz$")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("TOTAL GERAL .............: Cz$ 13.521,09 (=)")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("Outr")) << texto.toStdString();
+}
+
+// The window starts from the preferences (each box in its own format, its parameter what the box shows), today's
+// date and the remembered case; the cases list opens from its button and closes on a double click or when left.
+TEST_F(PoupJanelas, TheWindowStartsFromThePreferencesAndItsCasesListClosesWhenLeft)
+{
+    ScriptedDialogsGuard dialogs;
+    casoBresser();
+    pouptest::caso(QStringLiteral("0009/2010"), QStringLiteral("Outro"));
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("UPDATE PREFER SET Multa = 2, Juros = 0.5, Juros2 = 1.125, Honorarios = 10, "
+                       "HonorariosSentenca = 7.5, HonorariosComMulta = 1, MesFechadoInicial = 1, MesFechadoFinal = 0"));
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0009/2010");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ProcessoAtual(), "0009/2010");
+    EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(filho<QLineEdit>(w, "EditMulta")->text(), "2,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditJuros2")->text(), "1,125");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditHonorarios")->text(), "10,00");
+    EXPECT_EQ(filho<QLineEdit>(w, "EditHonorariosSentenca")->text(), "7,50");
+    EXPECT_TRUE(filho<QLineEdit>(w, "EditHonorariosv")->text().isEmpty());
+    EXPECT_TRUE(filho<QCheckBox>(w, "CheckBoxHonorarios")->isChecked());
+    EXPECT_TRUE(filho<QCheckBox>(w, "CheckBoxInicial")->isChecked());
+    EXPECT_FALSE(filho<QCheckBox>(w, "CheckBoxFinal")->isChecked());
+    const ParametrosPoupanca& p = w->Parametros();
+    EXPECT_DOUBLE_EQ(p.PercMulta, 2);
+    EXPECT_DOUBLE_EQ(p.TaxaJuros1, 0.5);
+    EXPECT_DOUBLE_EQ(p.TaxaJuros2, 1.125);
+    EXPECT_DOUBLE_EQ(p.PercHonorarios, 10);
+    EXPECT_DOUBLE_EQ(p.PercHonorariosSentenca, 7.5);
+
+    // The list opens with the focus, reading the cases again (one added meanwhile is in it).
+    pouptest::caso(QStringLiteral("0010/2010"), QStringLiteral("Nova"));
+    auto* grade = filho<QTableView>(w, "DBGridProcesso");
+    filho<QPushButton>(w, "BitBtnProcesso")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(grade->isHidden());
+    EXPECT_TRUE(grade->hasFocus());
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    // Leaving it closes it.
+    filho<QLineEdit>(w, "EditJuros")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->isHidden());
+    // So does a double click on a case, which stays chosen.
+    filho<QPushButton>(w, "BitBtnProcesso")->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(grade->isHidden());
+    int linha = -1;
+    for (int i = 0; i < grade->model()->rowCount(); ++i)
+        if (grade->model()->index(i, 0).data().toString() == "0002/2010")
+            linha = i;
+    ASSERT_GE(linha, 0);
+    const QRect celula = grade->visualRect(grade->model()->index(linha, 0));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QApplication::processEvents();
+    EXPECT_TRUE(grade->isHidden());
+    EXPECT_EQ(w->ProcessoAtual(), "0002/2010");
 }
