@@ -64,15 +64,26 @@ struct EntradaCalculoCJF {
     double TaxaJuros2 = 0;                   // monthly rate from Dj on
 };
 
+// The input a message is about; the window focuses its own box for it.
+enum class CampoCalculoCJF {
+    Nenhum,
+    DataFinal,
+    InicioHonorarios,
+    FimHonorarios,
+    DataJuros,
+    JurosInicio,
+    CorrecaoInicio,
+};
+
 struct MensagemCJF {
     QString texto;
-    QString foco;   // objectName of the box that takes the focus
+    CampoCalculoCJF campo = CampoCalculoCJF::Nenhum;   // takes the focus after the message
 };
 
 struct ResultadoCalculoCJF {
     bool concluido = false;
     QList<MensagemCJF> mensagens;   // shown in this order
-    QString foco;                   // where the focus ends after the messages
+    CampoCalculoCJF foco = CampoCalculoCJF::Nenhum;   // where the focus ends after the messages
     std::vector<LinhaResultadoCJF> linhas;   // in date order (the order of entry among rows of one date)
     TotaisCJF totais;
 };

@@ -213,30 +213,30 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (calculo) {
         bool erro = false;
         if (!e.dataFinal.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QString()});
+            res.mensagens.push_back({QStringLiteral("Data final inválida !!")});
             erro = true;
         }
         if (!e.dataJuros1.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data juros 1 inválida !!"), QStringLiteral("RzDateTimeEditJuros1")});
+            res.mensagens.push_back({QStringLiteral("Data juros 1 inválida !!"), CampoCalculoCivil::DataJuros1});
             erro = true;
         }
         if (!e.dataJuros2.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data juros 2 inválida !!"), QStringLiteral("RzDateTimeEditJuros2")});
+            res.mensagens.push_back({QStringLiteral("Data juros 2 inválida !!"), CampoCalculoCivil::DataJuros2});
             erro = true;
         }
         if (e.jurosTributarios && e.dataJuros1.isValid() && e.dataJuros2.isValid() && e.dataJuros1 > e.dataJuros2) {
             res.mensagens.push_back(
-                {QStringLiteral("Data juros 2  Menor que data de juros 1 !!"), QStringLiteral("RzDateTimeEditJuros2")});
+                {QStringLiteral("Data juros 2  Menor que data de juros 1 !!"), CampoCalculoCivil::DataJuros2});
             erro = true;
         }
         if (erro) {
             res.situacao = SituacaoCalculo::DatasInvalidas;
-            res.foco = QStringLiteral("MaskEditUltima");
+            res.foco = CampoCalculoCivil::DataFinal;
             return res;
         }
     } else if (!e.dataFinal.isValid()) {
         res.situacao = SituacaoCalculo::Interrompido;
-        res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QStringLiteral("MaskEditUltima")});
+        res.mensagens.push_back({QStringLiteral("Data final inválida !!"), CampoCalculoCivil::DataFinal});
         return res;
     }
 
@@ -256,7 +256,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
         }
         if (!fora.isEmpty()) {
             res.situacao = SituacaoCalculo::Interrompido;
-            res.mensagens.push_back({fora, QStringLiteral("MaskEditUltima")});
+            res.mensagens.push_back({fora, CampoCalculoCivil::DataFinal});
             return res;
         }
     }
@@ -271,7 +271,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     }
     if (linhas.empty()) {
         res.situacao = SituacaoCalculo::TabelaSemIndices;
-        res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !"), QString()});
+        res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !")});
         return res;
     }
 
@@ -293,7 +293,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (!preparaTabelas()) {
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.mensagens.push_back({m_mensagemErro});
         parado.parametros = res.parametros;
         return parado;
     }
@@ -427,7 +427,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
         // No partial result: the window keeps what the last complete run showed.
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.mensagens.push_back({m_mensagemErro});
         parado.avisoIndice = res.avisoIndice;
         parado.parametros = res.parametros;
         return parado;
@@ -445,7 +445,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (!finito) {
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({MensagemResultadoNaoFinito(), QString()});
+        parado.mensagens.push_back({MensagemResultadoNaoFinito()});
         parado.parametros = res.parametros;
         return parado;
     }

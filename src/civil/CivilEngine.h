@@ -135,11 +135,18 @@ enum class SituacaoCalculo {
     Interrompido,       // the run met a value it cannot compute with (message names the table or currency change)
 };
 
-// A message for a plain message box; `foco` is the objectName of the box that takes the focus after it (may be
-// empty).
+// The input a message is about; the window focuses its own box for it.
+enum class CampoCalculoCivil {
+    Nenhum,
+    DataFinal,    // T
+    DataJuros1,   // D1
+    DataJuros2,   // D2
+};
+
+// A message for a plain message box; the focus goes to `campo` after it (none when `Nenhum`).
 struct MensagemCalculo {
     QString texto;
-    QString foco;
+    CampoCalculoCivil campo = CampoCalculoCivil::Nenhum;
 };
 
 // One row of the results grid.
@@ -242,7 +249,7 @@ struct ResultadosCivis {
 struct ResultadoCalculoCivil {
     SituacaoCalculo situacao = SituacaoCalculo::Concluido;
     std::vector<MensagemCalculo> mensagens;   // plain message boxes, in order
-    QString foco;                             // objectName to focus after the messages
+    CampoCalculoCivil foco = CampoCalculoCivil::Nenhum;   // the input to focus after the messages
     QString avisoIndice;                      // the index freshness notice (MostraAviso); the run continues
     ParametrosCivil parametros;               // the parameter set as the run used it (the empty boxes' variables
                                               // zeroed once the checks passed): the window copies it back into

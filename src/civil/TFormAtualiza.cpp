@@ -710,17 +710,22 @@ void TFormAtualiza::BitBtnProcessarClick()
         return;
     }
 
-    auto foca = [this](const QString& nome) {
-        if (nome.isEmpty())
-            return;
-        if (auto* w = findChild<QWidget*>(nome))
-            w->setFocus();
+    auto foca = [this](CampoCalculoCivil campo) {
+        QWidget* caixa = nullptr;
+        switch (campo) {
+        case CampoCalculoCivil::Nenhum: break;
+        case CampoCalculoCivil::DataFinal: caixa = MaskEditUltima; break;
+        case CampoCalculoCivil::DataJuros1: caixa = RzDateTimeEditJuros1; break;
+        case CampoCalculoCivil::DataJuros2: caixa = RzDateTimeEditJuros2; break;
+        }
+        if (caixa)
+            caixa->setFocus();
     };
     if (r.situacao != SituacaoCalculo::DatasInvalidas && !r.avisoIndice.isEmpty())
         MostraAviso(r.avisoIndice, true, this);
     for (const MensagemCalculo& m : r.mensagens) {
         Dialogs::instance().message(m.texto);
-        foca(m.foco);
+        foca(m.campo);
     }
     foca(r.foco);
     CivilState& estado = CivilState::instance();

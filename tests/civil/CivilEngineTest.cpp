@@ -773,10 +773,10 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     ASSERT_EQ(r.mensagens.size(), 3u);
     EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data final inválida !!"));
     EXPECT_EQ(r.mensagens[1].texto, QStringLiteral("Data juros 1 inválida !!"));
-    EXPECT_EQ(r.mensagens[1].foco, QStringLiteral("RzDateTimeEditJuros1"));
+    EXPECT_EQ(r.mensagens[1].campo, CampoCalculoCivil::DataJuros1);
     EXPECT_EQ(r.mensagens[2].texto, QStringLiteral("Data juros 2 inválida !!"));
-    EXPECT_EQ(r.mensagens[2].foco, QStringLiteral("RzDateTimeEditJuros2"));
-    EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
+    EXPECT_EQ(r.mensagens[2].campo, CampoCalculoCivil::DataJuros2);
+    EXPECT_EQ(r.foco, CampoCalculoCivil::DataFinal);
     EXPECT_TRUE(r.parcelas.empty());
 
     e = entrada("10/06/2010", "01/05/2010", "01/04/2010");
@@ -785,7 +785,7 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     EXPECT_EQ(r.situacao, SituacaoCalculo::DatasInvalidas);
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data juros 2  Menor que data de juros 1 !!"));
-    EXPECT_EQ(r.mensagens[0].foco, QStringLiteral("RzDateTimeEditJuros2"));
+    EXPECT_EQ(r.mensagens[0].campo, CampoCalculoCivil::DataJuros2);
 
     // Without "Juros Tributários" the order is not checked.
     e.jurosTributarios = false;
