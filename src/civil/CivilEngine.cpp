@@ -167,7 +167,7 @@ bool CivilEngine::preparaTabelas()
         m_taxaValor.clear();
         if (menor <= maior) {
             m_mesBase = menor;
-            m_taxaTipo.assign(static_cast<size_t>(maior - menor + 1), 0);
+            m_taxaTipo.assign(static_cast<size_t>(maior - menor + 1), TaxaMes::Nenhuma);
             m_taxaValor.assign(static_cast<size_t>(maior - menor + 1), 0.0);
             // A month's rate is the row dated on its first day; the option drops negative rates.
             for (const LinhaIndice& l : tab.linhas) {
@@ -177,7 +177,7 @@ bool CivilEngine::preparaTabelas()
                 double v = l.valor;
                 if (m_entrada.desconsiderarNegativos && v < 0)
                     v = 0;
-                m_taxaTipo[i] = 2;
+                m_taxaTipo[i] = TaxaMes::Tabela;
                 m_taxaValor[i] = v;
             }
             // A purge of the case replaces its month's rate; the first purge of a month (date order) rules.
@@ -192,7 +192,7 @@ bool CivilEngine::preparaTabelas()
                 if (comExpurgo[i])
                     continue;
                 comExpurgo[i] = true;
-                m_taxaTipo[i] = 1;
+                m_taxaTipo[i] = TaxaMes::Expurgo;
                 m_taxaValor[i] = e.valor;
             }
         }
@@ -624,23 +624,23 @@ int DiasDoMesDe(int ano, int mes) { return mes == 2 ? (DiasDoAno(ano) == 366 ? 2
 
 } // namespace
 
-int CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
+CivilEngine::TaxaMes CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
 {
     const size_t i = static_cast<size_t>(mesIndice - m_mesBase);
     if (i >= m_taxaTipo.size())
-        return 0;
+        return TaxaMes::Nenhuma;
     taxa = m_taxaValor[i];
     return m_taxaTipo[i];
 }
 
-PassoRastro* CivilEngine::registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha,
+PassoRastro* CivilEngine::registraMes(RastroParcela* r, const Caminhada& s, TaxaMes tipo, int mes, qint64 diaLinha,
                                       double taxa, int dias, int diasMes, double anterior)
 {
     PassoRastro passo;
     passo.tipo = PassoRastro::Tipo::Mes;
     passo.data = QDate::fromJulianDay(diaLinha);
     passo.mes = PrimeiroDiaDoMesIndice(mes);
-    passo.expurgo = tipo == 1;
+    passo.expurgo = tipo == TaxaMes::Expurgo;
     passo.dias = static_cast<qint16>(dias);
     passo.diasDoMes = static_cast<qint16>(diasMes);
     passo.taxa = dias > 0 ? Guardado(Estendido(taxa) * dias / diasMes) : taxa;
@@ -713,11 +713,11 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
         // Start and target in the same month.
         s.terminada = true;
         const int dim = m_diasMesT;
-        const int tipo = taxaDoMes(s.mesP, taxa);
+        const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
         int dias = 0;
-        if (tipo == 1) {
+        if (tipo == TaxaMes::Expurgo) {
             s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
-        } else if (tipo == 2) {
+        } else if (tipo == TaxaMes::Tabela) {
             if (e.primeiroMes || e.ultimoMes) {
                 s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
                 s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
@@ -729,7 +729,7 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
             }
             s.C = Arredonda(s.C);
         }
-        if (r && m_passos && tipo != 0) {
+        if (r && m_passos && tipo != TaxaMes::Nenhuma) {
             PassoRastro* passo = registraMes(r, s, tipo, s.mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
             passo->valorAcumulado = Guardado(Estendido(s.V) + s.C);
         }
@@ -741,11 +741,11 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
     const int dim = DiasDoMesDe(s.ano, s.mes);
 
     // First month.
-    const int tipo = taxaDoMes(s.mesP, taxa);
+    const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
     int dias = 0;
-    if (tipo == 1) {
+    if (tipo == TaxaMes::Expurgo) {
         s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
-    } else if (tipo == 2) {
+    } else if (tipo == TaxaMes::Tabela) {
         if (s.diaQ == s.diaP) {
             s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
             s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
@@ -759,10 +759,10 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
     }
     s.diaQ = s.diaP + dim;
     if (r && m_passos) {
-        if (tipo != 0)
+        if (tipo != TaxaMes::Nenhuma)
             registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
         s.acumulado = Guardado(Estendido(s.V) + s.C);
-        if (tipo != 0)
+        if (tipo != TaxaMes::Nenhuma)
             r->passos.back().valorAcumulado = s.acumulado;
         notasJuros(s.mesP, s.diaP, r);
     }
@@ -791,11 +791,11 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
         const int dim = DiasDoMesDe(s.ano, s.mes);
         s.diaQ = s.diaP + dim;
         const double anterior = s.C;
-        const int tipo = taxaDoMes(s.mesP, taxa);
+        const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
         int dias = 0;
-        if (tipo == 1) {
+        if (tipo == TaxaMes::Expurgo) {
             s.C = MesDeExpurgo(s.C, s.V, taxa);
-        } else if (tipo == 2) {
+        } else if (tipo == TaxaMes::Tabela) {
             if (s.diaQ <= s.diaP4) {
                 s.C = MesDeIndice(s.C, s.V, taxa);
                 if (r)
@@ -812,7 +812,7 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
             }
         }
         if (r && m_passos) {
-            if (tipo != 0) {
+            if (tipo != TaxaMes::Nenhuma) {
                 PassoRastro* passo = registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
                 s.acumulado = Guardado(Estendido(s.acumulado) + passo->valor);
                 passo->valorAcumulado = s.acumulado;
@@ -853,11 +853,11 @@ void CivilEngine::corrigeMesesEmLote(std::vector<Caminhada>& caminhadas)
             while (ativos < n && inicio[ativos] <= m)
                 ++ativos;
             double taxa = 0;
-            const int tipo = taxaDoMes(m, taxa);
-            if (tipo == 2) {
+            const TaxaMes tipo = taxaDoMes(m, taxa);
+            if (tipo == TaxaMes::Tabela) {
                 for (size_t j = 0; j < ativos; ++j)
                     C[j] = MesDeIndice(C[j], V[j], taxa);
-            } else if (tipo == 1) {
+            } else if (tipo == TaxaMes::Expurgo) {
                 for (size_t j = 0; j < ativos; ++j)
                     C[j] = MesDeExpurgo(C[j], V[j], taxa);
             }

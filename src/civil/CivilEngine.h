@@ -317,8 +317,14 @@ private:
         size_t moeda = 0;         // the currency change the walk stopped before
         QString erro;
     };
-    int taxaDoMes(int mesIndice, double& taxa) const;
-    PassoRastro* registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha, double taxa,
+    // Where a month's rate of a "P" table comes from.
+    enum class TaxaMes : quint8 {
+        Nenhuma,   // neither the table nor a purge has the month: no correction in it
+        Expurgo,   // a purge of the case
+        Tabela,    // the table's row
+    };
+    TaxaMes taxaDoMes(int mesIndice, double& taxa) const;
+    PassoRastro* registraMes(RastroParcela* r, const Caminhada& s, TaxaMes tipo, int mes, qint64 diaLinha, double taxa,
                              int dias, int diasMes, double anterior);
     bool aplicaMoeda(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
     bool iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
@@ -337,10 +343,9 @@ private:
     int m_mesT = 0;
     int m_diasMesT = 0;
 
-    // Month rates of a "P" table with the case's purges, over consecutive month indices from m_mesBase:
-    // 0 no rate, 1 purge, 2 table row.
+    // Month rates of a "P" table with the case's purges, over consecutive month indices from m_mesBase.
     int m_mesBase = 0;
-    std::vector<quint8> m_taxaTipo;
+    std::vector<TaxaMes> m_taxaTipo;
     std::vector<double> m_taxaValor;
     int m_mesUltimoInteiro = 0;           // the last month that the walk takes whole
     std::vector<CorrecaoPronta> m_pronta; // by entry (index into DadosCalculoCivil::parcelas)
