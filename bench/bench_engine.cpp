@@ -33,7 +33,7 @@ const Caso& caso()
         f.open(QIODevice::ReadOnly);
         k.dados.tabela.codigo = 9;
         k.dados.tabela.nome = QStringLiteral("IGP-DI");
-        k.dados.tabela.tipo = QLatin1Char('P');
+        k.dados.tabela.tipo = TipoTabela::Percentual;
         for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
             k.dados.tabela.linhas.push_back({QDate::fromString(v[QStringLiteral("data")].toString(), Qt::ISODate),
                                              v[QStringLiteral("valor")].toDouble()});

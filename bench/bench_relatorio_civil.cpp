@@ -43,7 +43,7 @@ Caso caso(int entradas)
         c.dados.tabela.linhas.push_back({m, 0.35 + (m.month() % 5) * 0.05});
     c.dados.tabela.codigo = 24;
     c.dados.tabela.nome = QStringLiteral("INPC (IBGE)");
-    c.dados.tabela.tipo = QLatin1Char('P');
+    c.dados.tabela.tipo = TipoTabela::Percentual;
     c.dados.moedas = {{QDate(1993, 8, 1), QStringLiteral("CR$"), 1000}, {QDate(1994, 7, 1), QStringLiteral("R$"), 2750}};
     c.dados.expurgos = {{QDate(2000, 5, 1), 1.5}};
     const qint64 passo = inicio.daysTo(alvo) / entradas;

@@ -30,11 +30,23 @@ struct MudancaMoeda {
 // order) dated before `data`, or "$$$" when none is.
 QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
+// An index table's kind, as `TABELA.Tipo` stores it (the letters are the stored values).
+enum class TipoTabela : char {
+    Nenhum = 0,            // empty, or a letter no run knows: entries are not corrected
+    Percentual = 'P',      // a monthly percentage
+    Valor = 'V',           // a monthly index value
+    Diario = 'D',          // a daily index value
+};
+// The kind of a stored `Tipo` (its first letter, in either case).
+TipoTabela TipoTabelaDe(const QString& tipo);
+// A table of index values ("V" or "D"): entries are corrected by the ratio of two values.
+inline bool TabelaDeValores(TipoTabela t) { return t == TipoTabela::Valor || t == TipoTabela::Diario; }
+
 // The chosen index table (`TABELA` row and its `INDICE` rows).
 struct TabelaIndice {
     int codigo = 0;
     QString nome;
-    QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
+    TipoTabela tipo = TipoTabela::Nenhum;
     std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
 };
 

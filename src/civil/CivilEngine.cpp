@@ -117,7 +117,7 @@ void CivilEngine::interrompe(const QString& texto)
 bool CivilEngine::preparaTabelas()
 {
     const TabelaIndice& tab = m_dados.tabela;
-    const QChar tipo = tab.tipo;
+    const TipoTabela tipo = tab.tipo;
 
     m_moedaDia.clear();
     m_moedaDia.reserve(m_dados.moedas.size());
@@ -148,7 +148,7 @@ bool CivilEngine::preparaTabelas()
     };
     ordena(m_dados.selic, m_selicDia, m_selicValor);
 
-    if (tipo == QLatin1Char('P')) {
+    if (tipo == TipoTabela::Percentual) {
         // One slot per month from the earliest to the latest month that a row or a purge names.
         int menor = std::numeric_limits<int>::max(), maior = std::numeric_limits<int>::min();
         for (const LinhaIndice& l : tab.linhas) {
@@ -196,7 +196,7 @@ bool CivilEngine::preparaTabelas()
                 m_taxaValor[i] = e.valor;
             }
         }
-    } else if (tipo == QLatin1Char('V') || tipo == QLatin1Char('D')) {
+    } else if (TabelaDeValores(tipo)) {
         ordena(tab.linhas, m_indiceDia, m_indiceValor);
     }
     return true;
@@ -331,9 +331,9 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (e.gerarRastro)
         res.rastro.reserve(ordem.size());
 
-    const QChar tipoTabela = m_dados.tabela.tipo;
+    const TipoTabela tipoTabela = m_dados.tabela.tipo;
     m_mesUltimoInteiro = e.ultimoMes ? m_mesT : m_mesT - 1;
-    if (!e.gerarRastro && tipoTabela == QLatin1Char('P'))
+    if (!e.gerarRastro && tipoTabela == TipoTabela::Percentual)
         preparaPercentuaisEmLote(ordem);
     for (int indice : ordem) {
         const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
@@ -377,12 +377,12 @@ ResultadoCalculoCivil CivilEngine::Executa()
             ConverteMoeda(p, r);
         } else {
             if (p.correcao) {
-                if (tipoTabela == QLatin1Char('P')) {
+                if (tipoTabela == TipoTabela::Percentual) {
                     if (r) r->correcao = MetodoCorrecao::Percentual;
                     if (!CalculaPercentual(p, r))
                         break;
                     linha.temCorrecao = true;
-                } else if (tipoTabela == QLatin1Char('V') || tipoTabela == QLatin1Char('D')) {
+                } else if (TabelaDeValores(tipoTabela)) {
                     if (r) r->correcao = MetodoCorrecao::Indice;
                     if (!CalculaIndice(p, r))
                         break;
@@ -532,7 +532,7 @@ bool CivilEngine::CalculaIndice(const ParcelaCivil& p, RastroParcela* r)
 {
     QDate a = p.dataInicial;
     QDate b = m_entrada.dataFinal;
-    if (m_dados.tabela.tipo == QLatin1Char('V')) {
+    if (m_dados.tabela.tipo == TipoTabela::Valor) {
         a = QDate(a.year(), a.month(), 1);
         b = QDate(b.year(), b.month(), 1);
     }

@@ -354,9 +354,8 @@ void JanelaCalculoRapido::ligaSinais()
 
 void JanelaCalculoRapido::atualizaTipoTabela()
 {
-    const QString tipo =
-        m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
-    GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
+    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString();
+    GroupBoxMesFechado->setVisible(TipoTabelaDe(tipo) == TipoTabela::Percentual);
 }
 
 bool& JanelaCalculoRapido::primeiraAtivacao() const { return EstadoRapido::instance().PrimeiraAtivacao; }

@@ -557,10 +557,9 @@ void TFormAtualiza::ligaSinais()
 
 void TFormAtualiza::atualizaTipoTabela()
 {
-    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
-    m_tipoTabela = tipo.isEmpty() ? QChar() : tipo.at(0).toUpper();
+    m_tipoTabela = TipoTabelaDe(m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString());
     // The pro-rata boxes only mean something for monthly-percentage tables; their ticks stay as they are.
-    GroupBoxProRata->setVisible(m_tipoTabela == QLatin1Char('P'));
+    GroupBoxProRata->setVisible(m_tipoTabela == quintara::TipoTabela::Percentual);
 }
 
 QString TFormAtualiza::ProcessoAtual() const

@@ -85,7 +85,7 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
 
     EXPECT_EQ(d.tabela.codigo, 36);
     EXPECT_TRUE(d.tabela.nome.startsWith("IPCA"));
-    EXPECT_EQ(d.tabela.tipo, QChar('P'));
+    EXPECT_EQ(d.tabela.tipo, TipoTabela::Percentual);
     EXPECT_EQ(int(d.tabela.linhas.size()), contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"));
     for (size_t i = 1; i < d.tabela.linhas.size(); ++i)
         ASSERT_LT(d.tabela.linhas[i - 1].data, d.tabela.linhas[i].data);
@@ -110,7 +110,20 @@ TEST(CalculoCarregaDados, UnknownTableAndCaseGiveEmptyData)
     EXPECT_TRUE(d.expurgos.empty());
     EXPECT_EQ(d.tabela.codigo, 999);
     EXPECT_TRUE(d.tabela.linhas.empty());
-    EXPECT_TRUE(d.tabela.tipo.isNull());
+    EXPECT_EQ(d.tabela.tipo, TipoTabela::Nenhum);
+}
+
+// The stored letter of a table's kind, in either case and with blanks, gives its kind; any other is no kind.
+TEST(CalculoCarregaDados, TableKindFromItsStoredLetter)
+{
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("P")), TipoTabela::Percentual);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral(" v")), TipoTabela::Valor);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("D ")), TipoTabela::Diario);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("X")), TipoTabela::Nenhum);
+    EXPECT_EQ(TipoTabelaDe(QString()), TipoTabela::Nenhum);
+    EXPECT_EQ(static_cast<char>(TipoTabela::Percentual), 'P');
+    EXPECT_EQ(static_cast<char>(TipoTabela::Valor), 'V');
+    EXPECT_EQ(static_cast<char>(TipoTabela::Diario), 'D');
 }
 
 namespace {

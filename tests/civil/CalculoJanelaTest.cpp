@@ -250,7 +250,7 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     EXPECT_EQ(texto(w, "DBTextRequerente"), "Maria");
     EXPECT_EQ(w->TabelaAtual(), 36);
     EXPECT_EQ(texto(w, "DBTextCodigoTabela"), "36");
-    EXPECT_EQ(w->TipoTabela(), QChar('P'));
+    EXPECT_EQ(w->TipoTabela(), TipoTabela::Percentual);
     EXPECT_FALSE(filho<QGroupBox>(w, "GroupBoxProRata")->isHidden());
     EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");

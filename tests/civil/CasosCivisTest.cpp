@@ -126,7 +126,7 @@ TEST_P(CasosCivis, ExpectedResults)
     const QJsonObject t = c[QStringLiteral("tabela")].toObject();
     dados.tabela.codigo = t[QStringLiteral("codigo")].toInt();
     dados.tabela.nome = t[QStringLiteral("nome")].toString();
-    dados.tabela.tipo = t[QStringLiteral("tipo")].toString().at(0);
+    dados.tabela.tipo = TipoTabelaDe(t[QStringLiteral("tipo")].toString());
     dados.tabela.linhas = linhas(t[QStringLiteral("linhas")]);
     dados.moedas = moedas(c[QStringLiteral("moedas")]);
     if (c.contains(QStringLiteral("selic")))

@@ -33,7 +33,7 @@ TabelaIndice tabelaGerada(Sorteio& s)
     TabelaIndice t;
     t.codigo = 60;
     t.nome = QStringLiteral("GERADA");
-    t.tipo = QLatin1Char('P');
+    t.tipo = TipoTabela::Percentual;
     for (QDate m(1964, 1, 1); m <= QDate(2023, 12, 1); m = m.addMonths(1)) {
         if (s.chance(3))
             continue;

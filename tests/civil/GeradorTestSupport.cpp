@@ -159,7 +159,7 @@ DadosCalculoCivil dadosCivis(const QString& id, int tabela)
     if (t.next()) {
         dados.tabela.codigo = tabela;
         dados.tabela.nome = t.value(0).toString();
-        dados.tabela.tipo = t.value(1).toString().at(0);
+        dados.tabela.tipo = TipoTabelaDe(t.value(1).toString());
     }
     dados.tabela.linhas = linhasIndice(tabela);
     QSqlQuery m(Database::connection());

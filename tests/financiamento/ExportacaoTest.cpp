@@ -201,7 +201,7 @@ TEST(ExportaCivil, OCalculoCivilCorrigeAsParcelasExportadas)
     // A monthly-percentage table of 0 %: the corrected values are the values themselves.
     dados.tabela.codigo = 50;
     dados.tabela.nome = "ZERO";
-    dados.tabela.tipo = 'P';
+    dados.tabela.tipo = TipoTabela::Percentual;
     for (QDate m(2019, 1, 1); m <= QDate(2022, 12, 1); m = m.addMonths(1))
         dados.tabela.linhas.push_back({m, 0.0});
     EntradaCalculoCivil e;
