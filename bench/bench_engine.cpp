@@ -66,8 +66,8 @@ const Caso& caso()
         e.dataJuros1 = d(2003, 1, 11);
         e.dataJuros2 = d(2020, 1, 1);
         e.jurosTributarios = true;
-        e.unidadeTaxa = 0;
-        e.tipoJuros = 1;
+        e.unidadeTaxa = UnidadeTaxa::Mes;
+        e.tipoJuros = TipoJuros::Compostos;
         e.parametros.TaxaJuros1 = 0.5;
         e.parametros.TaxaJuros2 = 1.0;
         e.parametros.TaxaJuros3 = 1.0;

@@ -63,7 +63,7 @@ Caso caso(int entradas)
     c.entrada.dataFinal = alvo;
     c.entrada.dataJuros1 = QDate(2003, 1, 11);
     c.entrada.dataJuros2 = QDate(2030, 1, 1);
-    c.entrada.unidadeTaxa = 0;
+    c.entrada.unidadeTaxa = UnidadeTaxa::Mes;
     c.entrada.parametros.TaxaJuros1 = 0.5;
     c.entrada.parametros.TaxaJuros2 = 1;
     c.entrada.parametros.TaxaJuros3 = 1;

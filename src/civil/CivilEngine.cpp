@@ -401,7 +401,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
                 bool ok;
                 if (p.taxaSelic && !e.jurosRapidos)
                     ok = CalculaJurosSelic(p, r);
-                else if (e.tipoJuros == 1)
+                else if (e.tipoJuros == TipoJuros::Compostos)
                     ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
                 else
                     ok = CalculaJuros_simples(p, r);
@@ -959,7 +959,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     }
     const QDate S = p.dataJuros;
     const QDate T = e.dataFinal;
-    const int k = e.unidadeTaxa;
+    const UnidadeTaxa k = e.unidadeTaxa;
     if (r) {
         r->juros = compostos ? MetodoJuros::Compostos : MetodoJuros::Simples;
         r->baseJuros = base;
@@ -981,7 +981,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     if (e.jurosRapidos) {
         // Two rates split at a fixed date; an interest date on or after T bears nothing.
         auto periodos = [this, k](const QDate& a, const QDate& b) {
-            return k == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
+            return k == UnidadeTaxa::Ano ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
         };
         const QDate Q = DataMudancaJurosRapidos();
         if (S < T) {
@@ -995,7 +995,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
             }
         }
     } else if (t.TaxaJuros1 == t.TaxaJuros2 && t.TaxaJuros2 == t.TaxaJuros3) {
-        const double periodos = k == 1 ? m_kit.AnosProRata(S, T) : n(S, T);
+        const double periodos = k == UnidadeTaxa::Ano ? m_kit.AnosProRata(S, T) : n(S, T);
         segmento(t.TaxaJuros1, S, T, periodos);
     } else {
         const QDate& D1 = e.dataJuros1;

@@ -89,6 +89,12 @@ enum BaseMulta : int {
     MultaSobreCorrigidoJuros = 6,  // "Sobre Valor Corrigido + Juros"
 };
 
+// `radgrpjuros`: the stored and shown order of the interest kinds.
+enum class TipoJuros : int {
+    Simples = 0,
+    Compostos = 1,
+};
+
 enum class ModoCalculo {
     Calculo,     // the calculation window: date checks, index freshness notice, empty boxes zeroed
     Relatorio,   // a report recomputing: none of the window's preparation
@@ -107,8 +113,8 @@ struct EntradaCalculoCivil {
     bool jurosTributarios = false;         // `CheckBoxIsJurosTributarios`
     bool honorariosComMulta = false;       // `CheckBoxHonorarios` "Honorarios c/multa"
     bool proRata = false;                  // `CheckBoxProrata` (hidden in the civil window, always clear)
-    int unidadeTaxa = -1;      // `cbxtaxajuros` item index: 0 month, 1 year, 2 half-year, 3 quarter, -1 none
-    int tipoJuros = 0;         // `radgrpjuros`: 0 simple, 1 compound
+    UnidadeTaxa unidadeTaxa = UnidadeTaxa::Nenhuma;   // `cbxtaxajuros`
+    TipoJuros tipoJuros = TipoJuros::Simples;         // `radgrpjuros`
     int baseMulta = MultaPadrao;   // `CbxIncMulta` item index
     ParametrosCivil parametros;
     unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)

@@ -532,8 +532,8 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
     e.ultimoMes = CheckBoxFinal->isChecked();
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();
     e.proRata = CheckBoxProrata->isChecked();
-    e.unidadeTaxa = cbxtaxajuros->currentIndex();
-    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
+    e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
     e.baseMulta = MultaPadrao;
     const ParametrosCivil& q = EstadoRapido::instance().parametros;
     e.parametros = ParametrosCivil();

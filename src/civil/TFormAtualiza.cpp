@@ -640,8 +640,8 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
     e.jurosTributarios = CheckBoxIsJurosTributarios->isChecked();
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();
     e.proRata = CheckBoxProrata->isChecked();
-    e.unidadeTaxa = cbxtaxajuros->currentIndex();
-    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
+    e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
     e.baseMulta = CbxIncMulta->currentIndex();
     e.parametros = CivilState::instance().parametros;
     // The third rate and its box are hidden while "Juros Tributários" is clear: the rate after the second change

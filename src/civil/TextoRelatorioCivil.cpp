@@ -49,7 +49,7 @@ QString linhaMudancaMoeda(const DadosCalculoCivil& dados, const PassoRastro& p)
 
 QString tipoDeJuros(const EntradaCalculoCivil& e)
 {
-    return e.tipoJuros == 0 ? QStringLiteral("          Tipo de Juros: Simples")
+    return e.tipoJuros == TipoJuros::Simples ? QStringLiteral("          Tipo de Juros: Simples")
                             : QStringLiteral("          Tipo de Juros: Compostos (Capitalizados)");
 }
 

@@ -417,7 +417,7 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
     const ParametrosPoupanca& p = m_e.parametros;
     const ld B = Estendido(r.V) + r.C;
     auto n = [this](const QDate& a, const QDate& b) {
-        return m_e.unidadeTaxa == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
+        return m_e.unidadeTaxa == UnidadeTaxa::Ano ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
     };
     auto termo = [&](double taxa, const QDate& a, const QDate& b) -> ld {
         const ld periodos = n(a, b);

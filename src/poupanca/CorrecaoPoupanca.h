@@ -96,7 +96,7 @@ struct EntradaPoupanca {
     bool mesFechadoInicial = false;    // "data inicial"
     bool mesFechadoFinal = false;      // "data final"
     bool proRata = false;              // "Considerar o Pro RataDie"
-    int unidadeTaxa = 0;               // 0 "ao mes", 1 "ao ano"
+    UnidadeTaxa unidadeTaxa = UnidadeTaxa::Mes;   // "ao mes" or "ao ano"
     bool jurosCompostos = false;       // "Compostos(Capitalizados)"
     bool multa475J = false;            // "Incidência": "475-J do CPC"
     bool honorariosComMulta = false;

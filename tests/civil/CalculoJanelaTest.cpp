@@ -668,9 +668,9 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_EQ(e.dataJuros1, dt("11/01/2003"));
     EXPECT_EQ(e.dataJuros2, dt("01/07/2009"));
     EXPECT_TRUE(e.jurosAntesCorrecao);
-    EXPECT_EQ(e.unidadeTaxa, 1);
+    EXPECT_EQ(e.unidadeTaxa, UnidadeTaxa::Ano);
     EXPECT_EQ(e.baseMulta, 1);
-    EXPECT_EQ(e.tipoJuros, 1);
+    EXPECT_EQ(e.tipoJuros, TipoJuros::Compostos);
     EXPECT_FALSE(e.proRata);
     EXPECT_TRUE(e.caixasVazias & CaixaEditMultav);
     EXPECT_FALSE(e.caixasVazias & CaixaEditJuros);

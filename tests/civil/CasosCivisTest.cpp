@@ -107,8 +107,8 @@ TEST_P(CasosCivis, ExpectedResults)
     e.jurosAntesCorrecao = o[QStringLiteral("jurosAntesCorrecao")].toBool();
     e.jurosTributarios = o[QStringLiteral("jurosTributarios")].toBool();
     e.honorariosComMulta = o[QStringLiteral("honorariosComMulta")].toBool();
-    e.unidadeTaxa = o[QStringLiteral("unidadeTaxa")].toInt(-1);
-    e.tipoJuros = o[QStringLiteral("tipoJuros")].toInt(0);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(o[QStringLiteral("unidadeTaxa")].toInt(-1));
+    e.tipoJuros = static_cast<TipoJuros>(o[QStringLiteral("tipoJuros")].toInt(0));
     e.baseMulta = o[QStringLiteral("baseMulta")].toInt(0);
     const QJsonObject p = c[QStringLiteral("parametros")].toObject();
     e.parametros.TaxaJuros1 = p[QStringLiteral("TaxaJuros1")].toDouble();

@@ -97,8 +97,8 @@ TEST_P(EmLote, SameFiguresAsEntryByEntry)
     e.primeiroMes = c.primeiroMes;
     e.ultimoMes = c.ultimoMes;
     e.desconsiderarNegativos = c.desconsiderarNegativos;
-    e.tipoJuros = c.tipoJuros;
-    e.unidadeTaxa = c.unidadeTaxa;
+    e.tipoJuros = static_cast<TipoJuros>(c.tipoJuros);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(c.unidadeTaxa);
     e.parametros.TaxaJuros1 = 0.5;
     e.parametros.TaxaJuros2 = 1.0;
     e.parametros.TaxaJuros3 = 1.0;

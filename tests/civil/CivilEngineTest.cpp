@@ -543,8 +543,8 @@ TEST_P(Juros, TreeAndUnits)
     dados.tabela = tabela('P', {{"01/01/1990", 0.0}});
     dados.parcelas.push_back(parcela({.data = c.S, .valor = 1000.0, .juros = true, .correcao = false}));
     EntradaCalculoCivil e = entrada(c.T, c.d1, c.d2);
-    e.tipoJuros = c.tipoJuros;
-    e.unidadeTaxa = c.unidade;
+    e.tipoJuros = static_cast<TipoJuros>(c.tipoJuros);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(c.unidade);
     e.parametros.TaxaJuros1 = c.t1;
     e.parametros.TaxaJuros2 = c.t2;
     e.parametros.TaxaJuros3 = c.t3;
@@ -616,7 +616,7 @@ TEST(Juros, InterestDateAfterTAccruesNothing)
     dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true, .dataJuros = "20/06/2010"}));
     EntradaCalculoCivil e = entrada("15/06/2010");
     e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
-    for (int unidade : {0, 1}) {
+    for (UnidadeTaxa unidade : {UnidadeTaxa::Mes, UnidadeTaxa::Ano}) {
         e.unidadeTaxa = unidade;
         const ResultadoCalculoCivil r = executa(e, dados);
         ASSERT_TRUE(r.concluido());
@@ -646,8 +646,8 @@ TEST(Juros, SelicSumsTheMonthsFromSToT)
     dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true, .selic = true}));
     EntradaCalculoCivil e = entrada("10/06/2010");
     e.parametros.TaxaJuros1 = 1;   // any rate switches interest on; SELIC ignores it and the unit
-    e.unidadeTaxa = 1;
-    e.tipoJuros = 1;
+    e.unidadeTaxa = UnidadeTaxa::Ano;
+    e.tipoJuros = TipoJuros::Compostos;
     const ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
     // 0.8 + 0.9 + 0.7 = 2.4 % of 1069.04 = 25.65696 -> 25.66

@@ -44,7 +44,7 @@ PedidoRelatorioCivil pedido(const QString& id, int tabela, const char* T)
     p.entrada.dataFinal = d(T);
     p.entrada.dataJuros1 = d("11/01/2003");
     p.entrada.dataJuros2 = d("01/01/2030");
-    p.entrada.unidadeTaxa = 0;
+    p.entrada.unidadeTaxa = UnidadeTaxa::Mes;
     p.entrada.parametros.TaxaJuros1 = 1;
     p.entrada.parametros.TaxaJuros2 = 1;
     p.entrada.parametros.TaxaJuros3 = 1;
@@ -354,7 +354,7 @@ TEST_F(RelatorioCivilTest, MoedaExpurgoNotaIndiceSelicECompostos)
 
     PedidoRelatorioCivil p = pedido(QStringLiteral("0003/1994"), 190, "30/06/2021");
     p.entrada.parametros.TaxaJuros1 = 0.5;
-    p.entrada.tipoJuros = 1;
+    p.entrada.tipoJuros = TipoJuros::Compostos;
     ResultadoCalculoCivil res;
     QStringList corpo;
     const QString pdf = gera(TipoRelatorioCivil::Detalhado, p, &res, &corpo);
@@ -424,7 +424,7 @@ TEST_F(RelatorioCivilTest, IndiceValorCoeficientesEValoresFixos)
     a.historico = QStringLiteral("Principal por índice");
     insereParcela(QStringLiteral("0004/2019"), a);
     PedidoRelatorioCivil p = pedido(QStringLiteral("0004/2019"), 191, "15/03/2021");
-    p.entrada.tipoJuros = 1;
+    p.entrada.tipoJuros = TipoJuros::Compostos;
     p.entrada.primeiroMes = true;
     p.entrada.parametros.ValorFixoHonorarios = 500;
     p.entrada.parametros.ValorFixoMulta = 123.45;
@@ -617,7 +617,7 @@ TEST(RelatorioCivilTexto, DiarioJurosAntesETresTaxas)
     e.modo = ModoCalculo::Relatorio;
     e.jurosAntesCorrecao = true;
     e.jurosTributarios = true;
-    e.unidadeTaxa = 0;
+    e.unidadeTaxa = UnidadeTaxa::Mes;
     e.parametros.TaxaJuros1 = 1;
     e.parametros.TaxaJuros2 = 0.5;
     e.parametros.TaxaJuros3 = 1234.5;
