@@ -52,7 +52,7 @@ const Caso& caso()
         for (int i = 0; i < 10000; ++i) {
             ParcelaCivil p;
             p.numero = i + 1;
-            p.tipo = tipo(rng);
+            p.tipo = TipoParcelaDe(tipo(rng));
             p.dataInicial = d(1964, 1, 1).addDays(dia(rng));
             p.valor = centavos(rng) / 100.0;
             p.juros = true;

@@ -50,7 +50,7 @@ Caso caso(int entradas)
     for (int i = 0; i < entradas; ++i) {
         ParcelaCivil p;
         p.numero = i + 1;
-        p.tipo = i % 10 == 9 ? 2 : (i % 10 == 8 ? 3 : 1);
+        p.tipo = i % 10 == 9 ? TipoParcela::Custas : (i % 10 == 8 ? TipoParcela::Deducoes : TipoParcela::Principal);
         p.dataInicial = inicio.addDays(passo * i);
         p.valor = 1000 + i;
         p.juros = true;

@@ -5,6 +5,16 @@
 
 namespace quintara {
 
+QString NomeDoTipoParcela(TipoParcela tipo)
+{
+    switch (tipo) {
+    case TipoParcela::Principal: return QStringLiteral("Principal");
+    case TipoParcela::Custas: return QStringLiteral("Custas");
+    case TipoParcela::Deducoes: return QStringLiteral("Deduções");
+    }
+    return {};
+}
+
 TipoTabela TipoTabelaDe(const QString& tipo)
 {
     const QString t = tipo.trimmed();

@@ -30,6 +30,17 @@ struct MudancaMoeda {
 // order) dated before `data`, or "$$$" when none is.
 QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
+// An entry's kind, as `Tipo` stores it ("1", "2", "3"). A stored number outside these is kept as it was read:
+// it shows no kind's name and counts in no kind's total, as before.
+enum class TipoParcela : int {
+    Principal = 1,
+    Custas = 2,
+    Deducoes = 3,
+};
+inline TipoParcela TipoParcelaDe(int tipo) { return static_cast<TipoParcela>(tipo); }
+// "Principal", "Custas" or "Deduções" (empty for another stored number).
+QString NomeDoTipoParcela(TipoParcela tipo);
+
 // An index table's kind, as `TABELA.Tipo` stores it (the letters are the stored values).
 enum class TipoTabela : char {
     Nenhum = 0,            // empty, or a letter no run knows: entries are not corrected

@@ -20,16 +20,6 @@ const qint64 kSemMudanca = std::numeric_limits<qint64>::max();
 
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-QString nomeDoTipo(int tipo)
-{
-    switch (tipo) {
-    case 1: return QStringLiteral("Principal");
-    case 2: return QStringLiteral("Custas");
-    case 3: return QStringLiteral("Deduções");
-    default: return {};
-    }
-}
-
 } // namespace
 
 // ---- Totals, fine and fees --------------------------------------------------------------------------------------
@@ -344,12 +334,12 @@ ResultadoCalculoCivil CivilEngine::Executa()
             break;
         }
         ++m_totais.ContadorParcelas;
-        if (p.tipo == 1) m_totais.TemPrincipal = true;
-        if (p.tipo == 2) m_totais.TemCustas = true;
-        if (p.tipo == 3) m_totais.TemDeducoes = true;
+        if (p.tipo == TipoParcela::Principal) m_totais.TemPrincipal = true;
+        if (p.tipo == TipoParcela::Custas) m_totais.TemCustas = true;
+        if (p.tipo == TipoParcela::Deducoes) m_totais.TemDeducoes = true;
 
         ResultadoParcela linha;
-        linha.tipo = nomeDoTipo(p.tipo);
+        linha.tipo = NomeDoTipoParcela(p.tipo);
         linha.dataInicial = p.dataInicial;
         linha.valor = p.valor;
         linha.historico = p.historico;
@@ -454,29 +444,27 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
 // ---- Per entry --------------------------------------------------------------------------------------------------
 
-void CivilEngine::somaValor(int tipo, double v)
+void CivilEngine::somaValor(TipoParcela tipo, double v)
 {
     switch (tipo) {
-    case 1: m_totais.TotalPrincipal = Guardado(Estendido(m_totais.TotalPrincipal) + v); break;
-    case 2: m_totais.TotalCustas = Guardado(Estendido(m_totais.TotalCustas) + v); break;
-    case 3: m_totais.TotalDeducoes = Guardado(Estendido(m_totais.TotalDeducoes) + v); break;
-    default: break;
+    case TipoParcela::Principal: m_totais.TotalPrincipal = Guardado(Estendido(m_totais.TotalPrincipal) + v); break;
+    case TipoParcela::Custas: m_totais.TotalCustas = Guardado(Estendido(m_totais.TotalCustas) + v); break;
+    case TipoParcela::Deducoes: m_totais.TotalDeducoes = Guardado(Estendido(m_totais.TotalDeducoes) + v); break;
     }
 }
 
-void CivilEngine::somaCorrecao(int tipo, double c)
+void CivilEngine::somaCorrecao(TipoParcela tipo, double c)
 {
     switch (tipo) {
-    case 1:
+    case TipoParcela::Principal:
         m_totais.TotalCorrecaoPrincipal = Guardado(Estendido(m_totais.TotalCorrecaoPrincipal) + c);
         break;
-    case 2:
+    case TipoParcela::Custas:
         m_totais.TotalCorrecaoCustas = Guardado(Estendido(m_totais.TotalCorrecaoCustas) + c);
         break;
-    case 3:
+    case TipoParcela::Deducoes:
         m_totais.TotalCorrecaoDeducoes = Guardado(Estendido(m_totais.TotalCorrecaoDeducoes) + c);
         break;
-    default: break;
     }
 }
 
@@ -1033,9 +1021,9 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
 void CivilEngine::fechaJuros(const ParcelaCivil& p, RastroParcela* r)
 {
     m_J = Arredonda(m_J);
-    if (p.tipo == 1)
+    if (p.tipo == TipoParcela::Principal)
         m_totais.TotalJurosPrincipal = Guardado(Estendido(m_totais.TotalJurosPrincipal) + m_J);
-    else if (p.tipo == 3)
+    else if (p.tipo == TipoParcela::Deducoes)
         m_totais.TotalJurosDeducoes = Guardado(Estendido(m_totais.TotalJurosDeducoes) + m_J);
     (void)r;
 }

@@ -23,7 +23,7 @@ namespace quintara {
 // One entry of the case (`PARCELA`).
 struct ParcelaCivil {
     int numero = 0;            // `Numero`
-    int tipo = 1;              // `Tipo` as a number: 1 Principal, 2 Custas, 3 Deduções
+    TipoParcela tipo = TipoParcela::Principal;   // `Tipo`
     QDate dataInicial;         // `DataInicial`
     double valor = 0;          // `Valor` (the currency field's ten-thousandths / 10000)
     bool juros = false;        // `Juros` = "S"
@@ -290,8 +290,8 @@ private:
     bool CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r);
     bool calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool compostos);
     void fechaJuros(const ParcelaCivil& p, RastroParcela* r);
-    void somaValor(int tipo, double v);
-    void somaCorrecao(int tipo, double c);
+    void somaValor(TipoParcela tipo, double v);
+    void somaCorrecao(TipoParcela tipo, double c);
     bool divideMoeda(size_t indice, const ParcelaCivil& p);
     size_t primeiraMoedaAPartirDe(qint64 dia) const;
     void notasJuros(int mesIndice, qint64 diaP, RastroParcela* r);

@@ -514,7 +514,7 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
             continue;
         ParcelaCivil c;
         c.numero = int(p.parcelas.size()) + 1;
-        c.tipo = 1;
+        c.tipo = TipoParcela::Principal;
         c.dataInicial = s.inicial;
         c.valor = Dataset::fromStorage(campoValor, Dataset::toStorage(campoValor, s.valor)).toDouble();
         c.juros = true;

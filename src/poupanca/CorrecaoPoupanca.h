@@ -49,7 +49,7 @@ QString MensagemDataForaDoPlano(const QString& letra, const QDate& data);
 // One balance row of a savings case (`PARCPOUP`).
 struct SaldoPoupanca {
     int numero = 0;
-    int tipo = 1;                 // `Tipo`: 1 Principal, 2 Custas, 3 Deduções (always 1 from the register)
+    TipoParcela tipo = TipoParcela::Principal;   // `Tipo` (always Principal from the register)
     QDate dataInicial;            // the plan's anniversary date
     double valor = 0;             // balance at that date
     bool juros = true;            // `Juros` = "S"

@@ -11,19 +11,6 @@
 
 namespace quintara {
 
-namespace {
-
-QString nomeDoTipo(int tipo)
-{
-    switch (tipo) {
-    case 1: return QStringLiteral("Principal");
-    case 2: return QStringLiteral("Custas");
-    case 3: return QStringLiteral("Deduções");
-    default: return {};
-    }
-}
-} // namespace
-
 TFormParccalcPoup::TFormParccalcPoup(const QString& processo, const ResultadoPoupanca& r, QWidget* parent)
     : QDialog(parent)
 {
@@ -55,7 +42,7 @@ TFormParccalcPoup::TFormParccalcPoup(const QString& processo, const ResultadoPou
         StringGrid1->setColumnWidth(c, larguras[c]);
     for (int i = 0; i < int(r.linhas.size()); ++i) {
         const RastroPoupanca& l = r.linhas[size_t(i)];
-        const QString textos[6] = {nomeDoTipo(l.saldo.tipo),
+        const QString textos[6] = {NomeDoTipoParcela(l.saldo.tipo),
                                    l.dataInicioCorrecao.toString(QStringLiteral("dd/MM/yy")),
                                    FormatFloat(kMascaraReais, l.saldo.baseCalc),
                                    l.somenteConversao ? QString() : FormatFloat(kMascaraReais, l.C),

@@ -65,7 +65,7 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(d.parcelas[i].historico, QString::fromUtf8(historicos[i])) << i;
     const ParcelaCivil& m = d.parcelas[2];
-    EXPECT_EQ(m.tipo, 1);
+    EXPECT_EQ(m.tipo, TipoParcela::Principal);
     EXPECT_EQ(m.dataInicial, dia("15/03/2021"));
     EXPECT_EQ(m.dataJuros, dia("20/03/2021"));
     EXPECT_DOUBLE_EQ(m.valor, 1234.5678);
@@ -73,9 +73,9 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
     EXPECT_TRUE(m.correcao);
     EXPECT_TRUE(m.taxaSelic);
     EXPECT_EQ(m.nomeJuro, "Legais");
-    EXPECT_EQ(d.parcelas[3].tipo, 2);
+    EXPECT_EQ(d.parcelas[3].tipo, TipoParcela::Custas);
     EXPECT_FALSE(d.parcelas[3].juros);
-    EXPECT_EQ(d.parcelas[4].tipo, 3);
+    EXPECT_EQ(d.parcelas[4].tipo, TipoParcela::Deducoes);
     EXPECT_TRUE(d.parcelas[4].juros);   // "s" counts as "S"
     EXPECT_FALSE(d.parcelas[4].correcao);
 
@@ -209,7 +209,7 @@ TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
     ASSERT_TRUE(CarregaParcelasCivil("CASO-B", &b));
     for (const ParcelaCivil& p : b) {
         if (p.numero == 2) {
-            EXPECT_EQ(p.tipo, 1);
+            EXPECT_EQ(p.tipo, TipoParcela::Principal);
             EXPECT_EQ(p.dataInicial, QDate(2021, 1, 1));
             EXPECT_DOUBLE_EQ(p.valor, 100.0002);
         }

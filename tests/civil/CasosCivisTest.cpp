@@ -136,7 +136,7 @@ TEST_P(CasosCivis, ExpectedResults)
     for (const QJsonValue& x : c[QStringLiteral("parcelas")].toArray()) {
         const QJsonObject q = x.toObject();
         ParcelaCivil pc;
-        pc.tipo = q[QStringLiteral("tipo")].toInt(1);
+        pc.tipo = TipoParcelaDe(q[QStringLiteral("tipo")].toInt(1));
         pc.dataInicial = data(q[QStringLiteral("data")]);
         pc.valor = q[QStringLiteral("valor")].toDouble();
         pc.juros = sim(q[QStringLiteral("juros")]);

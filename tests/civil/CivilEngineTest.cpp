@@ -205,7 +205,8 @@ TEST(Moeda, ChangeOnTheEntryDateIsAppliedOnTheTargetDateIsNot)
     // Only converted: dated on the change, target the next day.
     dados.parcelas.push_back(parcela({.data = "01/07/1994", .valor = 27500.0, .correcao = false}));
     // Only converted: the change falls on the target date, so it is not applied.
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "15/06/1994", .valor = 27500.0, .correcao = false}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "15/06/1994", .valor = 27500.0, .correcao = false}));
     EntradaCalculoCivil e = entrada("02/07/1994");
     ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
@@ -307,7 +308,8 @@ TEST(Moeda, ChangeAfterTheTargetNeverEntersTheLastMonth)
     dados.tabela = tabela('P', {{"01/01/1986", 10.0}, {"01/02/1986", 10.0}});
     dados.moedas = moedasDoBrasil();
     dados.parcelas.push_back(parcela({.data = "01/01/1986", .valor = 1000000.0}));
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "01/01/1986", .valor = 1000000.0, .correcao = false}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "01/01/1986", .valor = 1000000.0, .correcao = false}));
     EntradaCalculoCivil e = entrada("15/02/1986");
     e.ultimoMes = true;
     const ResultadoCalculoCivil r = executa(e, dados);
@@ -358,9 +360,12 @@ TEST(Parcelas, WithoutCorrectionStillBearsInterest)
 TEST(Parcelas, KindsTotalsAndCostsInterestNotTotalled)
 {
     DadosCalculoCivil dados = dadosMarcoJunho();
-    dados.parcelas.push_back(parcela({.tipo = 3, .data = "01/05/2010", .valor = 100.0, .juros = true}));
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "01/05/2010", .valor = 200.0, .juros = true}));
-    dados.parcelas.push_back(parcela({.tipo = 1, .data = "01/05/2010", .valor = 1000.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Deducoes, .data = "01/05/2010", .valor = 100.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "01/05/2010", .valor = 200.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Principal, .data = "01/05/2010", .valor = 1000.0, .juros = true}));
     EntradaCalculoCivil e = entrada("01/06/2010");
     e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
     const ResultadoCalculoCivil r = executa(e, dados);

@@ -31,7 +31,7 @@ inline quintara::TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair
 std::vector<quintara::MudancaMoeda> moedasDoBrasil();
 
 struct P {
-    int tipo = 1;
+    quintara::TipoParcela tipo = quintara::TipoParcela::Principal;
     const char* data = "01/01/2010";
     double valor = 1000.0;
     bool juros = false;

@@ -279,7 +279,7 @@ Execucao calculoEsperado(const QDate& T, int unidade, bool compostos)
     Execucao x;
     for (int i = 0; i < 5; ++i) {
         ParcelaCivil p;
-        p.tipo = 1;
+        p.tipo = TipoParcela::Principal;
         p.dataInicial = dt(kCinco[i].inicio);
         p.valor = kValores[i];
         p.juros = true;

@@ -286,7 +286,7 @@ TEST_F(RelatorioCivilTest, ResumoBlocosPorTipoLinhaPorLinha)
     dados.moedas = civiltest::moedasDoBrasil();
     for (const Parcela* x : {&a, &c, &dd}) {
         ParcelaCivil pc;
-        pc.tipo = x->tipo;
+        pc.tipo = TipoParcelaDe(x->tipo);
         pc.dataInicial = x->data;
         pc.valor = x->valor;
         pc.juros = x->juros;
@@ -493,8 +493,8 @@ TEST_P(RelatorioMultaTest, MultaDaJanela)
     for (const auto& m : meses("01/01/2020", "01/12/2020", 0.8))
         dados.tabela.linhas.push_back({m.first, m.second});
     dados.moedas = civiltest::moedasDoBrasil();
-    dados.parcelas = {civiltest::parcela({1, "05/02/2020", 12345.67, true, "05/02/2020"}),
-                      civiltest::parcela({2, "05/03/2020", 321.0})};
+    dados.parcelas = {civiltest::parcela({TipoParcela::Principal, "05/02/2020", 12345.67, true, "05/02/2020"}),
+                      civiltest::parcela({TipoParcela::Custas, "05/03/2020", 321.0})};
     const ResultadoCalculoCivil w = CivilEngine(janela, dados).Executa();
     ASSERT_TRUE(w.concluido());
     const QStringList lido = linhasDoCorpo(textoFixo(pdf), corpo);
@@ -612,7 +612,8 @@ TEST(RelatorioCivilTexto, DiarioJurosAntesETresTaxas)
     dados.tabela = civiltest::tabela(QLatin1Char('D'), {{"01/01/2020", 1.5}, {"17/02/2020", 1.512345}, {"09/09/2020", 1.6}},
                                      "DIARIA");
     dados.moedas = civiltest::moedasDoBrasil();
-    dados.parcelas = {civiltest::parcela({1, "20/02/2020", 1000.0, true, "20/02/2020", true, false, "Diária"})};
+    dados.parcelas = {
+        civiltest::parcela({TipoParcela::Principal, "20/02/2020", 1000.0, true, "20/02/2020", true, false, "Diária"})};
     EntradaCalculoCivil e = civiltest::entrada("10/09/2020", "01/04/2020", "01/07/2020");
     e.modo = ModoCalculo::Relatorio;
     e.jurosAntesCorrecao = true;
