@@ -4,6 +4,8 @@
 // instalment, walking from the last instalment back to the first. Pure code: the window loads the case's
 // instalments and the table's rows once and hands them over.
 
+#include "calculo/TabelasCalculo.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ namespace quintara {
 struct ParcelaCJF {
     QString identificacao;
     int numero = 0;
-    QString tipo = QStringLiteral("1");
+    TipoParcela tipo = TipoParcela::Principal;
     QDate dataInicial;
     double valor = 0;
     QString juros = QStringLiteral("S");

@@ -25,7 +25,8 @@ QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy
 // ---- Totals, fine and fees --------------------------------------------------------------------------------------
 
 
-ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, BaseMulta baseMulta,
+                                 bool honorariosComMulta)
 {
     const SubtotaisCalculo s =
         FechaSubtotais(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, honorariosComMulta);
@@ -37,26 +38,26 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
 
     const ld m = p.PercMulta;
     switch (baseMulta) {
-    case Multa475J:
+    case BaseMulta::Cpc475J:
         r.ValorMulta = Guardado((Estendido(r.SubTotal2) + r.ValorHonorarios) * m / 100.0L);
         break;
-    case MultaSobreJuros:
+    case BaseMulta::SobreJuros:
         r.ValorMulta = Guardado(Estendido(t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    case MultaSobreOriginal:
+    case BaseMulta::SobreOriginal:
         r.ValorMulta = Guardado(Estendido(t.TotalPrincipal) * m / 100.0L);
         break;
-    case MultaSobreCorrigido:
+    case BaseMulta::SobreCorrigido:
         r.ValorMulta = Guardado(Estendido(t.TotalCorrecaoPrincipal) * m / 100.0L);
         break;
-    case MultaSobreOriginalJuros:
+    case BaseMulta::SobreOriginalJuros:
         r.ValorMulta = Guardado((Estendido(t.TotalPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    case MultaSobreCorrigidoJuros:
+    case BaseMulta::SobreCorrigidoJuros:
         r.ValorMulta =
             Guardado((Estendido(t.TotalCorrecaoPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    default: // "Padrão": the rounded fine on SubTotal1 stays
+    default: // "Padrão" (or no item chosen): the rounded fine on SubTotal1 stays
         break;
     }
     if (p.ValorFixoMulta != 0)

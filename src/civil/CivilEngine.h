@@ -78,15 +78,15 @@ enum CaixaParametro : unsigned {
     CaixaEditOutros2v = 1u << 8,
 };
 
-// The fine base list `CbxIncMulta`.
-enum BaseMulta : int {
-    MultaPadrao = 0,               // "Padrão"
-    Multa475J = 1,                 // "475-J do CPC"
-    MultaSobreJuros = 2,           // "Multa Sobre Juros"
-    MultaSobreOriginal = 3,        // "Sobre Valor Original (Principal)"
-    MultaSobreCorrigido = 4,       // "Sobre Valor Corrigido"
-    MultaSobreOriginalJuros = 5,   // "Sobre Valor Original + Juros"
-    MultaSobreCorrigidoJuros = 6,  // "Sobre Valor Corrigido + Juros"
+// The fine base list `CbxIncMulta`: the item's index is the value.
+enum class BaseMulta : int {
+    Padrao = 0,                // "Padrão"
+    Cpc475J = 1,               // "475-J do CPC"
+    SobreJuros = 2,            // "Multa Sobre Juros"
+    SobreOriginal = 3,         // "Sobre Valor Original (Principal)"
+    SobreCorrigido = 4,        // "Sobre Valor Corrigido"
+    SobreOriginalJuros = 5,    // "Sobre Valor Original + Juros"
+    SobreCorrigidoJuros = 6,   // "Sobre Valor Corrigido + Juros"
 };
 
 // `radgrpjuros`: the stored and shown order of the interest kinds.
@@ -115,7 +115,7 @@ struct EntradaCalculoCivil {
     bool proRata = false;                  // `CheckBoxProrata` (hidden in the civil window, always clear)
     UnidadeTaxa unidadeTaxa = UnidadeTaxa::Nenhuma;   // `cbxtaxajuros`
     TipoJuros tipoJuros = TipoJuros::Simples;         // `radgrpjuros`
-    int baseMulta = MultaPadrao;   // `CbxIncMulta` item index
+    BaseMulta baseMulta = BaseMulta::Padrao;   // `CbxIncMulta`
     ParametrosCivil parametros;
     unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
@@ -271,7 +271,8 @@ struct ResultadoCalculoCivil {
 
 
 // Totals, fine and fees after the last entry (the 0,01 floor of a present kind is applied to `t`).
-ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta);
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, BaseMulta baseMulta,
+                                 bool honorariosComMulta);
 
 
 // The run.

@@ -534,7 +534,7 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
     e.proRata = CheckBoxProrata->isChecked();
     e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
     e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
-    e.baseMulta = MultaPadrao;
+    e.baseMulta = BaseMulta::Padrao;
     const ParametrosCivil& q = EstadoRapido::instance().parametros;
     e.parametros = ParametrosCivil();
     e.parametros.TaxaJuros1 = q.TaxaJuros1;

@@ -642,7 +642,7 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
     e.proRata = CheckBoxProrata->isChecked();
     e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
     e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
-    e.baseMulta = CbxIncMulta->currentIndex();
+    e.baseMulta = static_cast<BaseMulta>(CbxIncMulta->currentIndex());
     e.parametros = CivilState::instance().parametros;
     // The third rate and its box are hidden while "Juros Tributários" is clear: the rate after the second change
     // date is then the second rate, never a value the user cannot see.

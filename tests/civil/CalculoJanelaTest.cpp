@@ -669,7 +669,7 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_EQ(e.dataJuros2, dt("01/07/2009"));
     EXPECT_TRUE(e.jurosAntesCorrecao);
     EXPECT_EQ(e.unidadeTaxa, UnidadeTaxa::Ano);
-    EXPECT_EQ(e.baseMulta, 1);
+    EXPECT_EQ(e.baseMulta, BaseMulta::Cpc475J);
     EXPECT_EQ(e.tipoJuros, TipoJuros::Compostos);
     EXPECT_FALSE(e.proRata);
     EXPECT_TRUE(e.caixasVazias & CaixaEditMultav);

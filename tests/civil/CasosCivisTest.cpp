@@ -109,7 +109,7 @@ TEST_P(CasosCivis, ExpectedResults)
     e.honorariosComMulta = o[QStringLiteral("honorariosComMulta")].toBool();
     e.unidadeTaxa = static_cast<UnidadeTaxa>(o[QStringLiteral("unidadeTaxa")].toInt(-1));
     e.tipoJuros = static_cast<TipoJuros>(o[QStringLiteral("tipoJuros")].toInt(0));
-    e.baseMulta = o[QStringLiteral("baseMulta")].toInt(0);
+    e.baseMulta = static_cast<BaseMulta>(o[QStringLiteral("baseMulta")].toInt(0));
     const QJsonObject p = c[QStringLiteral("parametros")].toObject();
     e.parametros.TaxaJuros1 = p[QStringLiteral("TaxaJuros1")].toDouble();
     e.parametros.TaxaJuros2 = p[QStringLiteral("TaxaJuros2")].toDouble();

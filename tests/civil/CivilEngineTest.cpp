@@ -880,7 +880,7 @@ TEST(Validacao, EmptyBoxesZeroTheirVariables)
 
 struct CasoMulta {
     const char* nome;
-    int base;
+    BaseMulta base;
     bool comMulta;
     double fixaMulta;
     double fixoHonorarios;
@@ -932,30 +932,32 @@ TEST_P(Multa, BasesAndFees)
 // = 286.122 -> 286.12.
 INSTANTIATE_TEST_SUITE_P(
     Casos, Multa,
-    ::testing::Values(CasoMulta{"Padrao", 0, false, 0, 0, 130.06, 260.11},
-                      CasoMulta{"PadraoComMulta", 0, true, 0, 0, 130.06, 286.12},
+    ::testing::Values(CasoMulta{"Padrao", BaseMulta::Padrao, false, 0, 0, 130.06, 260.11},
+                      CasoMulta{"PadraoComMulta", BaseMulta::Padrao, true, 0, 0, 130.06, 286.12},
                       // 475-J: (SubTotal2 + fee) * 10 %, not rounded.
-                      CasoMulta{"Art475J", 1, false, 0, 0, 158.166, 260.11},
+                      CasoMulta{"Art475J", BaseMulta::Cpc475J, false, 0, 0, 158.166, 260.11},
                       // With "Honorarios c/multa" the fee takes the standard fine first.
-                      CasoMulta{"Art475JComMulta", 1, true, 0, 0, 160.767, 286.12},
-                      CasoMulta{"SobreJuros", 2, false, 0, 0, 10.055, 260.11},
-                      CasoMulta{"SobreJurosComMulta", 2, true, 0, 0, 10.055, 286.12},
-                      CasoMulta{"SobreOriginal", 3, false, 0, 0, 100.0, 260.11},
-                      CasoMulta{"SobreOriginalComMulta", 3, true, 0, 0, 100.0, 286.12},
+                      CasoMulta{"Art475JComMulta", BaseMulta::Cpc475J, true, 0, 0, 160.767, 286.12},
+                      CasoMulta{"SobreJuros", BaseMulta::SobreJuros, false, 0, 0, 10.055, 260.11},
+                      CasoMulta{"SobreJurosComMulta", BaseMulta::SobreJuros, true, 0, 0, 10.055, 286.12},
+                      CasoMulta{"SobreOriginal", BaseMulta::SobreOriginal, false, 0, 0, 100.0, 260.11},
+                      CasoMulta{"SobreOriginalComMulta", BaseMulta::SobreOriginal, true, 0, 0, 100.0, 286.12},
                       // "Sobre Valor Corrigido" takes the correction alone.
-                      CasoMulta{"SobreCorrigido", 4, false, 0, 0, 20.0, 260.11},
-                      CasoMulta{"SobreCorrigidoComMulta", 4, true, 0, 0, 20.0, 286.12},
-                      CasoMulta{"SobreOriginalJuros", 5, false, 0, 0, 110.055, 260.11},
-                      CasoMulta{"SobreOriginalJurosComMulta", 5, true, 0, 0, 110.055, 286.12},
-                      CasoMulta{"SobreCorrigidoJuros", 6, false, 0, 0, 30.055, 260.11},
-                      CasoMulta{"SobreCorrigidoJurosComMulta", 6, true, 0, 0, 30.055, 286.12},
+                      CasoMulta{"SobreCorrigido", BaseMulta::SobreCorrigido, false, 0, 0, 20.0, 260.11},
+                      CasoMulta{"SobreCorrigidoComMulta", BaseMulta::SobreCorrigido, true, 0, 0, 20.0, 286.12},
+                      CasoMulta{"SobreOriginalJuros", BaseMulta::SobreOriginalJuros, false, 0, 0, 110.055, 260.11},
+                      CasoMulta{"SobreOriginalJurosComMulta", BaseMulta::SobreOriginalJuros, true, 0, 0, 110.055,
+                                286.12},
+                      CasoMulta{"SobreCorrigidoJuros", BaseMulta::SobreCorrigidoJuros, false, 0, 0, 30.055, 260.11},
+                      CasoMulta{"SobreCorrigidoJurosComMulta", BaseMulta::SobreCorrigidoJuros, true, 0, 0, 30.055,
+                                286.12},
                       // A fixed fine replaces any base's result; the fee with the fine still took the standard one.
-                      CasoMulta{"FixedFine", 1, true, 99.99, 0, 99.99, 286.12},
-                      CasoMulta{"FixedFinePadrao", 0, false, 99.99, 0, 99.99, 260.11},
+                      CasoMulta{"FixedFine", BaseMulta::Cpc475J, true, 99.99, 0, 99.99, 286.12},
+                      CasoMulta{"FixedFinePadrao", BaseMulta::Padrao, false, 99.99, 0, 99.99, 260.11},
                       // A fixed fee makes "Honorarios c/multa" irrelevant.
-                      CasoMulta{"FixedFee", 0, true, 0, 500, 130.06, 500.0},
-                      CasoMulta{"FixedFee475J", 1, false, 0, 500, 182.155, 500.0},
-                      CasoMulta{"NegativeFixedFee", 0, false, 0, -100, 130.06, -100.0}),
+                      CasoMulta{"FixedFee", BaseMulta::Padrao, true, 0, 500, 130.06, 500.0},
+                      CasoMulta{"FixedFee475J", BaseMulta::Cpc475J, false, 0, 500, 182.155, 500.0},
+                      CasoMulta{"NegativeFixedFee", BaseMulta::Padrao, false, 0, -100, 130.06, -100.0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Multa, FloorForPresentKindsOnly)
@@ -965,7 +967,7 @@ TEST(Multa, FloorForPresentKindsOnly)
     t.TemDeducoes = true;
     t.TotalDeducoes = -5;
     ParametrosCivil p;
-    const ResultadosCivis r = FechaTotaisCivis(t, p, 0, false);
+    const ResultadosCivis r = FechaTotaisCivis(t, p, BaseMulta::Padrao, false);
     EXPECT_EQ(t.TotalPrincipal, 0.01);
     EXPECT_EQ(t.TotalCustas, 0.0);
     EXPECT_EQ(t.TotalDeducoes, 0.01);

@@ -476,7 +476,7 @@ TEST_P(RelatorioMultaTest, MultaDaJanela)
     c.valor = 321;
     insereParcela(QStringLiteral("0005/2020"), c);
     PedidoRelatorioCivil p = pedido(QStringLiteral("0005/2020"), 190, "20/11/2020");
-    p.entrada.baseMulta = GetParam();
+    p.entrada.baseMulta = static_cast<BaseMulta>(GetParam());
     p.entrada.parametros.PercMulta = 10;
     p.entrada.parametros.PercHonorarios = 15;
     p.entrada.honorariosComMulta = true;
