@@ -30,8 +30,8 @@ struct MudancaMoeda {
 // order) dated before `data`, or "$$$" when none is.
 QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
-// An entry's kind, as `Tipo` stores it ("1", "2", "3"). A stored number outside these is kept as it was read:
-// it shows no kind's name and counts in no kind's total, as before.
+// An entry's kind, as `Tipo` stores it ("1", "2", "3"). A stored number outside these is kept as read, so that
+// each run treats it as it always has (the civil run counts it in no kind's total, the savings run as principal).
 enum class TipoParcela : int {
     Principal = 1,
     Custas = 2,

@@ -89,7 +89,7 @@ enum class BaseMulta : int {
     SobreCorrigidoJuros = 6,   // "Sobre Valor Corrigido + Juros"
 };
 
-// `radgrpjuros`: the stored and shown order of the interest kinds.
+// The interest kinds of `radgrpjuros`, with their item order as values.
 enum class TipoJuros : int {
     Simples = 0,
     Compostos = 1,

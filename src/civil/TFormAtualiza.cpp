@@ -557,7 +557,8 @@ void TFormAtualiza::ligaSinais()
 
 void TFormAtualiza::atualizaTipoTabela()
 {
-    m_tipoTabela = TipoTabelaDe(m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString());
+    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString();
+    m_tipoTabela = TipoTabelaDe(tipo);
     // The pro-rata boxes only mean something for monthly-percentage tables; their ticks stay as they are.
     GroupBoxProRata->setVisible(m_tipoTabela == quintara::TipoTabela::Percentual);
 }
