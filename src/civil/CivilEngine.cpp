@@ -269,15 +269,15 @@ ResultadoCalculoCivil CivilEngine::Executa()
     // The variables of the boxes left empty count as 0 from here on.
     if (calculo) {
         const unsigned v = e.caixasVazias;
-        if (v & CaixaEditJuros) m_par.TaxaJuros1 = 0;
-        if (v & CaixaEditJuros2) m_par.TaxaJuros2 = 0;
-        if (v & CaixaEditMulta) m_par.PercMulta = 0;
-        if (v & CaixaEditMultav) m_par.ValorFixoMulta = 0;
-        if (v & CaixaEditHonorarios) m_par.PercHonorarios = 0;
-        if (v & CaixaEditHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
-        if (v & CaixaEditHonorariosv) m_par.ValorFixoHonorarios = 0;
-        if (v & CaixaEditOutros1v) m_par.ValorOutros1 = 0;
-        if (v & CaixaEditOutros2v) m_par.ValorOutros2 = 0;
+        if (v & VazioTaxaJuros1) m_par.TaxaJuros1 = 0;
+        if (v & VazioTaxaJuros2) m_par.TaxaJuros2 = 0;
+        if (v & VazioPercMulta) m_par.PercMulta = 0;
+        if (v & VazioValorFixoMulta) m_par.ValorFixoMulta = 0;
+        if (v & VazioPercHonorarios) m_par.PercHonorarios = 0;
+        if (v & VazioPercHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
+        if (v & VazioValorFixoHonorarios) m_par.ValorFixoHonorarios = 0;
+        if (v & VazioValorOutros1) m_par.ValorOutros1 = 0;
+        if (v & VazioValorOutros2) m_par.ValorOutros2 = 0;
     }
     res.parametros = m_par;
 

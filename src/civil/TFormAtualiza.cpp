@@ -650,16 +650,16 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
     if (!e.jurosTributarios)
         e.parametros.TaxaJuros3 = e.parametros.TaxaJuros2;
     if (modo == ModoCalculo::Calculo) {
-        const std::pair<QLineEdit*, CaixaParametro> caixas[] = {
-            {EditJuros, CaixaEditJuros},
-            {EditJuros2, CaixaEditJuros2},
-            {EditMulta, CaixaEditMulta},
-            {EditMultav, CaixaEditMultav},
-            {EditHonorarios, CaixaEditHonorarios},
-            {EditHonorariosSentenca, CaixaEditHonorariosSentenca},
-            {EditHonorariosv, CaixaEditHonorariosv},
-            {EditOutros1v, CaixaEditOutros1v},
-            {EditOutros2v, CaixaEditOutros2v},
+        const std::pair<QLineEdit*, ParametroVazio> caixas[] = {
+            {EditJuros, VazioTaxaJuros1},
+            {EditJuros2, VazioTaxaJuros2},
+            {EditMulta, VazioPercMulta},
+            {EditMultav, VazioValorFixoMulta},
+            {EditHonorarios, VazioPercHonorarios},
+            {EditHonorariosSentenca, VazioPercHonorariosSentenca},
+            {EditHonorariosv, VazioValorFixoHonorarios},
+            {EditOutros1v, VazioValorOutros1},
+            {EditOutros2v, VazioValorOutros2},
         };
         for (const auto& [caixa, marca] : caixas)
             if (caixa->text().isEmpty())

@@ -672,8 +672,8 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_EQ(e.baseMulta, BaseMulta::Cpc475J);
     EXPECT_EQ(e.tipoJuros, TipoJuros::Compostos);
     EXPECT_FALSE(e.proRata);
-    EXPECT_TRUE(e.caixasVazias & CaixaEditMultav);
-    EXPECT_FALSE(e.caixasVazias & CaixaEditJuros);
+    EXPECT_TRUE(e.caixasVazias & VazioValorFixoMulta);
+    EXPECT_FALSE(e.caixasVazias & VazioTaxaJuros1);
     EXPECT_EQ(w->EntradaAtual().caixasVazias, 0u);   // a report takes the parameter set as it is
 }
 
@@ -857,7 +857,7 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     // The other values start empty; their variable keeps the last value until a run zeroes it.
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
     EXPECT_DOUBLE_EQ(CivilState::instance().parametros.ValorOutros1, 50.0);
-    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
+    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & VazioValorOutros1);
 }
 
 
