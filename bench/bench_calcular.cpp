@@ -171,7 +171,7 @@ void BM_LeituraEMotor(benchmark::State& state)
         e.dataFinal = QDate(2024, 1, 15);
         e.dataJuros1 = QDate(2003, 1, 11);
         e.dataJuros2 = QDate(2030, 1, 1);
-        e.unidadeTaxa = 0;
+        e.unidadeTaxa = UnidadeTaxa::Mes;
         e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1;
         e.gerarRastro = false;
         benchmark::DoNotOptimize(CivilEngine(e, dados).Executa());

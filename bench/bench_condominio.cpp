@@ -21,7 +21,7 @@ const DadosCalculoCondominio& dados()
         f.open(QIODevice::ReadOnly);
         k.tabela.codigo = 6;
         k.tabela.nome = QStringLiteral("IGP-M");
-        k.tabela.tipo = QLatin1Char('P');
+        k.tabela.tipo = TipoTabela::Percentual;
         for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
             k.tabela.linhas.push_back({QDate::fromString(v[QStringLiteral("data")].toString(), Qt::ISODate),
                                        v[QStringLiteral("valor")].toDouble()});
@@ -65,7 +65,7 @@ void BM_CondominioUmaUnidade(benchmark::State& state)
     DadosCalculoCondominio d;
     d.tabela.codigo = 6;
     d.tabela.nome = QStringLiteral("UM POR CENTO");
-    d.tabela.tipo = QLatin1Char('P');
+    d.tabela.tipo = TipoTabela::Percentual;
     const QDate inicio = QDate(F.year(), F.month(), 1).addMonths(-meses);
     for (QDate m = inicio.addMonths(-1); m <= F; m = m.addMonths(1))
         d.tabela.linhas.push_back({m, 1.0});

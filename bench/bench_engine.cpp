@@ -33,7 +33,7 @@ const Caso& caso()
         f.open(QIODevice::ReadOnly);
         k.dados.tabela.codigo = 9;
         k.dados.tabela.nome = QStringLiteral("IGP-DI");
-        k.dados.tabela.tipo = QLatin1Char('P');
+        k.dados.tabela.tipo = TipoTabela::Percentual;
         for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
             k.dados.tabela.linhas.push_back({QDate::fromString(v[QStringLiteral("data")].toString(), Qt::ISODate),
                                              v[QStringLiteral("valor")].toDouble()});
@@ -52,7 +52,7 @@ const Caso& caso()
         for (int i = 0; i < 10000; ++i) {
             ParcelaCivil p;
             p.numero = i + 1;
-            p.tipo = tipo(rng);
+            p.tipo = TipoParcelaDe(tipo(rng));
             p.dataInicial = d(1964, 1, 1).addDays(dia(rng));
             p.valor = centavos(rng) / 100.0;
             p.juros = true;
@@ -66,8 +66,8 @@ const Caso& caso()
         e.dataJuros1 = d(2003, 1, 11);
         e.dataJuros2 = d(2020, 1, 1);
         e.jurosTributarios = true;
-        e.unidadeTaxa = 0;
-        e.tipoJuros = 1;
+        e.unidadeTaxa = UnidadeTaxa::Mes;
+        e.tipoJuros = TipoJuros::Compostos;
         e.parametros.TaxaJuros1 = 0.5;
         e.parametros.TaxaJuros2 = 1.0;
         e.parametros.TaxaJuros3 = 1.0;

@@ -25,9 +25,11 @@ const Caso& caso()
         k.conta.Registrodia10 = QStringLiteral("N");
         int n = 0;
         for (QDate d(1990, 1, 5); d < QDate(2025, 1, 1); d = d.addMonths(1)) {
-            k.conta.lancamentos.append({++n, QStringLiteral("1"), d, 500 + (n % 7) * 13.37, QStringLiteral("DEPOSITO")});
+            k.conta.lancamentos.append(
+                {++n, TipoLancamentoFgts::Credito, d, 500 + (n % 7) * 13.37, QStringLiteral("DEPOSITO")});
             if (d.month() == 6 && d.year() % 2 == 0)
-                k.conta.lancamentos.append({++n, QStringLiteral("2"), d.addDays(10), 1500, QStringLiteral("SAQUE")});
+                k.conta.lancamentos.append(
+                    {++n, TipoLancamentoFgts::Debito, d.addDays(10), 1500, QStringLiteral("SAQUE")});
         }
         for (QDate d(1989, 12, 1); d < QDate(2025, 2, 1); d = d.addMonths(1)) {
             k.p.indices.append({d, 0.3 + (d.month() % 5) * 0.07});

@@ -43,14 +43,14 @@ Caso caso(int entradas)
         c.dados.tabela.linhas.push_back({m, 0.35 + (m.month() % 5) * 0.05});
     c.dados.tabela.codigo = 24;
     c.dados.tabela.nome = QStringLiteral("INPC (IBGE)");
-    c.dados.tabela.tipo = QLatin1Char('P');
+    c.dados.tabela.tipo = TipoTabela::Percentual;
     c.dados.moedas = {{QDate(1993, 8, 1), QStringLiteral("CR$"), 1000}, {QDate(1994, 7, 1), QStringLiteral("R$"), 2750}};
     c.dados.expurgos = {{QDate(2000, 5, 1), 1.5}};
     const qint64 passo = inicio.daysTo(alvo) / entradas;
     for (int i = 0; i < entradas; ++i) {
         ParcelaCivil p;
         p.numero = i + 1;
-        p.tipo = i % 10 == 9 ? 2 : (i % 10 == 8 ? 3 : 1);
+        p.tipo = i % 10 == 9 ? TipoParcela::Custas : (i % 10 == 8 ? TipoParcela::Deducoes : TipoParcela::Principal);
         p.dataInicial = inicio.addDays(passo * i);
         p.valor = 1000 + i;
         p.juros = true;
@@ -63,7 +63,7 @@ Caso caso(int entradas)
     c.entrada.dataFinal = alvo;
     c.entrada.dataJuros1 = QDate(2003, 1, 11);
     c.entrada.dataJuros2 = QDate(2030, 1, 1);
-    c.entrada.unidadeTaxa = 0;
+    c.entrada.unidadeTaxa = UnidadeTaxa::Mes;
     c.entrada.parametros.TaxaJuros1 = 0.5;
     c.entrada.parametros.TaxaJuros2 = 1;
     c.entrada.parametros.TaxaJuros3 = 1;

@@ -55,37 +55,37 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
 
     // Every date is checked, each failure reported in turn; the focus then ends in the final date.
     const std::pair<const std::optional<QDate>*, MensagemCJF> datas[] = {
-        {&e.dataFinal, {QStringLiteral("Data final inválida !!"), QStringLiteral("MaskEditUltima")}},
+        {&e.dataFinal, {QStringLiteral("Data final inválida !!"), CampoCalculoCJF::DataFinal}},
         {&e.inicioHonorarios,
-         {QStringLiteral("Data Inicial Honorarios inválida !!"), QStringLiteral("MaskEditInicioHonorarios")}},
+         {QStringLiteral("Data Inicial Honorarios inválida !!"), CampoCalculoCJF::InicioHonorarios}},
         {&e.fimHonorarios,
-         {QStringLiteral("Data Final Honorarios inválida !!"), QStringLiteral("MaskEditFimHonorarios")}},
-        {&e.dataJuros, {QStringLiteral("Data juros inválida !!"), QStringLiteral("MaskEditJurosData")}},
-        {&e.jurosInicio, {QStringLiteral("Data juros Inicio inválida !!"), QStringLiteral("MaskEditJurosInicio")}},
-        {&e.correcaoInicio, {QStringLiteral("Data correcao  inválida !!"), QStringLiteral("MaskEditCorrInicio")}},
+         {QStringLiteral("Data Final Honorarios inválida !!"), CampoCalculoCJF::FimHonorarios}},
+        {&e.dataJuros, {QStringLiteral("Data juros inválida !!"), CampoCalculoCJF::DataJuros}},
+        {&e.jurosInicio, {QStringLiteral("Data juros Inicio inválida !!"), CampoCalculoCJF::JurosInicio}},
+        {&e.correcaoInicio, {QStringLiteral("Data correcao  inválida !!"), CampoCalculoCJF::CorrecaoInicio}},
     };
     for (const auto& [data, msg] : datas)
         if (!valida(*data))
             r.mensagens << msg;
     if (!r.mensagens.isEmpty()) {
-        r.foco = QStringLiteral("MaskEditUltima");
+        r.foco = CampoCalculoCJF::DataFinal;
         return r;
     }
     // The month walks cover the supported dates only.
     if (!DataSuportada(*e.dataFinal))
-        r.mensagens << MensagemCJF{MensagemDataFinalForaDaFaixa(), QStringLiteral("MaskEditUltima")};
+        r.mensagens << MensagemCJF{MensagemDataFinalForaDaFaixa(), CampoCalculoCJF::DataFinal};
     for (const auto& [data, msg] : datas)
         if (data != &e.dataFinal && !DataSuportada(**data))
-            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.foco};
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(**data), msg.campo};
     for (const ParcelaCJF& p : parcelas)
         if (r.mensagens.isEmpty() && p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
-            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data de uma parcela")), {}};
+            r.mensagens << MensagemCJF{MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data de uma parcela"))};
     if (!r.mensagens.isEmpty()) {
-        r.foco = QStringLiteral("MaskEditUltima");
+        r.foco = CampoCalculoCJF::DataFinal;
         return r;
     }
     if (indices.empty()) {
-        r.mensagens << MensagemCJF{QStringLiteral("Tabela sem índices cadastrados !"), {}};
+        r.mensagens << MensagemCJF{QStringLiteral("Tabela sem índices cadastrados !")};
         return r;
     }
     r.concluido = true;
@@ -150,7 +150,7 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
     if (!valido) {
         ResultadoCalculoCJF parado;
         parado.totais = inicial;
-        parado.mensagens << MensagemCJF{MensagemResultadoNaoFinito(), {}};
+        parado.mensagens << MensagemCJF{MensagemResultadoNaoFinito()};
         return parado;
     }
     return r;

@@ -4,6 +4,8 @@
 // instalment, walking from the last instalment back to the first. Pure code: the window loads the case's
 // instalments and the table's rows once and hands them over.
 
+#include "calculo/TabelasCalculo.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,7 +18,7 @@ namespace quintara {
 struct ParcelaCJF {
     QString identificacao;
     int numero = 0;
-    QString tipo = QStringLiteral("1");
+    TipoParcela tipo = TipoParcela::Principal;
     QDate dataInicial;
     double valor = 0;
     QString juros = QStringLiteral("S");
@@ -64,15 +66,26 @@ struct EntradaCalculoCJF {
     double TaxaJuros2 = 0;                   // monthly rate from Dj on
 };
 
+// The input a message is about; the window focuses its own box for it.
+enum class CampoCalculoCJF {
+    Nenhum,
+    DataFinal,
+    InicioHonorarios,
+    FimHonorarios,
+    DataJuros,
+    JurosInicio,
+    CorrecaoInicio,
+};
+
 struct MensagemCJF {
     QString texto;
-    QString foco;   // objectName of the box that takes the focus
+    CampoCalculoCJF campo = CampoCalculoCJF::Nenhum;   // takes the focus after the message
 };
 
 struct ResultadoCalculoCJF {
     bool concluido = false;
     QList<MensagemCJF> mensagens;   // shown in this order
-    QString foco;                   // where the focus ends after the messages
+    CampoCalculoCJF foco = CampoCalculoCJF::Nenhum;   // where the focus ends after the messages
     std::vector<LinhaResultadoCJF> linhas;   // in date order (the order of entry among rows of one date)
     TotaisCJF totais;
 };

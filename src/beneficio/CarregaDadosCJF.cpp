@@ -15,7 +15,7 @@ bool CarregaParcelasCJF(const QString& identificacao, std::vector<ParcelaCJF>* p
                         ParcelaCJF p;
                         p.identificacao = q.value(0).toString();
                         p.numero = q.value(1).toInt();
-                        p.tipo = q.value(2).toString();
+                        p.tipo = TipoParcelaDe(q.value(2).toString().trimmed().toInt());
                         p.dataInicial = ValorGravado("PARCELACJF", "DataInicial", q.value(3)).toDate();
                         p.valor = ValorGravado("PARCELACJF", "Valor", q.value(4)).toDouble();
                         p.juros = q.value(5).toString();

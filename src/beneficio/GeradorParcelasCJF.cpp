@@ -13,18 +13,13 @@ namespace quintara {
 
 namespace {
 
-const QString kPrimeiro = QStringLiteral("MaskEditPrimeiro");
-const QString kUltimo = QStringLiteral("MaskEditUltimo");
-const QString kQuantidade = QStringLiteral("EditQuantidade");
-const QString kSair = QStringLiteral("BitBtnSair");
-
 // W * Q to the cent.
 double valorDoMes(double salario, double quantidade)
 {
     return Arredonda(static_cast<double>(static_cast<long double>(salario) * static_cast<long double>(quantidade)));
 }
 
-ResultadoGeracaoCJF falha(const QString& mensagem, const QString& foco)
+ResultadoGeracaoCJF falha(const QString& mensagem, CampoGeracao foco)
 {
     ResultadoGeracaoCJF r;
     r.mensagem = mensagem;
@@ -37,24 +32,24 @@ ResultadoGeracaoCJF falha(const QString& mensagem, const QString& foco)
 ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vector<LinhaIndice>& salarioMinimo)
 {
     if (!e.primeiroVencimento || !e.primeiroVencimento->isValid())
-        return falha(QStringLiteral("Data do primeiro vencimento inválida !!"), kPrimeiro);
+        return falha(QStringLiteral("Data do primeiro vencimento inválida !!"), CampoGeracao::Primeiro);
     if (!e.ultimoVencimento || !e.ultimoVencimento->isValid())
-        return falha(QStringLiteral("Data do último vencimento inválida !!"), kUltimo);
+        return falha(QStringLiteral("Data do último vencimento inválida !!"), CampoGeracao::Ultimo);
     const QDate F = *e.primeiroVencimento;
     const QDate L = *e.ultimoVencimento;
     const QDateTime agora = e.agora.isValid() ? e.agora : QDateTime::currentDateTime();
     if (QDateTime(L, QTime(0, 0)) > agora)
-        return falha(QStringLiteral("Data do último vencimento acima da data atual !!"), kUltimo);
+        return falha(QStringLiteral("Data do último vencimento acima da data atual !!"), CampoGeracao::Ultimo);
     if (L <= F)
-        return falha(QStringLiteral("Data do último vencimento menor que do primeiro !!"), kPrimeiro);
+        return falha(QStringLiteral("Data do último vencimento menor que do primeiro !!"), CampoGeracao::Primeiro);
     if (!e.quantidade || !std::isfinite(*e.quantidade))
-        return falha(QStringLiteral("Quantidade de Salários Mínimos inválida !!"), kQuantidade);
+        return falha(QStringLiteral("Quantidade de Salários Mínimos inválida !!"), CampoGeracao::Quantidade);
     const double Q = *e.quantidade;
 
     const QDate inicioTabela(1901, 1, 1);
     if (std::none_of(salarioMinimo.begin(), salarioMinimo.end(),
                      [&](const LinhaIndice& l) { return l.data >= inicioTabela; }))
-        return falha(QStringLiteral("Índices de \"Salário Mínimo\" vazio !!"), kSair);
+        return falha(QStringLiteral("Índices de \"Salário Mínimo\" vazio !!"), CampoGeracao::Sair);
 
     // The wage of the reference month, or the last one before it, of this table only.
     const QDate r = MesDeReferencia(F, e.mesAnterior);
@@ -62,7 +57,7 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
                                 [](const QDate& x, const LinhaIndice& l) { return x < l.data; });
     if (ate == salarioMinimo.begin())
         return falha(QStringLiteral("Não existe índices de \"Salário Mínimo\"\rpara a data inicial ou anterior !!"),
-                     kSair);
+                     CampoGeracao::Sair);
     double W = std::prev(ate)->valor;
 
     QHash<QDate, double> porDia;
@@ -78,7 +73,7 @@ ResultadoGeracaoCJF GeraParcelasCJF(const EntradaGeracaoCJF& e, const std::vecto
         if (!porDia.contains(mes))
             faltando << mes.toString(QStringLiteral("MM/yyyy"));
     if (!faltando.isEmpty())
-        return falha(MensagemSalarioMinimoAusente(faltando), kSair);
+        return falha(MensagemSalarioMinimoAusente(faltando), CampoGeracao::Sair);
 
     ResultadoGeracaoCJF res;
     res.ok = true;

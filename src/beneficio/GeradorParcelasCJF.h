@@ -3,6 +3,7 @@
 // date, the first and last months pro rata by day, an optional 13th-salary row every December and the 1995
 // salary bonus. Pure code: the window reads the minimum-wage table once and writes the rows in one transaction.
 
+#include "calculo/GeracaoParcelas.h"
 #include "calculo/TabelasCalculo.h"
 
 #include <QDate>
@@ -36,7 +37,7 @@ struct ParcelaGeradaCJF {
 struct ResultadoGeracaoCJF {
     bool ok = false;
     QString mensagem;      // the message that stopped the run
-    QString foco;          // objectName of the control that takes the focus after it
+    CampoGeracao foco = CampoGeracao::Nenhum;   // takes the focus after the message
     std::vector<ParcelaGeradaCJF> parcelas;   // in date order; a 13th row after its December row
     int maximoProgresso = 0;
 };

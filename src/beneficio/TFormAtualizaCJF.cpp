@@ -356,13 +356,25 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
         BusyGuard ampulheta(this);
         r = CalculaCJF(e, parcelas, indices, m_totais);
     }
+    auto foca = [this](CampoCalculoCJF campo) {
+        QWidget* caixa = nullptr;
+        switch (campo) {
+        case CampoCalculoCJF::Nenhum: break;
+        case CampoCalculoCJF::DataFinal: caixa = MaskEditUltima; break;
+        case CampoCalculoCJF::InicioHonorarios: caixa = MaskEditInicioHonorarios; break;
+        case CampoCalculoCJF::FimHonorarios: caixa = MaskEditFimHonorarios; break;
+        case CampoCalculoCJF::DataJuros: caixa = MaskEditJurosData; break;
+        case CampoCalculoCJF::JurosInicio: caixa = MaskEditJurosInicio; break;
+        case CampoCalculoCJF::CorrecaoInicio: caixa = MaskEditCorrInicio; break;
+        }
+        if (caixa)
+            caixa->setFocus();
+    };
     for (const MensagemCJF& m : r.mensagens) {
         Dialogs::instance().message(m.texto);
-        if (QWidget* w = m.foco.isEmpty() ? nullptr : findChild<QWidget*>(m.foco))
-            w->setFocus();
+        foca(m.campo);
     }
-    if (QWidget* w = r.foco.isEmpty() ? nullptr : findChild<QWidget*>(r.foco))
-        w->setFocus();
+    foca(r.foco);
     if (!r.concluido)
         return;
     if (EditJuros->text().isEmpty())

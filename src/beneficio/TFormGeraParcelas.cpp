@@ -150,9 +150,7 @@ void TFormGeraParcelas::processa()
         r = GeraParcelasCJF(e, CarregaTabelasGerador().dados.salarioMinimo);
     }
     if (!r.ok) {
-        Dialogs::instance().message(r.mensagem);
-        if (QWidget* w = findChild<QWidget*>(r.foco))
-            w->setFocus(Qt::OtherFocusReason);
+        falha(r.mensagem, r.foco);
         return;
     }
     // The generator only adds rows: over a case that already has instalments it would double the months.
@@ -192,6 +190,11 @@ void TFormGeraParcelas::processa()
         m_atualiza();
     Dialogs::instance().message(QStringLiteral("Fim de processamento !!"));
     accept();
+}
+
+QWidget* TFormGeraParcelas::caixaDe(CampoGeracao campo) const
+{
+    return campo == CampoGeracao::Quantidade ? EditQuantidade : JanelaGerador::caixaDe(campo);
 }
 
 } // namespace quintara

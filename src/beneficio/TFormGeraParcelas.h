@@ -32,6 +32,7 @@ public:
 
 protected:
     void processa() override;
+    QWidget* caixaDe(CampoGeracao campo) const override;
     void primeiraAtivacao() override;
 };
 

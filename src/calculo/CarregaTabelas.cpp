@@ -32,8 +32,7 @@ bool CarregaTabelaIndice(int codigo, TabelaIndice* tabela, QString* erro)
             return false;
         if (q.next()) {
             tabela->nome = q.value(0).toString();
-            const QString tipo = q.value(1).toString().trimmed().toUpper();
-            tabela->tipo = tipo.isEmpty() ? QChar() : tipo.at(0);
+            tabela->tipo = TipoTabelaDe(q.value(1).toString());
         }
     }
     return carregaIndice(codigo, &tabela->linhas, erro);

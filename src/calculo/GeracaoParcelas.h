@@ -29,11 +29,21 @@ struct ParcelaGerada {
     QString historico;
 };
 
+// The input a failed check is about; each generator window focuses its own box for it.
+enum class CampoGeracao {
+    Nenhum,
+    Primeiro,     // the first due date
+    Ultimo,       // the last due date
+    Quantidade,   // minimum wages a month
+    Valor,        // the fixed instalment's amount
+    Sair,         // nothing typed mends it (a reference table lacks rows): the exit button
+};
+
 // What the checks and the generation tell the window.
 struct ResultadoGeracao {
     bool ok = false;
     QString mensagem;          // the message that stopped the run
-    QString foco;              // objectName of the box that takes the focus after it
+    CampoGeracao foco = CampoGeracao::Nenhum;   // takes the focus after the message
     std::vector<ParcelaGerada> parcelas;
     int maximoProgresso = 0;   // the gauge's maximum
 };

@@ -171,9 +171,27 @@ std::optional<QDate> JanelaGerador::dataDaCaixa(const QLineEdit* caixa)
 
 void JanelaGerador::falha(const ResultadoGeracao& r)
 {
-    Dialogs::instance().message(r.mensagem);
-    if (QWidget* w = findChild<QWidget*>(r.foco))
+    falha(r.mensagem, r.foco);
+}
+
+void JanelaGerador::falha(const QString& mensagem, CampoGeracao foco)
+{
+    Dialogs::instance().message(mensagem);
+    if (QWidget* w = caixaDe(foco))
         w->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* JanelaGerador::caixaDe(CampoGeracao campo) const
+{
+    switch (campo) {
+    case CampoGeracao::Primeiro: return MaskEditPrimeiro;
+    case CampoGeracao::Ultimo: return MaskEditUltimo;
+    case CampoGeracao::Sair: return BitBtnSair;
+    case CampoGeracao::Nenhum:
+    case CampoGeracao::Quantidade:
+    case CampoGeracao::Valor: break;
+    }
+    return nullptr;
 }
 
 bool JanelaGerador::grava(const ResultadoGeracao& r, bool substituir)

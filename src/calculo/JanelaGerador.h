@@ -49,8 +49,12 @@ protected:
                    std::vector<QWidget*> vizinhos = {});
 
     static std::optional<QDate> dataDaCaixa(const QLineEdit* caixa);
-    // Shows the message of a failed check and focuses the box it names.
+    // Shows the message of a failed check and focuses the box of the input it is about.
     void falha(const ResultadoGeracao& r);
+    void falha(const QString& mensagem, CampoGeracao foco);
+    // This window's box for `campo` (nullptr when it has none): the due dates and the exit button here, the
+    // window's own boxes in the window.
+    virtual QWidget* caixaDe(CampoGeracao campo) const;
     // Writes the generated entries in one transaction, advancing the gauge; refreshes the register, says
     // "Fim de processamento !!" and closes the window. false (window left open) when the writing failed.
     bool grava(const ResultadoGeracao& r, bool substituir);

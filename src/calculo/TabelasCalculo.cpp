@@ -5,6 +5,29 @@
 
 namespace quintara {
 
+QString NomeDoTipoParcela(TipoParcela tipo)
+{
+    switch (tipo) {
+    case TipoParcela::Principal: return QStringLiteral("Principal");
+    case TipoParcela::Custas: return QStringLiteral("Custas");
+    case TipoParcela::Deducoes: return QStringLiteral("Deduções");
+    }
+    return {};
+}
+
+TipoTabela TipoTabelaDe(const QString& tipo)
+{
+    const QString t = tipo.trimmed();
+    if (t.isEmpty())
+        return TipoTabela::Nenhum;
+    switch (t.at(0).toUpper().unicode()) {
+    case u'P': return TipoTabela::Percentual;
+    case u'V': return TipoTabela::Valor;
+    case u'D': return TipoTabela::Diario;
+    default: return TipoTabela::Nenhum;
+    }
+}
+
 namespace {
 using ld = long double;
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }

@@ -30,11 +30,34 @@ struct MudancaMoeda {
 // order) dated before `data`, or "$$$" when none is.
 QString SimboloAntesDe(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
+// An entry's kind, as `Tipo` stores it ("1", "2", "3"). A stored number outside these is kept as read, so that
+// each run treats it as it always has (the civil run counts it in no kind's total, the savings run as principal).
+enum class TipoParcela : int {
+    Principal = 1,
+    Custas = 2,
+    Deducoes = 3,
+};
+inline TipoParcela TipoParcelaDe(int tipo) { return static_cast<TipoParcela>(tipo); }
+// "Principal", "Custas" or "Deduções" (empty for another stored number).
+QString NomeDoTipoParcela(TipoParcela tipo);
+
+// An index table's kind, as `TABELA.Tipo` stores it (the letters are the stored values).
+enum class TipoTabela : char {
+    Nenhum = 0,            // empty, or a letter no run knows: entries are not corrected
+    Percentual = 'P',      // a monthly percentage
+    Valor = 'V',           // a monthly index value
+    Diario = 'D',          // a daily index value
+};
+// The kind of a stored `Tipo` (its first letter, in either case).
+TipoTabela TipoTabelaDe(const QString& tipo);
+// A table of index values ("V" or "D"): entries are corrected by the ratio of two values.
+inline bool TabelaDeValores(TipoTabela t) { return t == TipoTabela::Valor || t == TipoTabela::Diario; }
+
 // The chosen index table (`TABELA` row and its `INDICE` rows).
 struct TabelaIndice {
     int codigo = 0;
     QString nome;
-    QChar tipo;                // 'P' monthly percentage, 'V' monthly index value, 'D' daily index value
+    TipoTabela tipo = TipoTabela::Nenhum;
     std::vector<LinhaIndice> linhas;   // any order (the loader reads `INDICE` by `Tabela`, `DataTabela`)
 };
 

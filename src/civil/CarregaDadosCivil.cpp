@@ -127,7 +127,8 @@ bool LeParcelas(sqlite3* db, const char* sql, const QByteArray& id, std::vector<
         ParcelaCivil p;
         p.numero = sqlite3_column_type(st, 0) == SQLITE_INTEGER ? int(sqlite3_column_int64(st, 0))
                                                                : ComoQtSql(st, 0).toInt();
-        p.tipo = tipoDigito ? sqlite3_column_text(st, 1)[0] - '0' : ComoQtSql(st, 1).toString().trimmed().toInt();
+        p.tipo = TipoParcelaDe(tipoDigito ? sqlite3_column_text(st, 1)[0] - '0'
+                                          : ComoQtSql(st, 1).toString().trimmed().toInt());
         p.dataInicial = Data(st, 2, "DataInicial");
         p.valor = sqlite3_column_type(st, 3) == SQLITE_INTEGER
                       ? double(sqlite3_column_int64(st, 3)) / 10000.0

@@ -20,22 +20,13 @@ const qint64 kSemMudanca = std::numeric_limits<qint64>::max();
 
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-QString nomeDoTipo(int tipo)
-{
-    switch (tipo) {
-    case 1: return QStringLiteral("Principal");
-    case 2: return QStringLiteral("Custas");
-    case 3: return QStringLiteral("Deduções");
-    default: return {};
-    }
-}
-
 } // namespace
 
 // ---- Totals, fine and fees --------------------------------------------------------------------------------------
 
 
-ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta)
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, BaseMulta baseMulta,
+                                 bool honorariosComMulta)
 {
     const SubtotaisCalculo s =
         FechaSubtotais(t, p.PercMulta, p.ValorFixoHonorarios, p.PercHonorarios, honorariosComMulta);
@@ -47,26 +38,26 @@ ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int
 
     const ld m = p.PercMulta;
     switch (baseMulta) {
-    case Multa475J:
+    case BaseMulta::Cpc475J:
         r.ValorMulta = Guardado((Estendido(r.SubTotal2) + r.ValorHonorarios) * m / 100.0L);
         break;
-    case MultaSobreJuros:
+    case BaseMulta::SobreJuros:
         r.ValorMulta = Guardado(Estendido(t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    case MultaSobreOriginal:
+    case BaseMulta::SobreOriginal:
         r.ValorMulta = Guardado(Estendido(t.TotalPrincipal) * m / 100.0L);
         break;
-    case MultaSobreCorrigido:
+    case BaseMulta::SobreCorrigido:
         r.ValorMulta = Guardado(Estendido(t.TotalCorrecaoPrincipal) * m / 100.0L);
         break;
-    case MultaSobreOriginalJuros:
+    case BaseMulta::SobreOriginalJuros:
         r.ValorMulta = Guardado((Estendido(t.TotalPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    case MultaSobreCorrigidoJuros:
+    case BaseMulta::SobreCorrigidoJuros:
         r.ValorMulta =
             Guardado((Estendido(t.TotalCorrecaoPrincipal) + t.TotalJurosPrincipal) * m / 100.0L);
         break;
-    default: // "Padrão": the rounded fine on SubTotal1 stays
+    default: // "Padrão" (or no item chosen): the rounded fine on SubTotal1 stays
         break;
     }
     if (p.ValorFixoMulta != 0)
@@ -117,7 +108,7 @@ void CivilEngine::interrompe(const QString& texto)
 bool CivilEngine::preparaTabelas()
 {
     const TabelaIndice& tab = m_dados.tabela;
-    const QChar tipo = tab.tipo;
+    const TipoTabela tipo = tab.tipo;
 
     m_moedaDia.clear();
     m_moedaDia.reserve(m_dados.moedas.size());
@@ -148,7 +139,7 @@ bool CivilEngine::preparaTabelas()
     };
     ordena(m_dados.selic, m_selicDia, m_selicValor);
 
-    if (tipo == QLatin1Char('P')) {
+    if (tipo == TipoTabela::Percentual) {
         // One slot per month from the earliest to the latest month that a row or a purge names.
         int menor = std::numeric_limits<int>::max(), maior = std::numeric_limits<int>::min();
         for (const LinhaIndice& l : tab.linhas) {
@@ -167,7 +158,7 @@ bool CivilEngine::preparaTabelas()
         m_taxaValor.clear();
         if (menor <= maior) {
             m_mesBase = menor;
-            m_taxaTipo.assign(static_cast<size_t>(maior - menor + 1), 0);
+            m_taxaTipo.assign(static_cast<size_t>(maior - menor + 1), TaxaMes::Nenhuma);
             m_taxaValor.assign(static_cast<size_t>(maior - menor + 1), 0.0);
             // A month's rate is the row dated on its first day; the option drops negative rates.
             for (const LinhaIndice& l : tab.linhas) {
@@ -177,7 +168,7 @@ bool CivilEngine::preparaTabelas()
                 double v = l.valor;
                 if (m_entrada.desconsiderarNegativos && v < 0)
                     v = 0;
-                m_taxaTipo[i] = 2;
+                m_taxaTipo[i] = TaxaMes::Tabela;
                 m_taxaValor[i] = v;
             }
             // A purge of the case replaces its month's rate; the first purge of a month (date order) rules.
@@ -192,11 +183,11 @@ bool CivilEngine::preparaTabelas()
                 if (comExpurgo[i])
                     continue;
                 comExpurgo[i] = true;
-                m_taxaTipo[i] = 1;
+                m_taxaTipo[i] = TaxaMes::Expurgo;
                 m_taxaValor[i] = e.valor;
             }
         }
-    } else if (tipo == QLatin1Char('V') || tipo == QLatin1Char('D')) {
+    } else if (TabelaDeValores(tipo)) {
         ordena(tab.linhas, m_indiceDia, m_indiceValor);
     }
     return true;
@@ -213,30 +204,30 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (calculo) {
         bool erro = false;
         if (!e.dataFinal.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QString()});
+            res.mensagens.push_back({QStringLiteral("Data final inválida !!")});
             erro = true;
         }
         if (!e.dataJuros1.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data juros 1 inválida !!"), QStringLiteral("RzDateTimeEditJuros1")});
+            res.mensagens.push_back({QStringLiteral("Data juros 1 inválida !!"), CampoCalculoCivil::DataJuros1});
             erro = true;
         }
         if (!e.dataJuros2.isValid()) {
-            res.mensagens.push_back({QStringLiteral("Data juros 2 inválida !!"), QStringLiteral("RzDateTimeEditJuros2")});
+            res.mensagens.push_back({QStringLiteral("Data juros 2 inválida !!"), CampoCalculoCivil::DataJuros2});
             erro = true;
         }
         if (e.jurosTributarios && e.dataJuros1.isValid() && e.dataJuros2.isValid() && e.dataJuros1 > e.dataJuros2) {
             res.mensagens.push_back(
-                {QStringLiteral("Data juros 2  Menor que data de juros 1 !!"), QStringLiteral("RzDateTimeEditJuros2")});
+                {QStringLiteral("Data juros 2  Menor que data de juros 1 !!"), CampoCalculoCivil::DataJuros2});
             erro = true;
         }
         if (erro) {
             res.situacao = SituacaoCalculo::DatasInvalidas;
-            res.foco = QStringLiteral("MaskEditUltima");
+            res.foco = CampoCalculoCivil::DataFinal;
             return res;
         }
     } else if (!e.dataFinal.isValid()) {
         res.situacao = SituacaoCalculo::Interrompido;
-        res.mensagens.push_back({QStringLiteral("Data final inválida !!"), QStringLiteral("MaskEditUltima")});
+        res.mensagens.push_back({QStringLiteral("Data final inválida !!"), CampoCalculoCivil::DataFinal});
         return res;
     }
 
@@ -256,7 +247,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
         }
         if (!fora.isEmpty()) {
             res.situacao = SituacaoCalculo::Interrompido;
-            res.mensagens.push_back({fora, QStringLiteral("MaskEditUltima")});
+            res.mensagens.push_back({fora, CampoCalculoCivil::DataFinal});
             return res;
         }
     }
@@ -271,29 +262,29 @@ ResultadoCalculoCivil CivilEngine::Executa()
     }
     if (linhas.empty()) {
         res.situacao = SituacaoCalculo::TabelaSemIndices;
-        res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !"), QString()});
+        res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !")});
         return res;
     }
 
     // The variables of the boxes left empty count as 0 from here on.
     if (calculo) {
         const unsigned v = e.caixasVazias;
-        if (v & CaixaEditJuros) m_par.TaxaJuros1 = 0;
-        if (v & CaixaEditJuros2) m_par.TaxaJuros2 = 0;
-        if (v & CaixaEditMulta) m_par.PercMulta = 0;
-        if (v & CaixaEditMultav) m_par.ValorFixoMulta = 0;
-        if (v & CaixaEditHonorarios) m_par.PercHonorarios = 0;
-        if (v & CaixaEditHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
-        if (v & CaixaEditHonorariosv) m_par.ValorFixoHonorarios = 0;
-        if (v & CaixaEditOutros1v) m_par.ValorOutros1 = 0;
-        if (v & CaixaEditOutros2v) m_par.ValorOutros2 = 0;
+        if (v & VazioTaxaJuros1) m_par.TaxaJuros1 = 0;
+        if (v & VazioTaxaJuros2) m_par.TaxaJuros2 = 0;
+        if (v & VazioPercMulta) m_par.PercMulta = 0;
+        if (v & VazioValorFixoMulta) m_par.ValorFixoMulta = 0;
+        if (v & VazioPercHonorarios) m_par.PercHonorarios = 0;
+        if (v & VazioPercHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
+        if (v & VazioValorFixoHonorarios) m_par.ValorFixoHonorarios = 0;
+        if (v & VazioValorOutros1) m_par.ValorOutros1 = 0;
+        if (v & VazioValorOutros2) m_par.ValorOutros2 = 0;
     }
     res.parametros = m_par;
 
     if (!preparaTabelas()) {
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.mensagens.push_back({m_mensagemErro});
         parado.parametros = res.parametros;
         return parado;
     }
@@ -331,9 +322,9 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (e.gerarRastro)
         res.rastro.reserve(ordem.size());
 
-    const QChar tipoTabela = m_dados.tabela.tipo;
+    const TipoTabela tipoTabela = m_dados.tabela.tipo;
     m_mesUltimoInteiro = e.ultimoMes ? m_mesT : m_mesT - 1;
-    if (!e.gerarRastro && tipoTabela == QLatin1Char('P'))
+    if (!e.gerarRastro && tipoTabela == TipoTabela::Percentual)
         preparaPercentuaisEmLote(ordem);
     for (int indice : ordem) {
         const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
@@ -344,12 +335,12 @@ ResultadoCalculoCivil CivilEngine::Executa()
             break;
         }
         ++m_totais.ContadorParcelas;
-        if (p.tipo == 1) m_totais.TemPrincipal = true;
-        if (p.tipo == 2) m_totais.TemCustas = true;
-        if (p.tipo == 3) m_totais.TemDeducoes = true;
+        if (p.tipo == TipoParcela::Principal) m_totais.TemPrincipal = true;
+        if (p.tipo == TipoParcela::Custas) m_totais.TemCustas = true;
+        if (p.tipo == TipoParcela::Deducoes) m_totais.TemDeducoes = true;
 
         ResultadoParcela linha;
-        linha.tipo = nomeDoTipo(p.tipo);
+        linha.tipo = NomeDoTipoParcela(p.tipo);
         linha.dataInicial = p.dataInicial;
         linha.valor = p.valor;
         linha.historico = p.historico;
@@ -377,12 +368,12 @@ ResultadoCalculoCivil CivilEngine::Executa()
             ConverteMoeda(p, r);
         } else {
             if (p.correcao) {
-                if (tipoTabela == QLatin1Char('P')) {
+                if (tipoTabela == TipoTabela::Percentual) {
                     if (r) r->correcao = MetodoCorrecao::Percentual;
                     if (!CalculaPercentual(p, r))
                         break;
                     linha.temCorrecao = true;
-                } else if (tipoTabela == QLatin1Char('V') || tipoTabela == QLatin1Char('D')) {
+                } else if (TabelaDeValores(tipoTabela)) {
                     if (r) r->correcao = MetodoCorrecao::Indice;
                     if (!CalculaIndice(p, r))
                         break;
@@ -401,7 +392,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
                 bool ok;
                 if (p.taxaSelic && !e.jurosRapidos)
                     ok = CalculaJurosSelic(p, r);
-                else if (e.tipoJuros == 1)
+                else if (e.tipoJuros == TipoJuros::Compostos)
                     ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
                 else
                     ok = CalculaJuros_simples(p, r);
@@ -427,7 +418,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
         // No partial result: the window keeps what the last complete run showed.
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro, QString()});
+        parado.mensagens.push_back({m_mensagemErro});
         parado.avisoIndice = res.avisoIndice;
         parado.parametros = res.parametros;
         return parado;
@@ -445,7 +436,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (!finito) {
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({MensagemResultadoNaoFinito(), QString()});
+        parado.mensagens.push_back({MensagemResultadoNaoFinito()});
         parado.parametros = res.parametros;
         return parado;
     }
@@ -454,29 +445,27 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
 // ---- Per entry --------------------------------------------------------------------------------------------------
 
-void CivilEngine::somaValor(int tipo, double v)
+void CivilEngine::somaValor(TipoParcela tipo, double v)
 {
     switch (tipo) {
-    case 1: m_totais.TotalPrincipal = Guardado(Estendido(m_totais.TotalPrincipal) + v); break;
-    case 2: m_totais.TotalCustas = Guardado(Estendido(m_totais.TotalCustas) + v); break;
-    case 3: m_totais.TotalDeducoes = Guardado(Estendido(m_totais.TotalDeducoes) + v); break;
-    default: break;
+    case TipoParcela::Principal: m_totais.TotalPrincipal = Guardado(Estendido(m_totais.TotalPrincipal) + v); break;
+    case TipoParcela::Custas: m_totais.TotalCustas = Guardado(Estendido(m_totais.TotalCustas) + v); break;
+    case TipoParcela::Deducoes: m_totais.TotalDeducoes = Guardado(Estendido(m_totais.TotalDeducoes) + v); break;
     }
 }
 
-void CivilEngine::somaCorrecao(int tipo, double c)
+void CivilEngine::somaCorrecao(TipoParcela tipo, double c)
 {
     switch (tipo) {
-    case 1:
+    case TipoParcela::Principal:
         m_totais.TotalCorrecaoPrincipal = Guardado(Estendido(m_totais.TotalCorrecaoPrincipal) + c);
         break;
-    case 2:
+    case TipoParcela::Custas:
         m_totais.TotalCorrecaoCustas = Guardado(Estendido(m_totais.TotalCorrecaoCustas) + c);
         break;
-    case 3:
+    case TipoParcela::Deducoes:
         m_totais.TotalCorrecaoDeducoes = Guardado(Estendido(m_totais.TotalCorrecaoDeducoes) + c);
         break;
-    default: break;
     }
 }
 
@@ -532,7 +521,7 @@ bool CivilEngine::CalculaIndice(const ParcelaCivil& p, RastroParcela* r)
 {
     QDate a = p.dataInicial;
     QDate b = m_entrada.dataFinal;
-    if (m_dados.tabela.tipo == QLatin1Char('V')) {
+    if (m_dados.tabela.tipo == TipoTabela::Valor) {
         a = QDate(a.year(), a.month(), 1);
         b = QDate(b.year(), b.month(), 1);
     }
@@ -624,23 +613,23 @@ int DiasDoMesDe(int ano, int mes) { return mes == 2 ? (DiasDoAno(ano) == 366 ? 2
 
 } // namespace
 
-int CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
+CivilEngine::TaxaMes CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
 {
     const size_t i = static_cast<size_t>(mesIndice - m_mesBase);
     if (i >= m_taxaTipo.size())
-        return 0;
+        return TaxaMes::Nenhuma;
     taxa = m_taxaValor[i];
     return m_taxaTipo[i];
 }
 
-PassoRastro* CivilEngine::registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha,
+PassoRastro* CivilEngine::registraMes(RastroParcela* r, const Caminhada& s, TaxaMes tipo, int mes, qint64 diaLinha,
                                       double taxa, int dias, int diasMes, double anterior)
 {
     PassoRastro passo;
     passo.tipo = PassoRastro::Tipo::Mes;
     passo.data = QDate::fromJulianDay(diaLinha);
     passo.mes = PrimeiroDiaDoMesIndice(mes);
-    passo.expurgo = tipo == 1;
+    passo.expurgo = tipo == TaxaMes::Expurgo;
     passo.dias = static_cast<qint16>(dias);
     passo.diasDoMes = static_cast<qint16>(diasMes);
     passo.taxa = dias > 0 ? Guardado(Estendido(taxa) * dias / diasMes) : taxa;
@@ -713,11 +702,11 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
         // Start and target in the same month.
         s.terminada = true;
         const int dim = m_diasMesT;
-        const int tipo = taxaDoMes(s.mesP, taxa);
+        const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
         int dias = 0;
-        if (tipo == 1) {
+        if (tipo == TaxaMes::Expurgo) {
             s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
-        } else if (tipo == 2) {
+        } else if (tipo == TaxaMes::Tabela) {
             if (e.primeiroMes || e.ultimoMes) {
                 s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
                 s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
@@ -729,7 +718,7 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
             }
             s.C = Arredonda(s.C);
         }
-        if (r && m_passos && tipo != 0) {
+        if (r && m_passos && tipo != TaxaMes::Nenhuma) {
             PassoRastro* passo = registraMes(r, s, tipo, s.mesP, m_diaT, taxa, dias, dias > 0 ? dim : 0, 0.0);
             passo->valorAcumulado = Guardado(Estendido(s.V) + s.C);
         }
@@ -741,11 +730,11 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
     const int dim = DiasDoMesDe(s.ano, s.mes);
 
     // First month.
-    const int tipo = taxaDoMes(s.mesP, taxa);
+    const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
     int dias = 0;
-    if (tipo == 1) {
+    if (tipo == TaxaMes::Expurgo) {
         s.C = Guardado(Estendido(taxa) * s.V / 100.0L);
-    } else if (tipo == 2) {
+    } else if (tipo == TaxaMes::Tabela) {
         if (s.diaQ == s.diaP) {
             s.C = Guardado(Estendido(s.V) * taxa / 100.0L);
             s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
@@ -759,10 +748,10 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
     }
     s.diaQ = s.diaP + dim;
     if (r && m_passos) {
-        if (tipo != 0)
+        if (tipo != TaxaMes::Nenhuma)
             registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, 0.0);
         s.acumulado = Guardado(Estendido(s.V) + s.C);
-        if (tipo != 0)
+        if (tipo != TaxaMes::Nenhuma)
             r->passos.back().valorAcumulado = s.acumulado;
         notasJuros(s.mesP, s.diaP, r);
     }
@@ -791,11 +780,11 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
         const int dim = DiasDoMesDe(s.ano, s.mes);
         s.diaQ = s.diaP + dim;
         const double anterior = s.C;
-        const int tipo = taxaDoMes(s.mesP, taxa);
+        const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
         int dias = 0;
-        if (tipo == 1) {
+        if (tipo == TaxaMes::Expurgo) {
             s.C = MesDeExpurgo(s.C, s.V, taxa);
-        } else if (tipo == 2) {
+        } else if (tipo == TaxaMes::Tabela) {
             if (s.diaQ <= s.diaP4) {
                 s.C = MesDeIndice(s.C, s.V, taxa);
                 if (r)
@@ -812,7 +801,7 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
             }
         }
         if (r && m_passos) {
-            if (tipo != 0) {
+            if (tipo != TaxaMes::Nenhuma) {
                 PassoRastro* passo = registraMes(r, s, tipo, s.mesP, s.diaQ, taxa, dias, dias > 0 ? dim : 0, anterior);
                 s.acumulado = Guardado(Estendido(s.acumulado) + passo->valor);
                 passo->valorAcumulado = s.acumulado;
@@ -853,11 +842,11 @@ void CivilEngine::corrigeMesesEmLote(std::vector<Caminhada>& caminhadas)
             while (ativos < n && inicio[ativos] <= m)
                 ++ativos;
             double taxa = 0;
-            const int tipo = taxaDoMes(m, taxa);
-            if (tipo == 2) {
+            const TaxaMes tipo = taxaDoMes(m, taxa);
+            if (tipo == TaxaMes::Tabela) {
                 for (size_t j = 0; j < ativos; ++j)
                     C[j] = MesDeIndice(C[j], V[j], taxa);
-            } else if (tipo == 1) {
+            } else if (tipo == TaxaMes::Expurgo) {
                 for (size_t j = 0; j < ativos; ++j)
                     C[j] = MesDeExpurgo(C[j], V[j], taxa);
             }
@@ -959,7 +948,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     }
     const QDate S = p.dataJuros;
     const QDate T = e.dataFinal;
-    const int k = e.unidadeTaxa;
+    const UnidadeTaxa k = e.unidadeTaxa;
     if (r) {
         r->juros = compostos ? MetodoJuros::Compostos : MetodoJuros::Simples;
         r->baseJuros = base;
@@ -981,7 +970,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
     if (e.jurosRapidos) {
         // Two rates split at a fixed date; an interest date on or after T bears nothing.
         auto periodos = [this, k](const QDate& a, const QDate& b) {
-            return k == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
+            return k == UnidadeTaxa::Ano ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
         };
         const QDate Q = DataMudancaJurosRapidos();
         if (S < T) {
@@ -995,7 +984,7 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
             }
         }
     } else if (t.TaxaJuros1 == t.TaxaJuros2 && t.TaxaJuros2 == t.TaxaJuros3) {
-        const double periodos = k == 1 ? m_kit.AnosProRata(S, T) : n(S, T);
+        const double periodos = k == UnidadeTaxa::Ano ? m_kit.AnosProRata(S, T) : n(S, T);
         segmento(t.TaxaJuros1, S, T, periodos);
     } else {
         const QDate& D1 = e.dataJuros1;
@@ -1033,9 +1022,9 @@ bool CivilEngine::calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool com
 void CivilEngine::fechaJuros(const ParcelaCivil& p, RastroParcela* r)
 {
     m_J = Arredonda(m_J);
-    if (p.tipo == 1)
+    if (p.tipo == TipoParcela::Principal)
         m_totais.TotalJurosPrincipal = Guardado(Estendido(m_totais.TotalJurosPrincipal) + m_J);
-    else if (p.tipo == 3)
+    else if (p.tipo == TipoParcela::Deducoes)
         m_totais.TotalJurosDeducoes = Guardado(Estendido(m_totais.TotalJurosDeducoes) + m_J);
     (void)r;
 }

@@ -23,7 +23,7 @@ namespace quintara {
 // One entry of the case (`PARCELA`).
 struct ParcelaCivil {
     int numero = 0;            // `Numero`
-    int tipo = 1;              // `Tipo` as a number: 1 Principal, 2 Custas, 3 Deduções
+    TipoParcela tipo = TipoParcela::Principal;   // `Tipo`
     QDate dataInicial;         // `DataInicial`
     double valor = 0;          // `Valor` (the currency field's ten-thousandths / 10000)
     bool juros = false;        // `Juros` = "S"
@@ -65,28 +65,34 @@ struct ParametrosCivil {
     double ValorOutros2 = 0;
 };
 
-// The parameter boxes that were empty when "&Calcular" was pressed: their variables count as 0 in the run.
-enum CaixaParametro : unsigned {
-    CaixaEditJuros = 1u << 0,
-    CaixaEditJuros2 = 1u << 1,
-    CaixaEditMulta = 1u << 2,
-    CaixaEditMultav = 1u << 3,
-    CaixaEditHonorarios = 1u << 4,
-    CaixaEditHonorariosSentenca = 1u << 5,
-    CaixaEditHonorariosv = 1u << 6,
-    CaixaEditOutros1v = 1u << 7,
-    CaixaEditOutros2v = 1u << 8,
+// The parameters whose box was empty when "&Calcular" was pressed: they count as 0 in the run.
+enum ParametroVazio : unsigned {
+    VazioTaxaJuros1 = 1u << 0,
+    VazioTaxaJuros2 = 1u << 1,
+    VazioPercMulta = 1u << 2,
+    VazioValorFixoMulta = 1u << 3,
+    VazioPercHonorarios = 1u << 4,
+    VazioPercHonorariosSentenca = 1u << 5,
+    VazioValorFixoHonorarios = 1u << 6,
+    VazioValorOutros1 = 1u << 7,
+    VazioValorOutros2 = 1u << 8,
 };
 
-// The fine base list `CbxIncMulta`.
-enum BaseMulta : int {
-    MultaPadrao = 0,               // "Padrão"
-    Multa475J = 1,                 // "475-J do CPC"
-    MultaSobreJuros = 2,           // "Multa Sobre Juros"
-    MultaSobreOriginal = 3,        // "Sobre Valor Original (Principal)"
-    MultaSobreCorrigido = 4,       // "Sobre Valor Corrigido"
-    MultaSobreOriginalJuros = 5,   // "Sobre Valor Original + Juros"
-    MultaSobreCorrigidoJuros = 6,  // "Sobre Valor Corrigido + Juros"
+// The fine base list `CbxIncMulta`: the item's index is the value.
+enum class BaseMulta : int {
+    Padrao = 0,                // "Padrão"
+    Cpc475J = 1,               // "475-J do CPC"
+    SobreJuros = 2,            // "Multa Sobre Juros"
+    SobreOriginal = 3,         // "Sobre Valor Original (Principal)"
+    SobreCorrigido = 4,        // "Sobre Valor Corrigido"
+    SobreOriginalJuros = 5,    // "Sobre Valor Original + Juros"
+    SobreCorrigidoJuros = 6,   // "Sobre Valor Corrigido + Juros"
+};
+
+// The interest kinds of `radgrpjuros`, with their item order as values.
+enum class TipoJuros : int {
+    Simples = 0,
+    Compostos = 1,
 };
 
 enum class ModoCalculo {
@@ -107,11 +113,11 @@ struct EntradaCalculoCivil {
     bool jurosTributarios = false;         // `CheckBoxIsJurosTributarios`
     bool honorariosComMulta = false;       // `CheckBoxHonorarios` "Honorarios c/multa"
     bool proRata = false;                  // `CheckBoxProrata` (hidden in the civil window, always clear)
-    int unidadeTaxa = -1;      // `cbxtaxajuros` item index: 0 month, 1 year, 2 half-year, 3 quarter, -1 none
-    int tipoJuros = 0;         // `radgrpjuros`: 0 simple, 1 compound
-    int baseMulta = MultaPadrao;   // `CbxIncMulta` item index
+    UnidadeTaxa unidadeTaxa = UnidadeTaxa::Nenhuma;   // `cbxtaxajuros`
+    TipoJuros tipoJuros = TipoJuros::Simples;         // `radgrpjuros`
+    BaseMulta baseMulta = BaseMulta::Padrao;   // `CbxIncMulta`
     ParametrosCivil parametros;
-    unsigned caixasVazias = 0;     // CaixaParametro flags (Calculo mode only)
+    unsigned caixasVazias = 0;     // ParametroVazio flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
     // With gerarRastro: the month-by-month steps (`RastroParcela::passos`) and the rate-change notes as well. Only
     // the statement prints them; the summary needs the entries' figures alone, at half the cost of a long case.
@@ -135,11 +141,18 @@ enum class SituacaoCalculo {
     Interrompido,       // the run met a value it cannot compute with (message names the table or currency change)
 };
 
-// A message for a plain message box; `foco` is the objectName of the box that takes the focus after it (may be
-// empty).
+// The input a message is about; the window focuses its own box for it.
+enum class CampoCalculoCivil {
+    Nenhum,
+    DataFinal,    // T
+    DataJuros1,   // D1
+    DataJuros2,   // D2
+};
+
+// A message for a plain message box; the focus goes to `campo` after it (none when `Nenhum`).
 struct MensagemCalculo {
     QString texto;
-    QString foco;
+    CampoCalculoCivil campo = CampoCalculoCivil::Nenhum;
 };
 
 // One row of the results grid.
@@ -242,7 +255,7 @@ struct ResultadosCivis {
 struct ResultadoCalculoCivil {
     SituacaoCalculo situacao = SituacaoCalculo::Concluido;
     std::vector<MensagemCalculo> mensagens;   // plain message boxes, in order
-    QString foco;                             // objectName to focus after the messages
+    CampoCalculoCivil foco = CampoCalculoCivil::Nenhum;   // the input to focus after the messages
     QString avisoIndice;                      // the index freshness notice (MostraAviso); the run continues
     ParametrosCivil parametros;               // the parameter set as the run used it (the empty boxes' variables
                                               // zeroed once the checks passed): the window copies it back into
@@ -258,7 +271,8 @@ struct ResultadoCalculoCivil {
 
 
 // Totals, fine and fees after the last entry (the 0,01 floor of a present kind is applied to `t`).
-ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, int baseMulta, bool honorariosComMulta);
+ResultadosCivis FechaTotaisCivis(Totalizadores& t, const ParametrosCivil& p, BaseMulta baseMulta,
+                                 bool honorariosComMulta);
 
 
 // The run.
@@ -277,8 +291,8 @@ private:
     bool CalculaJurosSelic(const ParcelaCivil& p, RastroParcela* r);
     bool calculaJuros(const ParcelaCivil& p, RastroParcela* r, bool compostos);
     void fechaJuros(const ParcelaCivil& p, RastroParcela* r);
-    void somaValor(int tipo, double v);
-    void somaCorrecao(int tipo, double c);
+    void somaValor(TipoParcela tipo, double v);
+    void somaCorrecao(TipoParcela tipo, double c);
     bool divideMoeda(size_t indice, const ParcelaCivil& p);
     size_t primeiraMoedaAPartirDe(qint64 dia) const;
     void notasJuros(int mesIndice, qint64 diaP, RastroParcela* r);
@@ -310,8 +324,14 @@ private:
         size_t moeda = 0;         // the currency change the walk stopped before
         QString erro;
     };
-    int taxaDoMes(int mesIndice, double& taxa) const;
-    PassoRastro* registraMes(RastroParcela* r, const Caminhada& s, int tipo, int mes, qint64 diaLinha, double taxa,
+    // Where a month's rate of a "P" table comes from.
+    enum class TaxaMes : quint8 {
+        Nenhuma,   // neither the table nor a purge has the month: no correction in it
+        Expurgo,   // a purge of the case
+        Tabela,    // the table's row
+    };
+    TaxaMes taxaDoMes(int mesIndice, double& taxa) const;
+    PassoRastro* registraMes(RastroParcela* r, const Caminhada& s, TaxaMes tipo, int mes, qint64 diaLinha, double taxa,
                              int dias, int diasMes, double anterior);
     bool aplicaMoeda(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
     bool iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Caminhada& s);
@@ -330,10 +350,9 @@ private:
     int m_mesT = 0;
     int m_diasMesT = 0;
 
-    // Month rates of a "P" table with the case's purges, over consecutive month indices from m_mesBase:
-    // 0 no rate, 1 purge, 2 table row.
+    // Month rates of a "P" table with the case's purges, over consecutive month indices from m_mesBase.
     int m_mesBase = 0;
-    std::vector<quint8> m_taxaTipo;
+    std::vector<TaxaMes> m_taxaTipo;
     std::vector<double> m_taxaValor;
     int m_mesUltimoInteiro = 0;           // the last month that the walk takes whole
     std::vector<CorrecaoPronta> m_pronta; // by entry (index into DadosCalculoCivil::parcelas)

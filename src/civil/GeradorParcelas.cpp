@@ -9,10 +9,6 @@
 namespace quintara {
 
 namespace {
-const QString kSair = QStringLiteral("BitBtnSair");
-const QString kPrimeiro = QStringLiteral("MaskEditPrimeiro");
-const QString kUltimo = QStringLiteral("MaskEditUltimo");
-
 int progresso(const QDate& a, const QDate& b) { return int(a.daysTo(b) / 30); }
 
 // The products and quotients before a rounding are taken in extended precision, as the program's rounding steps are.
@@ -23,22 +19,22 @@ bool checaDatas(const std::optional<QDate>& primeiro, const std::optional<QDate>
 {
     if (!primeiro || !primeiro->isValid()) {
         r.mensagem = QStringLiteral("Data do primeiro vencimento inválida !!");
-        r.foco = kPrimeiro;
+        r.foco = CampoGeracao::Primeiro;
         return false;
     }
     if (!ultimo || !ultimo->isValid()) {
         r.mensagem = QStringLiteral("Data do último vencimento inválida !!");
-        r.foco = kUltimo;
+        r.foco = CampoGeracao::Ultimo;
         return false;
     }
     if (hoje && *ultimo > *hoje) {
         r.mensagem = QStringLiteral("Data do último vencimento acima da data atual !!");
-        r.foco = kUltimo;
+        r.foco = CampoGeracao::Ultimo;
         return false;
     }
     if (*ultimo <= *primeiro) {
         r.mensagem = QStringLiteral("Data do último vencimento menor que do primeiro !!");
-        r.foco = kPrimeiro;
+        r.foco = CampoGeracao::Primeiro;
         return false;
     }
     return true;
@@ -58,18 +54,18 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         return r;
     if (!e.quantidade) {
         r.mensagem = QStringLiteral("Quantidade de Salários Mínimos inválida !!");
-        r.foco = QStringLiteral("EditQuantidade");
+        r.foco = CampoGeracao::Quantidade;
         return r;
     }
     // The box refuses the "-" key; a pasted sign must not turn the alimony into negative entries either.
     if (*e.quantidade < 0) {
         r.mensagem = QStringLiteral("Quantidade de Salários Mínimos não pode ser negativa !!");
-        r.foco = QStringLiteral("EditQuantidade");
+        r.foco = CampoGeracao::Quantidade;
         return r;
     }
     if (d.salarioMinimo.empty()) {
         r.mensagem = mensagemTabelaVazia();
-        r.foco = kSair;
+        r.foco = CampoGeracao::Sair;
         return r;
     }
     const QDate primeiro = *e.primeiroVencimento;
@@ -82,7 +78,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
                                 [](const QDate& x, const LinhaIndice& l) { return x < l.data; });
     if (ate == d.salarioMinimo.begin()) {
         r.mensagem = QStringLiteral("Não existe índices de \"Salário Mínimo\"\npara a data inicial ou anterior !!");
-        r.foco = kSair;
+        r.foco = CampoGeracao::Sair;
         return r;
     }
     double sm = std::prev(ate)->valor;
@@ -113,7 +109,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
     }
     if (!faltando.isEmpty()) {
         r.mensagem = MensagemSalarioMinimoAusente(faltando);
-        r.foco = kSair;
+        r.foco = CampoGeracao::Sair;
         return r;
     }
     QList<QDate> semUrv;
@@ -144,7 +140,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
     if (!semUrv.isEmpty()) {
         r.parcelas.clear();
         r.mensagem = MensagemUrvAusente(semUrv);
-        r.foco = kSair;
+        r.foco = CampoGeracao::Sair;
         return r;
     }
     r.ok = true;
@@ -175,19 +171,19 @@ ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
         return r;
     if (e.tabelaMinimoVazia) {
         r.mensagem = mensagemTabelaVazia();
-        r.foco = kSair;
+        r.foco = CampoGeracao::Sair;
         return r;
     }
     // The amount is checked before anything is written.
     const std::optional<double> valor = LeValorFormatado(e.valorTexto);
     if (!valor) {
         r.mensagem = QStringLiteral("Valor da Parcela inválido !!");
-        r.foco = QStringLiteral("EdtValorParcela");
+        r.foco = CampoGeracao::Valor;
         return r;
     }
     if (*valor < 0) {
         r.mensagem = QStringLiteral("Valor da Parcela não pode ser negativo !!");
-        r.foco = QStringLiteral("EdtValorParcela");
+        r.foco = CampoGeracao::Valor;
         return r;
     }
     const QDate primeiro = *e.primeiroVencimento;

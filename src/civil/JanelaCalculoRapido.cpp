@@ -329,9 +329,8 @@ void JanelaCalculoRapido::ligaSinais()
 
 void JanelaCalculoRapido::atualizaTipoTabela()
 {
-    const QString tipo =
-        m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
-    GroupBoxMesFechado->setVisible(!tipo.isEmpty() && tipo.at(0).toUpper() == QLatin1Char('P'));
+    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString();
+    GroupBoxMesFechado->setVisible(TipoTabelaDe(tipo) == TipoTabela::Percentual);
 }
 
 void JanelaCalculoRapido::carregaPreferencias()
@@ -482,7 +481,7 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
             continue;
         ParcelaCivil c;
         c.numero = int(p.parcelas.size()) + 1;
-        c.tipo = 1;
+        c.tipo = TipoParcela::Principal;
         c.dataInicial = s.inicial;
         c.valor = Dataset::fromStorage(campoValor, Dataset::toStorage(campoValor, s.valor)).toDouble();
         c.juros = true;
@@ -500,9 +499,9 @@ bool JanelaCalculoRapido::PedidoAtual(PedidoRelatorioRapido* pedido)
     e.ultimoMes = CheckBoxFinal->isChecked();
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();
     e.proRata = CheckBoxProrata->isChecked();
-    e.unidadeTaxa = cbxtaxajuros->currentIndex();
-    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
-    e.baseMulta = MultaPadrao;
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
+    e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
+    e.baseMulta = BaseMulta::Padrao;
     const ParametrosCivil& q = m_memoria.parametros;
     e.parametros = ParametrosCivil();
     e.parametros.TaxaJuros1 = q.TaxaJuros1;

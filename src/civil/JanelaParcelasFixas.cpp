@@ -61,4 +61,9 @@ void JanelaParcelasFixas::processa()
     grava(r, false);
 }
 
+QWidget* JanelaParcelasFixas::caixaDe(CampoGeracao campo) const
+{
+    return campo == CampoGeracao::Valor ? EdtValorParcela : JanelaGerador::caixaDe(campo);
+}
+
 } // namespace quintara

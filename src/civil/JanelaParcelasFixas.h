@@ -19,6 +19,7 @@ public:
 
 protected:
     void processa() override;
+    QWidget* caixaDe(CampoGeracao campo) const override;
 };
 
 } // namespace quintara

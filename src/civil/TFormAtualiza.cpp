@@ -500,10 +500,10 @@ void TFormAtualiza::ligaSinais()
 
 void TFormAtualiza::atualizaTipoTabela()
 {
-    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")).trimmed() : QString();
-    m_tipoTabela = tipo.isEmpty() ? QChar() : tipo.at(0).toUpper();
+    const QString tipo = m_tabela && m_tabela->isOpen() ? m_tabela->asString(QStringLiteral("Tipo")) : QString();
+    m_tipoTabela = TipoTabelaDe(tipo);
     // The pro-rata boxes only mean something for monthly-percentage tables; their ticks stay as they are.
-    GroupBoxProRata->setVisible(m_tipoTabela == QLatin1Char('P'));
+    GroupBoxProRata->setVisible(m_tipoTabela == quintara::TipoTabela::Percentual);
 }
 
 QString TFormAtualiza::ProcessoAtual() const
@@ -574,25 +574,25 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
     e.jurosTributarios = CheckBoxIsJurosTributarios->isChecked();
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();
     e.proRata = CheckBoxProrata->isChecked();
-    e.unidadeTaxa = cbxtaxajuros->currentIndex();
-    e.tipoJuros = RadioCompostos->isChecked() ? 1 : 0;
-    e.baseMulta = CbxIncMulta->currentIndex();
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(cbxtaxajuros->currentIndex());
+    e.tipoJuros = RadioCompostos->isChecked() ? TipoJuros::Compostos : TipoJuros::Simples;
+    e.baseMulta = static_cast<BaseMulta>(CbxIncMulta->currentIndex());
     e.parametros = m_memoria.parametros;
     // The third rate and its box are hidden while "Juros Tributários" is clear: the rate after the second change
     // date is then the second rate, never a value the user cannot see.
     if (!e.jurosTributarios)
         e.parametros.TaxaJuros3 = e.parametros.TaxaJuros2;
     if (modo == ModoCalculo::Calculo) {
-        const std::pair<QLineEdit*, CaixaParametro> caixas[] = {
-            {EditJuros, CaixaEditJuros},
-            {EditJuros2, CaixaEditJuros2},
-            {EditMulta, CaixaEditMulta},
-            {EditMultav, CaixaEditMultav},
-            {EditHonorarios, CaixaEditHonorarios},
-            {EditHonorariosSentenca, CaixaEditHonorariosSentenca},
-            {EditHonorariosv, CaixaEditHonorariosv},
-            {EditOutros1v, CaixaEditOutros1v},
-            {EditOutros2v, CaixaEditOutros2v},
+        const std::pair<QLineEdit*, ParametroVazio> caixas[] = {
+            {EditJuros, VazioTaxaJuros1},
+            {EditJuros2, VazioTaxaJuros2},
+            {EditMulta, VazioPercMulta},
+            {EditMultav, VazioValorFixoMulta},
+            {EditHonorarios, VazioPercHonorarios},
+            {EditHonorariosSentenca, VazioPercHonorariosSentenca},
+            {EditHonorariosv, VazioValorFixoHonorarios},
+            {EditOutros1v, VazioValorOutros1},
+            {EditOutros2v, VazioValorOutros2},
         };
         for (const auto& [caixa, marca] : caixas)
             if (caixa->text().isEmpty())
@@ -643,17 +643,22 @@ void TFormAtualiza::BitBtnProcessarClick()
         return;
     }
 
-    auto foca = [this](const QString& nome) {
-        if (nome.isEmpty())
-            return;
-        if (auto* w = findChild<QWidget*>(nome))
-            w->setFocus();
+    auto foca = [this](CampoCalculoCivil campo) {
+        QWidget* caixa = nullptr;
+        switch (campo) {
+        case CampoCalculoCivil::Nenhum: break;
+        case CampoCalculoCivil::DataFinal: caixa = MaskEditUltima; break;
+        case CampoCalculoCivil::DataJuros1: caixa = RzDateTimeEditJuros1; break;
+        case CampoCalculoCivil::DataJuros2: caixa = RzDateTimeEditJuros2; break;
+        }
+        if (caixa)
+            caixa->setFocus();
     };
     if (r.situacao != SituacaoCalculo::DatasInvalidas && !r.avisoIndice.isEmpty())
         MostraAviso(r.avisoIndice, true, this);
     for (const MensagemCalculo& m : r.mensagens) {
         Dialogs::instance().message(m.texto);
-        foca(m.foco);
+        foca(m.campo);
     }
     foca(r.foco);
     if (r.situacao == SituacaoCalculo::Concluido || r.situacao == SituacaoCalculo::Interrompido) {

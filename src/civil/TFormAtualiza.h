@@ -55,7 +55,7 @@ public:
     // The chosen case's `Identificacao` and the chosen table's `Codigo` (0 when none).
     QString ProcessoAtual() const;
     int TabelaAtual() const;
-    QChar TipoTabela() const { return m_tipoTabela; }
+    quintara::TipoTabela TipoTabela() const { return m_tipoTabela; }
 
     Dataset* TableProcesso() const { return m_processo; }
     Dataset* TableTabela() const { return m_tabela; }
@@ -125,7 +125,7 @@ private:
     Dataset* m_parcela = nullptr;
     Dataset* m_preferencia = nullptr;
     Dataset* m_expurgos = nullptr;
-    QChar m_tipoTabela;
+    quintara::TipoTabela m_tipoTabela = quintara::TipoTabela::Nenhum;
 
     // Buttons.
     QPushButton* BitBtnProcessar = nullptr;

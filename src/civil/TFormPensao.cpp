@@ -90,4 +90,9 @@ void TFormPensao::processa()
     grava(r, true);
 }
 
+QWidget* TFormPensao::caixaDe(CampoGeracao campo) const
+{
+    return campo == CampoGeracao::Quantidade ? EditQuantidade : JanelaGerador::caixaDe(campo);
+}
+
 } // namespace quintara

@@ -22,6 +22,7 @@ public:
 
 protected:
     void processa() override;
+    QWidget* caixaDe(CampoGeracao campo) const override;
     void primeiraAtivacao() override;
 };
 

@@ -49,7 +49,7 @@ QString linhaMudancaMoeda(const DadosCalculoCivil& dados, const PassoRastro& p)
 
 QString tipoDeJuros(const EntradaCalculoCivil& e)
 {
-    return e.tipoJuros == 0 ? QStringLiteral("          Tipo de Juros: Simples")
+    return e.tipoJuros == TipoJuros::Simples ? QStringLiteral("          Tipo de Juros: Simples")
                             : QStringLiteral("          Tipo de Juros: Compostos (Capitalizados)");
 }
 
@@ -66,14 +66,14 @@ qint64 diasDeJuros(const ParcelaCivil& p, const EntradaCalculoCivil& e)
 
 namespace textocivil {
 
-QString tituloTipo(int tipo)
+QString tituloTipo(TipoParcela tipo)
 {
     switch (tipo) {
-    case 1: return QStringLiteral("P R I N C I P A L");
-    case 2: return QStringLiteral("C U S T A S");
-    case 3: return QStringLiteral("D E D U Ç Õ E S");
-    default: return {};
+    case TipoParcela::Principal: return QStringLiteral("P R I N C I P A L");
+    case TipoParcela::Custas: return QStringLiteral("C U S T A S");
+    case TipoParcela::Deducoes: return QStringLiteral("D E D U Ç Õ E S");
     }
+    return {};
 }
 
 QString valor(double v) { return FormatFloat(kMascaraReais, v); }
@@ -93,7 +93,7 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
     QStringList out;
     const EntradaCalculoCivil& e = f.entrada;
     const ParametrosCivil& par = parametros(f);
-    int ultimoTipo = 0;
+    TipoParcela ultimoTipo{};   // 0: before the first entry
     for (const RastroParcela& r : f.resultado.rastro) {
         const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
         // A new kind always opens its section, also for an entry dated on or after the target date, so that no
@@ -131,7 +131,7 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
             out << k10 + QStringLiteral("Correção Monetária. (") + pc + QStringLiteral(" % ")
                        + Replica(37 - int(pc.size()), QLatin1Char('.')) + c;
         }
-        if (p.tipo == 2)
+        if (p.tipo == TipoParcela::Custas)
             continue;
         const QString r1 = taxa(p.juros ? par.TaxaJuros1 : 0.0);
         const QString r2 = taxa(p.juros ? par.TaxaJuros2 : 0.0);

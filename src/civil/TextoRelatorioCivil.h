@@ -35,7 +35,7 @@ struct FonteRelatorioCivil {
 
 namespace textocivil {
 // Section titles of the summary, by entry kind (1 to 3).
-QString tituloTipo(int tipo);
+QString tituloTipo(TipoParcela tipo);
 // Formats of the civil reports.
 QString valor(double v);           // 1.234,56
 QString taxa(double v);            // rates of the blocks and interest descriptions: 1,00 or 1.234,5125

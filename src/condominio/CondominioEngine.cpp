@@ -126,7 +126,7 @@ double CondominioEngine::indiceEm(const QDate& d, bool* ok) const
 
 bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio& l)
 {
-    const bool diaria = m_dados.tabela.tipo.toUpper() == QLatin1Char('D');
+    const bool diaria = m_dados.tabela.tipo == TipoTabela::Diario;
     const QDate s = diaria ? p.dataInicial : QDate(p.dataInicial.year(), p.dataInicial.month(), 1);
     const QDate e = diaria ? m_F : QDate(m_F.year(), m_F.month(), 1);
     bool okS = false, okE = false;
@@ -506,11 +506,11 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     for (const UnidadeCondominio& u : m_dados.unidades)
         taxas += u.parcelas.size();
     res.linhas.reserve(taxas);
-    const QChar tipo = m_dados.tabela.tipo.toUpper();
+    const TipoTabela tipo = m_dados.tabela.tipo;
     const bool comMulta = !e.textoMulta.isEmpty() && !(v & CaixaCondoMulta);
     m_comMulta = comMulta;
     m_caminhado.clear();
-    if (tipo == QLatin1Char('P') && e.emLote)
+    if (tipo == TipoTabela::Percentual && e.emLote)
         caminhaEmLote();
     size_t indice = 0;
     for (const UnidadeCondominio& u : m_dados.unidades) {
@@ -541,9 +541,9 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             } else {
                 if (!p.correcao)
                     semCorrecao();
-                else if (tipo == QLatin1Char('D') || tipo == QLatin1Char('V'))
+                else if (TabelaDeValores(tipo))
                     corrigeIndice(p, l);
-                else if (tipo == QLatin1Char('P'))
+                else if (tipo == TipoTabela::Percentual)
                     corrigePercentual(p, l);
                 else
                     semCorrecao();

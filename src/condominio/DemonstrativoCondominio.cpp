@@ -53,7 +53,7 @@ HonorariosCondominio CalculaHonorariosCondominio(const EntradaDemonstrativoCondo
             case SobreCorrigidoComCorrecao: {
                 double a = TC * p.PercHonorarios / 100;
                 // Month by month from the first fee on the table's percentages; only a percentage table has them.
-                if (e.tabela.tipo.toUpper() == QLatin1Char('P') && e.primeiraParcela.isValid() && F.isValid()) {
+                if (e.tabela.tipo == TipoTabela::Percentual && e.primeiraParcela.isValid() && F.isValid()) {
                     std::vector<LinhaIndice> linhas = e.tabela.linhas;
                     std::sort(linhas.begin(), linhas.end(),
                               [](const LinhaIndice& x, const LinhaIndice& y) { return x.data < y.data; });

@@ -132,14 +132,15 @@ int DiasComerciais(const QDate& inicio, const QDate& fim)
     return static_cast<int>(dias - dias31 + (fim.day() == 31 ? 1 : 0) + 2 * fev28);
 }
 
-double PeriodosJuros(int unidade, const QDate& inicio, const QDate& fim)
+double PeriodosJuros(UnidadeTaxa unidade, const QDate& inicio, const QDate& fim)
 {
     double p = static_cast<double>(static_cast<long double>(DiasComerciais(inicio, fim)) * 0.033333L);
     switch (unidade) {
-    case 1: p = static_cast<double>(static_cast<long double>(p) / 12.0L); break;
-    case 2: p = static_cast<double>(static_cast<long double>(p) / 6.0L); break;
-    case 3: p = static_cast<double>(static_cast<long double>(p) / 3.0L); break;
-    default: break;
+    case UnidadeTaxa::Ano: p = static_cast<double>(static_cast<long double>(p) / 12.0L); break;
+    case UnidadeTaxa::Semestre: p = static_cast<double>(static_cast<long double>(p) / 6.0L); break;
+    case UnidadeTaxa::Trimestre: p = static_cast<double>(static_cast<long double>(p) / 3.0L); break;
+    case UnidadeTaxa::Mes:
+    case UnidadeTaxa::Nenhuma: break;
     }
     return p;
 }

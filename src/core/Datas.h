@@ -39,9 +39,19 @@ QDate AddCalendarMonths(const QDate& d, int n);
 // before inicio.
 int DiasComerciais(const QDate& inicio, const QDate& fim);
 
-// Interest periods between two dates: DiasComerciais * 0.033333, divided by 12, 6 or 3 for a rate per year (1),
-// half-year (2) or quarter (3); per month (0) or no unit chosen (-1) leaves it as it is. Not rounded.
-double PeriodosJuros(int unidade, const QDate& inicio, const QDate& fim);
+// The unit a rate is given per, in the order of the rate-unit lists ("ao mês", "ao ano", "ao semestre",
+// "ao trimestre"): the item's index is the value, -1 when no item is chosen.
+enum class UnidadeTaxa : int {
+    Nenhuma = -1,
+    Mes = 0,
+    Ano = 1,
+    Semestre = 2,
+    Trimestre = 3,
+};
+
+// Interest periods between two dates: DiasComerciais * 0.033333, divided by 12, 6 or 3 for a rate per year,
+// half-year or quarter; per month or no unit chosen leaves it as it is. Not rounded.
+double PeriodosJuros(UnidadeTaxa unidade, const QDate& inicio, const QDate& fim);
 
 // Whole months by counting month starts: the first days of a month d with inicio <= d < fim, less one unless fim
 // falls in January or on the 2nd of a month; never below 0.

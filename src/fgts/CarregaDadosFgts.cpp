@@ -29,7 +29,7 @@ bool CarregaContaFgts(const QString& identificacao, ContaFgts* c, QString* erro)
     return LeLinhas(QStringLiteral("SELECT \"Numero\", \"Tipo\", \"DataInicial\", \"Valor\", \"Historico\" FROM "
                                    "\"PARCELAFGTS\" WHERE \"Identificacao\" = ? ORDER BY \"Numero\""),
                     {identificacao}, erro, [&](const QSqlQuery& e) {
-                        c->lancamentos.append({e.value(0).toInt(), e.value(1).toString(),
+                        c->lancamentos.append({e.value(0).toInt(), TipoLancamentoFgtsDe(e.value(1).toString()),
                                                ValorGravado("PARCELAFGTS", "DataInicial", e.value(2)).toDate(),
                                                ValorGravado("PARCELAFGTS", "Valor", e.value(3)).toDouble(),
                                                e.value(4).toString()});

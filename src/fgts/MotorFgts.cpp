@@ -11,6 +11,15 @@
 
 namespace quintara {
 
+TipoLancamentoFgts TipoLancamentoFgtsDe(const QString& tipo)
+{
+    if (tipo == QLatin1String("1"))
+        return TipoLancamentoFgts::Credito;
+    if (tipo == QLatin1String("2"))
+        return TipoLancamentoFgts::Debito;
+    return TipoLancamentoFgts::Outro;
+}
+
 QStringList ParametrosFgts::itensIncidencia()
 {
     return {QStringLiteral("Sem Honorários"), QStringLiteral("Sobre o saldo final do cálculo"),
@@ -127,15 +136,15 @@ void Execucao::lancamento(const LancamentoFgts& e)
     LinhaFgts& l = novaLinha(e.data, e.historico, LinhaFgts::Tipo::Lancamento);
     // A debit always subtracts its amount, also when it was stored with a minus (as older imports left some); a
     // credit adds its amount with its sign, so a reversed deposit (a credit line of -200,00) takes it back.
-    const double valor = e.tipo == QLatin1String("2") ? std::fabs(e.valor) : e.valor;
-    if (e.tipo == QLatin1String("1")) {
+    const double valor = e.tipo == TipoLancamentoFgts::Debito ? std::fabs(e.valor) : e.valor;
+    if (e.tipo == TipoLancamentoFgts::Credito) {
         l.VlrCredito = l.VlrCreditoCEF = valor;
         // As a withdrawal, a reversal never takes a balance below zero.
         R = std::max(0.0, Arredonda(R + valor));
         CR += valor;
         C = std::max(0.0, Arredonda(C + valor));
         CC += valor;
-    } else if (e.tipo == QLatin1String("2")) {
+    } else if (e.tipo == TipoLancamentoFgts::Debito) {
         l.VlrDebito = l.VlrDebitoCEF = valor;
         // A withdrawal never takes a balance below zero.
         R = std::max(0.0, Arredonda(R - valor));

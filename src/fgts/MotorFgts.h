@@ -13,10 +13,19 @@
 
 namespace quintara {
 
+// An entry's kind, as PARCELAFGTS.Tipo stores it ("1", "2").
+enum class TipoLancamentoFgts : char {
+    Outro = 0,       // any other stored text: the entry carries no amount
+    Credito = '1',
+    Debito = '2',
+};
+// The kind of a stored Tipo, taken exactly as stored.
+TipoLancamentoFgts TipoLancamentoFgtsDe(const QString& tipo);
+
 // One row of PARCELAFGTS.
 struct LancamentoFgts {
     int numero = 0;
-    QString tipo;        // "1" credit, "2" debit; anything else carries no amount
+    TipoLancamentoFgts tipo = TipoLancamentoFgts::Outro;
     QDate data;
     double valor = 0;    // the amount; the kind gives its sign (a minus stored with it is not read)
     QString historico;

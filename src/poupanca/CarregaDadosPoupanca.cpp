@@ -21,7 +21,7 @@ bool CarregaSaldosPoupanca(const QString& identificacao, const QString& plano, s
     return LeLinhas(sql, valores, erro, [&](const QSqlQuery& q) {
         SaldoPoupanca s;
         LeColunasParcela(q, "PARCPOUP", &s);
-        s.tipo = q.value(1).toString().trimmed().toInt();
+        s.tipo = TipoParcelaDe(q.value(1).toString().trimmed().toInt());
         s.tipoPlano = q.value(8).toString().trimmed();
         s.baseCalc = ValorGravado("PARCPOUP", "BaseCalc", q.value(9)).toDouble();
         s.saldoPorcentagem = q.value(10).toDouble();

@@ -195,11 +195,11 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         RastroPoupanca r;
         r.saldo = s;
         ++t.ContadorParcelas;
-        if (s.tipo == 1)
+        if (s.tipo == TipoParcela::Principal)
             t.TemPrincipal = true;
-        else if (s.tipo == 2)
+        else if (s.tipo == TipoParcela::Custas)
             t.TemCustas = true;
-        else if (s.tipo == 3)
+        else if (s.tipo == TipoParcela::Deducoes)
             t.TemDeducoes = true;
         // Each row starts one month after its own plan date (several plans may be run together).
         r.dataInicioCorrecao = InicioCorrecaoPoupanca(s.dataInicial);
@@ -218,10 +218,13 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         else
             converte(r);
 
-        double* valor = s.tipo == 2 ? &t.TotalCustas : s.tipo == 3 ? &t.TotalDeducoes : &t.TotalPrincipal;
-        double* correcao = s.tipo == 2   ? &t.TotalCorrecaoCustas
-                           : s.tipo == 3 ? &t.TotalCorrecaoDeducoes
-                                         : &t.TotalCorrecaoPrincipal;
+        // Any other stored kind counts as principal here.
+        double* valor = s.tipo == TipoParcela::Custas     ? &t.TotalCustas
+                        : s.tipo == TipoParcela::Deducoes ? &t.TotalDeducoes
+                                                          : &t.TotalPrincipal;
+        double* correcao = s.tipo == TipoParcela::Custas     ? &t.TotalCorrecaoCustas
+                           : s.tipo == TipoParcela::Deducoes ? &t.TotalCorrecaoDeducoes
+                                                             : &t.TotalCorrecaoPrincipal;
         *valor = Guardado(Estendido(*valor) + r.V);
         if (!r.somenteConversao)
             *correcao = Guardado(Estendido(*correcao) + r.C);
@@ -229,9 +232,9 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
         const ParametrosPoupanca& p = m_e.parametros;
         if (r.noPrazo && s.juros && (p.TaxaJuros1 != 0 || p.TaxaJuros2 != 0)) {
             juros(r);
-            if (s.tipo == 1)
+            if (s.tipo == TipoParcela::Principal)
                 t.TotalJurosPrincipal = Guardado(Estendido(t.TotalJurosPrincipal) + r.J);
-            else if (s.tipo == 3)
+            else if (s.tipo == TipoParcela::Deducoes)
                 t.TotalJurosDeducoes = Guardado(Estendido(t.TotalJurosDeducoes) + r.J);
         }
         res.simboloAtual = r.simboloAtual;
@@ -417,7 +420,7 @@ void CorrecaoPoupanca::juros(RastroPoupanca& r)
     const ParametrosPoupanca& p = m_e.parametros;
     const ld B = Estendido(r.V) + r.C;
     auto n = [this](const QDate& a, const QDate& b) {
-        return m_e.unidadeTaxa == 1 ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
+        return m_e.unidadeTaxa == UnidadeTaxa::Ano ? m_kit.AnosProRata(a, b) : m_kit.MesesProRata(a, b);
     };
     auto termo = [&](double taxa, const QDate& a, const QDate& b) -> ld {
         const ld periodos = n(a, b);

@@ -49,7 +49,7 @@ QString MensagemDataForaDoPlano(const QString& letra, const QDate& data);
 // One balance row of a savings case (`PARCPOUP`).
 struct SaldoPoupanca {
     int numero = 0;
-    int tipo = 1;                 // `Tipo`: 1 Principal, 2 Custas, 3 Deduções (always 1 from the register)
+    TipoParcela tipo = TipoParcela::Principal;   // `Tipo` (always Principal from the register)
     QDate dataInicial;            // the plan's anniversary date
     double valor = 0;             // balance at that date
     bool juros = true;            // `Juros` = "S"
@@ -96,7 +96,7 @@ struct EntradaPoupanca {
     bool mesFechadoInicial = false;    // "data inicial"
     bool mesFechadoFinal = false;      // "data final"
     bool proRata = false;              // "Considerar o Pro RataDie"
-    int unidadeTaxa = 0;               // 0 "ao mes", 1 "ao ano"
+    UnidadeTaxa unidadeTaxa = UnidadeTaxa::Mes;   // "ao mes" or "ao ano"
     bool jurosCompostos = false;       // "Compostos(Capitalizados)"
     bool multa475J = false;            // "Incidência": "475-J do CPC"
     bool honorariosComMulta = false;

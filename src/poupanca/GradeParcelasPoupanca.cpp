@@ -2,19 +2,11 @@
 
 #include <memory>
 
+#include "calculo/TabelasCalculo.h"
+
 namespace quintara {
 
 namespace {
-
-QString nomeDoTipo(int tipo)
-{
-    switch (tipo) {
-    case 1: return QStringLiteral("Principal");
-    case 2: return QStringLiteral("Custas");
-    case 3: return QStringLiteral("Deduções");
-    default: return {};
-    }
-}
 
 // The cells of one balance row; correction empty when the row was only converted, interest when none was computed.
 struct LinhaGrade {
@@ -40,7 +32,7 @@ JanelaResultados* NovaGradeParcelasPoupanca(const QString& processo, const Resul
     auto linhas = std::make_shared<std::vector<LinhaGrade>>();
     linhas->reserve(r.linhas.size());
     for (const RastroPoupanca& l : r.linhas)
-        linhas->push_back({nomeDoTipo(l.saldo.tipo), l.dataInicioCorrecao, l.saldo.baseCalc,
+        linhas->push_back({NomeDoTipoParcela(l.saldo.tipo), l.dataInicioCorrecao, l.saldo.baseCalc,
                            l.somenteConversao ? QVariant() : QVariant(l.C), l.temJuros ? QVariant(l.J) : QVariant(),
                            l.saldo.historico});
     g.linhas = int(linhas->size());

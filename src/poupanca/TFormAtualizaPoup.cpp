@@ -444,7 +444,7 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
     e.mesFechadoInicial = CheckBoxInicial->isChecked();
     e.mesFechadoFinal = CheckBoxFinal->isChecked();
     e.proRata = CheckBoxProrata->isChecked();
-    e.unidadeTaxa = cbxtaxajuros->currentIndex() == 1 ? 1 : 0;
+    e.unidadeTaxa = cbxtaxajuros->currentIndex() == 1 ? UnidadeTaxa::Ano : UnidadeTaxa::Mes;
     e.jurosCompostos = RadioCompostos->isChecked();
     e.multa475J = CbxIncMulta->currentIndex() == 1;
     e.honorariosComMulta = CheckBoxHonorarios->isChecked();

@@ -233,7 +233,7 @@ TEST(CalculoCJF, DatasInvalidasTodasAvisadas)
     EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data final inválida !!"));
     EXPECT_EQ(r.mensagens[1].texto, QStringLiteral("Data juros Inicio inválida !!"));
     EXPECT_EQ(r.mensagens[2].texto, QStringLiteral("Data correcao  inválida !!"));
-    EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
+    EXPECT_EQ(r.foco, CampoCalculoCJF::DataFinal);
     EXPECT_TRUE(r.linhas.empty());
 }
 
@@ -296,7 +296,7 @@ TEST(CalculoCJF, DataFinalForaDoPeriodoAceito)
         ASSERT_EQ(r.mensagens.size(), 1);
         EXPECT_EQ(r.mensagens[0].texto,
                   QStringLiteral("Data final fora do período aceito pelo cálculo (01/01/1900 a 31/12/2100) !!"));
-        EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
+        EXPECT_EQ(r.foco, CampoCalculoCJF::DataFinal);
         EXPECT_TRUE(r.linhas.empty());
     }
     auto e = entrada(c, c.parcelas);

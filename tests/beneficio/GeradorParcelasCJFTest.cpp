@@ -240,7 +240,7 @@ TEST_F(GeradorCJF, MesesSemSalarioMinimoNomeadosAntesDeGravar)
                                   + QString::fromLatin1(c.meses)
                                   + QStringLiteral(".\rCadastre-os antes de gerar as parcelas; nenhuma parcela foi "
                                                    "gravada !!"));
-        EXPECT_EQ(r.foco, QStringLiteral("BitBtnSair"));
+        EXPECT_EQ(r.foco, CampoGeracao::Sair);
     }
 }
 
@@ -249,19 +249,19 @@ struct Falha {
     const char* ultimo;
     std::optional<double> quantidade;
     const char* mensagem;
-    const char* foco;
+    CampoGeracao foco;
 };
 
 TEST_F(GeradorCJF, Verificacoes)
 {
     const Falha falhas[] = {
-        {"", "20/06/2010", 1.0, "Data do primeiro vencimento inválida !!", "MaskEditPrimeiro"},
-        {"15/03/2010", "31/02/2010", 1.0, "Data do último vencimento inválida !!", "MaskEditUltimo"},
-        {"15/03/2010", "13/12/2026", 1.0, "Data do último vencimento acima da data atual !!", "MaskEditUltimo"},
-        {"15/03/2010", "15/03/2010", 1.0, "Data do último vencimento menor que do primeiro !!", "MaskEditPrimeiro"},
-        {"15/03/2010", "20/06/2010", std::nullopt, "Quantidade de Salários Mínimos inválida !!", "EditQuantidade"},
+        {"", "20/06/2010", 1.0, "Data do primeiro vencimento inválida !!", CampoGeracao::Primeiro},
+        {"15/03/2010", "31/02/2010", 1.0, "Data do último vencimento inválida !!", CampoGeracao::Ultimo},
+        {"15/03/2010", "13/12/2026", 1.0, "Data do último vencimento acima da data atual !!", CampoGeracao::Ultimo},
+        {"15/03/2010", "15/03/2010", 1.0, "Data do último vencimento menor que do primeiro !!", CampoGeracao::Primeiro},
+        {"15/03/2010", "20/06/2010", std::nullopt, "Quantidade de Salários Mínimos inválida !!", CampoGeracao::Quantidade},
         {"15/01/1984", "20/06/1984", 1.0, "Não existe índices de \"Salário Mínimo\"\rpara a data inicial ou anterior !!",
-         "BitBtnSair"},
+         CampoGeracao::Sair},
     };
     for (const Falha& f : falhas) {
         SCOPED_TRACE(f.mensagem);
@@ -272,7 +272,7 @@ TEST_F(GeradorCJF, Verificacoes)
         const auto r = GeraParcelasCJF(e, salario());
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(f.mensagem));
-        EXPECT_EQ(r.foco, QString::fromLatin1(f.foco));
+        EXPECT_EQ(r.foco, f.foco);
         EXPECT_TRUE(r.parcelas.empty());
     }
     // Today itself is accepted (with the wages of its months).

@@ -65,7 +65,7 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(d.parcelas[i].historico, QString::fromUtf8(historicos[i])) << i;
     const ParcelaCivil& m = d.parcelas[2];
-    EXPECT_EQ(m.tipo, 1);
+    EXPECT_EQ(m.tipo, TipoParcela::Principal);
     EXPECT_EQ(m.dataInicial, dia("15/03/2021"));
     EXPECT_EQ(m.dataJuros, dia("20/03/2021"));
     EXPECT_DOUBLE_EQ(m.valor, 1234.5678);
@@ -73,9 +73,9 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
     EXPECT_TRUE(m.correcao);
     EXPECT_TRUE(m.taxaSelic);
     EXPECT_EQ(m.nomeJuro, "Legais");
-    EXPECT_EQ(d.parcelas[3].tipo, 2);
+    EXPECT_EQ(d.parcelas[3].tipo, TipoParcela::Custas);
     EXPECT_FALSE(d.parcelas[3].juros);
-    EXPECT_EQ(d.parcelas[4].tipo, 3);
+    EXPECT_EQ(d.parcelas[4].tipo, TipoParcela::Deducoes);
     EXPECT_TRUE(d.parcelas[4].juros);   // "s" counts as "S"
     EXPECT_FALSE(d.parcelas[4].correcao);
 
@@ -85,7 +85,7 @@ TEST(CalculoCarregaDados, ReadsTheCaseInIndexOrderWithExactValues)
 
     EXPECT_EQ(d.tabela.codigo, 36);
     EXPECT_TRUE(d.tabela.nome.startsWith("IPCA"));
-    EXPECT_EQ(d.tabela.tipo, QChar('P'));
+    EXPECT_EQ(d.tabela.tipo, TipoTabela::Percentual);
     EXPECT_EQ(int(d.tabela.linhas.size()), contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36"));
     for (size_t i = 1; i < d.tabela.linhas.size(); ++i)
         ASSERT_LT(d.tabela.linhas[i - 1].data, d.tabela.linhas[i].data);
@@ -110,7 +110,20 @@ TEST(CalculoCarregaDados, UnknownTableAndCaseGiveEmptyData)
     EXPECT_TRUE(d.expurgos.empty());
     EXPECT_EQ(d.tabela.codigo, 999);
     EXPECT_TRUE(d.tabela.linhas.empty());
-    EXPECT_TRUE(d.tabela.tipo.isNull());
+    EXPECT_EQ(d.tabela.tipo, TipoTabela::Nenhum);
+}
+
+// The stored letter of a table's kind, in either case and with blanks, gives its kind; any other is no kind.
+TEST(CalculoCarregaDados, TableKindFromItsStoredLetter)
+{
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("P")), TipoTabela::Percentual);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral(" v")), TipoTabela::Valor);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("D ")), TipoTabela::Diario);
+    EXPECT_EQ(TipoTabelaDe(QStringLiteral("X")), TipoTabela::Nenhum);
+    EXPECT_EQ(TipoTabelaDe(QString()), TipoTabela::Nenhum);
+    EXPECT_EQ(static_cast<char>(TipoTabela::Percentual), 'P');
+    EXPECT_EQ(static_cast<char>(TipoTabela::Valor), 'V');
+    EXPECT_EQ(static_cast<char>(TipoTabela::Diario), 'D');
 }
 
 namespace {
@@ -196,7 +209,7 @@ TEST(CalculoCarregaDados, OrderOfTheIndexWhateverTheOrderWritten)
     ASSERT_TRUE(CarregaParcelasCivil("CASO-B", &b));
     for (const ParcelaCivil& p : b) {
         if (p.numero == 2) {
-            EXPECT_EQ(p.tipo, 1);
+            EXPECT_EQ(p.tipo, TipoParcela::Principal);
             EXPECT_EQ(p.dataInicial, QDate(2021, 1, 1));
             EXPECT_DOUBLE_EQ(p.valor, 100.0002);
         }

@@ -250,7 +250,7 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     EXPECT_EQ(texto(w, "DBTextRequerente"), "Maria");
     EXPECT_EQ(w->TabelaAtual(), 36);
     EXPECT_EQ(texto(w, "DBTextCodigoTabela"), "36");
-    EXPECT_EQ(w->TipoTabela(), QChar('P'));
+    EXPECT_EQ(w->TipoTabela(), TipoTabela::Percentual);
     EXPECT_FALSE(filho<QGroupBox>(w, "GroupBoxProRata")->isHidden());
     EXPECT_EQ(filho<QLineEdit>(w, "MaskEditUltima")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
@@ -674,12 +674,12 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_EQ(e.dataJuros1, dt("11/01/2003"));
     EXPECT_EQ(e.dataJuros2, dt("01/07/2009"));
     EXPECT_TRUE(e.jurosAntesCorrecao);
-    EXPECT_EQ(e.unidadeTaxa, 1);
-    EXPECT_EQ(e.baseMulta, 1);
-    EXPECT_EQ(e.tipoJuros, 1);
+    EXPECT_EQ(e.unidadeTaxa, UnidadeTaxa::Ano);
+    EXPECT_EQ(e.baseMulta, BaseMulta::Cpc475J);
+    EXPECT_EQ(e.tipoJuros, TipoJuros::Compostos);
     EXPECT_FALSE(e.proRata);
-    EXPECT_TRUE(e.caixasVazias & CaixaEditMultav);
-    EXPECT_FALSE(e.caixasVazias & CaixaEditJuros);
+    EXPECT_TRUE(e.caixasVazias & VazioValorFixoMulta);
+    EXPECT_FALSE(e.caixasVazias & VazioTaxaJuros1);
     EXPECT_EQ(w->EntradaAtual().caixasVazias, 0u);   // a report takes the parameter set as it is
 }
 
@@ -864,7 +864,7 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     // The other values start empty; their variable keeps the last value until a run zeroes it.
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
     EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 50.0);
-    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & CaixaEditOutros1v);
+    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & VazioValorOutros1);
 }
 
 

@@ -107,9 +107,9 @@ TEST_P(CasosCivis, ExpectedResults)
     e.jurosAntesCorrecao = o[QStringLiteral("jurosAntesCorrecao")].toBool();
     e.jurosTributarios = o[QStringLiteral("jurosTributarios")].toBool();
     e.honorariosComMulta = o[QStringLiteral("honorariosComMulta")].toBool();
-    e.unidadeTaxa = o[QStringLiteral("unidadeTaxa")].toInt(-1);
-    e.tipoJuros = o[QStringLiteral("tipoJuros")].toInt(0);
-    e.baseMulta = o[QStringLiteral("baseMulta")].toInt(0);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(o[QStringLiteral("unidadeTaxa")].toInt(-1));
+    e.tipoJuros = static_cast<TipoJuros>(o[QStringLiteral("tipoJuros")].toInt(0));
+    e.baseMulta = static_cast<BaseMulta>(o[QStringLiteral("baseMulta")].toInt(0));
     const QJsonObject p = c[QStringLiteral("parametros")].toObject();
     e.parametros.TaxaJuros1 = p[QStringLiteral("TaxaJuros1")].toDouble();
     e.parametros.TaxaJuros2 = p[QStringLiteral("TaxaJuros2")].toDouble();
@@ -126,7 +126,7 @@ TEST_P(CasosCivis, ExpectedResults)
     const QJsonObject t = c[QStringLiteral("tabela")].toObject();
     dados.tabela.codigo = t[QStringLiteral("codigo")].toInt();
     dados.tabela.nome = t[QStringLiteral("nome")].toString();
-    dados.tabela.tipo = t[QStringLiteral("tipo")].toString().at(0);
+    dados.tabela.tipo = TipoTabelaDe(t[QStringLiteral("tipo")].toString());
     dados.tabela.linhas = linhas(t[QStringLiteral("linhas")]);
     dados.moedas = moedas(c[QStringLiteral("moedas")]);
     if (c.contains(QStringLiteral("selic")))
@@ -136,7 +136,7 @@ TEST_P(CasosCivis, ExpectedResults)
     for (const QJsonValue& x : c[QStringLiteral("parcelas")].toArray()) {
         const QJsonObject q = x.toObject();
         ParcelaCivil pc;
-        pc.tipo = q[QStringLiteral("tipo")].toInt(1);
+        pc.tipo = TipoParcelaDe(q[QStringLiteral("tipo")].toInt(1));
         pc.dataInicial = data(q[QStringLiteral("data")]);
         pc.valor = q[QStringLiteral("valor")].toDouble();
         pc.juros = sim(q[QStringLiteral("juros")]);

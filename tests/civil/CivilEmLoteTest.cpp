@@ -33,7 +33,7 @@ TabelaIndice tabelaGerada(Sorteio& s)
     TabelaIndice t;
     t.codigo = 60;
     t.nome = QStringLiteral("GERADA");
-    t.tipo = QLatin1Char('P');
+    t.tipo = TipoTabela::Percentual;
     for (QDate m(1964, 1, 1); m <= QDate(2023, 12, 1); m = m.addMonths(1)) {
         if (s.chance(3))
             continue;
@@ -57,7 +57,7 @@ DadosCalculoCivil dadosGerados(unsigned semente, int quantas, const QDate& T)
     for (int i = 0; i < quantas; ++i) {
         ParcelaCivil p;
         p.numero = i + 1;
-        p.tipo = 1 + s.ate(3);
+        p.tipo = TipoParcelaDe(1 + s.ate(3));
         p.dataInicial = d("01/01/1965").addDays(s.ate(dias));
         // Cents mostly; some four-decimal amounts, a few negatives and zeros.
         const int forma = s.ate(20);
@@ -97,8 +97,8 @@ TEST_P(EmLote, SameFiguresAsEntryByEntry)
     e.primeiroMes = c.primeiroMes;
     e.ultimoMes = c.ultimoMes;
     e.desconsiderarNegativos = c.desconsiderarNegativos;
-    e.tipoJuros = c.tipoJuros;
-    e.unidadeTaxa = c.unidadeTaxa;
+    e.tipoJuros = static_cast<TipoJuros>(c.tipoJuros);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(c.unidadeTaxa);
     e.parametros.TaxaJuros1 = 0.5;
     e.parametros.TaxaJuros2 = 1.0;
     e.parametros.TaxaJuros3 = 1.0;
@@ -133,9 +133,9 @@ TEST(EmLote, TheRunStopsAtTheSameEntryWithTheSameMessage)
     DadosCalculoCivil dados;
     dados.tabela = tabela('P', {{"01/01/1999", 1.0}, {"01/02/2000", 1.0}, {"01/03/2000", 1.0}, {"01/01/2005", 1.0}});
     dados.moedas.push_back({d("01/03/2000"), QStringLiteral("ZZ$"), 0});
-    ParcelaCivil semDataDeJuros = parcela({.tipo = 1, .data = "10/01/2005", .juros = true});
+    ParcelaCivil semDataDeJuros = parcela({.tipo = TipoParcela::Principal, .data = "10/01/2005", .juros = true});
     semDataDeJuros.dataJuros = QDate();
-    const ParcelaCivil atravessaAMudanca = parcela({.tipo = 2, .data = "10/01/1999"});
+    const ParcelaCivil atravessaAMudanca = parcela({.tipo = TipoParcela::Custas, .data = "10/01/1999"});
     EntradaCalculoCivil e = entrada("15/06/2006");
     e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
     // Kind 1 is reached first; then only the currency change stops the run.

@@ -205,7 +205,8 @@ TEST(Moeda, ChangeOnTheEntryDateIsAppliedOnTheTargetDateIsNot)
     // Only converted: dated on the change, target the next day.
     dados.parcelas.push_back(parcela({.data = "01/07/1994", .valor = 27500.0, .correcao = false}));
     // Only converted: the change falls on the target date, so it is not applied.
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "15/06/1994", .valor = 27500.0, .correcao = false}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "15/06/1994", .valor = 27500.0, .correcao = false}));
     EntradaCalculoCivil e = entrada("02/07/1994");
     ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
@@ -307,7 +308,8 @@ TEST(Moeda, ChangeAfterTheTargetNeverEntersTheLastMonth)
     dados.tabela = tabela('P', {{"01/01/1986", 10.0}, {"01/02/1986", 10.0}});
     dados.moedas = moedasDoBrasil();
     dados.parcelas.push_back(parcela({.data = "01/01/1986", .valor = 1000000.0}));
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "01/01/1986", .valor = 1000000.0, .correcao = false}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "01/01/1986", .valor = 1000000.0, .correcao = false}));
     EntradaCalculoCivil e = entrada("15/02/1986");
     e.ultimoMes = true;
     const ResultadoCalculoCivil r = executa(e, dados);
@@ -358,9 +360,12 @@ TEST(Parcelas, WithoutCorrectionStillBearsInterest)
 TEST(Parcelas, KindsTotalsAndCostsInterestNotTotalled)
 {
     DadosCalculoCivil dados = dadosMarcoJunho();
-    dados.parcelas.push_back(parcela({.tipo = 3, .data = "01/05/2010", .valor = 100.0, .juros = true}));
-    dados.parcelas.push_back(parcela({.tipo = 2, .data = "01/05/2010", .valor = 200.0, .juros = true}));
-    dados.parcelas.push_back(parcela({.tipo = 1, .data = "01/05/2010", .valor = 1000.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Deducoes, .data = "01/05/2010", .valor = 100.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Custas, .data = "01/05/2010", .valor = 200.0, .juros = true}));
+    dados.parcelas.push_back(
+        parcela({.tipo = TipoParcela::Principal, .data = "01/05/2010", .valor = 1000.0, .juros = true}));
     EntradaCalculoCivil e = entrada("01/06/2010");
     e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
     const ResultadoCalculoCivil r = executa(e, dados);
@@ -543,8 +548,8 @@ TEST_P(Juros, TreeAndUnits)
     dados.tabela = tabela('P', {{"01/01/1990", 0.0}});
     dados.parcelas.push_back(parcela({.data = c.S, .valor = 1000.0, .juros = true, .correcao = false}));
     EntradaCalculoCivil e = entrada(c.T, c.d1, c.d2);
-    e.tipoJuros = c.tipoJuros;
-    e.unidadeTaxa = c.unidade;
+    e.tipoJuros = static_cast<TipoJuros>(c.tipoJuros);
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(c.unidade);
     e.parametros.TaxaJuros1 = c.t1;
     e.parametros.TaxaJuros2 = c.t2;
     e.parametros.TaxaJuros3 = c.t3;
@@ -616,7 +621,7 @@ TEST(Juros, InterestDateAfterTAccruesNothing)
     dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true, .dataJuros = "20/06/2010"}));
     EntradaCalculoCivil e = entrada("15/06/2010");
     e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1.0;
-    for (int unidade : {0, 1}) {
+    for (UnidadeTaxa unidade : {UnidadeTaxa::Mes, UnidadeTaxa::Ano}) {
         e.unidadeTaxa = unidade;
         const ResultadoCalculoCivil r = executa(e, dados);
         ASSERT_TRUE(r.concluido());
@@ -646,8 +651,8 @@ TEST(Juros, SelicSumsTheMonthsFromSToT)
     dados.parcelas.push_back(parcela({.data = "15/03/2010", .valor = 1000.0, .juros = true, .selic = true}));
     EntradaCalculoCivil e = entrada("10/06/2010");
     e.parametros.TaxaJuros1 = 1;   // any rate switches interest on; SELIC ignores it and the unit
-    e.unidadeTaxa = 1;
-    e.tipoJuros = 1;
+    e.unidadeTaxa = UnidadeTaxa::Ano;
+    e.tipoJuros = TipoJuros::Compostos;
     const ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
     // 0.8 + 0.9 + 0.7 = 2.4 % of 1069.04 = 25.65696 -> 25.66
@@ -773,10 +778,10 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     ASSERT_EQ(r.mensagens.size(), 3u);
     EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data final inválida !!"));
     EXPECT_EQ(r.mensagens[1].texto, QStringLiteral("Data juros 1 inválida !!"));
-    EXPECT_EQ(r.mensagens[1].foco, QStringLiteral("RzDateTimeEditJuros1"));
+    EXPECT_EQ(r.mensagens[1].campo, CampoCalculoCivil::DataJuros1);
     EXPECT_EQ(r.mensagens[2].texto, QStringLiteral("Data juros 2 inválida !!"));
-    EXPECT_EQ(r.mensagens[2].foco, QStringLiteral("RzDateTimeEditJuros2"));
-    EXPECT_EQ(r.foco, QStringLiteral("MaskEditUltima"));
+    EXPECT_EQ(r.mensagens[2].campo, CampoCalculoCivil::DataJuros2);
+    EXPECT_EQ(r.foco, CampoCalculoCivil::DataFinal);
     EXPECT_TRUE(r.parcelas.empty());
 
     e = entrada("10/06/2010", "01/05/2010", "01/04/2010");
@@ -785,7 +790,7 @@ TEST(Validacao, DateMessagesAllMadeThenStop)
     EXPECT_EQ(r.situacao, SituacaoCalculo::DatasInvalidas);
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Data juros 2  Menor que data de juros 1 !!"));
-    EXPECT_EQ(r.mensagens[0].foco, QStringLiteral("RzDateTimeEditJuros2"));
+    EXPECT_EQ(r.mensagens[0].campo, CampoCalculoCivil::DataJuros2);
 
     // Without "Juros Tributários" the order is not checked.
     e.jurosTributarios = false;
@@ -855,7 +860,7 @@ TEST(Validacao, EmptyBoxesZeroTheirVariables)
     e.parametros.TaxaJuros3 = 7.0;
     e.parametros.PercMulta = 10;
     e.parametros.ValorOutros1 = 50;
-    e.caixasVazias = CaixaEditJuros | CaixaEditJuros2 | CaixaEditOutros1v;
+    e.caixasVazias = VazioTaxaJuros1 | VazioTaxaJuros2 | VazioValorOutros1;
     const ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
     EXPECT_EQ(r.parametros.TaxaJuros1, 0.0);
@@ -875,7 +880,7 @@ TEST(Validacao, EmptyBoxesZeroTheirVariables)
 
 struct CasoMulta {
     const char* nome;
-    int base;
+    BaseMulta base;
     bool comMulta;
     double fixaMulta;
     double fixoHonorarios;
@@ -927,30 +932,32 @@ TEST_P(Multa, BasesAndFees)
 // = 286.122 -> 286.12.
 INSTANTIATE_TEST_SUITE_P(
     Casos, Multa,
-    ::testing::Values(CasoMulta{"Padrao", 0, false, 0, 0, 130.06, 260.11},
-                      CasoMulta{"PadraoComMulta", 0, true, 0, 0, 130.06, 286.12},
+    ::testing::Values(CasoMulta{"Padrao", BaseMulta::Padrao, false, 0, 0, 130.06, 260.11},
+                      CasoMulta{"PadraoComMulta", BaseMulta::Padrao, true, 0, 0, 130.06, 286.12},
                       // 475-J: (SubTotal2 + fee) * 10 %, not rounded.
-                      CasoMulta{"Art475J", 1, false, 0, 0, 158.166, 260.11},
+                      CasoMulta{"Art475J", BaseMulta::Cpc475J, false, 0, 0, 158.166, 260.11},
                       // With "Honorarios c/multa" the fee takes the standard fine first.
-                      CasoMulta{"Art475JComMulta", 1, true, 0, 0, 160.767, 286.12},
-                      CasoMulta{"SobreJuros", 2, false, 0, 0, 10.055, 260.11},
-                      CasoMulta{"SobreJurosComMulta", 2, true, 0, 0, 10.055, 286.12},
-                      CasoMulta{"SobreOriginal", 3, false, 0, 0, 100.0, 260.11},
-                      CasoMulta{"SobreOriginalComMulta", 3, true, 0, 0, 100.0, 286.12},
+                      CasoMulta{"Art475JComMulta", BaseMulta::Cpc475J, true, 0, 0, 160.767, 286.12},
+                      CasoMulta{"SobreJuros", BaseMulta::SobreJuros, false, 0, 0, 10.055, 260.11},
+                      CasoMulta{"SobreJurosComMulta", BaseMulta::SobreJuros, true, 0, 0, 10.055, 286.12},
+                      CasoMulta{"SobreOriginal", BaseMulta::SobreOriginal, false, 0, 0, 100.0, 260.11},
+                      CasoMulta{"SobreOriginalComMulta", BaseMulta::SobreOriginal, true, 0, 0, 100.0, 286.12},
                       // "Sobre Valor Corrigido" takes the correction alone.
-                      CasoMulta{"SobreCorrigido", 4, false, 0, 0, 20.0, 260.11},
-                      CasoMulta{"SobreCorrigidoComMulta", 4, true, 0, 0, 20.0, 286.12},
-                      CasoMulta{"SobreOriginalJuros", 5, false, 0, 0, 110.055, 260.11},
-                      CasoMulta{"SobreOriginalJurosComMulta", 5, true, 0, 0, 110.055, 286.12},
-                      CasoMulta{"SobreCorrigidoJuros", 6, false, 0, 0, 30.055, 260.11},
-                      CasoMulta{"SobreCorrigidoJurosComMulta", 6, true, 0, 0, 30.055, 286.12},
+                      CasoMulta{"SobreCorrigido", BaseMulta::SobreCorrigido, false, 0, 0, 20.0, 260.11},
+                      CasoMulta{"SobreCorrigidoComMulta", BaseMulta::SobreCorrigido, true, 0, 0, 20.0, 286.12},
+                      CasoMulta{"SobreOriginalJuros", BaseMulta::SobreOriginalJuros, false, 0, 0, 110.055, 260.11},
+                      CasoMulta{"SobreOriginalJurosComMulta", BaseMulta::SobreOriginalJuros, true, 0, 0, 110.055,
+                                286.12},
+                      CasoMulta{"SobreCorrigidoJuros", BaseMulta::SobreCorrigidoJuros, false, 0, 0, 30.055, 260.11},
+                      CasoMulta{"SobreCorrigidoJurosComMulta", BaseMulta::SobreCorrigidoJuros, true, 0, 0, 30.055,
+                                286.12},
                       // A fixed fine replaces any base's result; the fee with the fine still took the standard one.
-                      CasoMulta{"FixedFine", 1, true, 99.99, 0, 99.99, 286.12},
-                      CasoMulta{"FixedFinePadrao", 0, false, 99.99, 0, 99.99, 260.11},
+                      CasoMulta{"FixedFine", BaseMulta::Cpc475J, true, 99.99, 0, 99.99, 286.12},
+                      CasoMulta{"FixedFinePadrao", BaseMulta::Padrao, false, 99.99, 0, 99.99, 260.11},
                       // A fixed fee makes "Honorarios c/multa" irrelevant.
-                      CasoMulta{"FixedFee", 0, true, 0, 500, 130.06, 500.0},
-                      CasoMulta{"FixedFee475J", 1, false, 0, 500, 182.155, 500.0},
-                      CasoMulta{"NegativeFixedFee", 0, false, 0, -100, 130.06, -100.0}),
+                      CasoMulta{"FixedFee", BaseMulta::Padrao, true, 0, 500, 130.06, 500.0},
+                      CasoMulta{"FixedFee475J", BaseMulta::Cpc475J, false, 0, 500, 182.155, 500.0},
+                      CasoMulta{"NegativeFixedFee", BaseMulta::Padrao, false, 0, -100, 130.06, -100.0}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Multa, FloorForPresentKindsOnly)
@@ -960,7 +967,7 @@ TEST(Multa, FloorForPresentKindsOnly)
     t.TemDeducoes = true;
     t.TotalDeducoes = -5;
     ParametrosCivil p;
-    const ResultadosCivis r = FechaTotaisCivis(t, p, 0, false);
+    const ResultadosCivis r = FechaTotaisCivis(t, p, BaseMulta::Padrao, false);
     EXPECT_EQ(t.TotalPrincipal, 0.01);
     EXPECT_EQ(t.TotalCustas, 0.0);
     EXPECT_EQ(t.TotalDeducoes, 0.01);

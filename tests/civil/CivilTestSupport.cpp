@@ -36,7 +36,7 @@ void ConfereMesmaExecucao(const quintara::ResultadoCalculoCivil& a, const quinta
     ASSERT_EQ(a.mensagens.size(), b.mensagens.size());
     for (size_t i = 0; i < a.mensagens.size(); ++i) {
         EXPECT_EQ(a.mensagens[i].texto, b.mensagens[i].texto);
-        EXPECT_EQ(a.mensagens[i].foco, b.mensagens[i].foco);
+        EXPECT_EQ(a.mensagens[i].campo, b.mensagens[i].campo);
     }
     const quintara::Totalizadores& ta = a.totais;
     const quintara::Totalizadores& tb = b.totais;

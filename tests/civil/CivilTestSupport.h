@@ -14,14 +14,14 @@ namespace civiltest {
 
 inline constexpr auto d = &testsupport::dataBR;
 
-// A table of the given kind with rows (date, value).
+// A table of the kind stored as `tipo` ('P', 'V', 'D', or another letter) with rows (date, value).
 inline quintara::TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair<const char*, double>> linhas,
                                           const char* nome = "TESTE")
 {
     quintara::TabelaIndice t;
     t.codigo = 50;
     t.nome = QString::fromUtf8(nome);
-    t.tipo = tipo;
+    t.tipo = quintara::TipoTabelaDe(QString(tipo));
     for (const auto& l : linhas)
         t.linhas.push_back({d(l.first), l.second});
     return t;
@@ -31,7 +31,7 @@ inline quintara::TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair
 std::vector<quintara::MudancaMoeda> moedasDoBrasil();
 
 struct P {
-    int tipo = 1;
+    quintara::TipoParcela tipo = quintara::TipoParcela::Principal;
     const char* data = "01/01/2010";
     double valor = 1000.0;
     bool juros = false;

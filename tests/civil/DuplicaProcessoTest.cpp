@@ -128,7 +128,7 @@ TEST_F(DuplicaProcessoTest, CopiesEveryFieldAndComputesTheSame)
 
     // Both cases through the civil engine: IPCA, 1% a month, interest by SELIC where the entry asks for it.
     EntradaCalculoCivil e = civiltest::entrada("15/06/2023");
-    e.unidadeTaxa = 0;
+    e.unidadeTaxa = UnidadeTaxa::Mes;
     e.parametros.TaxaJuros1 = 1.0;
     e.parametros.TaxaJuros2 = 1.0;
     e.parametros.TaxaJuros3 = 1.0;

@@ -140,7 +140,7 @@ DadosCalculoCivil dadosCivis(const QString& id, int tabela)
     while (q.next()) {
         ParcelaCivil p;
         p.numero = q.value(0).toInt();
-        p.tipo = q.value(1).toInt();
+        p.tipo = TipoParcelaDe(q.value(1).toInt());
         p.dataInicial = le("PARCELA", "DataInicial", q.value(2)).toDate();
         p.valor = le("PARCELA", "Valor", q.value(3)).toDouble();
         p.juros = q.value(4).toString() == u"S";
@@ -159,7 +159,7 @@ DadosCalculoCivil dadosCivis(const QString& id, int tabela)
     if (t.next()) {
         dados.tabela.codigo = tabela;
         dados.tabela.nome = t.value(0).toString();
-        dados.tabela.tipo = t.value(1).toString().at(0);
+        dados.tabela.tipo = TipoTabelaDe(t.value(1).toString());
     }
     dados.tabela.linhas = linhasIndice(tabela);
     QSqlQuery m(Database::connection());

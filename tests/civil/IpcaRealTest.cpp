@@ -43,7 +43,7 @@ TEST_P(IpcaReal, AgreesWithThePublishedAccumulatedFactor)
     DadosCalculoCivil dados;
     dados.tabela.codigo = 10;
     dados.tabela.nome = QStringLiteral("IPCA");
-    dados.tabela.tipo = QLatin1Char('P');
+    dados.tabela.tipo = TipoTabela::Percentual;
     for (const auto& [data, valor] : serie)
         dados.tabela.linhas.push_back({data, valor});
     dados.moedas = moedasDoBrasil();

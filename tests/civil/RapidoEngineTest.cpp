@@ -28,7 +28,7 @@ EntradaCalculoCivil entradaRapida(const char* T, double taxa1, double taxa2)
     e.modo = ModoCalculo::Relatorio;
     e.jurosRapidos = true;
     e.dataFinal = d(T);
-    e.unidadeTaxa = 0;
+    e.unidadeTaxa = UnidadeTaxa::Mes;
     e.parametros.TaxaJuros1 = taxa1;
     e.parametros.TaxaJuros2 = taxa2;
     e.parametros.TaxaJuros3 = taxa2;
@@ -61,8 +61,8 @@ TEST_P(JurosRapidos, InterestToTheCent)
 {
     const CasoJuros& c = GetParam();
     EntradaCalculoCivil e = entradaRapida(c.T, c.taxa1, c.taxa2);
-    e.unidadeTaxa = c.unidade;
-    e.tipoJuros = c.compostos ? 1 : 0;
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(c.unidade);
+    e.tipoJuros = c.compostos ? TipoJuros::Compostos : TipoJuros::Simples;
     e.proRata = c.proRata;
     const ResultadoCalculoCivil r = executa(e, dadosDeUmaParcela(c.dataJuros));
     ASSERT_TRUE(r.concluido());

@@ -279,7 +279,7 @@ Execucao calculoEsperado(const QDate& T, int unidade, bool compostos)
     Execucao x;
     for (int i = 0; i < 5; ++i) {
         ParcelaCivil p;
-        p.tipo = 1;
+        p.tipo = TipoParcela::Principal;
         p.dataInicial = dt(kCinco[i].inicio);
         p.valor = kValores[i];
         p.juros = true;
@@ -293,8 +293,8 @@ Execucao calculoEsperado(const QDate& T, int unidade, bool compostos)
     e.modo = ModoCalculo::Relatorio;
     e.jurosRapidos = true;
     e.dataFinal = T;
-    e.unidadeTaxa = unidade;
-    e.tipoJuros = compostos ? 1 : 0;
+    e.unidadeTaxa = static_cast<UnidadeTaxa>(unidade);
+    e.tipoJuros = compostos ? TipoJuros::Compostos : TipoJuros::Simples;
     e.honorariosComMulta = true;
     e.parametros.TaxaJuros1 = 1;
     e.parametros.TaxaJuros2 = 0.5;
@@ -487,8 +487,8 @@ TEST_F(RapidoJanela, OpcoesDaJanelaChegamAoMotor)
     x.entrada.modo = ModoCalculo::Relatorio;
     x.entrada.jurosRapidos = true;
     x.entrada.dataFinal = dt("15/10/2024");
-    x.entrada.unidadeTaxa = 1;
-    x.entrada.tipoJuros = 1;
+    x.entrada.unidadeTaxa = UnidadeTaxa::Ano;
+    x.entrada.tipoJuros = TipoJuros::Compostos;
     x.entrada.proRata = true;
     x.entrada.honorariosComMulta = true;
     x.entrada.parametros.TaxaJuros1 = 12;

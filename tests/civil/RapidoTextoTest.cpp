@@ -37,7 +37,7 @@ Cenario cenario(double percMulta, double fixoHonorarios)
     c.entrada.modo = ModoCalculo::Relatorio;
     c.entrada.jurosRapidos = true;
     c.entrada.dataFinal = d("01/04/2020");
-    c.entrada.unidadeTaxa = 0;
+    c.entrada.unidadeTaxa = UnidadeTaxa::Mes;
     c.entrada.parametros.TaxaJuros1 = 1;
     c.entrada.parametros.TaxaJuros2 = 0.5;
     c.entrada.parametros.PercMulta = percMulta;

@@ -44,7 +44,7 @@ PedidoRelatorioCivil pedido(const QString& id, int tabela, const char* T)
     p.entrada.dataFinal = d(T);
     p.entrada.dataJuros1 = d("11/01/2003");
     p.entrada.dataJuros2 = d("01/01/2030");
-    p.entrada.unidadeTaxa = 0;
+    p.entrada.unidadeTaxa = UnidadeTaxa::Mes;
     p.entrada.parametros.TaxaJuros1 = 1;
     p.entrada.parametros.TaxaJuros2 = 1;
     p.entrada.parametros.TaxaJuros3 = 1;
@@ -286,7 +286,7 @@ TEST_F(RelatorioCivilTest, ResumoBlocosPorTipoLinhaPorLinha)
     dados.moedas = civiltest::moedasDoBrasil();
     for (const Parcela* x : {&a, &c, &dd}) {
         ParcelaCivil pc;
-        pc.tipo = x->tipo;
+        pc.tipo = TipoParcelaDe(x->tipo);
         pc.dataInicial = x->data;
         pc.valor = x->valor;
         pc.juros = x->juros;
@@ -354,7 +354,7 @@ TEST_F(RelatorioCivilTest, MoedaExpurgoNotaIndiceSelicECompostos)
 
     PedidoRelatorioCivil p = pedido(QStringLiteral("0003/1994"), 190, "30/06/2021");
     p.entrada.parametros.TaxaJuros1 = 0.5;
-    p.entrada.tipoJuros = 1;
+    p.entrada.tipoJuros = TipoJuros::Compostos;
     ResultadoCalculoCivil res;
     QStringList corpo;
     const QString pdf = gera(TipoRelatorioCivil::Detalhado, p, &res, &corpo);
@@ -424,7 +424,7 @@ TEST_F(RelatorioCivilTest, IndiceValorCoeficientesEValoresFixos)
     a.historico = QStringLiteral("Principal por índice");
     insereParcela(QStringLiteral("0004/2019"), a);
     PedidoRelatorioCivil p = pedido(QStringLiteral("0004/2019"), 191, "15/03/2021");
-    p.entrada.tipoJuros = 1;
+    p.entrada.tipoJuros = TipoJuros::Compostos;
     p.entrada.primeiroMes = true;
     p.entrada.parametros.ValorFixoHonorarios = 500;
     p.entrada.parametros.ValorFixoMulta = 123.45;
@@ -476,7 +476,7 @@ TEST_P(RelatorioMultaTest, MultaDaJanela)
     c.valor = 321;
     insereParcela(QStringLiteral("0005/2020"), c);
     PedidoRelatorioCivil p = pedido(QStringLiteral("0005/2020"), 190, "20/11/2020");
-    p.entrada.baseMulta = GetParam();
+    p.entrada.baseMulta = static_cast<BaseMulta>(GetParam());
     p.entrada.parametros.PercMulta = 10;
     p.entrada.parametros.PercHonorarios = 15;
     p.entrada.honorariosComMulta = true;
@@ -493,8 +493,8 @@ TEST_P(RelatorioMultaTest, MultaDaJanela)
     for (const auto& m : meses("01/01/2020", "01/12/2020", 0.8))
         dados.tabela.linhas.push_back({m.first, m.second});
     dados.moedas = civiltest::moedasDoBrasil();
-    dados.parcelas = {civiltest::parcela({1, "05/02/2020", 12345.67, true, "05/02/2020"}),
-                      civiltest::parcela({2, "05/03/2020", 321.0})};
+    dados.parcelas = {civiltest::parcela({TipoParcela::Principal, "05/02/2020", 12345.67, true, "05/02/2020"}),
+                      civiltest::parcela({TipoParcela::Custas, "05/03/2020", 321.0})};
     const ResultadoCalculoCivil w = CivilEngine(janela, dados).Executa();
     ASSERT_TRUE(w.concluido());
     const QStringList lido = linhasDoCorpo(textoFixo(pdf), corpo);
@@ -612,12 +612,13 @@ TEST(RelatorioCivilTexto, DiarioJurosAntesETresTaxas)
     dados.tabela = civiltest::tabela(QLatin1Char('D'), {{"01/01/2020", 1.5}, {"17/02/2020", 1.512345}, {"09/09/2020", 1.6}},
                                      "DIARIA");
     dados.moedas = civiltest::moedasDoBrasil();
-    dados.parcelas = {civiltest::parcela({1, "20/02/2020", 1000.0, true, "20/02/2020", true, false, "Diária"})};
+    dados.parcelas = {
+        civiltest::parcela({TipoParcela::Principal, "20/02/2020", 1000.0, true, "20/02/2020", true, false, "Diária"})};
     EntradaCalculoCivil e = civiltest::entrada("10/09/2020", "01/04/2020", "01/07/2020");
     e.modo = ModoCalculo::Relatorio;
     e.jurosAntesCorrecao = true;
     e.jurosTributarios = true;
-    e.unidadeTaxa = 0;
+    e.unidadeTaxa = UnidadeTaxa::Mes;
     e.parametros.TaxaJuros1 = 1;
     e.parametros.TaxaJuros2 = 0.5;
     e.parametros.TaxaJuros3 = 1234.5;

@@ -36,7 +36,7 @@ TabelaIndice ipca(QChar tipo)
     TabelaIndice t;
     t.codigo = 36;
     t.nome = QStringLiteral("IPCA (IBGE)");
-    t.tipo = tipo;
+    t.tipo = TipoTabelaDe(QString(tipo));
     long double indice = 100.0L;
     for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
         const QDate data = QDate::fromString(v[QStringLiteral("data")].toString(), Qt::ISODate);
@@ -60,7 +60,7 @@ TabelaIndice diaria()
     TabelaIndice t;
     t.codigo = 60;
     t.nome = QStringLiteral("DIARIA");
-    t.tipo = QLatin1Char('D');
+    t.tipo = TipoTabela::Diario;
     double v = 1.0;
     for (QDate x(2015, 1, 1); x <= QDate(2025, 12, 31); x = x.addDays(7)) {
         t.linhas.push_back({x, v});

@@ -145,7 +145,7 @@ TEST_P(CondoHonorarios, AttorneyFeeByIncidence)
     e.incidenciaHonorarios = c.incidencia;
     e.textoIncidenciaHonorarios = QString::fromUtf8(c.textoIncidencia);
     e.primeiraParcela = d("15/03/2012");
-    e.tabela.tipo = 'P';
+    e.tabela.tipo = TipoTabela::Percentual;
     e.tabela.linhas = {{d("01/03/2012"), 1}, {d("01/04/2012"), 1}};
     const TextosDemonstrativoCondominio t = MontaDemonstrativoCondominio(e, simbolo);
     EXPECT_NEAR(t.A, c.A, 1e-9) << c.nome;
@@ -204,11 +204,11 @@ TEST_F(CondoDemonstrativo, TheCorrectedAttorneyFeeWalksOnlyAPercentageTable)
     e.incidenciaHonorarios = SobreCorrigidoComCorrecao;
     e.primeiraParcela = d("15/03/2012");
     // An index table's rows are index values, not monthly rates.
-    e.tabela.tipo = 'V';
+    e.tabela.tipo = TipoTabela::Valor;
     e.tabela.linhas = {{d("01/03/2012"), 3500.0}, {d("01/04/2012"), 3510.0}};
     EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e, simbolo).A, 100.0);
     // A unit without fees: no walk either.
-    e.tabela.tipo = 'P';
+    e.tabela.tipo = TipoTabela::Percentual;
     e.primeiraParcela = QDate();
     EXPECT_DOUBLE_EQ(MontaDemonstrativoCondominio(e, simbolo).A, 100.0);
 }

@@ -24,7 +24,7 @@ TabelaIndice tabela(QChar tipo, std::initializer_list<std::pair<const char*, dou
     TabelaIndice t;
     t.codigo = 50;
     t.nome = QStringLiteral("TESTE");
-    t.tipo = tipo;
+    t.tipo = TipoTabelaDe(QString(tipo));
     for (const auto& l : linhas)
         t.linhas.push_back({d(l.first), l.second});
     return t;
@@ -104,7 +104,7 @@ TEST(CondoEngine, TheSameSeriesAsPercentagesOrAsIndicesGivesTheSameValueWithFine
     const auto p = tabela('P', {{"01/03/2012", 1}, {"01/04/2012", 1}, {"01/05/2012", 0}});
     const auto v = tabela('V', {{"01/03/2012", 100}, {"01/04/2012", 101}, {"01/05/2012", 102.01}});
     for (const auto* t : {&p, &v}) {
-        SCOPED_TRACE(t->tipo.toLatin1());
+        SCOPED_TRACE(static_cast<char>(t->tipo));
         const auto r = executa(entrada("01/05/2012", 2, 1, 1), umaParcela(*t, "01/03/2012", 100, true));
         ASSERT_TRUE(r.concluido());
         const LinhaCondominio& l = r.linhas[0];
@@ -372,7 +372,7 @@ TEST_P(CondoSerie, MatchesTheMonthByMonthWalkInCents)
     TabelaIndice t;
     t.codigo = 36;
     t.nome = QString::fromLatin1(c.arquivo);
-    t.tipo = QLatin1Char('P');
+    t.tipo = TipoTabela::Percentual;
     for (const auto& [data, valor] : s)
         t.linhas.push_back({data, valor});
     const auto dados = umaParcela(t, c.vencimento, c.valor, true);
@@ -434,7 +434,7 @@ TEST(CondoEngine, ValueWithFineAgreesWithTheInterestBaseOverTwentyFourYears)
     const std::map<QDate, double> s = serie("igp-m.json");
     TabelaIndice t;
     t.nome = QStringLiteral("IGP-M");
-    t.tipo = QLatin1Char('P');
+    t.tipo = TipoTabela::Percentual;
     for (const auto& [data, valor] : s)
         t.linhas.push_back({data, valor});
     const auto r = executa(entrada("10/10/2025", 2, 1, 1), umaParcela(t, "10/06/2001", 500.00, true));
@@ -470,7 +470,7 @@ TabelaIndice ipcaComo(QChar tipo)
     TabelaIndice t;
     t.codigo = 36;
     t.nome = QStringLiteral("IPCA");
-    t.tipo = tipo;
+    t.tipo = TipoTabelaDe(QString(tipo));
     long double indice = 100.0L;
     const std::vector<MudancaMoeda> mudancas = {{d("16/01/1989"), QStringLiteral("NCz$"), 1000},
                                                 {d("01/08/1993"), QStringLiteral("CR$"), 1000},

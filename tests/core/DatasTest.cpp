@@ -156,12 +156,12 @@ TEST(DiasComerciais, AgreesWithTheDayWalk)
 TEST(PeriodosJuros, UnitsAndConstant)
 {
     // 30 commercial days: 30 * 0.033333, not 1.
-    EXPECT_DOUBLE_EQ(PeriodosJuros(0, d("01/04/2023"), d("30/04/2023")), 0.99999);
-    EXPECT_DOUBLE_EQ(PeriodosJuros(-1, d("01/04/2023"), d("30/04/2023")), 0.99999);
-    EXPECT_DOUBLE_EQ(PeriodosJuros(1, d("01/01/2023"), d("31/12/2023")), 361 * 0.033333 / 12);
-    EXPECT_DOUBLE_EQ(PeriodosJuros(2, d("01/01/2023"), d("30/06/2023")), 180 * 0.033333 / 6);
-    EXPECT_DOUBLE_EQ(PeriodosJuros(3, d("01/01/2023"), d("31/03/2023")), 91 * 0.033333 / 3);
-    EXPECT_EQ(PeriodosJuros(0, d("02/04/2023"), d("01/04/2023")), 0.0);
+    EXPECT_DOUBLE_EQ(PeriodosJuros(UnidadeTaxa::Mes, d("01/04/2023"), d("30/04/2023")), 0.99999);
+    EXPECT_DOUBLE_EQ(PeriodosJuros(UnidadeTaxa::Nenhuma, d("01/04/2023"), d("30/04/2023")), 0.99999);
+    EXPECT_DOUBLE_EQ(PeriodosJuros(UnidadeTaxa::Ano, d("01/01/2023"), d("31/12/2023")), 361 * 0.033333 / 12);
+    EXPECT_DOUBLE_EQ(PeriodosJuros(UnidadeTaxa::Semestre, d("01/01/2023"), d("30/06/2023")), 180 * 0.033333 / 6);
+    EXPECT_DOUBLE_EQ(PeriodosJuros(UnidadeTaxa::Trimestre, d("01/01/2023"), d("31/03/2023")), 91 * 0.033333 / 3);
+    EXPECT_EQ(PeriodosJuros(UnidadeTaxa::Mes, d("02/04/2023"), d("01/04/2023")), 0.0);
 }
 
 // ---- Whole months and years ------------------------------------------------------------------------------------

@@ -86,7 +86,7 @@ TEST_F(DadosReferencia, SeriesReachMid2026WithPublishedValues)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         const TabelaIndice t = tabela(c.codigo);
-        EXPECT_EQ(t.tipo, c.tipo);
+        EXPECT_EQ(static_cast<char>(t.tipo), c.tipo.toLatin1());
         const QMap<QDate, double> m = porMes(t);
         ASSERT_FALSE(m.isEmpty());
         EXPECT_EQ(m.firstKey(), c.primeiro);

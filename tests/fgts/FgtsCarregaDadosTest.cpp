@@ -43,7 +43,7 @@ TEST(FgtsCarregaDados, AccountWithItsEntriesInNumberOrder)
     EXPECT_EQ(c.lancamentos[0].numero, 1);
     EXPECT_EQ(c.lancamentos[0].data, QDate(2010, 1, 7));
     EXPECT_DOUBLE_EQ(c.lancamentos[0].valor, 1000);
-    EXPECT_EQ(c.lancamentos[1].tipo, "2");
+    EXPECT_EQ(c.lancamentos[1].tipo, TipoLancamentoFgts::Debito);
     EXPECT_DOUBLE_EQ(c.lancamentos[1].valor, 100.25);
     EXPECT_EQ(c.lancamentos[1].historico, "SAQUE PARCIAL");
 

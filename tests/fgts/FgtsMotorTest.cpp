@@ -18,7 +18,7 @@ double corta(double x) { return std::trunc(std::llround(x * 10000) / 100) / 100;
 
 LancamentoFgts L(int n, const char* tipo, const char* data, double valor, const char* hist = "DEPOSITO")
 {
-    return {n, QString::fromLatin1(tipo), D(data), valor, QString::fromLatin1(hist)};
+    return {n, TipoLancamentoFgtsDe(QString::fromLatin1(tipo)), D(data), valor, QString::fromLatin1(hist)};
 }
 
 ContaFgts conta(int tipo, const char* dia10, QList<LancamentoFgts> l, const char* nro = "12345")
@@ -62,6 +62,16 @@ TEST(FgtsArredondamentos, CurrencyCutAndSixDecimals)
     EXPECT_TRUE(fgts::contaZerada(QStringLiteral("")));
     EXPECT_TRUE(fgts::contaZerada(QStringLiteral("000")));
     EXPECT_FALSE(fgts::contaZerada(QStringLiteral("99999999999999999999")));   // too long for 32 bits: still not 0
+}
+
+// The stored kind is taken exactly as stored: only "1" and "2" carry an amount.
+TEST(FgtsMotor, EntryKindFromItsStoredText)
+{
+    EXPECT_EQ(TipoLancamentoFgtsDe(QStringLiteral("1")), TipoLancamentoFgts::Credito);
+    EXPECT_EQ(TipoLancamentoFgtsDe(QStringLiteral("2")), TipoLancamentoFgts::Debito);
+    EXPECT_EQ(TipoLancamentoFgtsDe(QStringLiteral(" 1")), TipoLancamentoFgts::Outro);
+    EXPECT_EQ(TipoLancamentoFgtsDe(QStringLiteral("3")), TipoLancamentoFgts::Outro);
+    EXPECT_EQ(TipoLancamentoFgtsDe(QString()), TipoLancamentoFgts::Outro);
 }
 
 TEST(FgtsMotor, OneDepositRowsByMonth)

@@ -119,7 +119,8 @@ double saldoDaRevisao(const QList<Linha>& l)
     ContaFgts conta;
     conta.Identificacao = QStringLiteral("Conta 1");
     for (int i = 0; i < l.size(); ++i)
-        conta.lancamentos.append({i + 1, l[i].tipo, QDate::fromString(l[i].data, Qt::ISODate), l[i].valor / 10000.0, l[i].historico});
+        conta.lancamentos.append({i + 1, TipoLancamentoFgtsDe(l[i].tipo), QDate::fromString(l[i].data, Qt::ISODate),
+                                  l[i].valor / 10000.0, l[i].historico});
     ParametrosFgts p;
     p.dataFinal = QDate(2010, 3, 1);
     p.indices = {{QDate(2010, 1, 1), 0}};

@@ -188,7 +188,7 @@ TEST(ExportaCivil, OCalculoCivilCorrigeAsParcelasExportadas)
     double principal = 0, deducoes = 0;
     for (const Entrada& x : entradas("CIVIL")) {
         ParcelaCivil p;
-        p.tipo = x.tipo.toInt();
+        p.tipo = TipoParcelaDe(x.tipo.toInt());
         p.dataInicial = x.data;
         p.valor = double(x.valor4) / 10000.0;
         p.juros = x.juros == "S";
@@ -196,12 +196,12 @@ TEST(ExportaCivil, OCalculoCivilCorrigeAsParcelasExportadas)
         p.correcao = x.correcao == "S";
         p.historico = x.historico;
         dados.parcelas.push_back(p);
-        (p.tipo == 3 ? deducoes : principal) += p.valor;
+        (p.tipo == TipoParcela::Deducoes ? deducoes : principal) += p.valor;
     }
     // A monthly-percentage table of 0 %: the corrected values are the values themselves.
     dados.tabela.codigo = 50;
     dados.tabela.nome = "ZERO";
-    dados.tabela.tipo = 'P';
+    dados.tabela.tipo = TipoTabela::Percentual;
     for (QDate m(2019, 1, 1); m <= QDate(2022, 12, 1); m = m.addMonths(1))
         dados.tabela.linhas.push_back({m, 0.0});
     EntradaCalculoCivil e;
