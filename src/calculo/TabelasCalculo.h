@@ -12,6 +12,20 @@
 
 namespace quintara {
 
+// The parameters whose box was empty when "&Calcular" was pressed: they count as 0 in the run (the civil and
+// condominium runs; each window maps its boxes to these).
+enum ParametroVazio : unsigned {
+    VazioTaxaJuros1 = 1u << 0,
+    VazioTaxaJuros2 = 1u << 1,
+    VazioPercMulta = 1u << 2,
+    VazioValorFixoMulta = 1u << 3,
+    VazioPercHonorarios = 1u << 4,
+    VazioPercHonorariosSentenca = 1u << 5,
+    VazioValorFixoHonorarios = 1u << 6,
+    VazioValorOutros1 = 1u << 7,
+    VazioValorOutros2 = 1u << 8,
+};
+
 // One row of an index table (`INDICE`): `DataTabela` and `Percentual` (a month's percentage for a "P" table, the
 // index value for "V" and "D" tables).
 struct LinhaIndice {

@@ -268,7 +268,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
 
     // The variables of the boxes left empty count as 0 from here on.
     if (calculo) {
-        const unsigned v = e.caixasVazias;
+        const unsigned v = e.parametrosVazios;
         if (v & VazioTaxaJuros1) m_par.TaxaJuros1 = 0;
         if (v & VazioTaxaJuros2) m_par.TaxaJuros2 = 0;
         if (v & VazioPercMulta) m_par.PercMulta = 0;

@@ -65,19 +65,6 @@ struct ParametrosCivil {
     double ValorOutros2 = 0;
 };
 
-// The parameters whose box was empty when "&Calcular" was pressed: they count as 0 in the run.
-enum ParametroVazio : unsigned {
-    VazioTaxaJuros1 = 1u << 0,
-    VazioTaxaJuros2 = 1u << 1,
-    VazioPercMulta = 1u << 2,
-    VazioValorFixoMulta = 1u << 3,
-    VazioPercHonorarios = 1u << 4,
-    VazioPercHonorariosSentenca = 1u << 5,
-    VazioValorFixoHonorarios = 1u << 6,
-    VazioValorOutros1 = 1u << 7,
-    VazioValorOutros2 = 1u << 8,
-};
-
 // The fine base list `CbxIncMulta`: the item's index is the value.
 enum class BaseMulta : int {
     Padrao = 0,                // "Padrão"
@@ -117,7 +104,7 @@ struct EntradaCalculoCivil {
     TipoJuros tipoJuros = TipoJuros::Simples;         // `radgrpjuros`
     BaseMulta baseMulta = BaseMulta::Padrao;   // `CbxIncMulta`
     ParametrosCivil parametros;
-    unsigned caixasVazias = 0;     // ParametroVazio flags (Calculo mode only)
+    unsigned parametrosVazios = 0;     // ParametroVazio flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
     // With gerarRastro: the month-by-month steps (`RastroParcela::passos`) and the rate-change notes as well. Only
     // the statement prints them; the summary needs the entries' figures alone, at half the cost of a long case.

@@ -596,7 +596,7 @@ EntradaCalculoCivil TFormAtualiza::EntradaAtual(ModoCalculo modo) const
         };
         for (const auto& [caixa, marca] : caixas)
             if (caixa->text().isEmpty())
-                e.caixasVazias |= marca;
+                e.parametrosVazios |= marca;
         e.gerarRastro = false;   // the window shows totals and rows only
     }
     return e;

@@ -491,15 +491,15 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
         return res;
     }
 
-    const unsigned v = e.caixasVazias;
-    if (v & CaixaCondoJuros) m_par.TaxaJuros1 = 0;
-    if (v & CaixaCondoJuros2) m_par.TaxaJuros2 = 0;
-    if (v & CaixaCondoMulta) m_par.PercMulta = 0;
-    if (v & CaixaCondoHonorarios) m_par.PercHonorarios = 0;
-    if (v & CaixaCondoHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
-    if (v & CaixaCondoHonorariosv) m_par.ValorFixoHonorarios = 0;
-    if (v & CaixaCondoOutros1v) m_par.ValorOutros1 = 0;
-    if (v & CaixaCondoOutros2v) m_par.ValorOutros2 = 0;
+    const unsigned v = e.parametrosVazios;
+    if (v & VazioTaxaJuros1) m_par.TaxaJuros1 = 0;
+    if (v & VazioTaxaJuros2) m_par.TaxaJuros2 = 0;
+    if (v & VazioPercMulta) m_par.PercMulta = 0;
+    if (v & VazioPercHonorarios) m_par.PercHonorarios = 0;
+    if (v & VazioPercHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
+    if (v & VazioValorFixoHonorarios) m_par.ValorFixoHonorarios = 0;
+    if (v & VazioValorOutros1) m_par.ValorOutros1 = 0;
+    if (v & VazioValorOutros2) m_par.ValorOutros2 = 0;
     res.parametros = m_par;
 
     size_t taxas = 0;
@@ -507,7 +507,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
         taxas += u.parcelas.size();
     res.linhas.reserve(taxas);
     const TipoTabela tipo = m_dados.tabela.tipo;
-    const bool comMulta = !e.textoMulta.isEmpty() && !(v & CaixaCondoMulta);
+    const bool comMulta = !e.textoMulta.isEmpty() && !(v & VazioPercMulta);
     m_comMulta = comMulta;
     m_caminhado.clear();
     if (tipo == TipoTabela::Percentual && e.emLote)

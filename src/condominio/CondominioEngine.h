@@ -54,18 +54,6 @@ struct ParametrosCondominio {
     double ValorOutros2 = 0;
 };
 
-// The parameter boxes left empty when "&Calcular" was pressed: their variables count as 0.
-enum CaixaCondominio : unsigned {
-    CaixaCondoJuros = 1u << 0,
-    CaixaCondoJuros2 = 1u << 1,
-    CaixaCondoMulta = 1u << 2,
-    CaixaCondoHonorarios = 1u << 3,
-    CaixaCondoHonorariosSentenca = 1u << 4,
-    CaixaCondoHonorariosv = 1u << 5,
-    CaixaCondoOutros1v = 1u << 6,
-    CaixaCondoOutros2v = 1u << 7,
-};
-
 struct EntradaCalculoCondominio {
     QDate dataFinal;               // F (invalid when `MaskEditUltima` is not a date)
     bool proRata = false;          // `CheckBoxProrata`
@@ -73,7 +61,7 @@ struct EntradaCalculoCondominio {
     bool compostos = false;        // `radgrpjuros`: "Compostos(Capitalizados)"
     QString textoMulta;            // the cleaned text of `EditMulta` (the result rows' `Multa`)
     ParametrosCondominio parametros;
-    unsigned caixasVazias = 0;     // CaixaCondominio flags
+    unsigned parametrosVazios = 0;     // ParametroVazio flags
     // The fees of a percentage table that meet no currency change are walked together, month by month over all
     // of them, with the same figures as the walk of each fee alone; false walks each alone (tests compare).
     bool emLote = true;

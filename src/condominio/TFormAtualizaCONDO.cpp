@@ -485,19 +485,19 @@ EntradaCalculoCondominio TFormAtualizaCONDO::EntradaAtual() const
     e.compostos = RadioCompostos->isChecked();
     e.textoMulta = EditMulta->text().isEmpty() ? QString() : LimpaNumero(EditMulta->text());
     e.parametros = m_memoria.parametros;
-    const std::pair<QLineEdit*, CaixaCondominio> caixas[] = {
-        {EditJuros, CaixaCondoJuros},
-        {EditJuros2, CaixaCondoJuros2},
-        {EditMulta, CaixaCondoMulta},
-        {EditHonorarios, CaixaCondoHonorarios},
-        {EditHonorariosSentenca, CaixaCondoHonorariosSentenca},
-        {EditHonorariosv, CaixaCondoHonorariosv},
-        {EditOutros1v, CaixaCondoOutros1v},
-        {EditOutros2v, CaixaCondoOutros2v},
+    const std::pair<QLineEdit*, ParametroVazio> caixas[] = {
+        {EditJuros, VazioTaxaJuros1},
+        {EditJuros2, VazioTaxaJuros2},
+        {EditMulta, VazioPercMulta},
+        {EditHonorarios, VazioPercHonorarios},
+        {EditHonorariosSentenca, VazioPercHonorariosSentenca},
+        {EditHonorariosv, VazioValorFixoHonorarios},
+        {EditOutros1v, VazioValorOutros1},
+        {EditOutros2v, VazioValorOutros2},
     };
     for (const auto& [caixa, marca] : caixas)
         if (caixa->text().isEmpty())
-            e.caixasVazias |= marca;
+            e.parametrosVazios |= marca;
     return e;
 }
 

@@ -678,9 +678,9 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     EXPECT_EQ(e.baseMulta, BaseMulta::Cpc475J);
     EXPECT_EQ(e.tipoJuros, TipoJuros::Compostos);
     EXPECT_FALSE(e.proRata);
-    EXPECT_TRUE(e.caixasVazias & VazioValorFixoMulta);
-    EXPECT_FALSE(e.caixasVazias & VazioTaxaJuros1);
-    EXPECT_EQ(w->EntradaAtual().caixasVazias, 0u);   // a report takes the parameter set as it is
+    EXPECT_TRUE(e.parametrosVazios & VazioValorFixoMulta);
+    EXPECT_FALSE(e.parametrosVazios & VazioTaxaJuros1);
+    EXPECT_EQ(w->EntradaAtual().parametrosVazios, 0u);   // a report takes the parameter set as it is
 }
 
 TEST_F(CalculoJanela, TotalsMarksCaptionsAndTheResultsGridOutputs)
@@ -864,7 +864,7 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     // The other values start empty; their variable keeps the last value until a run zeroes it.
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "");
     EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 50.0);
-    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).caixasVazias & VazioValorOutros1);
+    EXPECT_TRUE(w->EntradaAtual(ModoCalculo::Calculo).parametrosVazios & VazioValorOutros1);
 }
 
 

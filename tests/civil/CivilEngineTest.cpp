@@ -860,7 +860,7 @@ TEST(Validacao, EmptyBoxesZeroTheirVariables)
     e.parametros.TaxaJuros3 = 7.0;
     e.parametros.PercMulta = 10;
     e.parametros.ValorOutros1 = 50;
-    e.caixasVazias = VazioTaxaJuros1 | VazioTaxaJuros2 | VazioValorOutros1;
+    e.parametrosVazios = VazioTaxaJuros1 | VazioTaxaJuros2 | VazioValorOutros1;
     const ResultadoCalculoCivil r = executa(e, dados);
     ASSERT_TRUE(r.concluido());
     EXPECT_EQ(r.parametros.TaxaJuros1, 0.0);

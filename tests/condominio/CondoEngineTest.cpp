@@ -310,7 +310,7 @@ TEST(CondoEngine, EmptyBoxesCountAsZero)
 {
     const auto t = tabela('P', {{"01/03/2012", 1}});
     EntradaCalculoCondominio e = entrada("10/05/2013", 2, 1, 1);
-    e.caixasVazias = CaixaCondoMulta | CaixaCondoJuros | CaixaCondoJuros2;
+    e.parametrosVazios = VazioPercMulta | VazioTaxaJuros1 | VazioTaxaJuros2;
     const auto r = executa(e, umaParcela(t, "15/03/2012", 100, true));
     ASSERT_TRUE(r.concluido());
     EXPECT_TRUE(r.linhas[0].Multa.isEmpty());
