@@ -26,6 +26,23 @@ enum ParametroVazio : unsigned {
     VazioValorOutros2 = 1u << 8,
 };
 
+// Zeroes the parameters flagged in `vazios`; a parameter set without a fixed fine (the condominium's) has no flag
+// for it to take.
+template <class Parametros>
+void ZeraParametrosVazios(unsigned vazios, Parametros& p)
+{
+    if (vazios & VazioTaxaJuros1) p.TaxaJuros1 = 0;
+    if (vazios & VazioTaxaJuros2) p.TaxaJuros2 = 0;
+    if (vazios & VazioPercMulta) p.PercMulta = 0;
+    if constexpr (requires { p.ValorFixoMulta; })
+        if (vazios & VazioValorFixoMulta) p.ValorFixoMulta = 0;
+    if (vazios & VazioPercHonorarios) p.PercHonorarios = 0;
+    if (vazios & VazioPercHonorariosSentenca) p.PercHonorariosSentenca = 0;
+    if (vazios & VazioValorFixoHonorarios) p.ValorFixoHonorarios = 0;
+    if (vazios & VazioValorOutros1) p.ValorOutros1 = 0;
+    if (vazios & VazioValorOutros2) p.ValorOutros2 = 0;
+}
+
 // One row of an index table (`INDICE`): `DataTabela` and `Percentual` (a month's percentage for a "P" table, the
 // index value for "V" and "D" tables).
 struct LinhaIndice {

@@ -492,14 +492,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     }
 
     const unsigned v = e.parametrosVazios;
-    if (v & VazioTaxaJuros1) m_par.TaxaJuros1 = 0;
-    if (v & VazioTaxaJuros2) m_par.TaxaJuros2 = 0;
-    if (v & VazioPercMulta) m_par.PercMulta = 0;
-    if (v & VazioPercHonorarios) m_par.PercHonorarios = 0;
-    if (v & VazioPercHonorariosSentenca) m_par.PercHonorariosSentenca = 0;
-    if (v & VazioValorFixoHonorarios) m_par.ValorFixoHonorarios = 0;
-    if (v & VazioValorOutros1) m_par.ValorOutros1 = 0;
-    if (v & VazioValorOutros2) m_par.ValorOutros2 = 0;
+    ZeraParametrosVazios(v, m_par);
     res.parametros = m_par;
 
     size_t taxas = 0;
