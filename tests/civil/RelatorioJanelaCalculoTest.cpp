@@ -40,6 +40,16 @@ namespace {
 constexpr auto dt = &testsupport::dataBR;
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
 
+// The PDF panel as the user goes through it: "&Exportar PDF", the kind of report, "OK", and the file chosen in the
+// save dialog (answered by the scripted dialogs).
+void exportaPdf(TFormAtualiza* w, ScriptedDialogs& dialogs, const char* radio, const QString& arquivo)
+{
+    dialogs.fileNames.enqueue(arquivo);
+    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
+    filho<QRadioButton>(w, radio)->setChecked(true);
+    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+}
+
 class RelatorioJanelaCalculo : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,10 +130,7 @@ TEST_F(RelatorioJanelaCalculo, BotoesAbremOsRelatoriosComOsTotaisDaJanela)
 
     // The PDF panel with "Detalhado": the file, its author and the window's grand total.
     const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfjanela"))).filePath(QStringLiteral("d.pdf"));
-    dialogs->fileNames.enqueue(arquivo);
-    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    filho<QRadioButton>(w, "RadioDetalhadoPdf")->setChecked(true);
-    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    exportaPdf(w, *dialogs, "RadioDetalhadoPdf", arquivo);
     ASSERT_TRUE(QFile::exists(arquivo));
     const auto inf = relciviltest::info(arquivo);
     EXPECT_EQ(inf.value(QStringLiteral("Author")), QStringLiteral("Ana Ramos"));
@@ -202,10 +209,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     relciviltest::insereParcela(QStringLiteral("0001/2024"), nova);
     dialogs->clear();
     const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfexec"))).filePath(QStringLiteral("r.pdf"));
-    dialogs->fileNames.enqueue(arquivo);
-    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
-    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
     ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
     const QString tudo = relciviltest::textoFixo(arquivo).join(QLatin1Char('\n'));
     EXPECT_TRUE(tudo.contains(QStringLiteral("TOTAL GERAL .............: R$") + relciviltest::pad(valor(total), 17)))
@@ -263,10 +267,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeOPedidoGuardadoNaExecucao)
     dialogs->clear();
     dialogs->fileNames.clear();
     const QString arquivo = QDir(pasta).filePath(QStringLiteral("execucao.pdf"));
-    dialogs->fileNames.enqueue(arquivo);
-    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
-    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
     ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
     const QString tudo = testsupport::pdfText(arquivo);
     EXPECT_TRUE(tudo.contains(QStringLiteral("01/06/2021"))) << tudo.toStdString();
@@ -293,10 +294,7 @@ TEST_F(RelatorioJanelaCalculo, CasoEPreferenciasEditadosDepoisDoCalculoNaoChegam
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PROCESSO SET Requerente = 'Outro Nome'")));
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Cidade = 'Outra Cidade', Titulo2 = 'Outro Escritório'")));
     const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfcaso"))).filePath(QStringLiteral("c.pdf"));
-    dialogs->fileNames.enqueue(arquivo);
-    filho<QPushButton>(w, "BitBtnExportarPdf")->click();
-    filho<QRadioButton>(w, "RadioResumoPdf")->setChecked(true);
-    filho<QPushButton>(w, "BitBtnOkPdf")->click();
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
     ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
     const QString tudo = testsupport::pdfText(arquivo);
     EXPECT_TRUE(tudo.contains(QStringLiteral("Maria"))) << tudo.toStdString();
