@@ -446,10 +446,8 @@ void TFormAtualizaCJF::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    ModoImpressao::defineExportaPdf(pdf);
+    const ModoImpressaoNoEscopo modo(pdf);   // for this statement only
     TFormImprimeCJF::executa(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo, this);
-    // The print mode lasts for this statement only.
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCJF::BitBtnImprimirClick() { abreDemonstrativo(false); }

@@ -537,10 +537,8 @@ void JanelaCalculoRapido::abreRelatorio(bool detalhado, bool pdf)
     PedidoRelatorioRapido pedido;
     if (!PedidoAtual(&pedido))
         return;
-    ModoImpressao::defineExportaPdf(pdf);
+    const ModoImpressaoNoEscopo modo(pdf);   // for this report only
     AbreRelatorioRapido(detalhado ? TipoRelatorioCivil::Detalhado : TipoRelatorioCivil::Resumo, pedido, this);
-    // The print mode lasts for this report only.
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void JanelaCalculoRapido::BitBtnResumoClick() { abreRelatorio(false, false); }

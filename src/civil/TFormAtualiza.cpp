@@ -777,11 +777,9 @@ void TFormAtualiza::abreRelatorio(RelatorioCivil qual, bool pdf)
         ModoImpressao::defineExportaPdf(false);
         return;
     }
-    ModoImpressao::defineExportaPdf(pdf);
+    const ModoImpressaoNoEscopo modo(pdf);   // for this report only
     if (const AbreRelatorioCivil& abre = relatorios())
         abre(m_execucao->pedido, qual, this);
-    // The print mode lasts for this report only.
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualiza::BitBtnResumoClick() { abreRelatorio(RelatorioCivil::Resumo, false); }

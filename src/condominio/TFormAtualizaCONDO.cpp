@@ -666,14 +666,12 @@ void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente())
         return;
-    ModoImpressao::defineExportaPdf(pdf);
+    const ModoImpressaoNoEscopo modo(pdf);   // for this statement only
     auto* janela = new TFormImprimeCONDO(DemonstrativoDaExecucao(), m_memoria.SimboloDemonstrativo);
     janela->show();
     janela->hide();
     QApplication::processEvents();
     delete janela;
-    // The print mode lasts for this statement only.
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaCONDO::BitBtnVisualizarClick() { abreDemonstrativo(false); }

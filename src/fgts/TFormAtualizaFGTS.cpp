@@ -357,7 +357,8 @@ void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
 
 void TFormAtualizaFGTS::BitBtnexportarClick()
 {
-    ModoImpressao::defineExportaPdf(true);
+    // The run's reports are exported, whichever way the run ends (a refused box or date stops it early).
+    const ModoImpressaoNoEscopo modo(true);
     roda();
 }
 
@@ -419,7 +420,6 @@ void TFormAtualizaFGTS::roda()
         {
             w->WaitPnl->setVisible(false);
             w->repaint();
-            ModoImpressao::defineExportaPdf(false);
             w->setEnabled(true);
         }
     };
@@ -427,7 +427,6 @@ void TFormAtualizaFGTS::roda()
     const auto T = LeDataBR(MaskEditUltima->text());
     if (!T) {
         d.message(QStringLiteral("Data final inválida !!"));
-        ModoImpressao::defineExportaPdf(false);
         MaskEditUltima->setFocus(Qt::OtherFocusReason);
         return;
     }

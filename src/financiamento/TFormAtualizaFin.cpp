@@ -700,12 +700,11 @@ void TFormAtualizaFin::imprimeDemonstrativo(bool pdf)
         return;
     DadosDemonstrativoFin d = *m_demonstrativo;
     d.linhas = m_modelo->linhas();
-    ModoImpressao::defineExportaPdf(pdf);
+    const ModoImpressaoNoEscopo modo(pdf);   // for this statement only
     auto* janela = new TFormImprimeDemonstrativoFinanciamento(d, this);
     janela->show();
     janela->hide();
     delete janela;
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaFin::BitBtnexportarClick() { imprimeDemonstrativo(true); }

@@ -601,14 +601,13 @@ void TFormAtualizaPoup::abreDemonstrativo(bool pdf)
     // A page never mixes the run with a later edit.
     if (!execucaoVigente() || !m_execucao)
         return;
-    ModoImpressao::defineExportaPdf(pdf);
+    // For this statement only: the grid's "Imprimir" previews afterwards.
+    const ModoImpressaoNoEscopo modo(pdf);
     auto* d = new TFormImprimeDemonstrativoPoupanca(*m_execucao);
     d->show();
     d->hide();
     QApplication::processEvents();
     delete d;
-    // The print mode lasts for this statement only: the grid's "Imprimir" previews afterwards.
-    ModoImpressao::defineExportaPdf(false);
 }
 
 void TFormAtualizaPoup::BitBtnExportarPdfClick() { abreDemonstrativo(true); }

@@ -11,4 +11,14 @@ public:
     static void defineExportaPdf(bool pdf);
 };
 
+// The print mode for one report: set while it lives, back to the preview when it goes, whichever way the code that
+// asks for the report leaves.
+class ModoImpressaoNoEscopo {
+public:
+    explicit ModoImpressaoNoEscopo(bool pdf) { ModoImpressao::defineExportaPdf(pdf); }
+    ~ModoImpressaoNoEscopo() { ModoImpressao::defineExportaPdf(false); }
+    ModoImpressaoNoEscopo(const ModoImpressaoNoEscopo&) = delete;
+    ModoImpressaoNoEscopo& operator=(const ModoImpressaoNoEscopo&) = delete;
+};
+
 } // namespace quintara
