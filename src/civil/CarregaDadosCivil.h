@@ -15,7 +15,8 @@ bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil
 // The case's purges (`EXPURGOS`) by date.
 bool CarregaExpurgosCivil(const QString& identificacao, std::vector<ExpurgoCivil>* expurgos, QString* erro = nullptr);
 
-// All of the above for one case and one index table. False, with the database's error in *erro, when a query
+// The entries and purges above, the index table, the currency changes and the SELIC rows, for one case and one
+// index table. False, with the database's error in *erro, when a query
 // fails; `dados` is then left partly filled and must not be run.
 bool CarregaDadosCivil(const QString& identificacao, int codigoTabela, DadosCalculoCivil* dados,
                        QString* erro = nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The quick calculation window: up to five amounts with their correction and interest start dates, the rates,
 // fine, fees and target date. "&Calcular" stores the amounts in `PARCELARAPID`; "&Resumo" and "Detalhado" open the
-// quick reports, which compute those stored amounts with the civil engine and this window's settings.
+// quick reports on the rows and settings the window shows when the button is pressed (the window has no run of its
+// own: the report button is its run).
 
 #include "calculo/JanelaCalculoBase.h"
 #include <QDate>

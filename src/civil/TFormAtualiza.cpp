@@ -614,6 +614,7 @@ void TFormAtualiza::BitBtnProcessarClick()
     if (!caixasNumericasValidas())
         return;
     const EntradaCalculoCivil entrada = EntradaAtual(ModoCalculo::Calculo);
+    const TextosRelatorioCivil textos = textosDaJanela();
     ResultadoCalculoCivil r;
     QString erro;
     bool rodou = false;
@@ -671,8 +672,7 @@ void TFormAtualiza::BitBtnProcessarClick()
         return;
 
     auto execucao = std::make_unique<ExecucaoCivil>();
-    execucao->pedido = pedidoDaExecucao(std::move(dadosLidos));
-    execucao->totais = r.totais;
+    execucao->pedido = pedidoDaExecucao(entrada, r.parametros, textos, std::move(dadosLidos));
     execucao->resultados = r.resultados;
     m_execucao = std::move(execucao);
 
@@ -683,21 +683,35 @@ void TFormAtualiza::BitBtnProcessarClick()
     guardaExecucao();
 }
 
-PedidoRelatorioCivil TFormAtualiza::pedidoDaExecucao(std::shared_ptr<const DadosCalculoCivil> dados) const
+TextosRelatorioCivil TFormAtualiza::textosDaJanela() const
 {
-    // Taken as the run ends, with the parameter set as the run left it (the empty boxes' variables zeroed): the
-    // reports print this run, whatever the boxes show when a report button is pressed.
+    // The texts the reports print as typed.
+    TextosRelatorioCivil t;
+    t.dataJuros1 = RzDateTimeEditJuros1->text();
+    t.dataJuros2 = RzDateTimeEditJuros2->text();
+    t.rotuloOutros1 = EditOutros1->text();
+    t.rotuloOutros2 = EditOutros2->text();
+    t.unidadeTaxa = cbxtaxajuros->currentText();
+    return t;
+}
+
+PedidoRelatorioCivil TFormAtualiza::pedidoDaExecucao(const EntradaCalculoCivil& entrada,
+                                                     const ParametrosCivil& parametros,
+                                                     const TextosRelatorioCivil& textos,
+                                                     std::shared_ptr<const DadosCalculoCivil> dados) const
+{
+    // The run's own input and texts, taken before it ran, with the parameter set as the run left it (the empty
+    // boxes' variables zeroed): the reports print this run, whatever the boxes show when a button is pressed.
     PedidoRelatorioCivil p;
-    p.entrada = EntradaAtual(ModoCalculo::Relatorio);
+    p.entrada = entrada;
+    p.entrada.modo = ModoCalculo::Relatorio;
+    p.entrada.parametrosVazios = 0;
+    p.entrada.gerarRastro = EntradaCalculoCivil{}.gerarRastro;
+    p.entrada.parametros = parametros;
     p.identificacao = ProcessoAtual();
     p.codigoTabela = TabelaAtual();
     p.dados = std::move(dados);
-    // The texts the reports print as typed.
-    p.textos.dataJuros1 = RzDateTimeEditJuros1->text();
-    p.textos.dataJuros2 = RzDateTimeEditJuros2->text();
-    p.textos.rotuloOutros1 = EditOutros1->text();
-    p.textos.rotuloOutros2 = EditOutros2->text();
-    p.textos.unidadeTaxa = cbxtaxajuros->currentText();
+    p.textos = textos;
     // The case block, titles and city as of this run, so that a later edit of the register or the preferences
     // never reaches its pages. When they cannot be read now, the report reads them (and says why) when asked.
     CabecalhoRelatorioCivil cabecalho;

@@ -31,10 +31,9 @@ class JanelaResultados;
 
 enum class RelatorioCivil { Resumo, Detalhado };
 
-// The last run of the calculation window: what its reports print and the totals it showed.
+// The last run of the calculation window: what its reports print and the results it showed.
 struct ExecucaoCivil {
     PedidoRelatorioCivil pedido;
-    Totalizadores totais;
     ResultadosCivis resultados;
 };
 
@@ -114,7 +113,10 @@ private:
     void limpaTotais();
     void estadoAposCalculo(bool calculado);
     // What the reports of the run that just ended print, taken from the window now.
-    PedidoRelatorioCivil pedidoDaExecucao(std::shared_ptr<const DadosCalculoCivil> dados) const;
+    TextosRelatorioCivil textosDaJanela() const;
+    PedidoRelatorioCivil pedidoDaExecucao(const EntradaCalculoCivil& entrada, const ParametrosCivil& parametros,
+                                          const TextosRelatorioCivil& textos,
+                                          std::shared_ptr<const DadosCalculoCivil> dados) const;
     void abreRelatorio(RelatorioCivil qual, bool pdf);
 
     // Tables.

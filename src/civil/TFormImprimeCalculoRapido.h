@@ -1,7 +1,7 @@
 #pragma once
 // The quick calculation's summary (`TFormImprimeCalculoRapido`) and statement (`TFormImprimeDemonstrativoRapido`).
-// Each does its whole work while it is created: it reads the stored quick entries and the tables, computes them
-// with the civil engine under the quick interest rules and the quick window's settings, composes the civil
+// Each does its whole work while it is created: it takes the quick window's request (the rows on screen and the
+// settings when the button was pressed), reads the tables, computes the rows with the civil engine under the quick interest rules and the quick window's settings, composes the civil
 // reports' text in the quick frame and shows the preview or writes the PDF file (ModoImpressao).
 
 #include "civil/CivilEngine.h"

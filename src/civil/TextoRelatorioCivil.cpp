@@ -384,11 +384,6 @@ QStringList LinhasResumoGeral(const FonteRelatorioCivil& f)
 
 QStringList TextoResumoCivil(const FonteRelatorioCivil& f) { return LinhasParcelasResumo(f) + LinhasResumoGeral(f); }
 
-QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f)
-{
-    return LinhasParcelasDemonstrativo(f) + LinhasResumoGeral(f);
-}
-
 QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f)
 {
     return LinhasParcelasDemonstrativoRapido(f) + LinhasResumoGeral(f);

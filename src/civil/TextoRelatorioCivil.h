@@ -34,7 +34,7 @@ struct FonteRelatorioCivil {
 };
 
 namespace textocivil {
-// Section titles of the summary, by entry kind (1 to 3).
+// Section titles of the summary, by entry kind.
 QString tituloTipo(TipoParcela tipo);
 // Formats of the civil reports.
 QString valor(double v);           // 1.234,56
@@ -55,9 +55,8 @@ QStringList LinhasResumoGeral(const FonteRelatorioCivil& f);
 
 // Whole bodies: the entries followed by the general summary.
 QStringList TextoResumoCivil(const FonteRelatorioCivil& f);
-QStringList TextoDemonstrativoCivil(const FonteRelatorioCivil& f);
-// The statement's body made entry by entry, each line handed to `linha` in turn (the same lines as
-// TextoDemonstrativoCivil), so that a long statement is printed without being held whole.
+// The statement's body made entry by entry, each line handed to `linha` in turn (the entries' lines followed by the
+// general summary), so that a long statement is printed without being held whole.
 void GeraDemonstrativoCivil(const FonteRelatorioCivil& f, const std::function<void(const QString&)>& linha);
 QStringList TextoDemonstrativoRapido(const FonteRelatorioCivil& f);
 
