@@ -1,8 +1,9 @@
 #pragma once
 // The quick calculation's summary (`TFormImprimeCalculoRapido`) and statement (`TFormImprimeDemonstrativoRapido`).
 // Each does its whole work while it is created: it takes the quick window's request (the rows on screen and the
-// settings when the button was pressed), reads the tables, computes the rows with the civil engine under the quick interest rules and the quick window's settings, composes the civil
-// reports' text in the quick frame and shows the preview or writes the PDF file (ModoImpressao).
+// settings when the button was pressed), reads the tables, computes the rows with the civil engine under the quick
+// interest rules, composes the civil reports' text in the quick frame and shows the preview or writes the PDF file
+// (ModoImpressao).
 
 #include "civil/CivilEngine.h"
 #include "civil/JanelaRelatorioCalculo.h"
