@@ -152,12 +152,6 @@ void JanelaCalculoRapido::montaQuadroParcelas(QBoxLayout* raiz)
     raiz->addWidget(grupoParcelas);
 }
 
-// A rate, fine or fee box of this window.
-QLineEdit* JanelaCalculoRapido::caixaParametro(QWidget* pai, const char* nome, int maximo)
-{
-    return novaCaixaNumero(pai, nome, maximo);
-}
-
 // "Tabela": the index table, closed months, target date and fine.
 void JanelaCalculoRapido::montaQuadroTabela(QBoxLayout* esquerda)
 {
@@ -200,7 +194,7 @@ void JanelaCalculoRapido::montaQuadroTabela(QBoxLayout* esquerda)
     gt->addLayout(ate, 2, 0, 1, 3);
     auto* multa = new QHBoxLayout;
     multa->addWidget(new QLabel(QStringLiteral("Multa"), caixaTabela));
-    EditMulta = caixaParametro(caixaTabela, "EditMulta", 6);
+    EditMulta = novaCaixaNumero(caixaTabela, "EditMulta", 6);
     multa->addWidget(EditMulta);
     multa->addWidget(new QLabel(QStringLiteral("%"), caixaTabela));
     multa->addStretch();
@@ -215,10 +209,10 @@ void JanelaCalculoRapido::montaQuadroTaxaJuros(QBoxLayout* esquerda)
     auto* taxa = new QGroupBox(QStringLiteral("Valor da Taxa de Juros"), this);
     taxa->setObjectName(QStringLiteral("GroupBoxTaxaJuros"));
     auto* gj = new QGridLayout(taxa);
-    EditJuros = caixaParametro(taxa, "EditJuros", 6);
+    EditJuros = novaCaixaNumero(taxa, "EditJuros", 6);
     gj->addWidget(EditJuros, 0, 0);
     gj->addWidget(new QLabel(QStringLiteral("% Antes de 01/01/2003"), taxa), 0, 1);
-    EditJuros2 = caixaParametro(taxa, "EditJuros2", 6);
+    EditJuros2 = novaCaixaNumero(taxa, "EditJuros2", 6);
     gj->addWidget(EditJuros2, 1, 0);
     gj->addWidget(new QLabel(QStringLiteral("% Depois de 01/01/2003"), taxa), 1, 1);
     cbxtaxajuros = new QComboBox(taxa);
@@ -258,8 +252,8 @@ void JanelaCalculoRapido::montaPainelHonorarios(QBoxLayout* direita)
     };
     descricao(EditOutros1, "EditOutros1");
     descricao(EditOutros2, "EditOutros2");
-    EditOutros1v = caixaParametro(painel, "EditOutros1v", 18);
-    EditOutros2v = caixaParametro(painel, "EditOutros2v", 18);
+    EditOutros1v = novaCaixaNumero(painel, "EditOutros1v", 18);
+    EditOutros2v = novaCaixaNumero(painel, "EditOutros2v", 18);
     gh->addWidget(EditOutros1, 3, 0, 1, 2);
     gh->addWidget(EditOutros1v, 3, 2, 1, 2);
     gh->addWidget(EditOutros2, 4, 0, 1, 2);

@@ -78,7 +78,6 @@ private:
     void montaPainelPdf(QBoxLayout* direita);
     void montaBotoes(QBoxLayout* raiz);
     void ligaSinais();
-    QLineEdit* caixaParametro(QWidget* pai, const char* nome, int maximo);
     bool abreTabelas();
     void atualizaTipoTabela();
     void abreRelatorio(bool detalhado, bool pdf);

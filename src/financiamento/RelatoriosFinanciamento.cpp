@@ -1,5 +1,6 @@
 #include "RelatoriosFinanciamento.h"
 
+#include "core/Datas.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 
@@ -165,7 +166,7 @@ QString PeriodoDoCronograma(const QVector<LinhaLeasing>& linhas)
     }
     if (!entrada.isValid() || !primeiro.isValid())
         return {};
-    const int meses = (primeiro.year() - entrada.year()) * 12 + primeiro.month() - entrada.month();
+    const int meses = MesIndice(primeiro) - MesIndice(entrada);
     for (const QString& p : PeriodosPagamento())
         if (DiasDoPeriodo(p) / 30 == meses)
             return p;

@@ -430,8 +430,6 @@ void TFormAtualizaFin::ligaSinais()
     connect(CheckBoxExpPagas, &QCheckBox::toggled, this, [this](bool marcado) { CheckBoxDeducao->setVisible(marcado); });
     connect(BitBtnProcessar, &QPushButton::clicked, this, &TFormAtualizaFin::BitBtnProcessarClick);
     connect(BitBtnNova, &QPushButton::clicked, this, &TFormAtualizaFin::BitBtnNovaClick);
-    // Once the parameters are back, the focus goes to the first of them (not to "Sair", where Enter would close).
-    connect(BitBtnNova, &QPushButton::clicked, this, [this] { FocaPrimeiraEntrada(this); });
     connect(BitBtnexportar, &QPushButton::clicked, this, &TFormAtualizaFin::BitBtnexportarClick);
     connect(BitBtnExportarCorrecao, &QPushButton::clicked, this, &TFormAtualizaFin::BitBtnExportarCorrecaoClick);
     connect(BitBtnExpExcel, &QPushButton::clicked, this, &TFormAtualizaFin::BitBtnExpExcelClick);
@@ -667,6 +665,8 @@ void TFormAtualizaFin::BitBtnNovaClick()
     m_execucao.descarta();
     m_demonstrativo.reset();
     estadoAntesDoCalculo();
+    // Once the parameters are back, the focus goes to the first of them (not to "Sair", where Enter would close).
+    FocaPrimeiraEntrada(this);
 }
 
 DadosDemonstrativoFin TFormAtualizaFin::dadosDemonstrativo() const

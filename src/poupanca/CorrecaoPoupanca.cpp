@@ -104,20 +104,6 @@ const QDate kMudancaJuros(2003, 1, 1);
 bool mesmoMes(const QDate& a, const QDate& b) { return a.year() == b.year() && a.month() == b.month(); }
 } // namespace
 
-QString SimboloEmVigor(const std::vector<MudancaMoeda>& moedas, const QDate& data)
-{
-    QString s = QStringLiteral("$$$");
-    if (!data.isValid())
-        return s;
-    // A change dated on the day itself does not apply yet.
-    for (const MudancaMoeda& m : moedas) {
-        if (m.data >= data)
-            break;
-        s = m.simbolo;
-    }
-    return s;
-}
-
 QDate InicioCorrecaoPoupanca(const QDate& dataInicial) { return SomaUmMes(dataInicial); }
 
 QString MoedaDoPlanoPoupanca(const QString& tipoPlano)
@@ -203,8 +189,8 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
             t.TemDeducoes = true;
         // Each row starts one month after its own plan date (several plans may be run together).
         r.dataInicioCorrecao = InicioCorrecaoPoupanca(s.dataInicial);
-        r.simboloInicial = SimboloEmVigor(m_d.moedas, s.dataInicial);
-        r.simboloCorrecao = SimboloEmVigor(m_d.moedas, r.dataInicioCorrecao);
+        r.simboloInicial = SimboloAntesDe(m_d.moedas, s.dataInicial);
+        r.simboloCorrecao = SimboloAntesDe(m_d.moedas, r.dataInicioCorrecao);
         // The register asks each plan's balance in the plan's currency: the Verão balance, dated days before the
         // cruzado novo came in, is typed in NCz$. When the correction starts in that currency the balance is in it.
         if (const QString moedaPlano = MoedaDoPlanoPoupanca(s.tipoPlano);

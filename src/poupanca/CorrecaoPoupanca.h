@@ -160,8 +160,6 @@ struct ResultadoPoupanca {
     bool concluido() const { return situacao == SituacaoPoupanca::Concluido; }
 };
 
-// The symbol in force at a date: the last change dated before it ("$$$" when none).
-QString SimboloEmVigor(const std::vector<MudancaMoeda>& moedas, const QDate& data);
 
 // The currency in which the register asks a plan's balance ("A" Cz$, "B" and "C" NCz$, "D" to "F" Cr$; empty for
 // any other letter).

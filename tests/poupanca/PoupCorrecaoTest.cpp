@@ -233,8 +233,8 @@ TEST(PoupCorrecaoPassos, SymbolInForce)
 {
     const std::vector<MudancaMoeda> m = {{QDate(1986, 2, 28), QStringLiteral("Cz$"), 1000},
                                          {QDate(1989, 1, 16), QStringLiteral("NCz$"), 1000}};
-    EXPECT_EQ(SimboloEmVigor(m, QDate(1986, 2, 28)), QStringLiteral("$$$"));
-    EXPECT_EQ(SimboloEmVigor(m, QDate(1986, 3, 1)), QStringLiteral("Cz$"));
-    EXPECT_EQ(SimboloEmVigor(m, QDate(1989, 1, 16)), QStringLiteral("Cz$"));
-    EXPECT_EQ(SimboloEmVigor(m, QDate(1989, 1, 17)), QStringLiteral("NCz$"));
+    EXPECT_EQ(SimboloAntesDe(m, QDate(1986, 2, 28)), QStringLiteral("$$$"));
+    EXPECT_EQ(SimboloAntesDe(m, QDate(1986, 3, 1)), QStringLiteral("Cz$"));
+    EXPECT_EQ(SimboloAntesDe(m, QDate(1989, 1, 16)), QStringLiteral("Cz$"));
+    EXPECT_EQ(SimboloAntesDe(m, QDate(1989, 1, 17)), QStringLiteral("NCz$"));
 }
