@@ -864,13 +864,6 @@ Montagem RenderizadorRelatorio::monta(const Relatorio& r, QPagedPaintDevice* d)
 
 bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedPaintDevice* d)
 {
-    return pinta(r, m, d, 0, int(m.paginas.size()));
-}
-
-bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedPaintDevice* d, int primeira, int fim)
-{
-    primeira = qBound(0, primeira, int(m.paginas.size()));
-    fim = qBound(primeira, fim, int(m.paginas.size()));
     QPainter p;
     if (!p.begin(d))
         return false;
@@ -895,8 +888,8 @@ bool RenderizadorRelatorio::pinta(const Relatorio& r, const Montagem& m, QPagedP
         }
     };
 
-    for (int i = primeira; i < fim; ++i) {
-        if (i > primeira && !d->newPage()) {
+    for (int i = 0; i < int(m.paginas.size()); ++i) {
+        if (i > 0 && !d->newPage()) {
             p.end();
             return false;
         }

@@ -46,11 +46,6 @@ public:
     static Montagem monta(const Relatorio& relatorio, QPagedPaintDevice* dispositivo);
     // Paints a layout on the device, one device page per laid-out page; false when painting cannot start.
     static bool pinta(const Relatorio& relatorio, const Montagem& montagem, QPagedPaintDevice* dispositivo);
-    // Paints only the laid-out pages [primeira, fim), the first of them on the device's current page. Page numbers
-    // and the page count printed in them are still those of the whole report, so a long report can be painted in
-    // parts, each on its own device, and the parts joined.
-    static bool pinta(const Relatorio& relatorio, const Montagem& montagem, QPagedPaintDevice* dispositivo,
-                      int primeira, int fim);
     // The report as a PDF file written to `saida` page by page as each is laid out, holding one page at a time
     // (the body's text may be made as it goes, see CorpoTexto::gerador). The number of pages, or -1 when a write
     // failed.
