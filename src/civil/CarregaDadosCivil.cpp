@@ -77,14 +77,6 @@ bool Sim(sqlite3_stmt* st, int coluna)
     return CampoSim(ComoQtSql(st, coluna));
 }
 
-sqlite3* ConexaoSqlite()
-{
-    const QVariant h = Database::connection().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.data());
-}
-
 // The place of an entry in the ChaveTipoData order (the case, the kind and the date, folding case and accents, then
 // the row number) when its kind is one digit and its date ISO text or empty, as the program writes them: the kind's
 // digit, the date as yyyymmdd (-1 when empty: empty sorts first) and the row number.
@@ -168,7 +160,7 @@ bool LeParcelas(sqlite3* db, const char* sql, const QByteArray& id, std::vector<
 bool CarregaParcelasCivil(const QString& identificacao, std::vector<ParcelaCivil>* parcelas, QString* erro)
 {
     parcelas->clear();
-    sqlite3* db = ConexaoSqlite();
+    sqlite3* db = Database::sqliteHandle(Database::connection());
     if (!db) {
         if (erro)
             *erro = QStringLiteral("O banco de dados não está aberto.");

@@ -319,12 +319,17 @@ QString Database::foldKey(const QString& s)
     return out;
 }
 
+sqlite3* Database::sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
 bool Database::registerCollation(QSqlDatabase& db)
 {
-    QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* handle = *static_cast<sqlite3* const*>(h.data());
+    sqlite3* handle = sqliteHandle(db);
     return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK &&
            sqlite3_create_collation(handle, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave) == SQLITE_OK;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+struct sqlite3;
+
 namespace quintara {
 
 // The one SQLite database of the data folder "dados" and its connection, shared by every window.
@@ -59,6 +61,9 @@ public:
     // indexes (equal folded texts by exact comparison, a total order); PTBR_CHAVE compares the folded texts only,
     // for searching a typed key in such an order.
     static bool registerCollation(QSqlDatabase& db);
+    // SQLite's own handle of a connection, for the few reads that go round the driver (nullptr when the connection
+    // is not an open SQLite one).
+    static sqlite3* sqliteHandle(const QSqlDatabase& db);
     // Folds a text the way the case-insensitive indexes compare it.
     static QString foldKey(const QString& s);
 
