@@ -41,7 +41,7 @@ const QList<PlanoPoupanca>& PlanosPoupanca();
 // A plan by its letter; null for any other letter.
 const PlanoPoupanca* PlanoPoupancaDaLetra(const QString& letra);
 // An anniversary date of the plan: a day of its range in its month and year. A row dated otherwise cannot exist: the
-// register never saves one and a run refuses one with MensagemDataForaDoPlano.
+// register never saves one and the calculation window refuses to run one (LinhaForaDoPlano, before the engine).
 bool DataDoPlanoPoupanca(const QString& letra, const QDate& data);
 QString MensagemDataForaDoPlano(const QString& letra, const QDate& data);
 
@@ -61,8 +61,8 @@ struct SaldoPoupanca {
     double saldoPorcentagem = 0;
 };
 
-// The message naming the first row dated outside its plan (a run refuses such rows and computes nothing); empty when
-// every row has its plan's anniversary date.
+// The message naming the first row dated outside its plan (the calculation window then refuses to run and the
+// engine is not called); empty when every row has its plan's anniversary date.
 QString LinhaForaDoPlano(const std::vector<SaldoPoupanca>& saldos);
 
 // One day of the savings index (`INDPOUP`).
