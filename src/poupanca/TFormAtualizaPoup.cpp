@@ -48,9 +48,6 @@ TFormAtualizaPoup*& instancia()
 }
 
 const QString CaptionOutros = QStringLiteral("Outros.............:");
-const QStringList Planos = {QStringLiteral("Bresser"),           QStringLiteral("Verão"),
-                            QStringLiteral("Collor 1 (MAR-90)"), QStringLiteral("Collor 1 (ABR-90)"),
-                            QStringLiteral("Collor 1 (MAI-90)"), QStringLiteral("Collor 2")};
 
 struct LinhaTotal {
     const char* caption;
@@ -208,7 +205,8 @@ QGroupBox* TFormAtualizaPoup::montaProcesso()
     cbxPlano->setObjectName(QStringLiteral("cbxPlano"));
     cbxPlano->setEditable(true);
     cbxPlano->setInsertPolicy(QComboBox::NoInsert);
-    cbxPlano->addItems(Planos);
+    for (const PlanoPoupanca& plano : PlanosPoupanca())
+        cbxPlano->addItem(plano.nomeCalculo);
     cbxPlano->setCurrentIndex(0);
     gp->addWidget(cbxPlano, linha, 1, 1, 2);
     gp->setColumnStretch(1, 1);
@@ -394,8 +392,11 @@ QString TFormAtualizaPoup::ProcessoAtual() const
 
 QString TFormAtualizaPoup::PlanoAtual() const
 {
-    const int i = Planos.indexOf(cbxPlano->currentText());
-    return i < 0 ? QString() : QString(QChar(u'A' + i));
+    // The box takes typing: a text that is no plan's item is no plan.
+    for (const PlanoPoupanca& plano : PlanosPoupanca())
+        if (plano.nomeCalculo == cbxPlano->currentText())
+            return plano.letra;
+    return {};
 }
 
 QString TFormAtualizaPoup::TextoPlano() const { return cbxPlano->currentText(); }
