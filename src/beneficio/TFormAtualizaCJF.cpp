@@ -321,7 +321,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
 {
     // A box still being typed is taken as it reads; a box left with something that is no number stops the run
     // (the run would otherwise go on with the older rate, which the box does not show).
-    if (!m_tabelasAbertas || !numerosValidos() || !saiCaixaEmFoco(false))
+    if (!m_tabelasAbertas || !caixasNumericasValidas())
         return;
 
     ParametrosCJF& p = m_memoria.parametros;

@@ -411,7 +411,7 @@ void TFormAtualizaFGTS::roda()
     Dialogs& d = Dialogs::instance();
     ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
-    if (!saiCaixaEmFoco(false))
+    if (!caixasNumericasValidas())
         return;
 
     struct Fim {

@@ -455,7 +455,7 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
 void TFormAtualizaPoup::BitBtnProcessarClick()
 {
     // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (!saiCaixaEmFoco(false) || !numerosValidos())
+    if (!caixasNumericasValidas())
         return;
 
     DadosPoupanca dados;
