@@ -324,7 +324,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     if (!m_tabelasAbertas || !caixasNumericasValidas())
         return;
 
-    ParametrosCJF& p = m_memoria.parametros;
+    const ParametrosCJF& p = m_memoria.parametros;
     EntradaCalculoCJF e;
     e.dataFinal = dataDe(MaskEditUltima);
     e.inicioHonorarios = dataDe(MaskEditInicioHonorarios);
@@ -377,14 +377,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     foca(r.foco);
     if (!r.concluido)
         return;
-    if (EditJuros->text().isEmpty())
-        p.TaxaJuros1 = 0;
-    if (EditJuros2->text().isEmpty())
-        p.TaxaJuros2 = 0;
-    if (EditHonorarios->text().isEmpty())
-        p.PercHonorarios = 0;
-    if (EditHonorariosv->text().isEmpty())
-        p.ValorFixoHonorarios = 0;
+    zeraParametrosDasCaixasVazias();
     m_resultado = std::move(r.linhas);
     m_totais = r.totais;
     guardaDemonstrativo(std::move(moedas));

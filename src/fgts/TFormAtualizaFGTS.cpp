@@ -409,7 +409,6 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
     if (!caixasNumericasValidas())
         return;
@@ -455,14 +454,7 @@ void TFormAtualizaFGTS::roda()
     setEnabled(false);
     WaitPnl->setVisible(true);
     repaint();
-    if (EditJuros->text().isEmpty())
-        j.TaxaJuros1 = 0;
-    if (EditHonorarios->text().isEmpty())
-        j.PercHonorarios = 0;
-    if (EditHonorariosv->text().isEmpty())
-        j.ValorFixoHonorarios = 0;
-    if (EditSaldoFinalCEF->text().isEmpty())
-        j.SaldoFinalCEF = 0;
+    zeraParametrosDasCaixasVazias();
 
     // The hourglass covers the run; the preview that follows has the normal cursor.
     std::optional<BusyGuard> ampulheta(std::in_place);

@@ -498,17 +498,8 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     ResultadoPoupanca r;
     {
         BusyGuard ampulheta(this);
-        // An empty box counts as 0 for its parameter.
-        ParametrosPoupanca& p = m_memoria.parametros;
-        const std::pair<QLineEdit*, double*> caixas[] = {
-            {EditJuros, &p.TaxaJuros1},           {EditJuros2, &p.TaxaJuros2},
-            {EditMulta, &p.PercMulta},            {EditHonorarios, &p.PercHonorarios},
-            {EditHonorariosv, &p.ValorFixoHonorarios}, {EditHonorariosSentenca, &p.PercHonorariosSentenca},
-            {EditOutros1v, &p.ValorOutros1},      {EditOutros2v, &p.ValorOutros2}};
-        for (const auto& [caixa, variavel] : caixas)
-            if (caixa->text().isEmpty())
-                *variavel = 0;
-        entrada.parametros = p;
+        zeraParametrosDasCaixasVazias();
+        entrada.parametros = m_memoria.parametros;
         r = CorrecaoPoupanca(entrada, dados).Executa();
     }
     if (!r.concluido()) {
