@@ -401,7 +401,6 @@ QString TFormAtualizaPoup::PlanoAtual() const
 QString TFormAtualizaPoup::TextoPlano() const { return cbxPlano->currentText(); }
 QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text(); }
 QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
-QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
 
 void TFormAtualizaPoup::carregaPreferencias()
 {
@@ -510,19 +509,17 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = NovaGradeParcelasPoupanca(ProcessoAtual(), r, this);
-    guardaExecucaoPoupanca(entrada, std::move(dados), std::move(r));
+    guardaExecucaoPoupanca(entrada, std::move(r));
     estadoAposCalculo(true);
     guardaExecucao();
     abreDemonstrativo(false);
 }
 
-void TFormAtualizaPoup::guardaExecucaoPoupanca(const EntradaPoupanca& entrada, DadosPoupanca dados,
-                                               ResultadoPoupanca r)
+void TFormAtualizaPoup::guardaExecucaoPoupanca(const EntradaPoupanca& entrada, ResultadoPoupanca r)
 {
     // Everything the statement prints is taken now, from the run.
     auto x = std::make_unique<ExecucaoPoupanca>();
     x->entrada = entrada;
-    x->dados = std::make_shared<const DadosPoupanca>(std::move(dados));
     x->resultado = std::move(r);
     const bool temPrefer = m_preferencia->isOpen() && !m_preferencia->isEmpty();
     x->textos.cidade = temPrefer ? m_preferencia->asString(QStringLiteral("Cidade")) : QString();
