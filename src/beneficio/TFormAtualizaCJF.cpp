@@ -10,9 +10,7 @@
 #include "db/Settings.h"
 #include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
-#include "ui/AppState.h"
 #include "ui/BusyGuard.h"
-#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyRules.h"
 #include "ui/TableOps.h"
@@ -24,10 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace quintara {

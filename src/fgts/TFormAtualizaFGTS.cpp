@@ -19,7 +19,6 @@
 #include "ui/TOKRightDlg.h"
 #include "ui/TableOps.h"
 
-#include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
