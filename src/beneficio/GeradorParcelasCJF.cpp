@@ -16,7 +16,7 @@ namespace {
 // W * Q to the cent.
 double valorDoMes(double salario, double quantidade)
 {
-    return Arredonda(static_cast<double>(static_cast<long double>(salario) * static_cast<long double>(quantidade)));
+    return Arredonda(Guardado(Estendido(salario) * Estendido(quantidade)));
 }
 
 ResultadoGeracaoCJF falha(const QString& mensagem, CampoGeracao foco)

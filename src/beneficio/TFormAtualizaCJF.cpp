@@ -10,9 +10,7 @@
 #include "db/Settings.h"
 #include "report/ModoImpressao.h"
 #include "ui/AjusteJanela.h"
-#include "ui/AppState.h"
 #include "ui/BusyGuard.h"
-#include "ui/DbControls.h"
 #include "ui/Dialogs.h"
 #include "ui/KeyRules.h"
 #include "ui/TableOps.h"
@@ -24,10 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace quintara {
@@ -321,10 +316,10 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
 {
     // A box still being typed is taken as it reads; a box left with something that is no number stops the run
     // (the run would otherwise go on with the older rate, which the box does not show).
-    if (!m_tabelasAbertas || !numerosValidos() || !saiCaixaEmFoco(false))
+    if (!m_tabelasAbertas || !caixasNumericasValidas())
         return;
 
-    ParametrosCJF& p = m_memoria.parametros;
+    const ParametrosCJF& p = m_memoria.parametros;
     EntradaCalculoCJF e;
     e.dataFinal = dataDe(MaskEditUltima);
     e.inicioHonorarios = dataDe(MaskEditInicioHonorarios);
@@ -377,14 +372,7 @@ void TFormAtualizaCJF::BitBtnProcessarClick()
     foca(r.foco);
     if (!r.concluido)
         return;
-    if (EditJuros->text().isEmpty())
-        p.TaxaJuros1 = 0;
-    if (EditJuros2->text().isEmpty())
-        p.TaxaJuros2 = 0;
-    if (EditHonorarios->text().isEmpty())
-        p.PercHonorarios = 0;
-    if (EditHonorariosv->text().isEmpty())
-        p.ValorFixoHonorarios = 0;
+    zeraParametrosDasCaixasVazias();
     m_resultado = std::move(r.linhas);
     m_totais = r.totais;
     guardaDemonstrativo(std::move(moedas));

@@ -145,9 +145,19 @@ void TFormGeraParcelas::processa()
     e.agora = QDateTime::currentDateTime();
 
     ResultadoGeracaoCJF r;
+    QString erroTabelas;
+    bool leuTabelas = false;
     {
         BusyGuard ampulheta(this);
-        r = GeraParcelasCJF(e, CarregaTabelasGerador().dados.salarioMinimo);
+        TabelasGerador tabelas;
+        leuTabelas = CarregaTabelasGerador(&tabelas, &erroTabelas);
+        if (leuTabelas)
+            r = GeraParcelasCJF(e, tabelas.dados.salarioMinimo);
+    }
+    if (!leuTabelas) {
+        Dialogs::instance().message(QStringLiteral("Não foi possível ler as tabelas do cálculo: %1").arg(erroTabelas),
+                                    MsgIcon::Error);
+        return;
     }
     if (!r.ok) {
         falha(r.mensagem, r.foco);

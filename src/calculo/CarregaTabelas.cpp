@@ -1,8 +1,6 @@
 #include "CarregaTabelas.h"
 
 #include "db/Database.h"
-#include "db/Dataset.h"
-#include "db/Schema.h"
 
 #include <QSqlQuery>
 
@@ -54,48 +52,23 @@ bool CarregaSelic(std::vector<LinhaIndice>* selic, QString* erro)
     return carregaIndice(TabelaSelic, selic, erro);
 }
 
-TabelasGerador CarregaTabelasGerador()
+bool CarregaTabelasGerador(TabelasGerador* t, QString* erro)
 {
-    TabelasGerador t;
-    QSqlDatabase db = Database::connection();
+    *t = TabelasGerador();
     {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT TabelaMinimo FROM PREFER ORDER BY Software LIMIT 1"));
+        QSqlQuery q(Database::connection());
+        if (!ExecutaConsulta(q, QStringLiteral("SELECT TabelaMinimo FROM PREFER ORDER BY Software LIMIT 1"), {}, erro))
+            return false;
         if (q.next())
-            t.tabelaMinimo = q.value(0).toInt();
+            t->tabelaMinimo = q.value(0).toInt();
     }
-    const TableDef& indice = *Schema::table(QStringLiteral("INDICE"));
-    const FieldDef& dataTabela = *indice.field(QStringLiteral("DataTabela"));
-    const FieldDef& percentual = *indice.field(QStringLiteral("Percentual"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = ? ORDER BY DataTabela"));
-        q.addBindValue(t.tabelaMinimo);
-        if (q.exec())
-            while (q.next())
-                t.dados.salarioMinimo.push_back({Dataset::fromStorage(dataTabela, q.value(0)).toDate(),
-                                                 Dataset::fromStorage(percentual, q.value(1)).toDouble()});
-    }
-    const TableDef& urv = *Schema::table(QStringLiteral("URV"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT Data, Valor FROM URV")))
-            while (q.next())
-                t.dados.urv.insert(Dataset::fromStorage(*urv.field(QStringLiteral("Data")), q.value(0)).toDate(),
-                                   Dataset::fromStorage(*urv.field(QStringLiteral("Valor")), q.value(1)).toDouble());
-    }
-    const TableDef& moeda = *Schema::table(QStringLiteral("MOEDA"));
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT DataMoeda, Simbolo, Divisor FROM MOEDA ORDER BY DataMoeda")))
-            while (q.next())
-                t.dados.moedas.push_back({Dataset::fromStorage(*moeda.field(QStringLiteral("DataMoeda")), q.value(0)).toDate(),
-                                          q.value(1).toString(), q.value(2).toInt()});
-    }
-    return t;
+    if (!carregaIndice(t->tabelaMinimo, &t->dados.salarioMinimo, erro))
+        return false;
+    if (!LeLinhas(QStringLiteral("SELECT Data, Valor FROM URV"), {}, erro, [&](const QSqlQuery& q) {
+            t->dados.urv.insert(ValorGravado("URV", "Data", q.value(0)).toDate(), ValorGravado("URV", "Valor", q.value(1)).toDouble());
+        }))
+        return false;
+    return CarregaMoedas(&t->dados.moedas, erro);
 }
 
 } // namespace quintara

@@ -21,12 +21,12 @@ bool CarregaMoedas(std::vector<MudancaMoeda>* moedas, QString* erro = nullptr);
 bool CarregaSelic(std::vector<LinhaIndice>* selic, QString* erro = nullptr);
 
 // What the generators read, once: the minimum-wage table named by `PREFER.TabelaMinimo` (first `PREFER` row), the
-// `URV` values and the currency changes.
+// `URV` values and the currency changes. A failed read is a failure, not an empty table.
 struct TabelasGerador {
     int tabelaMinimo = 0;
     DadosPensao dados;
 };
-TabelasGerador CarregaTabelasGerador();
+bool CarregaTabelasGerador(TabelasGerador* tabelas, QString* erro = nullptr);
 
 // The columns every entry table shares, in the loaders' order: Numero (0), DataInicial (2), Valor (3), Juros (4),
 // DataJuros (5), Correcao (6) and Historico (7). `Tipo` (1) is read by each loader in its own way.

@@ -483,4 +483,11 @@ bool JanelaCalculoBase::caixasNumericasValidas(const std::function<bool(QLineEdi
     return saiCaixaEmFoco(true) && numerosValidos(ignora);
 }
 
+void JanelaCalculoBase::zeraParametrosDasCaixasVazias()
+{
+    for (QLineEdit* caixa : std::as_const(m_ordemCaixas))
+        if (caixa->text().isEmpty())
+            *m_caixas.value(caixa).variavel = 0;
+}
+
 } // namespace quintara

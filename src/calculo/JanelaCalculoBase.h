@@ -218,6 +218,8 @@ protected:
     bool numerosValidos(const std::function<bool(QLineEdit*)>& ignora = {});
     // Both of the above, for a box whose text was edited.
     bool caixasNumericasValidas(const std::function<bool(QLineEdit*)>& ignora = {});
+    // An emptied box counts as 0: its parameter becomes 0 for the run and keeps it afterwards.
+    void zeraParametrosDasCaixasVazias();
 
     // Runs the opening of the tables under the hourglass and keeps whether it succeeded.
     void abreSobAmpulheta(const std::function<bool()>& abre);

@@ -11,9 +11,6 @@ namespace quintara {
 namespace {
 int progresso(const QDate& a, const QDate& b) { return int(a.daysTo(b) / 30); }
 
-// The products and quotients before a rounding are taken in extended precision, as the program's rounding steps are.
-using ld = long double;
-
 bool checaDatas(const std::optional<QDate>& primeiro, const std::optional<QDate>& ultimo, const QDate* hoje,
                 ResultadoGeracao& r)
 {
@@ -118,7 +115,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         ref = MesDeReferencia(dv, e.mesAnterior);
         if (auto it = porMes.constFind(ref); it != porMes.constEnd())
             sm = *it;
-        double valor = Arredonda(static_cast<double>(ld(sm) * quantidade));
+        double valor = Arredonda(Guardado(Estendido(sm) * quantidade));
         // Minimum wages of March to June 1994 are in URV: the entry takes the URV of its due date.
         if (ref >= QDate(1994, 3, 1) && ref <= QDate(1994, 6, 30) && dv <= QDate(1994, 6, 30)) {
             if (auto u = d.urv.constFind(dv); u != d.urv.constEnd())
@@ -131,7 +128,7 @@ ResultadoGeracao GeraPensao(const EntradaPensao& e, const DadosPensao& d)
         if (e.mesAnterior && (dv > QDate(1994, 7, 31) || dv < QDate(1994, 3, 1))) {
             auto m = std::find_if(d.moedas.begin(), d.moedas.end(), [&](const MudancaMoeda& x) { return x.data > ref; });
             if (m != d.moedas.end() && m->data < dv && m->divisor != 1 && m->divisor != 0)
-                valor = Arredonda(static_cast<double>(ld(valor) / ld(m->divisor)));
+                valor = Arredonda(Guardado(Estendido(valor) / Estendido(m->divisor)));
         }
         r.parcelas.push_back({dv, valor, e.historico});
     }

@@ -4,6 +4,7 @@
 #include "calculo/ProcessoOps.h"
 #include "civil/GeradorParcelas.h"
 #include "db/Dataset.h"
+#include "ui/Dialogs.h"
 #include "ui/KeyRules.h"
 
 #include <QCheckBox>
@@ -51,7 +52,12 @@ void JanelaParcelasFixas::processa()
     e.valorTexto = EdtValorParcela->text().trimmed();
     e.historico = EditHistorico->text();
     e.gravaDataNoHistorico = ChkGravadataHist->isChecked();
-    e.tabelaMinimoVazia = CarregaTabelasGerador().dados.salarioMinimo.empty();
+    TabelasGerador tabelas;
+    if (QString erro; !CarregaTabelasGerador(&tabelas, &erro)) {
+        Dialogs::instance().message(QStringLiteral("Não foi possível ler as tabelas do cálculo: %1").arg(erro), MsgIcon::Error);
+        return;
+    }
+    e.tabelaMinimoVazia = tabelas.dados.salarioMinimo.empty();
 
     const ResultadoGeracao r = GeraParcelasFixas(e);
     if (!r.ok) {

@@ -72,7 +72,11 @@ void TFormPensao::processa()
     e.historico = EditHistorico->text();
     e.hoje = QDate::currentDate();
 
-    const TabelasGerador tabelas = CarregaTabelasGerador();
+    TabelasGerador tabelas;
+    if (QString erro; !CarregaTabelasGerador(&tabelas, &erro)) {
+        Dialogs::instance().message(QStringLiteral("Não foi possível ler as tabelas do cálculo: %1").arg(erro), MsgIcon::Error);
+        return;
+    }
     const ResultadoGeracao r = GeraPensao(e, tabelas.dados);
     if (!r.ok) {
         falha(r);

@@ -1,7 +1,7 @@
 #pragma once
 // The condominium calculation window: the user chooses one unit, the units of one condominium or every unit, an
 // index table, a final date, the fine and the interest, runs the update and gets one row per fee with the total due.
-// The arithmetic is CondominioEngine's; the statement reads this window's result set.
+// The arithmetic is CondominioEngine's; the statement prints the snapshot the last run kept.
 
 #include "calculo/JanelaCalculoBase.h"
 #include <QPointer>
@@ -44,8 +44,9 @@ public:
     // The unit choice as the check boxes and lists stand.
     EscolhaUnidades EscolhaAtual() const;
 
-    // Read by the statement: what the last run computed, with everything its statement prints.
+    // The rows of the last run, as the results grid shows them.
     const std::vector<LinhaCondominio>& parcelasMemData() const { return m_linhas; }
+    // What the last run kept for its statement (the statement window receives it, never this window).
     const EntradaDemonstrativoCondominio& DemonstrativoDaExecucao() const;
     // What the unit keeps for the next opening, as this window holds it now.
     const MemoriaCondominio& Memoria() const { return m_memoria; }

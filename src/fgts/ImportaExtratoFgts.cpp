@@ -67,14 +67,18 @@ std::optional<long double> ImportaExtratoFgts::valorTexto(const QString& bruto, 
         negativo = true;
     }
     t = t.trimmed();
-    // "(-50,00)" or "-25,00-" say the sign twice: which one was meant is not ours to guess.
+    // "(-50,00)", "(R$ -50,00)" or "-25,00-" say the sign twice: which one was meant is not ours to guess. The
+    // reader finds a minus after the currency symbol too, so its value is asked, not the text's first character.
+    const auto sinalDuasVezes = [&falha] { return falha(QStringLiteral("o sinal negativo aparece duas vezes")); };
     if (negativo && (t.startsWith(u'-') || t.endsWith(u'-')))
-        return falha(QStringLiteral("o sinal negativo aparece duas vezes"));
+        return sinalDuasVezes();
     QString motivoLeitura;
     int casas = 0;
     const std::optional<long double> v = LeNumeroDaCelula(t, &motivoLeitura, &casas);
     if (!v)
         return falha(motivoLeitura);
+    if (negativo && std::signbit(*v))
+        return sinalDuasVezes();
     if (casas > 4)
         return falha(QStringLiteral("o valor tem mais de quatro casas decimais"));
     const long double absoluto = *v < 0 ? -*v : *v;

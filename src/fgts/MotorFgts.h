@@ -27,7 +27,7 @@ struct LancamentoFgts {
     int numero = 0;
     TipoLancamentoFgts tipo = TipoLancamentoFgts::Outro;
     QDate data;
-    double valor = 0;    // the amount; the kind gives its sign (a minus stored with it is not read)
+    double valor = 0;    // the amount: a debit always subtracts it; a credit keeps its own sign (a reversal)
     QString historico;
 };
 

@@ -19,7 +19,6 @@
 #include "ui/TOKRightDlg.h"
 #include "ui/TableOps.h"
 
-#include <QHeaderView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -409,9 +408,8 @@ void TFormAtualizaFGTS::emite()
 void TFormAtualizaFGTS::roda()
 {
     Dialogs& d = Dialogs::instance();
-    ParametrosJanelaFgts& j = m_memoria.parametros;
     // A box still being typed in counts as left; a refused one stops the run.
-    if (!saiCaixaEmFoco(false))
+    if (!caixasNumericasValidas())
         return;
 
     struct Fim {
@@ -455,14 +453,7 @@ void TFormAtualizaFGTS::roda()
     setEnabled(false);
     WaitPnl->setVisible(true);
     repaint();
-    if (EditJuros->text().isEmpty())
-        j.TaxaJuros1 = 0;
-    if (EditHonorarios->text().isEmpty())
-        j.PercHonorarios = 0;
-    if (EditHonorariosv->text().isEmpty())
-        j.ValorFixoHonorarios = 0;
-    if (EditSaldoFinalCEF->text().isEmpty())
-        j.SaldoFinalCEF = 0;
+    zeraParametrosDasCaixasVazias();
 
     // The hourglass covers the run; the preview that follows has the normal cursor.
     std::optional<BusyGuard> ampulheta(std::in_place);

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 #include "calculo/CabecalhoProcesso.h"
 #include "report/Relatorio.h"
@@ -23,8 +22,7 @@ struct TextosDemonstrativoPoupanca {
 // register or the preferences never reaches a page of that run.
 struct ExecucaoPoupanca {
     EntradaPoupanca entrada;
-    std::shared_ptr<const DadosPoupanca> dados;   // the balances, index and currencies the run read
-    ResultadoPoupanca resultado;                  // totals, the results grid's rows and the trace of every month
+    ResultadoPoupanca resultado;   // totals, the results grid's rows and the trace of every month
     TextosDemonstrativoPoupanca textos;
     CabecalhoProcesso cabecalho;
 };

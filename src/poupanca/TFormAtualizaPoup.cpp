@@ -402,7 +402,6 @@ QString TFormAtualizaPoup::PlanoAtual() const
 QString TFormAtualizaPoup::TextoPlano() const { return cbxPlano->currentText(); }
 QString TFormAtualizaPoup::DescricaoOutros1() const { return EditOutros1->text(); }
 QString TFormAtualizaPoup::DescricaoOutros2() const { return EditOutros2->text(); }
-QString TFormAtualizaPoup::TextoDataFinal() const { return MaskEditUltima->text(); }
 
 void TFormAtualizaPoup::carregaPreferencias()
 {
@@ -456,7 +455,7 @@ EntradaPoupanca TFormAtualizaPoup::EntradaAtual() const
 void TFormAtualizaPoup::BitBtnProcessarClick()
 {
     // "&Calcular" pressed from the keyboard leaves the focus in the box being typed: its exit rule runs first.
-    if (!saiCaixaEmFoco(false) || !numerosValidos())
+    if (!caixasNumericasValidas())
         return;
 
     DadosPoupanca dados;
@@ -499,17 +498,8 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     ResultadoPoupanca r;
     {
         BusyGuard ampulheta(this);
-        // An empty box counts as 0 for its parameter.
-        ParametrosPoupanca& p = m_memoria.parametros;
-        const std::pair<QLineEdit*, double*> caixas[] = {
-            {EditJuros, &p.TaxaJuros1},           {EditJuros2, &p.TaxaJuros2},
-            {EditMulta, &p.PercMulta},            {EditHonorarios, &p.PercHonorarios},
-            {EditHonorariosv, &p.ValorFixoHonorarios}, {EditHonorariosSentenca, &p.PercHonorariosSentenca},
-            {EditOutros1v, &p.ValorOutros1},      {EditOutros2v, &p.ValorOutros2}};
-        for (const auto& [caixa, variavel] : caixas)
-            if (caixa->text().isEmpty())
-                *variavel = 0;
-        entrada.parametros = p;
+        zeraParametrosDasCaixasVazias();
+        entrada.parametros = m_memoria.parametros;
         r = CorrecaoPoupanca(entrada, dados).Executa();
     }
     if (!r.concluido()) {
@@ -520,19 +510,17 @@ void TFormAtualizaPoup::BitBtnProcessarClick()
     mostraTotais(r);
     delete m_parccalc;
     m_parccalc = NovaGradeParcelasPoupanca(ProcessoAtual(), r, this);
-    guardaExecucaoPoupanca(entrada, std::move(dados), std::move(r));
+    guardaExecucaoPoupanca(entrada, std::move(r));
     estadoAposCalculo(true);
     guardaExecucao();
     abreDemonstrativo(false);
 }
 
-void TFormAtualizaPoup::guardaExecucaoPoupanca(const EntradaPoupanca& entrada, DadosPoupanca dados,
-                                               ResultadoPoupanca r)
+void TFormAtualizaPoup::guardaExecucaoPoupanca(const EntradaPoupanca& entrada, ResultadoPoupanca r)
 {
     // Everything the statement prints is taken now, from the run.
     auto x = std::make_unique<ExecucaoPoupanca>();
     x->entrada = entrada;
-    x->dados = std::make_shared<const DadosPoupanca>(std::move(dados));
     x->resultado = std::move(r);
     const bool temPrefer = m_preferencia->isOpen() && !m_preferencia->isEmpty();
     x->textos.cidade = temPrefer ? m_preferencia->asString(QStringLiteral("Cidade")) : QString();

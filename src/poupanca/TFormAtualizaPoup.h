@@ -46,7 +46,6 @@ public:
     QString TextoPlano() const;
     QString DescricaoOutros1() const;
     QString DescricaoOutros2() const;
-    QString TextoDataFinal() const;
 
     Dataset* TableProcesso() const { return m_processo; }
     // The last run as its statement prints it (nullptr before a run and after "Novo Cálculo").
@@ -80,7 +79,7 @@ private:
     void montaTotais(QVBoxLayout* raiz);
     void ligaSinais();
     bool abreTabelas();
-    void guardaExecucaoPoupanca(const EntradaPoupanca& entrada, DadosPoupanca dados, ResultadoPoupanca r);
+    void guardaExecucaoPoupanca(const EntradaPoupanca& entrada, ResultadoPoupanca r);
     void mostraTotais(const ResultadoPoupanca& r);
     void limpaTotais();
     void estadoAposCalculo(bool calculado);

@@ -29,7 +29,8 @@ protected:
     static void SetUpTestSuite()
     {
         testsupport::freshDatabase();
-        const TabelasGerador t = CarregaTabelasGerador();
+        TabelasGerador t;
+        ASSERT_TRUE(CarregaTabelasGerador(&t));
         ASSERT_EQ(t.tabelaMinimo, 1);
         salario() = t.dados.salarioMinimo;
         ASSERT_FALSE(salario().empty());

@@ -411,6 +411,26 @@ TEST(TFormGeraParcelas, DecimoTerceiroEMensagens)
               4250000);   // 510 / 12 x 10
 }
 
+TEST(TFormGeraParcelas, TabelaIlegivelParaAGeracao)
+{
+    // A minimum-wage, URV or currency table that cannot be read is said so; it is not taken for an empty one.
+    Base b;
+    cjfteste::criaCaso(kCaso);
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("ALTER TABLE URV RENAME TO URV_FORA"));
+    TFormGeraParcelas g(kCaso, {});
+    g.show();
+    QApplication::processEvents();
+    digita(g.MaskEditPrimeiro, QStringLiteral("15032010"), Saida::Fica);
+    digita(g.MaskEditUltimo, QStringLiteral("20062010"), Saida::Fica);
+    g.BitBtnProcessar->click();
+    EXPECT_TRUE(b.dialogs->lastMessage().startsWith(QStringLiteral("Não foi possível ler as tabelas do cálculo: ")))
+        << b.dialogs->lastMessage().toStdString();
+    EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
+    EXPECT_TRUE(g.isVisible());
+    ASSERT_TRUE(q.exec("ALTER TABLE URV_FORA RENAME TO URV"));
+}
+
 // ---- Calculation window and statement ----
 
 struct Calculo : Base {
@@ -546,7 +566,9 @@ TEST(TFormAtualizaCJF, CasoDe1994CorrigidoDesdeMaio)
         e.quantidade = 1;
         e.historico = QStringLiteral("Parcela CJF");
         e.agora = QDateTime(QDate(2026, 12, 12), QTime(10, 0));
-        const auto r = GeraParcelasCJF(e, CarregaTabelasGerador().dados.salarioMinimo);
+        TabelasGerador t;
+        ASSERT_TRUE(CarregaTabelasGerador(&t));
+        const auto r = GeraParcelasCJF(e, t.dados.salarioMinimo);
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
         ASSERT_TRUE(TFormGeraParcelas::GravaParcelasCJF(kCaso, r.parcelas));
         QSqlQuery q(Database::connection());

@@ -501,6 +501,7 @@ TEST(FgtsImportacao, StatementTextAmounts)
         {"1.234.56", std::nullopt}, {"1,23.45", std::nullopt}, {"12a", std::nullopt},      {"", std::nullopt},
         {"-", std::nullopt},        {"()", std::nullopt},      {"1,2,3", std::nullopt},    {"1,23456", std::nullopt},
         {"1.5e3", std::nullopt},    {"--5", std::nullopt},     {"(-5,00)", std::nullopt},  {"-5,00-", std::nullopt},
+        {"(R$ -50,00)", std::nullopt}, {"R$ -50,00-", std::nullopt},
     };
     for (const Caso& c : casos) {
         QString motivo;
@@ -581,6 +582,30 @@ ws.append(['08/01/2010', 'DEPOSITO B', '1.234.56'])
         << r.dialogs->lastMessage().toStdString();
     EXPECT_TRUE(r.dialogs->lastMessage().endsWith("Nenhum lançamento foi importado."));
     EXPECT_EQ(lancamentos("Conta 1").size(), 3);
+}
+
+TEST(FgtsImportacao, AMinusWrittenTwiceAfterTheCurrencySymbolIsRefused)
+{
+    // The accounting forms around an amount that already carries its minus after "R$": refused like "(-50,00)",
+    // never read as a deposit of 50,00.
+    const char* celulas[] = {"(R$ -50,00)", "R$ -50,00-", "( R$ -50,00 )", "(-50,00)"};
+    Registro r([] { ASSERT_TRUE(gravaConta("Conta 1", 0)); });
+    for (const char* celula : celulas) {
+        const QString arquivo = planilha(QStringLiteral("sinal.xlsx"), QStringLiteral(R"(for i in range(3): ws.append(['cab'])
+ws.append(['07/01/2010', 'DEPOSITO A', '10'])
+ws.append(['08/01/2010', 'SAQUE B', '%1'])
+)").arg(QString::fromUtf8(celula)));
+        r.dialogs->clear();
+        r.dialogs->fileNames.enqueue(arquivo);
+        r.x<QPushButton>("BtnGerarParcelas")->click();
+        const QString msg = r.dialogs->lastMessage();
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("Linha 5 da planilha (célula C5): '%1' não é um valor numérico válido: "
+                                                  "o sinal negativo aparece duas vezes")
+                                       .arg(QString::fromUtf8(celula))))
+            << celula << ": " << msg.toStdString();
+        EXPECT_TRUE(msg.endsWith("Nenhum lançamento foi importado.")) << celula;
+        EXPECT_TRUE(lancamentos("Conta 1").isEmpty()) << celula;
+    }
 }
 
 TEST(FgtsImportacao, NothingToImportIsSaidPlainly)
