@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -509,6 +508,10 @@ void TFormIndice::tabelaMudou()
 
 void TFormIndice::adaptaAoTipo(const QString& tipo)
 {
+    // Only a table of percentages takes a negative value, however the text gets into the box (typed or pasted).
+    const SinalNegativo sinal = tipo == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa;
+    InstalaFiltroNumero(m_editValor, sinal);
+    InstalaFiltroNumero(m_editVariacao, sinal);
     if (tipo != QLatin1String("D") && tipo != QLatin1String("P") && tipo != QLatin1String("V"))
         return;
     const bool diario = tipo == QLatin1String("D");
@@ -596,15 +599,9 @@ bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         // The year and the code take digits only: another key is refused with a word, never dropped. The divisor
         // and the value boxes keep every key for their reader, which judges the text when the box is left (the
-        // sign only where the table is of percentages).
+        // sign only where the table is of percentages, see adaptaAoTipo).
         if ((alvo == m_editAno || alvo == m_editCodigo) && RecusaNaoAlgarismo(static_cast<QLineEdit*>(alvo), e))
             return true;
-        QChar c;
-        if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
-            return QWidget::eventFilter(alvo, e);
-        if (alvo == m_editValor || alvo == m_editVariacao)
-            InstalaFiltroNumero(static_cast<QLineEdit*>(alvo),
-                                tipoAtual() == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa);
     } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
     } else if (alvo == m_editVariacao && e->type() == QEvent::FocusIn) {
