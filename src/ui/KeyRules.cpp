@@ -625,8 +625,6 @@ void VoltaFocoAposRecusa(QLineEdit* caixa, Qt::FocusReason razao)
 
 bool FocoVoltando(const QWidget* caixa) { return caixa && caixa->property(kFocoVoltando).toBool(); }
 
-bool CaixaJaRecusada(const QLineEdit* caixa) { return caixa && caixa->property(kRecusada).isValid(); }
-
 void EsqueceRecusa(QLineEdit* caixa)
 {
     if (caixa)

@@ -63,8 +63,6 @@ void DefineNomeCaixa(QWidget* caixa, const QString& nome);
 // A number box's text read by its rule (LeNumeroDaCaixa). A refused text is reported once with a message
 // naming the box and gives nullopt; the caller then puts the previous value back.
 std::optional<double> LeCaixaNumero(QLineEdit* caixa);
-// Whether a message about this box's text was already shown since the focus last entered it.
-bool CaixaJaRecusada(const QLineEdit* caixa);
 // A new question about the same text (a save asked again): its refusal is told again.
 void EsqueceRecusa(QLineEdit* caixa);
 // The width of a number box: one more character than the longest text its rule reads ("R$ -9.999.999.999.999,99"
