@@ -369,8 +369,8 @@ void recusaColado(QLineEdit* caixa, const QString& colado)
                                     .arg(NomeDaCaixa(caixa), colado),
                                 MsgIcon::Error);
 }
-} // namespace
 
+// True when the key was refused (and told).
 bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros)
 {
     if (!caixa || evento->type() != QEvent::KeyPress || caixa->isReadOnly())
@@ -400,7 +400,6 @@ bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros)
     return !cabeNaCaixa(caixa, 1);
 }
 
-namespace {
 class FiltroAlgarismos : public QObject {
 public:
     FiltroAlgarismos(QLineEdit* caixa, const QString& outros) : QObject(caixa), m_outros(outros) {}
@@ -414,9 +413,7 @@ protected:
 private:
     QString m_outros;
 };
-} // namespace
 
-namespace {
 // What reaches the box without a key press (the context menu's paste, a drop): a text holding another character
 // is refused by the validator, and the box's inputRejected tells it. The validator keeps what it refused, the part
 // the text would have gained, since the signal does not say.

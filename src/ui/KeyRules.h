@@ -105,10 +105,9 @@ void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo:
 
 // Boxes of codes and numbers that are not amounts (a bank code, a CEP, a year): a key other than a digit (or one
 // of `outros`) is refused with a message naming the box, never dropped without a word; so is a key beyond the
-// box's width (maxLength) and a paste (Ctrl+V) holding another character. RecusaNaoAlgarismo is the check itself,
-// for a window whose own filter already watches the box: true when the key was refused (and told).
+// box's width (maxLength) and a text holding another character that is pasted (Ctrl+V, the context menu) or
+// dropped. The box gets its own validator for that.
 void AceitaSoAlgarismos(QLineEdit* caixa, const QString& outros = {});
-bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros = {});
 
 // A plain date box of the calculation and index windows: typed through the mask "99/99/9999" (an empty box
 // reads "  /  /    "), at most 100 pixels wide.

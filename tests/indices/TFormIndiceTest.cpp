@@ -337,6 +337,22 @@ TEST_F(JanelaIndice, PastedMinusSignIsRefusedOnATableOfValues)
     EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
 }
 
+// The year box takes digits only, also from the context menu's paste.
+TEST_F(JanelaIndice, YearBoxRefusesAPastedLetterNamingTheBox)
+{
+    abre();
+    pagina(TFormIndice::PaginaIndices);
+    digita("EditAnoProcura", "");
+    auto* ano = ctl<QLineEdit>("EditAnoProcura");
+    QGuiApplication::clipboard()->setText(QStringLiteral("20a4"));
+    dialogs->clear();
+    ano->paste();   // what the context menu's "Colar" calls
+    EXPECT_EQ(ano->text(), "");
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages()[0],
+              QString::fromUtf8("O campo \"Ano para procura\" aceita só algarismos: o texto colado \"20a4\" não foi aceito !!"));
+}
+
 TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
 {
     executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (400, 'DIARIA', 'D')");
