@@ -291,7 +291,7 @@ void JanelaCalculoBase::carregaPadroes(const PadroesJanela& p)
         if (auto* marca = qobject_cast<QCheckBox*>(c.controle)) {
             marca->setChecked(p.preferencia->value(campo).toBool());
         } else if (auto* caixa = qobject_cast<QLineEdit*>(c.controle); caixa && variavelDa(caixa)) {
-            mostraPadrao(caixa, formatoDa(caixa), p.preferencia->asFloat(campo), *variavelDa(caixa), casasDa(caixa));
+            mostraPadrao(caixa, formatoDa(caixa), p.preferencia->asFloat(campo), *variavelDa(caixa));
         } else {
             qWarning("carregaPadroes: %s is no number box nor check box", qPrintable(c.controle->objectName()));
         }
@@ -352,12 +352,15 @@ void JanelaCalculoBase::linhaHonorarios(QGridLayout* grade, int linha, QWidget* 
     grade->addWidget(valor, linha, 3);
 }
 
-void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel,
-                                     int casas)
+void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel)
 {
     caixa->setText(FormatFloat(mascara, valor));
-    if (auto v = TextoParaNumero(LimpaNumero(caixa->text(), casas)))
-        variavel = *v;
+    // Read as the box reads it. A stored negative is taken as shown: the box's sign rule judges it when the box
+    // is left.
+    RegraNumero regra = RegraDaCaixa(caixa);
+    regra.aceitaNegativo = true;
+    if (const auto v = LeNumeroDaCaixa(caixa->text(), regra))
+        variavel = static_cast<double>(*v);
 }
 
 bool JanelaCalculoBase::eventFilter(QObject* alvo, QEvent* e)
@@ -383,11 +386,11 @@ void JanelaCalculoBase::BitBtnSairClick()
         close();
 }
 
-void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas)
+void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara)
 {
     if (!m_caixas.contains(caixa))
         m_ordemCaixas.append(caixa);
-    m_caixas.insert(caixa, {&variavel, mascara, casas});
+    m_caixas.insert(caixa, {&variavel, mascara});
     // The box keeps the decimals its mask shows, so what it shows after leaving it is the parameter.
     const int ponto = mascara.indexOf(u'.');
     DefineRegraNumero(caixa, ponto < 0 ? 0 : int(mascara.size() - ponto - 1), RegraDaCaixa(caixa).inteiros);
@@ -396,7 +399,7 @@ void JanelaCalculoBase::caixaNumero(QLineEdit* caixa, double& variavel, const QS
 void JanelaCalculoBase::caixasNumero(std::initializer_list<CaixaDoParametro> caixas)
 {
     for (const CaixaDoParametro& c : caixas)
-        caixaNumero(c.caixa, *c.variavel, c.mascara, c.casas);
+        caixaNumero(c.caixa, *c.variavel, c.mascara);
 }
 
 double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const
@@ -406,12 +409,6 @@ double* JanelaCalculoBase::variavelDa(QLineEdit* caixa) const
 }
 
 QString JanelaCalculoBase::formatoDa(QLineEdit* caixa) const { return m_caixas.value(caixa).mascara; }
-
-int JanelaCalculoBase::casasDa(QLineEdit* caixa) const
-{
-    const auto i = m_caixas.constFind(caixa);
-    return i == m_caixas.cend() ? 2 : i->casas;
-}
 
 QString JanelaCalculoBase::textoAoEntrar(QLineEdit* caixa) const
 {

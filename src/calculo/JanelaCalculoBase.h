@@ -93,9 +93,6 @@ protected:
     static inline const QString MascaraPercentual = QStringLiteral("##0.00");
     static inline const QString MascaraQuantia = QStringLiteral("###########0.00");
 
-    // The typing limit of a number box. Unlike QLineEdit's maximum length it leaves alone the text the program
-    // writes back in the box's display format, which may be longer ("1234,5" typed in six characters shows
-    // "1234,50").
     // A right-aligned number box, short (`maximo` 6: a rate, a percentage or the fixed fine, six integer digits) or
     // long (an amount a currency field holds), with the number key rule and this window's exit rule. Its width
     // fits the longest text its rule takes; an empty box is a parameter not used (the run counts it as 0).
@@ -188,21 +185,19 @@ protected:
     // Called once on closing, whatever happened to the tables.
     virtual void aoFechar() {}
 
-    // Makes a box a number box: the parameter it edits, the mask it is shown with and the decimals kept when its
-    // text is cleaned. The parameters live in the unit's state, which outlives the window.
-    void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara, int casas = 2);
+    // Makes a box a number box: the parameter it edits and the mask it is shown with (whose decimals are the ones
+    // the box takes). The parameters live in the unit's state, which outlives the window.
+    void caixaNumero(QLineEdit* caixa, double& variavel, const QString& mascara);
     // caixaNumero for each box of a table, in its order (the order numerosValidos checks them in).
     struct CaixaDoParametro {
         QLineEdit* caixa;
         double* variavel;
         QString mascara;
-        int casas = 2;
     };
     void caixasNumero(std::initializer_list<CaixaDoParametro> caixas);
     // The parameter a number box edits; nullptr for any other box.
     double* variavelDa(QLineEdit* caixa) const;
     QString formatoDa(QLineEdit* caixa) const;
-    int casasDa(QLineEdit* caixa) const;
     // The box's exit rule (JulgaSaidaNumero): a number read sets its parameter and is shown in the box's format; an
     // emptied box stays empty (the run counts it as 0, the user is told); anything else is refused with a message,
     // the box shows its earlier text and keeps the focus. False when refused.
@@ -229,7 +224,7 @@ protected:
     // An empty row for the buttons, added to `raiz`.
     static QBoxLayout* novaFilaBotoes(QBoxLayout* raiz);
     // Shows a preference in its box's format; the parameter takes what the box then reads, so both agree.
-    static void mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel, int casas = 2);
+    static void mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel);
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -242,7 +237,6 @@ private:
     struct CaixaNumero {
         double* variavel;
         QString mascara;
-        int casas;
     };
     QHash<QLineEdit*, CaixaNumero> m_caixas;
     QList<QLineEdit*> m_ordemCaixas;

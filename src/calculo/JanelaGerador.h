@@ -1,6 +1,7 @@
 #pragma once
-// What the two entry generators of the civil register share: the case identifier, the two due-date boxes, the
-// history box, their own tables, the writing of the entries and the focus rules of their boxes.
+// What the entry generators share (the civil register's pension and fixed instalments, the benefit register's
+// generator): the case identifier, the two due-date boxes, the history box, their own tables, the writing of the
+// entries and the focus rules of their boxes.
 
 #include "calculo/GeracaoParcelas.h"
 #include "calculo/JanelaProcessamento.h"

@@ -43,10 +43,9 @@ QString MensagemValorNegativo(const QString& caixa);
 // Watches a value box: currency label while it has the focus, cleaning and storing the number when it is left.
 class FiltroCaixaValor : public QObject {
 public:
-    FiltroCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, Dataset* moeda, QString campo, QString campoData,
-                     int decimais)
+    FiltroCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, Dataset* moeda, QString campo, QString campoData)
         : QObject(caixa), m_caixa(caixa), m_rotulo(rotulo), m_ds(ds), m_moeda(moeda), m_campo(std::move(campo)),
-          m_campoData(std::move(campoData)), m_decimais(decimais)
+          m_campoData(std::move(campoData))
     {
     }
 
@@ -113,7 +112,6 @@ private:
     QPointer<Dataset> m_ds;
     QPointer<Dataset> m_moeda;
     QString m_campo, m_campoData;
-    int m_decimais;
     QVariant m_valorAoEntrar;
     QString m_textoAoEntrar;
     bool m_dentro = false;
@@ -825,7 +823,7 @@ void RegistroBase::ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds
     ds->addPostCheck(caixa, [ds, campo, caixa] { return valorNaoNegativo(*ds, campo, NomeDaCaixa(caixa)); });
     if (obrigatorio)
         ds->addPostCheck(caixa, [ds, campo, caixa] { return valorPresente(*ds, campo, NomeDaCaixa(caixa)); });
-    caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData, decimais));
+    caixa->installEventFilter(new FiltroCaixaValor(caixa, rotulo, ds, m_moeda, campo, campoData));
 }
 
 void RegistroBase::adicionaMostraTipo(Dataset* ds, bool vazioAoInserir)

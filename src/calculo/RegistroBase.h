@@ -123,7 +123,7 @@ public:
     // A value box: refuses "-" (typed, and a negative number pasted: a message, and the table refuses to post
     // it); on entering it, `rotulo` (when given) reads "Valor " + the currency symbol at
     // the row's `campoData`; on leaving it the label returns to "Valor" and, while the table is being edited,
-    // the text cleaned by LimpaNumero is stored in `campo` (a text without a number: a message, and the field
+    // the text read by the box's rule (LeNumeroDaCaixa) is stored in `campo` (a text without a number: a message, and the field
     // keeps the value it had on entering the box, and the focus comes back to it). With `obrigatorio`, no row is
     // saved while the field is empty.
     void ligaCaixaValor(DbLineEdit* caixa, QLabel* rotulo, Dataset* ds, const QString& campo = QStringLiteral("Valor"),

@@ -172,7 +172,7 @@ ResultadoGeracao GeraParcelasFixas(const EntradaParcelasFixas& e)
         return r;
     }
     // The amount is checked before anything is written.
-    const std::optional<double> valor = LeValorFormatado(e.valorTexto);
+    const std::optional<double> valor = e.valor;
     if (!valor) {
         r.mensagem = QStringLiteral("Valor da Parcela inválido !!");
         r.foco = CampoGeracao::Valor;

@@ -35,7 +35,7 @@ QString MensagemUrvAusente(const QList<QDate>& dias);
 struct EntradaParcelasFixas {
     std::optional<QDate> primeiroVencimento;
     std::optional<QDate> ultimoVencimento;
-    QString valorTexto;                        // "Valor da Parcela" as typed ("1.234,56")
+    std::optional<double> valor;               // "Valor da Parcela" read by its box's rule; empty: unreadable
     QString historico;
     bool gravaDataNoHistorico = false;
     bool tabelaMinimoVazia = false;            // the check of the minimum-wage table applies here too

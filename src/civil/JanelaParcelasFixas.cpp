@@ -49,7 +49,11 @@ void JanelaParcelasFixas::processa()
     EntradaParcelasFixas e;
     e.primeiroVencimento = dataDaCaixa(MaskEditPrimeiro);
     e.ultimoVencimento = dataDaCaixa(MaskEditUltimo);
-    e.valorTexto = EdtValorParcela->text().trimmed();
+    // Read by the box's rule; a pasted sign is left to the generator, which says so.
+    RegraNumero regra = RegraDaCaixa(EdtValorParcela);
+    regra.aceitaNegativo = true;
+    if (const auto v = LeNumeroDaCaixa(EdtValorParcela->text(), regra))
+        e.valor = static_cast<double>(*v);
     e.historico = EditHistorico->text();
     e.gravaDataNoHistorico = ChkGravadataHist->isChecked();
     TabelasGerador tabelas;

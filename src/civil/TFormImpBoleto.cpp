@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
@@ -106,12 +105,10 @@ void TFormImpBoleto::montaJanela()
     };
     auto numero = [&](const QString& nome, const QString& campo, int digitos, int largura) {
         DbLineEdit* e = edit(nome, campo, largura);
-        // A key that is not a digit, or one beyond the width, is refused with a message naming the box. The
-        // validator stays only for what bypasses the keys (the context menu's paste).
+        // A character that is not a digit, typed or pasted, or one beyond the width, is refused with a message
+        // naming the box.
         e->setMaxLength(digitos);
         AceitaSoAlgarismos(e);
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digitos)), e));
         return e;
     };
 

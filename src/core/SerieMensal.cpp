@@ -19,21 +19,14 @@ QDate dataIso(const QString& s)
 
 QDate mesIso(const QString& s) { return QDate::fromString(s.trimmed() + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")); }
 
-// A value as the sources print it: "0.1709" or, in the court's files, "90,251545".
+// A value as the sources print it: "0.1709" or, in the court's files, "90,251545"; read as a spreadsheet cell is
+// (an exponent or an ambiguous group of thousands is refused, never guessed).
 bool leValor(const QString& texto, double* v)
 {
-    const QString t = texto.trimmed();
-    if (t.contains(QLatin1Char(','))) {
-        const auto n = LeNumeroDigitado(t);
-        if (!n)
-            return false;
-        *v = double(*n);
-    } else {
-        bool ok = false;
-        *v = t.toDouble(&ok);
-        if (!ok)
-            return false;
-    }
+    const auto n = LeNumeroDaCelula(texto.trimmed());
+    if (!n)
+        return false;
+    *v = double(*n);
     return std::isfinite(*v);
 }
 

@@ -276,7 +276,7 @@ void TFormAtualizaFGTS::montaCaixasNumero()
         PermiteVazio(c.caixa);
         c.caixa->installEventFilter(this);
     }
-    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
                   {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
                   {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},
                   {EditSaldoFinalCEF, &p.SaldoFinalCEF, MascaraQuantia}});

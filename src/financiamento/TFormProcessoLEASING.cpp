@@ -63,11 +63,16 @@ TFormProcessoLEASING::TFormProcessoLEASING(QWidget* parent) : RegistroBase(confi
     m_parcela->setObjectName(QStringLiteral("TableParcela"));
     adicionaMostraTipo(m_parcela, true);
     montaPaginaDados();
-    // The quantity typed follows the rule the generation applies ("101" passes the box while it is typed).
+    // The quantity typed follows the rule the generation applies, and the useful life is a percentage ("101" passes
+    // either box while it is typed).
     Dataset* c = caso();
     c->beforePost = [this, c, base = c->beforePost] {
         if (!c->isNull(QStringLiteral("QtdParcelas")) && !QuantidadeParcelasValida(c->asInt(QStringLiteral("QtdParcelas")))) {
             Dialogs::instance().message(MensagemQuantidadeParcelas(), MsgIcon::Error);
+            return false;
+        }
+        if (!c->isNull(QStringLiteral("VidaUtilBem")) && c->asInt(QStringLiteral("VidaUtilBem")) > 100) {
+            Dialogs::instance().message(QStringLiteral("Informe a Vida Util do bem (de 0 a 100) !!"), MsgIcon::Error);
             return false;
         }
         return base ? base() : true;
@@ -147,8 +152,7 @@ void TFormProcessoLEASING::montaPaginaDados()
     texto(QStringLiteral("Valor VRG a Vista"), QStringLiteral("ValorVRGVista"), emReais);
     texto(QStringLiteral("Valor Financiado"), QStringLiteral("ValorFinanciado"), emReais, true);
     texto(QStringLiteral("Tarifa Financiada"), QStringLiteral("TarifaFinanciada"), emReais);
-    // Whole numbers without sign (the number of instalments is checked against its range when the schedule is
-    // made). Every key reaches the box's reader, which refuses a letter, a fraction or a sign with a message.
+    // Whole numbers without sign (each is checked against its range when the contract is saved). Every key reaches the box's reader, which refuses a letter, a fraction or a sign with a message.
     for (const auto& [rotulo, campo] : {std::pair{QStringLiteral("Vida Util do bem"), QStringLiteral("VidaUtilBem")},
                                         std::pair{QStringLiteral("Quantidade de Parcelas"), QStringLiteral("QtdParcelas")}}) {
         DbLineEdit* e = texto(rotulo, campo);

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -421,10 +420,9 @@ QGroupBox* TFormPreferencia::montaUsuario()
     gu->addWidget(uf, 2, 3);
     gu->addWidget(rotulo(QStringLiteral("CEP"), usuario), 2, 4);
     QLineEdit* cep = caixaUsuario(QStringLiteral("EditUsuarioCEP"), &DadosUsuario::cep, 9);
-    // Digits and the dash: another key, or one beyond the width, is refused with a message naming the box. The
-    // validator stays only for what bypasses the keys (the context menu's paste).
+    // Digits and the dash: another character, typed or pasted, or one beyond the width, is refused with a message
+    // naming the box.
     AceitaSoAlgarismos(cep, QStringLiteral("-"));
-    cep->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]{0,9}")), cep));
     gu->addWidget(cep, 2, 5);
     gu->addWidget(rotulo(QStringLiteral("E-mail"), usuario), 3, 0);
     gu->addWidget(caixaUsuario(QStringLiteral("EditUsuarioEmail"), &DadosUsuario::email, 80), 3, 1, 1, 5);

@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -279,17 +278,6 @@ void JanelaIndiceBase::fecha()
         sub->close();
     else
         close();
-}
-
-bool JanelaIndiceBase::caractereDigitado(const QKeyEvent* k, QChar* c)
-{
-    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString t = k->text();
-    if (t.size() != 1 || t[0].unicode() < 0x20 || t[0].unicode() == 0x7f)
-        return false;
-    *c = t[0];
-    return true;
 }
 
 QLabel* JanelaIndiceBase::rotulo(const QString& texto, QWidget* buddy, const QString& nome)

@@ -7,7 +7,6 @@
 
 class QCloseEvent;
 class QGridLayout;
-class QKeyEvent;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -117,8 +116,6 @@ protected:
     DbLineEdit* m_editValor = nullptr;
     QString m_campoValor;
 
-    // A printable character of a key press (nothing for Backspace, Enter, Tab, arrows and shortcuts).
-    static bool caractereDigitado(const QKeyEvent* k, QChar* c);
     static QLabel* rotulo(const QString& texto, QWidget* buddy, const QString& nome = {});
 
     // The last code of the catalogue + 1, or 1 on an empty catalogue (moves the catalogue to its last row).

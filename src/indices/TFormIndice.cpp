@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -120,6 +119,9 @@ TFormIndice::TFormIndice(QWidget* parent) : JanelaIndiceBase(parent)
     setTabOrder(m_editAno, m_editData);
     setTabOrder(m_editData, m_editValor);
     setTabOrder(m_editValor, m_editVariacao);
+    // The year and the code take digits only: another character, typed or pasted, is refused with a word.
+    AceitaSoAlgarismos(m_editAno);
+    AceitaSoAlgarismos(m_editCodigo);
 
     tabelaMudou();
     m_editTabela->setText(m_indice->asString(QStringLiteral("Tabela")));
@@ -509,6 +511,10 @@ void TFormIndice::tabelaMudou()
 
 void TFormIndice::adaptaAoTipo(const QString& tipo)
 {
+    // Only a table of percentages takes a negative value, however the text gets into the box (typed or pasted).
+    const SinalNegativo sinal = tipo == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa;
+    InstalaFiltroNumero(m_editValor, sinal);
+    InstalaFiltroNumero(m_editVariacao, sinal);
     if (tipo != QLatin1String("D") && tipo != QLatin1String("P") && tipo != QLatin1String("V"))
         return;
     const bool diario = tipo == QLatin1String("D");
@@ -593,19 +599,12 @@ bool TFormIndice::antesDeExcluirMoeda()
 
 bool TFormIndice::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
-        // The year and the code take digits only: another key is refused with a word, never dropped. The divisor
-        // and the value boxes keep every key for their reader, which judges the text when the box is left (the
-        // sign only where the table is of percentages).
-        if ((alvo == m_editAno || alvo == m_editCodigo) && RecusaNaoAlgarismo(static_cast<QLineEdit*>(alvo), e))
-            return true;
-        QChar c;
-        if (!caractereDigitado(static_cast<QKeyEvent*>(e), &c))
-            return QWidget::eventFilter(alvo, e);
-        if (alvo == m_editValor || alvo == m_editVariacao)
-            InstalaFiltroNumero(static_cast<QLineEdit*>(alvo),
-                                tipoAtual() == QLatin1String("P") ? SinalNegativo::Aceita : SinalNegativo::Recusa);
-    } else if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
+    // Keys: the year and the code take digits only (AceitaSoAlgarismos); the divisor and the value boxes keep every
+    // key for their reader, which judges the text when the box is left (the sign only where the table is of
+    // percentages, see adaptaAoTipo).
+    if (e->type() == QEvent::KeyPress)
+        return QWidget::eventFilter(alvo, e);
+    if (e->type() == QEvent::FocusIn && alvo == m_editAno) {
         m_editAno->clear();
     } else if (alvo == m_editVariacao && e->type() == QEvent::FocusIn) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();

@@ -61,6 +61,8 @@ TFormIndiceCJF::TFormIndiceCJF(QWidget* parent) : JanelaIndiceBase(parent)
         montaTela();
     }
     setTabOrder(m_editData, m_editValor);
+    // The code takes digits only: another character, typed or pasted, is refused with a word.
+    AceitaSoAlgarismos(m_editCodigo);
     m_toolbar->follow(m_tabela);
     KeyRules::instala(this);
 }
@@ -241,13 +243,8 @@ void TFormIndiceCJF::paginaMudou(int nova)
 
 bool TFormIndiceCJF::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && alvo == m_editCodigo) {
-        // The code takes digits only: another key is refused with a word.
-        if (RecusaNaoAlgarismo(m_editCodigo, e))
-            return true;
-    } else {
+    if (e->type() != QEvent::KeyPress || alvo != m_editCodigo)
         saiuDaCaixaValor(alvo, e);
-    }
     return JanelaIndiceBase::eventFilter(alvo, e);
 }
 

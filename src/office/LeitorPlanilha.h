@@ -117,7 +117,6 @@ public:
     enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma };
     static std::unique_ptr<LeitorPlanilha> lePorProva(const QString& arquivo, Prova* prova, QString* erro = nullptr);
     static Prova provaLeitura(const QString& arquivo);
-    static bool sobreviveLeitura(const QString& arquivo) { return provaLeitura(arquivo) == Prova::Sobrevive; }
     // The message for a file that did not pass (empty for Sobrevive).
     static QString textoProva(Prova prova, const QString& arquivo);
     static constexpr const char* ProgramaProva = "quintara-prova-xls";

@@ -103,10 +103,10 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
     instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
-    // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
+    // The parameter boxes: the variable each edits and its mask.
     ParametrosPoupanca& p = m_memoria.parametros;
-    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa, 4},
-                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa, 4},
+    caixasNumero({{EditJuros, &p.TaxaJuros1, MascaraTaxa},
+                  {EditJuros2, &p.TaxaJuros2, MascaraTaxa},
                   {EditMulta, &p.PercMulta, MascaraPercentual},
                   {EditHonorarios, &p.PercHonorarios, MascaraPercentual},
                   {EditHonorariosv, &p.ValorFixoHonorarios, MascaraQuantia},

@@ -102,6 +102,26 @@ void avisaUmaVez(QLineEdit* caixa, const QString& mensagem)
     Dialogs::instance().message(mensagem, MsgIcon::Error);
 }
 
+// A full box is told once, not for every key that follows; once its text changes, it is told again.
+void avisaCaixaCheia(QLineEdit* caixa)
+{
+    if (caixa->property(kCheia).toBool())
+        return;
+    if (!caixa->property(kCheia).isValid())
+        QObject::connect(caixa, &QLineEdit::textChanged, caixa, [caixa] { caixa->setProperty(kCheia, false); });
+    caixa->setProperty(kCheia, true);
+    Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
+}
+
+// Whether `n` more characters fit the box (what is selected gets replaced); if not, the user is told.
+bool cabeNaCaixa(QLineEdit* caixa, qsizetype n)
+{
+    if (caixa->text().size() - caixa->selectedText().size() + n <= caixa->maxLength())
+        return true;
+    avisaCaixaCheia(caixa);
+    return false;
+}
+
 // Every character typed into a number box stays in it, so that the one reader judges the whole text when the box
 // is left (a "." or a letter dropped here would rescale the number without a word). Only two keys are handled:
 // the keypad's decimal key types the decimal comma, and a key that would not fit the box is refused with a message
@@ -132,16 +152,7 @@ protected:
                 ++imprimiveis;
         if (imprimiveis == 0 || caixa->isReadOnly())
             return false;
-        const int ocupados = int(caixa->text().size() - caixa->selectedText().size());
-        if (ocupados + imprimiveis > caixa->maxLength()) {
-            // Told once for a full box, not for every key that follows.
-            if (caixa->property(kCheia).toString() != caixa->text()) {
-                caixa->setProperty(kCheia, caixa->text());
-                Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
-            }
-            return true;
-        }
-        return false;
+        return !cabeNaCaixa(caixa, imprimiveis);
     }
 };
 
@@ -351,29 +362,29 @@ void InstalaFiltroNumero(QLineEdit* caixa, SinalNegativo sinal)
     ajustaLargura(caixa);
 }
 
+namespace {
+void recusaColado(QLineEdit* caixa, const QString& colado)
+{
+    Dialogs::instance().message(QStringLiteral("O campo \"%1\" aceita só algarismos: o texto colado \"%2\" não foi aceito !!")
+                                    .arg(NomeDaCaixa(caixa), colado),
+                                MsgIcon::Error);
+}
+
+// True when the key was refused (and told).
 bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros)
 {
     if (!caixa || evento->type() != QEvent::KeyPress || caixa->isReadOnly())
         return false;
     const auto* k = static_cast<QKeyEvent*>(evento);
     auto aceito = [&](QChar c) { return c.isDigit() || outros.contains(c); };
-    auto cabe = [&](qsizetype n) {
-        if (caixa->text().size() - caixa->selectedText().size() + n <= caixa->maxLength())
-            return true;
-        Dialogs::instance().message(MensagemCaixaCheia(NomeDaCaixa(caixa), caixa->maxLength()), MsgIcon::Error);
-        return false;
-    };
     if (k->matches(QKeySequence::Paste)) {
         const QString colado = QGuiApplication::clipboard()->text();
         for (QChar c : colado)
             if (!aceito(c)) {
-                Dialogs::instance().message(
-                    QStringLiteral("O campo \"%1\" aceita só algarismos: o texto colado \"%2\" não foi aceito !!")
-                        .arg(NomeDaCaixa(caixa), colado),
-                    MsgIcon::Error);
+                recusaColado(caixa, colado);
                 return true;
             }
-        return !cabe(colado.size());
+        return !cabeNaCaixa(caixa, colado.size());
     }
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -386,10 +397,9 @@ bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros)
             MsgIcon::Error);
         return true;
     }
-    return !cabe(1);
+    return !cabeNaCaixa(caixa, 1);
 }
 
-namespace {
 class FiltroAlgarismos : public QObject {
 public:
     FiltroAlgarismos(QLineEdit* caixa, const QString& outros) : QObject(caixa), m_outros(outros) {}
@@ -403,12 +413,72 @@ protected:
 private:
     QString m_outros;
 };
+
+// What reaches the box without a key press (the context menu's paste, a drop): a text holding another character
+// is refused by the validator, and the box's inputRejected tells it. The validator keeps what it refused, the part
+// the text would have gained, since the signal does not say.
+class ValidadorAlgarismos : public QValidator {
+public:
+    ValidadorAlgarismos(QLineEdit* caixa, const QString& outros) : QValidator(caixa), m_caixa(caixa), m_outros(outros) {}
+
+    State validate(QString& texto, int&) const override
+    {
+        for (QChar c : texto)
+            if (!c.isDigit() && !m_outros.contains(c)) {
+                m_recusado = inserido(m_anterior, texto);
+                return Invalid;
+            }
+        return Acceptable;
+    }
+
+    // Told when the box turns a text away: one the validator refused, or one beyond the box's width. (The box asks
+    // the validator again about the text it keeps before it says so.)
+    void recusado()
+    {
+        if (!m_recusado.isEmpty())
+            recusaColado(m_caixa, m_recusado);
+        else
+            avisaCaixaCheia(m_caixa);
+        m_recusado.clear();
+    }
+    // The box took a text (the box's own text already holds the candidate while it is asked about it).
+    void aceito(const QString& texto)
+    {
+        m_anterior = texto;
+        m_recusado.clear();
+    }
+
+private:
+    // What `novo` has that `antigo` has not: the text between their common start and their common end.
+    static QString inserido(const QString& antigo, const QString& novo)
+    {
+        qsizetype ini = 0;
+        while (ini < antigo.size() && ini < novo.size() && antigo[ini] == novo[ini])
+            ++ini;
+        qsizetype fim = 0;
+        while (fim < antigo.size() - ini && fim < novo.size() - ini &&
+               antigo[antigo.size() - 1 - fim] == novo[novo.size() - 1 - fim])
+            ++fim;
+        return novo.mid(ini, novo.size() - ini - fim);
+    }
+
+    QLineEdit* m_caixa;
+    QString m_outros;
+    QString m_anterior;
+    mutable QString m_recusado;
+};
 } // namespace
 
 void AceitaSoAlgarismos(QLineEdit* caixa, const QString& outros)
 {
-    if (caixa)
-        caixa->installEventFilter(new FiltroAlgarismos(caixa, outros));
+    if (!caixa)
+        return;
+    caixa->installEventFilter(new FiltroAlgarismos(caixa, outros));
+    auto* validador = new ValidadorAlgarismos(caixa, outros);
+    caixa->setValidator(validador);
+    QObject::connect(caixa, &QLineEdit::inputRejected, validador, [validador] { validador->recusado(); });
+    validador->aceito(caixa->text());
+    QObject::connect(caixa, &QLineEdit::textChanged, validador, &ValidadorAlgarismos::aceito);
 }
 
 bool EhCaixaNumero(const QLineEdit* caixa)
@@ -551,8 +621,6 @@ void VoltaFocoAposRecusa(QLineEdit* caixa, Qt::FocusReason razao)
 }
 
 bool FocoVoltando(const QWidget* caixa) { return caixa && caixa->property(kFocoVoltando).toBool(); }
-
-bool CaixaJaRecusada(const QLineEdit* caixa) { return caixa && caixa->property(kRecusada).isValid(); }
 
 void EsqueceRecusa(QLineEdit* caixa)
 {

@@ -63,8 +63,6 @@ void DefineNomeCaixa(QWidget* caixa, const QString& nome);
 // A number box's text read by its rule (LeNumeroDaCaixa). A refused text is reported once with a message
 // naming the box and gives nullopt; the caller then puts the previous value back.
 std::optional<double> LeCaixaNumero(QLineEdit* caixa);
-// Whether a message about this box's text was already shown since the focus last entered it.
-bool CaixaJaRecusada(const QLineEdit* caixa);
 // A new question about the same text (a save asked again): its refusal is told again.
 void EsqueceRecusa(QLineEdit* caixa);
 // The width of a number box: one more character than the longest text its rule reads ("R$ -9.999.999.999.999,99"
@@ -107,10 +105,9 @@ void ConfiguraCaixaNumero(QLineEdit* caixa, SinalNegativo sinal = SinalNegativo:
 
 // Boxes of codes and numbers that are not amounts (a bank code, a CEP, a year): a key other than a digit (or one
 // of `outros`) is refused with a message naming the box, never dropped without a word; so is a key beyond the
-// box's width (maxLength) and a paste (Ctrl+V) holding another character. RecusaNaoAlgarismo is the check itself,
-// for a window whose own filter already watches the box: true when the key was refused (and told).
+// box's width (maxLength) and a text holding another character that is pasted (Ctrl+V, the context menu) or
+// dropped. The box gets its own validator for that.
 void AceitaSoAlgarismos(QLineEdit* caixa, const QString& outros = {});
-bool RecusaNaoAlgarismo(QLineEdit* caixa, QEvent* evento, const QString& outros = {});
 
 // A plain date box of the calculation and index windows: typed through the mask "99/99/9999" (an empty box
 // reads "  /  /    "), at most 100 pixels wide.

@@ -26,6 +26,10 @@
 #include <QSqlQuery>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -369,5 +373,60 @@ INSTANTIATE_TEST_SUITE_P(
         Algarismos{"Preferencias", "EditUsuarioCEP", "01310-1000", "01310-100",
                    "O campo \"CEP\" aceita no máximo 9 caracteres: a tecla não foi aceita !!"}),
     [](const ::testing::TestParamInfo<Algarismos>& i) { return "caso" + std::to_string(i.index); });
+
+// What reaches a digits-only box without a key press, the context menu's paste or a drop, is refused as a typed
+// key is: the box keeps its text and the message names the box.
+TEST(CaixasDeAlgarismosColadas, MenuEArrasteRecusadosComONomeDaCaixa)
+{
+    ScriptedDialogsGuard dialogs;
+    ASSERT_TRUE(programaComUmCaso());
+    auto* janela = new TFormPreferencia;
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    QApplication::setActiveWindow(janela);
+    processa();
+    auto* cep = janela->findChild<QLineEdit*>(QStringLiteral("EditUsuarioCEP"));
+    ASSERT_TRUE(cep);
+    QTest::mouseClick(cep, Qt::LeftButton);
+    QTest::keyClick(cep, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(cep, Qt::Key_Backspace);
+    QTest::keyClicks(cep, QStringLiteral("0131"));
+    dialogs->log.clear();
+
+    // The context menu's "Colar" calls the box's paste().
+    QGuiApplication::clipboard()->setText(QStringLiteral("0-10x"));
+    cep->paste();
+    processa();
+    EXPECT_EQ(cep->text(), QStringLiteral("0131"));
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages()[0],
+              QString::fromUtf8("O campo \"CEP\" aceita só algarismos: o texto colado \"0-10x\" não foi aceito !!"));
+
+    dialogs->log.clear();
+    QMimeData arrastado;
+    arrastado.setText(QStringLiteral("a1"));
+    const QPointF fim(cep->width() - 2, cep->height() / 2.0);
+    QDragEnterEvent entra(fim.toPoint(), Qt::CopyAction, &arrastado, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cep, &entra);
+    QDropEvent solta(fim, Qt::CopyAction, &arrastado, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cep, &solta);
+    processa();
+    EXPECT_EQ(cep->text(), QStringLiteral("0131"));
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages()[0],
+              QString::fromUtf8("O campo \"CEP\" aceita só algarismos: o texto colado \"a1\" não foi aceito !!"));
+
+    // Digits pasted beyond the width are cut by the box: told as a key beyond it is.
+    dialogs->log.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0-1000000"));
+    cep->paste();
+    processa();
+    EXPECT_EQ(cep->text().size(), 9);
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages()[0],
+              QString::fromUtf8("O campo \"CEP\" aceita no máximo 9 caracteres: a tecla não foi aceita !!"));
+    janela->close();
+    processa();
+}
 
 } // namespace

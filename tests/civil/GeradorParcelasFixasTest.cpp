@@ -150,6 +150,9 @@ TEST_F(GeradorParcelasFixasTest, ChecksAndTheAmountBeforeAnythingIsWritten)
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("10.50"),
          QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
+        // More decimals than the box keeps: refused by its rule, never rounded.
+        {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("10,12345"),
+         QStringLiteral("Valor da Parcela inválido !!"), QStringLiteral("EdtValorParcela")},
         // A negative instalment (typed or pasted) would write negative principal entries.
         {QStringLiteral("10/01/2024"), QStringLiteral("10/03/2024"), QStringLiteral("-100"),
          QStringLiteral("Valor da Parcela não pode ser negativo !!"), QStringLiteral("EdtValorParcela")},

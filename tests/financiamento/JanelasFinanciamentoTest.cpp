@@ -921,6 +921,24 @@ TEST(TFormProcessoLEASING, QuantidadeDeUmACemDigitadaOuGravada)
     EXPECT_FALSE(QuantidadeParcelasValida(101));
 }
 
+// The useful life of the good takes 0 to 100: 101 typed is refused on saving with a message naming the box.
+TEST(TFormProcessoLEASING, VidaUtilDeZeroACemDigitada)
+{
+    Janela<TFormProcessoLEASING> r(contratoLeasing);
+    for (const char* t : {"101", "999"}) {
+        r.digita("EditVidaUtilBem", t);
+        r.clica("BotaoSalvar");
+        EXPECT_EQ(r.dialogs->lastMessage(), "Informe a Vida Util do bem (de 0 a 100) !!") << t;
+        EXPECT_EQ(valorSql("SELECT VidaUtilBem FROM PROCESSOLEASING").toInt(), 5) << t;
+        r.clica("BotaoCancelar");
+    }
+    for (const char* t : {"100", "0"}) {
+        r.digita("EditVidaUtilBem", t);
+        r.clica("BotaoSalvar");
+        EXPECT_EQ(valorSql("SELECT VidaUtilBem FROM PROCESSOLEASING").toInt(), QString::fromLatin1(t).toInt()) << t;
+    }
+}
+
 TEST(TFormProcessoLEASING, JurosDaParcelaDeMenosCemMostraOErroESegue)
 {
     Janela<TFormProcessoLEASING> r(contratoLeasing);

@@ -21,6 +21,8 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -309,6 +311,46 @@ TEST_F(JanelaIndice, MinusSignOnlyOnPercentTables)
     EXPECT_EQ(ctl<QLineEdit>("DBEditVariacao")->text(), "-2");
     EXPECT_TRUE(RegraDaCaixa(ctl<QLineEdit>("DBEditVariacao")).aceitaNegativo == false);
     w->tableIndice()->cancel();
+}
+
+// A minus sign pasted into the value box of a table of values is refused as a typed one is, and nothing is written.
+TEST_F(JanelaIndice, PastedMinusSignIsRefusedOnATableOfValues)
+{
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({7}));   // "V"
+    pagina(TFormIndice::PaginaIndices);
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012030");
+    enter();
+    auto* valor = ctl<QLineEdit>("DBEditValor");
+    ASSERT_EQ(foco(), valor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
+    QTest::keyClick(valor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(valor->text(), "-5");
+    enter();
+    ASSERT_FALSE(dialogs->messages().isEmpty());
+    EXPECT_TRUE(dialogs->messages().first().endsWith(QString::fromUtf8("o campo não aceita valores negativos !!")))
+        << dialogs->messages().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Insert);
+    clica("BotaoCancelar");
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 7 AND DataTabela = '2030-01-01'"), 0);
+}
+
+// The year box takes digits only, also from the context menu's paste.
+TEST_F(JanelaIndice, YearBoxRefusesAPastedLetterNamingTheBox)
+{
+    abre();
+    pagina(TFormIndice::PaginaIndices);
+    digita("EditAnoProcura", "");
+    auto* ano = ctl<QLineEdit>("EditAnoProcura");
+    QGuiApplication::clipboard()->setText(QStringLiteral("20a4"));
+    dialogs->clear();
+    ano->paste();   // what the context menu's "Colar" calls
+    EXPECT_EQ(ano->text(), "");
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('|').toStdString();
+    EXPECT_EQ(dialogs->messages()[0],
+              QString::fromUtf8("O campo \"Ano para procura\" aceita só algarismos: o texto colado \"20a4\" não foi aceito !!"));
 }
 
 TEST_F(JanelaIndice, LabelsMasksAndDisplaysFollowTheTableKind)
