@@ -724,9 +724,8 @@ TEST_F(PoupJanelas, TheStatementPrintsTheRunNotALaterEdit)
         ASSERT_TRUE(q.exec("UPDATE PARCPOUP SET Valor = Valor * 2, BaseCalc = BaseCalc * 2"));
     }
     w->TableProcesso()->refresh();
-    // A box typed over and put back as it was: the run still stands.
-    digita(filho<QLineEdit>(w, "EditJuros"), "9");
-    digita(filho<QLineEdit>(w, "EditJuros"), "0,5");
+    // The parameter boxes are locked after a run: nothing typed can change what the run prints.
+    EXPECT_FALSE(filho<QLineEdit>(w, "EditJuros")->isEnabled());
 
     const QString pdf = testsupport::newFolder("depois") + "/demonstrativo.pdf";
     dialogs->fileNames.enqueue(pdf);
