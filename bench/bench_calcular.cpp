@@ -52,12 +52,14 @@ bool preparaPasta(const QString& pasta)
     if (!Database::open(&erro))
         return false;
     QSqlDatabase db = Database::connection();
-    db.transaction();
+    if (!db.transaction())
+        return false;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES (?, ?)"));
     q.addBindValue(kCaso);
     q.addBindValue(QStringLiteral("Condomínio Edifício São João"));
-    q.exec();
+    if (!q.exec())
+        return false;
     q.prepare(QStringLiteral("INSERT INTO PARCELA (Identificacao, Numero, Tipo, DataInicial, Valor, Juros, DataJuros, "
                              "Correcao, Historico, TaxaSelic, NomeJuro) VALUES (?, ?, ?, ?, ?, 'S', ?, 'S', ?, 'N', ?)"));
     const QDate inicio(1995, 1, 10);
@@ -74,8 +76,8 @@ bool preparaPasta(const QString& pasta)
         if (!q.exec())
             return false;
     }
-    QSqlQuery(db).exec(QStringLiteral("UPDATE PREFER SET TabelaDefault = 24"));
-    db.commit();
+    if (!QSqlQuery(db).exec(QStringLiteral("UPDATE PREFER SET TabelaDefault = 24")) || !db.commit())
+        return false;
     Settings::setUltimo(Settings::Processo, kCaso);
     return true;
 }
@@ -141,6 +143,9 @@ void BM_Calcular100000(benchmark::State& state)
     }
     state.counters["parcelas"] = parcelas;
     state.counters["mensagens"] = dialogos->mensagens;
+    // A refused run is quick and measures nothing.
+    if (dialogos->mensagens > 0 || parcelas == 0)
+        state.SkipWithError("the run was refused");
     Dialogs::install(nullptr);
 }
 BENCHMARK(BM_Calcular100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -44,11 +44,14 @@ const QString& pastaGrande()
         {
             QSqlDatabase db = quintara::Database::connection();
             QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE ENCHIMENTO (Dados BLOB)"));
-            db.transaction();
-            for (int i = 0; i < 1000; ++i)
-                q.exec(QStringLiteral("INSERT INTO ENCHIMENTO VALUES (randomblob(1048576))"));
-            db.commit();
+            bool ok = q.exec(QStringLiteral("CREATE TABLE ENCHIMENTO (Dados BLOB)")) && db.transaction();
+            for (int i = 0; ok && i < 1000; ++i)
+                ok = q.exec(QStringLiteral("INSERT INTO ENCHIMENTO VALUES (randomblob(1048576))"));
+            ok = ok && db.commit();
+            if (!ok) {
+                quintara::Database::close();
+                return QString();
+            }
         }
         quintara::Database::close();
         return p;

@@ -269,10 +269,7 @@ TEST(CaixasNumeroGravacao, NenhumaParcelaGravadaSemOValorQueACaixaMostra)
 {
     ScriptedDialogsGuard dialogs;
     ASSERT_TRUE(programaComUmCaso());
-    auto parcelas = [] {
-        QSqlQuery q(Database::connection());
-        return q.exec("SELECT COUNT(*) FROM PARCELA") && q.next() ? q.value(0).toInt() : -1;
-    };
+    auto parcelas = [] { return testsupport::contaSql("SELECT COUNT(*) FROM PARCELA"); };
     TFormMenu menu(pastaComSkin());
     menu.show();
     processa();

@@ -75,7 +75,6 @@ QList<Janela> janelas(TFormMenu& menu)
     QList<Janela> out;
     for (QToolButton* b : menu.findChildren<QToolButton*>()) {
         const QString texto = b->text();
-        std::cout << "[ item ] " << texto.toStdString() << " " << b->isEnabled() << " " << (MenuRegistry::child(texto) != nullptr) << "\n";
         if (MenuRegistry::child(texto))
             out << Janela{texto, [texto](TFormMenu& m) {
                               m.executaItem(texto);
@@ -242,16 +241,20 @@ bool programaComCasoEmCadaRegistro()
                 colunas << c.value(1).toString();
         // A table of cases: its key and both parties; the others (entries, indices) are left alone.
         // The registers whose cases name no parties (leasing, FGTS, ...) keep them in a PROCESSO table.
+        // A register that has its case already (the civil one) is left as it is.
         if (colunas.contains("Identificacao") &&
-            ((colunas.contains("Requerente") && colunas.contains("Requerido")) || t.startsWith("PROCESSO")))
-            QSqlQuery(Database::connection())
-                .exec(colunas.contains("Requerente")
-                          ? QStringLiteral("INSERT INTO \"%1\" (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')")
-                                .arg(t)
-                          : QStringLiteral("INSERT INTO \"%1\" (Identificacao) VALUES ('Z-1')").arg(t));
+            ((colunas.contains("Requerente") && colunas.contains("Requerido")) || t.startsWith("PROCESSO")) &&
+            testsupport::contaSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Identificacao = 'Z-1'").arg(t)) == 0) {
+            const bool ok = testsupport::executaSql(
+                colunas.contains("Requerente")
+                    ? QStringLiteral("INSERT INTO \"%1\" (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')")
+                          .arg(t)
+                    : QStringLiteral("INSERT INTO \"%1\" (Identificacao) VALUES ('Z-1')").arg(t));
+            if (!ok)
+                return false;
+        }
     }
-    return QSqlQuery(Database::connection())
-        .exec("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
+    return testsupport::executaSql("INSERT INTO TABELACJF (Codigo, Nome, Tipo) VALUES (1, 'CONDENATORIAS', 'P')");
 }
 
 TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMensagem)
@@ -318,6 +321,10 @@ TEST(VarreduraCaixasNumero, TodaCaixaDeNumeroGuardaOQueFoiDigitadoOuRecusaComMen
     std::cout << "[ varredura ] " << lista.size() << " janelas, " << total << " caixas de número varridas, " << totalFora
               << " não varridas\n";
     EXPECT_TRUE(faltas.isEmpty()) << faltas.size() << " faltas:\n" << faltas.join('\n').toStdString();
+    // The sweep reached the boxes (103 today) and gave up on none: a window that stops opening or a box the sweep
+    // can no longer type into shows here.
+    EXPECT_GE(total, 103);
+    EXPECT_LE(totalFora, 0);
 }
 
 // Boxes of digits only (the bank slip's codes, the CEP): a key that is not a digit, or one beyond the box's width,

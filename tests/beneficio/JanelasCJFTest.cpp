@@ -484,8 +484,8 @@ TEST(TFormAtualizaCJF, PrimeiraAtivacaoECalculo)
     digita(w->EditJuros2, "", Saida::Fica);
     w->BitBtnProcessar->click();
     // The emptied rate is told as removed (the run counts it as 0), and nothing else is said.
-    for (const QString& m : c.dialogs->messages())
-        EXPECT_TRUE(m.contains(QStringLiteral("foi removido"))) << m.toStdString();
+    ASSERT_EQ(c.dialogs->messages().size(), 1) << c.dialogs->messages().join(" | ").toStdString();
+    EXPECT_EQ(c.dialogs->messages()[0], QString::fromUtf8("O valor do campo \"Valor da Taxa de Juros (mês)\" foi removido !!"));
     const auto& rs = w->ParcelaMemData();
     ASSERT_EQ(rs.size(), 2u);
     EXPECT_DOUBLE_EQ(rs[0].Corrigido, 1500.0);

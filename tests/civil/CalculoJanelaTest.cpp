@@ -505,8 +505,8 @@ TEST_F(CalculoJanela, InvalidDatesStopTheRunAndLeaveTheWindowEnabled)
     dialogs->clear();
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "15/10/2024");
     digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "01/01/2020");
-    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
     filho<QCheckBox>(w, "CheckBoxIsJurosTributarios")->setChecked(true);
+    digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/01/2019");
     filho<QPushButton>(w, "BitBtnProcessar")->click();
     EXPECT_EQ(dialogs->messages(), QStringList{QString::fromUtf8("Data juros 2  Menor que data de juros 1 !!")});
     EXPECT_EQ(w->FormParccalc(), nullptr);
@@ -658,8 +658,11 @@ TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
     // The change-date boxes rewrite their labels.
     digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros1"), "11/01/2003");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit1"), "Depois de 11/01/2003");
+    // The second change date lies on the "Juros Tributários" panel, shown while the box is ticked.
+    jt->setChecked(true);
     digitaSemSair(filho<QLineEdit>(w, "RzDateTimeEditJuros2"), "01/07/2009");
     EXPECT_EQ(texto(w, "LabelDepoisdeMaskedit2"), "Depois de 01/07/2009");
+    jt->setChecked(false);
 
     // The snapshot of the window as it stands.
     filho<QCheckBox>(w, "CheckBoxJurosAntesCorrecao")->setChecked(true);

@@ -103,9 +103,9 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             const QString k = QString::number(i + 1);
-            filho<QLineEdit>(w, QStringLiteral("valorparc") + k)->setText(QString::fromLatin1(linhas[i].valor));
-            filho<QLineEdit>(w, QStringLiteral("dataparc") + k)->setText(QString::fromLatin1(linhas[i].inicio));
-            filho<QLineEdit>(w, QStringLiteral("datajurosparc") + k)->setText(QString::fromLatin1(linhas[i].juros));
+            digita(filho<QLineEdit>(w, QStringLiteral("valorparc") + k), QString::fromLatin1(linhas[i].valor));
+            digita(filho<QLineEdit>(w, QStringLiteral("dataparc") + k), QString::fromLatin1(linhas[i].inicio));
+            digita(filho<QLineEdit>(w, QStringLiteral("datajurosparc") + k), QString::fromLatin1(linhas[i].juros));
             filho<QComboBox>(w, QStringLiteral("correcao") + k)->setCurrentText(QString::fromLatin1(linhas[i].correcao));
         }
     }
@@ -226,6 +226,9 @@ TEST_F(RapidoJanela, DataInvalidaNaoGravaNada)
         // The amounts of the last "&Calcular" stay as they were.
         EXPECT_EQ(linhasRapidas().size(), 2);
     }
+    // The refused row took the focus back; a valid amount lets the window close without its exit check's notice.
+    digita(filho<QLineEdit>(w, QStringLiteral("valorparc2")), QStringLiteral("2000"));
+    EXPECT_EQ(dialogs->messages(), QStringList{QStringLiteral("Valor inválido na Parcela 2 !!")});
 }
 
 TEST_F(RapidoJanela, DataDosJurosAcompanhaADataInicial)

@@ -372,7 +372,7 @@ TEST(Recibo, ValorColadoLidoOuRecusado)
     j.w->TableRecibo()->cancel();
 }
 
-TEST(Recibo, ValorArredondadoAosCentavosUmaVezNosAlgarismosENoExtenso)
+TEST(Recibo, ValorEmCentavosDizOMesmoNosAlgarismosENoExtenso)
 {
     // The amount is kept in cents (a third decimal is refused when typed): figures and words say the same.
     struct Caso {

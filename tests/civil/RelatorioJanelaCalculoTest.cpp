@@ -245,10 +245,13 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeOPedidoGuardadoNaExecucao)
     EXPECT_EQ(w->Execucao()->pedido.textos.rotuloOutros1, QStringLiteral("Perícia contábil"));
     EXPECT_EQ(w->Execucao()->pedido.identificacao, QStringLiteral("0001/2024"));
 
-    // The rate-change date and the other value's label changed after the run (their panels are locked, so as a
-    // program or a paste would): the export asks for a new run, writes nothing, and the run's request stays.
+    // The boxes are locked after a run, so the user cannot change them.
     QLineEdit* d1 = filho<QLineEdit>(w, "RzDateTimeEditJuros1");
     QLineEdit* outros1 = filho<QLineEdit>(w, "EditOutros1");
+    EXPECT_FALSE(d1->isEnabled());
+    EXPECT_FALSE(outros1->isEnabled());
+    // A later change can then only come from code: the export asks for a new run, writes nothing, and the run's
+    // request does not follow the boxes.
     d1->setText(QStringLiteral("01/01/2023"));
     outros1->setText(QStringLiteral("Outra descrição"));
     const QString pasta = testsupport::newFolder(QStringLiteral("pdfpedido"));
@@ -261,7 +264,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeOPedidoGuardadoNaExecucao)
     EXPECT_EQ(w->Execucao()->pedido.textos.dataJuros1, QStringLiteral("01/06/2021"));
     EXPECT_EQ(w->Execucao()->pedido.textos.rotuloOutros1, QStringLiteral("Perícia contábil"));
 
-    // Typed back as they were: the PDF read back states the run's date, label and total.
+    // Put back as they were: the PDF read back states the run's date, label and total.
     d1->setText(QStringLiteral("01/06/2021"));
     outros1->setText(QStringLiteral("Perícia contábil"));
     dialogs->clear();

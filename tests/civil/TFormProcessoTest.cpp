@@ -497,7 +497,8 @@ TEST(TFormProcesso, ValueBoxRefusesMinusAndCleansOnLeaving)
         EXPECT_TRUE(r.dialogs->lastMessage().startsWith(mensagem)) << r.dialogs->lastMessage().toStdString();
         EXPECT_DOUBLE_EQ(r.parcela()->asFloat("Valor"), 2345.67);
         // The focus comes back to the box, which then shows the value as it is typed (no thousands marks).
-        EXPECT_EQ(valor->text(), valor->hasFocus() ? "2345,67" : "2.345,67");
+        EXPECT_TRUE(valor->hasFocus());
+        EXPECT_EQ(valor->text(), "2345,67");
     }
     r.dialogs->clear();
     // A box left without a number: a message, and the value stays.

@@ -89,6 +89,9 @@ enum class Saida { Fica, Sai };
 // text is a Backspace); with Saida::Sai the box then gets the focus-out a Tab gives it.
 inline void digita(QLineEdit* caixa, const QString& texto, Saida saida = Saida::Sai)
 {
+    // Keys sent to a disabled or hidden box go nowhere: such a step would test nothing.
+    EXPECT_TRUE(caixa->isEnabled()) << caixa->objectName().toStdString();
+    EXPECT_TRUE(caixa->isVisible()) << caixa->objectName().toStdString();
     foca(caixa);
     caixa->selectAll();
     if (texto.isEmpty())

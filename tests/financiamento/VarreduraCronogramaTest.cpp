@@ -196,7 +196,7 @@ TEST(Varredura, SaldoNegativoEValorFinanciadoZeroRecusados)
     for (SistemaFin s : {SistemaFin::Price, SistemaFin::SAC, SistemaFin::Gauss})
         for (double vf : {0.0, -1000.0}) {
             const ResultadoFin r = CalculaFinanciamento(contrato(s, vf, 1, 12));
-            EXPECT_EQ(r.erro, MensagemValorFinanciadoFin()) << vf;
+            EXPECT_EQ(r.erro, QStringLiteral("Informe o Vlr. Financiado do contrato (maior que zero) !!")) << vf;
             EXPECT_TRUE(r.linhas.isEmpty());
         }
 }

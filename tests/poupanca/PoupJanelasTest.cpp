@@ -613,11 +613,7 @@ TEST_F(PoupJanelas, WithoutAValidAnniversaryDayNoBoxOpensAndNoSaveWritesARow)
         QApplication::processEvents();
         EXPECT_EQ(t->recordCount(), 0);
     }
-    {
-        QSqlQuery q(Database::connection());
-        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP") && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 0);
-    }
+    EXPECT_EQ(testsupport::contaSql("SELECT COUNT(*) FROM PARCPOUP"), 0);
 
     // A row started some other way with the placeholder date is refused by "&Salvar", with a message.
     dialogs->clear();
@@ -632,11 +628,7 @@ TEST_F(PoupJanelas, WithoutAValidAnniversaryDayNoBoxOpensAndNoSaveWritesARow)
         << dialogs->lastMessage().toStdString();
     EXPECT_TRUE(dialogs->lastMessage().endsWith(QStringLiteral("Nenhuma linha foi gravada.")));
     t->cancel();
-    {
-        QSqlQuery q(Database::connection());
-        ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM PARCPOUP") && q.next());
-        EXPECT_EQ(q.value(0).toInt(), 0);
-    }
+    EXPECT_EQ(testsupport::contaSql("SELECT COUNT(*) FROM PARCPOUP"), 0);
 
     // A valid day opens the boxes; the value is typed key by key and saved.
     dialogs->clear();
@@ -724,9 +716,8 @@ TEST_F(PoupJanelas, TheStatementPrintsTheRunNotALaterEdit)
         ASSERT_TRUE(q.exec("UPDATE PARCPOUP SET Valor = Valor * 2, BaseCalc = BaseCalc * 2"));
     }
     w->TableProcesso()->refresh();
-    // A box typed over and put back as it was: the run still stands.
-    digita(filho<QLineEdit>(w, "EditJuros"), "9");
-    digita(filho<QLineEdit>(w, "EditJuros"), "0,5");
+    // The parameter boxes are locked after a run: nothing typed can change what the run prints.
+    EXPECT_FALSE(filho<QLineEdit>(w, "EditJuros")->isEnabled());
 
     const QString pdf = testsupport::newFolder("depois") + "/demonstrativo.pdf";
     dialogs->fileNames.enqueue(pdf);

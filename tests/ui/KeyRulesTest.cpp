@@ -236,7 +236,6 @@ TEST(FiltroNumero, KeepsEveryKeyTypesTheKeypadCommaAndTellsAFullBox)
     // "R$ -1.234,56" (four integer digits, their mark, two decimals, the sign and the currency) and one more
     // character fit; the next key is told.
     EXPECT_EQ(sem->maxLength(), 13);
-    EXPECT_EQ(sem->maxLength(), ComprimentoMaximo(RegraDaCaixa(sem)));
     sem->setFocus();
     QTest::keyClicks(sem, QStringLiteral("R$ -1.234,567"));
     EXPECT_EQ(sem->text(), QStringLiteral("R$ -1.234,567"));
