@@ -16,8 +16,6 @@ double R4(long double x)
     return static_cast<double>(rintl(x * 10000.0L) / 10000.0L);
 }
 
-double R2Par(long double x) { return static_cast<double>(rintl(x * 100.0L) / 100.0L); }
-
 QString TextoSistema(SistemaFin s)
 {
     switch (s) {
@@ -62,8 +60,6 @@ namespace {
 
 const QString kDivisaoPorZero = QStringLiteral("Divisão por zero: informe um número de períodos maior que zero.");
 
-constexpr long double kDezMil = 10000.0L;
-
 // (1 + i)^j for j = 0..n, by one product per month: every balance and the total factor (1 + i)^n come from the
 // same products, so the balances fall steadily to the last one.
 QVector<long double> potencias(long double i, int n)
@@ -90,7 +86,7 @@ std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent)
     if (n <= 0)
         return std::nullopt;
     const long double i = static_cast<long double>(taxaPercent) / 100.0L;
-    return R4(prestacaoExata(R4(valor), n, i, potencias(i, n)[n]));
+    return Arredonda(Guardado(prestacaoExata(Arredonda(valor), n, i, potencias(i, n)[n])));
 }
 
 QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n)
@@ -100,6 +96,23 @@ QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n)
                           "de períodos !!")
         .arg(linhasAbaixo)
         .arg(n);
+}
+
+QString MensagemJurosNaoCabemEmCentavos(int linhasAbaixo, int n)
+{
+    return QStringLiteral("Este contrato não pode ser representado em centavos: os juros ficam abaixo de R$ 0,01 em "
+                          "%1 das %2 parcelas. Confira o valor financiado, a taxa de juros e o número de períodos !!")
+        .arg(linhasAbaixo)
+        .arg(n);
+}
+
+QString MensagemPrestacaoNaoCabeEmCentavos(int n, double prestacao, double valor)
+{
+    return QStringLiteral("Este contrato não pode ser representado em centavos: %1 prestações de R$ %2 não pagam o "
+                          "valor financiado de R$ %3. Confira o valor financiado, a taxa de juros e o número de "
+                          "períodos !!")
+        .arg(n)
+        .arg(FormatFloat(kMascaraReais, prestacao), FormatFloat(kMascaraReais, valor));
 }
 
 namespace {
@@ -124,20 +137,52 @@ Esqueleto esqueleto(const ParametrosFin& p)
     return e;
 }
 
-LinhaFin linhaZero(const ParametrosFin& p)
+// The schedule's amounts are whole cents, added and subtracted as integers: what the statement prints is what was
+// computed, so every row cross-foots and every column sums to its total.
+double reais(long long centavos) { return static_cast<double>(centavos) / 100.0; }
+
+// A computed amount taken to cents (Arredonda's rule), or false when it is no amount a currency field holds.
+bool emCentavos(long double valor, long long& centavos)
+{
+    const double v = Guardado(valor);
+    if (!ResultadoValido(v))
+        return false;
+    centavos = Centavos(v);
+    return true;
+}
+
+// The interest of a month on a balance in cents, rounded to cents.
+long long jurosDoMes(long long saldo, double taxaPercent)
+{
+    return Centavos(Guardado(Estendido(reais(saldo)) * taxaPercent / 100.0L));
+}
+
+LinhaFin linhaZero(const ParametrosFin& p, long long saldo)
 {
     LinhaFin l;
     l.mes = 0;
     l.data = p.DataInicial;
-    l.SaldoDevedor = p.ValorFinanciado;
+    l.SaldoDevedor = reais(saldo);
     return l;
 }
 
-// Price and SAC. Grace rows step from the balance before them (the Part's rule: interest paid, or added to the
-// balance). The n payment rows never carry a rounded balance forward: each balance is the closed form of the
-// system over the balance the payments start from (Price: B * (C - (1+i)^j) / (C - 1); SAC: B * (n - j) / n),
-// rounded once to the ten-thousandth it is stored with. The amortization is the difference of two stored
-// balances, so the columns add up, no balance is ever negative and the last one is exactly zero.
+ResultadoFin recusado(const QString& erro)
+{
+    ResultadoFin r;
+    r.erro = erro;
+    return r;
+}
+
+// Price and SAC, in cents. Grace rows step from the balance before them: with the interest paid the instalment is
+// the interest; with the interest added to the balance nothing is paid and the row amortizes minus the interest, so
+// that it cross-foots and the amortization column still sums to the amount financed. The n payment rows never
+// carry a rounded balance forward: each balance is the closed form of the system over the balance the payments
+// start from (Price: B * (C - (1+i)^j) / (C - 1); SAC: B * (n - j) / n), rounded to cents, and the amortization
+// is the difference of two printed balances, so the last balance is exactly zero. Price: the instalment is the
+// annuity rounded to cents, the same in every row, and the interest is the instalment less the amortization
+// (within a cent of the balance times the rate: a recursion on the rounded interest instead would carry the
+// instalment's rounding forward, R$ 1.993,14 left unpaid after 360 months at 3 %). SAC: the interest is the
+// balance times the rate rounded to cents, and the instalment is amortization plus interest.
 ResultadoFin percorre(const ParametrosFin& p, bool price)
 {
     ResultadoFin r;
@@ -145,11 +190,12 @@ ResultadoFin percorre(const ParametrosFin& p, bool price)
     const int n = p.NumeroPeriodos;
     if (e.totalLinhas <= 0)
         return r;
+    long long S = 0;
+    if (!emCentavos(p.ValorFinanciado, S))
+        return recusado(MensagemResultadoInvalido());
     r.linhas.reserve(e.totalLinhas);
-    r.linhas.append(linhaZero(p));
-    const double VF = p.ValorFinanciado;
+    r.linhas.append(linhaZero(p, S));
     const long double i = static_cast<long double>(p.TaxaJuros1) / 100.0L;
-    double S = R4(VF);
     QDate data = p.DataInicial;
     auto proximaData = [&] {
         data = AddCalendarMonths(data, 1);
@@ -159,88 +205,97 @@ ResultadoFin percorre(const ParametrosFin& p, bool price)
         LinhaFin l;
         l.mes = k;
         l.data = proximaData();
-        const double J = S * p.TaxaJuros1 / 100.0;
-        l.Amortizacao = 0;
+        const long long J = jurosDoMes(S, p.TaxaJuros1);
         if (p.carencia == TipoCarencia::ComPgtoJuros) {
-            // SAC charges the grace interest on the amount financed as typed, Price on its stored balance.
-            l.Juros = price ? J : VF * p.TaxaJuros1 / 100.0;
-            l.Prestacao = l.Juros;
-            S = R4(VF);
+            l.Prestacao = reais(J);
+            l.Amortizacao = 0;
         } else {
-            l.Juros = J;
             l.Prestacao = 0;
-            S = R4(S + J);
+            l.Amortizacao = reais(-J);
+            S += J;
+            if (!ResultadoValido(reais(S)))
+                return recusado(MensagemResultadoInvalido());
         }
-        l.SaldoDevedor = S;
+        l.Juros = reais(J);
+        l.SaldoDevedor = reais(S);
         r.linhas.append(l);
     }
     const int pagamentos = e.totalLinhas - 1 - e.ultimaCarencia;
     if (pagamentos <= 0)
         return r;
-    if (n <= 0) {
-        r.erro = kDivisaoPorZero;
-        return r;
-    }
-    const long double base = S;
+    if (n <= 0)
+        return recusado(kDivisaoPorZero);
+    const long double base = Estendido(reais(S));
     const QVector<long double> q = price ? potencias(i, n) : QVector<long double>();
     const long double C = price ? q[n] : 1;
-    auto saldo = [&](int j) -> long double {
+    auto saldoExato = [&](int j) -> long double {
         if (j >= n)
             return 0;
         if (!price || i == 0)
             return base * (n - j) / n;
         return base * (C - q[j]) / (C - 1);
     };
-    // Amounts in whole ten-thousandths: the stored figures, added and subtracted exactly.
-    auto dezMilesimos = [](long double v, long long& out) {
-        const long double x = v * kDezMil;
-        if (!(fabsl(x) < 9e17L))
-            return false;
-        out = llrintl(x);
-        return true;
-    };
     long long prestacao = 0;
-    long long anterior = 0;
-    if ((price && !dezMilesimos(prestacaoExata(base, n, i, C), prestacao)) || !dezMilesimos(base, anterior)) {
-        r.erro = MensagemResultadoInvalido();
-        r.linhas.clear();
-        return r;
-    }
+    if (price && !emCentavos(prestacaoExata(base, n, i, C), prestacao))
+        return recusado(MensagemResultadoInvalido());
+    // At a positive rate n instalments in cents that do not even repay the amount would print negative interest.
+    if (price && i > 0 && prestacao * n < S)
+        return recusado(MensagemPrestacaoNaoCabeEmCentavos(n, reais(prestacao), reais(S)));
+    long long anterior = S;
+    long double anteriorExato = base;
     int abaixoDeUmCentavo = 0;
+    int jurosAbaixoDeUmCentavo = 0;
     for (int j = 1; j <= n; ++j) {
         LinhaFin l;
         l.mes = e.ultimaCarencia + j;
         l.data = proximaData();
+        const long double exato = saldoExato(j);
         long long atual = 0;
-        if (!dezMilesimos(saldo(j), atual)) {
-            r.erro = MensagemResultadoInvalido();
-            r.linhas.clear();
-            return r;
-        }
-        const long long amortizacao = anterior - atual;
-        if (llabs(amortizacao) < 100)
+        if (!emCentavos(exato, atual))
+            return recusado(MensagemResultadoInvalido());
+        // Counted on the exact amortization: a contract is refused for what it is, not for how it rounds.
+        if (fabsl(anteriorExato - exato) < 0.01L)
             ++abaixoDeUmCentavo;
-        l.Amortizacao = static_cast<double>(amortizacao / kDezMil);
+        if (price && i > 0 && anteriorExato * i < 0.01L)
+            ++jurosAbaixoDeUmCentavo;
+        long long amortizacao = anterior - atual;
+        long long juros;
+        long long paga;
         if (price) {
-            // The instalment is the same in every row; the interest is what it pays beyond the amortization,
-            // within two ten-thousandths of the balance times the rate.
-            const bool semJuros = i == 0;
-            l.Prestacao = static_cast<double>((semJuros ? amortizacao : prestacao) / kDezMil);
-            l.Juros = semJuros ? 0.0 : static_cast<double>((prestacao - amortizacao) / kDezMil);
+            // At no interest the instalment is the amortization: B / n, within a cent in every row.
+            paga = i == 0 ? amortizacao : prestacao;
+            // Where a month's interest is below a cent or so (a tiny balance or rate), the rounded balances may
+            // amortize a cent more than the instalment: the row pays no interest and amortizes the instalment, and
+            // the cent stays in the balance for the next rows; only the last row may then pay the cents left.
+            if (i > 0 && amortizacao > paga) {
+                if (j < n) {
+                    amortizacao = paga;
+                    atual = anterior - amortizacao;
+                } else {
+                    paga = amortizacao;
+                }
+            }
+            juros = paga - amortizacao;
         } else {
-            l.Juros = static_cast<double>(anterior / kDezMil) * p.TaxaJuros1 / 100.0;
-            l.Prestacao = l.Juros + l.Amortizacao;
+            juros = jurosDoMes(anterior, p.TaxaJuros1);
+            paga = amortizacao + juros;
         }
-        l.SaldoDevedor = static_cast<double>(atual / kDezMil);
+        l.Amortizacao = reais(amortizacao);
+        l.Juros = reais(juros);
+        l.Prestacao = reais(paga);
+        l.SaldoDevedor = reais(atual);
         r.linhas.append(l);
         anterior = atual;
+        anteriorExato = exato;
     }
     // A schedule whose amortization shows as 0,00 month after month cannot be signed: the cents printed would
     // not repay the loan.
-    if (2 * abaixoDeUmCentavo > n) {
-        r.erro = MensagemNaoCabeEmCentavos(abaixoDeUmCentavo, n);
-        r.linhas.clear();
-    }
+    if (2 * abaixoDeUmCentavo > n)
+        return recusado(MensagemNaoCabeEmCentavos(abaixoDeUmCentavo, n));
+    // Nor can an equal instalment carry interest that shows as 0,00 month after month: its cents would pile up on
+    // the last instalment.
+    if (2 * jurosAbaixoDeUmCentavo > n)
+        return recusado(MensagemJurosNaoCabemEmCentavos(jurosAbaixoDeUmCentavo, n));
     return r;
 }
 
@@ -248,49 +303,63 @@ ResultadoFin percorre(const ParametrosFin& p, bool price)
 
 ResultadoFin CalculaPrice(const ParametrosFin& p)
 {
-    if (p.NumeroPeriodos == 0) {
-        // The instalment's factor sum is zero.
-        ResultadoFin r;
-        r.erro = kDivisaoPorZero;
-        return r;
-    }
+    if (p.NumeroPeriodos == 0)
+        return recusado(kDivisaoPorZero);   // the instalment's factor sum is zero
     return percorre(p, true);
 }
 
 ResultadoFin CalculaSAC(const ParametrosFin& p) { return percorre(p, false); }
 
+// Gauss, in cents: the instalment is VF times the factor, rounded to cents, the same in every row; the interest
+// (n instalments less the amount financed) is spread by the sum of the digits, each row's share being the
+// difference of two cumulative shares rounded to cents, so the shares add up to the total; the amortization is
+// the instalment less the interest, and the balance closes at exactly zero however long the term.
 ResultadoFin CalculaGAUSS(const ParametrosFin& p)
 {
     ResultadoFin r;
     const int n = p.NumeroPeriodos;
-    if (n == 0) {
-        r.erro = kDivisaoPorZero;
-        return r;
-    }
+    if (n == 0)
+        return recusado(kDivisaoPorZero);
     const long double i = (static_cast<long double>(R4(p.TaxaJuros1)) + R4(p.Inflacao)) / 100.0L;
     const long double indice = (1 + i * n) / (n * (1 + i * (n - 1) / 2));
     r.IndicePrestacao = static_cast<double>(indice);
-    // The instalment, the interest and the balance run in full precision and are rounded only where they are
-    // stored, so the digits' sum closes the balance at zero however long the term and however large the amount.
-    const long double P = p.ValorFinanciado * indice;
-    const long double S0 = R4(p.ValorFinanciado);
-    const long double J1 = (P * n - S0) / (n * (n + 1) / 2.0L);
     if (n < 0)
         return r;
-    long double saldo = S0;
-    r.linhas.append(linhaZero(p));
+    long long S = 0;
+    long long P = 0;
+    if (!emCentavos(p.ValorFinanciado, S) || !std::isfinite(*r.IndicePrestacao) ||
+        !emCentavos(Estendido(reais(S)) * indice, P) || !ResultadoValido(reais(P) * static_cast<double>(n))) {
+        r.erro = MensagemResultadoInvalido();
+        return r;
+    }
+    const long long totalJuros = P * n - S;
+    if (i > 0 && totalJuros < 0) {
+        r.erro = MensagemPrestacaoNaoCabeEmCentavos(n, reais(P), reais(S));
+        return r;
+    }
+    // Sum of the digits of the first k rows over the sum of all n: k (2n - k + 1) / (n (n + 1)).
+    const long double somaDigitos = static_cast<long double>(n) * (n + 1);
+    long long jurosAteAqui = 0;
+    r.linhas.append(linhaZero(p, S));
     QDate data = p.DataInicial;
     for (int k = 1; k <= n; ++k) {
         LinhaFin l;
         l.mes = k;
         data = AddCalendarMonths(data, 1);
         l.data = data;
-        const long double juros = (n - k + 1) * J1;
-        l.Prestacao = static_cast<double>(P);
-        l.Juros = static_cast<double>(juros);
-        l.Amortizacao = static_cast<double>(P - juros);
-        saldo -= P - juros;
-        l.SaldoDevedor = R4(saldo) + 0.0;
+        long long acumulado = totalJuros;
+        if (k < n && !emCentavos(Estendido(reais(totalJuros)) * k * (2.0L * n - k + 1) / somaDigitos, acumulado)) {
+            r.linhas.clear();
+            r.erro = MensagemResultadoInvalido();
+            return r;
+        }
+        const long long juros = acumulado - jurosAteAqui;
+        jurosAteAqui = acumulado;
+        l.Prestacao = reais(P);
+        l.Juros = reais(juros);
+        l.Amortizacao = reais(P - juros);
+        S -= P - juros;
+        l.SaldoDevedor = reais(S);
         r.linhas.append(l);
     }
     return r;
@@ -482,83 +551,125 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     const int dias = c.Dias > 0 ? c.Dias : 30;
 
-    // CalculaValores: the stored fields are currency values.
-    r.ValorFinanciado = R4(static_cast<long double>(c.ValordoBem) - c.ValorVRGVista);
-    r.VRGMensal = R4(static_cast<long double>(r.ValorFinanciado) / N);
+    const QString excede = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as "
+                                          "taxas e os valores do contrato !!");
+    // Every amount in whole cents, added and subtracted as integers: the printed schedule is the stored one, each
+    // balance is the one before it less the instalment plus the interest, and the report's sums are exact.
+    long long financiado = 0, vrgMensal = 0, vrgVista = 0, PV = 0;
+    if (!emCentavos(Estendido(c.ValordoBem) - c.ValorVRGVista, financiado) ||
+        !emCentavos(Estendido(c.ValorVRGVista), vrgVista) ||
+        !emCentavos(Estendido(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista, PV) ||
+        !emCentavos(Estendido(reais(financiado)) / N, vrgMensal)) {
+        r.erro = excede;
+        return r;
+    }
+    // CalculaValores.
+    r.ValorFinanciado = reais(financiado);
+    r.VRGMensal = reais(vrgMensal);
     r.ContraPrestacaoMensal = c.ContraPrestacaoMensal;
-    r.ValorParcelaMensal = R4(static_cast<long double>(r.VRGMensal) + c.ContraPrestacaoMensal);
+    r.ValorParcelaMensal = Arredonda(Guardado(Estendido(r.VRGMensal) + c.ContraPrestacaoMensal));
 
     const long double a = static_cast<long double>(c.JurosApropriar) / 100.0L;
     const long double rp = static_cast<long double>(c.JurosParcela) / 100.0L;
-    const long double PV = static_cast<long double>(c.ValordoBem) + c.TarifaFinanciada - c.ValorVRGVista;
-    auto G = [&](long double S, const QDate& d1, const QDate& d2) {
+    auto G = [&](long long S, const QDate& d1, const QDate& d2) {
         const long double periodos = static_cast<long double>(d1.daysTo(d2)) / dias;
-        return S * (ExtendedPower(1 + a, periodos) - 1);
+        return Estendido(reais(S)) * (ExtendedPower(1 + a, periodos) - 1);
     };
 
     LinhaLeasing entrada;
     entrada.DataInicial = c.DataContrato;
     entrada.Historico = QStringLiteral("ENTRADA");
-    entrada.Valor = c.ValorVRGVista;
+    entrada.Valor = reais(vrgVista);
     entrada.JurosApropriar = 0;
-    entrada.Saldo = R4(PV);
+    entrada.Saldo = reais(PV);
     entrada.Correcao = QStringLiteral("S");
     entrada.Juros = QStringLiteral("S");
     r.linhas.append(entrada);
-    double sUltimo = R4(PV);
+    long long saldo = PV;
+    long long sUltimo = PV;
     QDate dUltimo = c.DataContrato;
+    // The interest appropriated at the last month end, as computed: a payment row appropriates the rest of its
+    // period, each row its own stretch of days rounded to cents.
+    long double jurosFimDeMesExato = 0;
 
-    auto fimDeMes = [&](const QDate& d, double saldo) {
+    // The month-end row after a row dated d: the interest from d to the month's end on the balance, appropriated.
+    auto fimDeMes = [&](const QDate& d) {
         LinhaLeasing l;
         l.DataInicial = UltimoDiaDoMes(d);
         l.Valor = 0;
-        l.JurosApropriar = R4(G(saldo, d, l.DataInicial));
-        l.Saldo = R4(static_cast<long double>(saldo) + l.JurosApropriar);
+        long long jurosFimDeMes = 0;
+        jurosFimDeMesExato = G(saldo, d, l.DataInicial);
+        if (!emCentavos(jurosFimDeMesExato, jurosFimDeMes))
+            return false;
+        saldo += jurosFimDeMes;
+        l.JurosApropriar = reais(jurosFimDeMes);
+        l.Saldo = reais(saldo);
         l.Correcao = QStringLiteral("N");
         l.Juros = QStringLiteral("N");
-        return l;
+        r.linhas.append(l);
+        return true;
     };
-    r.linhas.append(fimDeMes(c.DataContrato, PV));
+    if (!fimDeMes(c.DataContrato)) {
+        ResultadoLeasing parado;
+        parado.erro = excede;
+        return parado;
+    }
 
     const int meses = dias / 30;
     const int dia = c.DataContrato.day();
-    double P;
+    long double parcelaExata;
     try {
-        P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
+        parcelaExata = -AnnuityPayment(rp, N, reais(PV), 0, MomentoPagamento::FimDoPeriodo);
     } catch (const std::invalid_argument&) {
         r.linhas.clear();
         r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
         return r;
     }
+    long long P = 0;
+    if (!emCentavos(parcelaExata, P)) {
+        ResultadoLeasing parado;
+        parado.erro = excede;
+        return parado;
+    }
     // An instalment of 0,00 or less (a rate near -100 %), or a counter-instalment below zero, is no lease.
-    if (!(P >= 0.005) || !(static_cast<long double>(P) - r.VRGMensal > -0.00005L)) {
+    if (P < 1 || P < vrgMensal) {
         ResultadoLeasing recusado;
-        recusado.erro = MensagemParcelaLeasing(c.JurosParcela, P, static_cast<long double>(P) - r.VRGMensal);
+        recusado.erro = MensagemParcelaLeasing(c.JurosParcela, reais(P), reais(P - vrgMensal));
         return recusado;
     }
     for (int i = 1; i <= N; ++i) {
-        const LinhaLeasing& anterior = r.linhas.last();
+        const QDate anterior = r.linhas.last().DataInicial;
         // The contract's day, `meses` months after the previous row's month; a day the due month lacks is
         // lowered to its last day, so 31/01 pays on 28/02, then 31/03.
-        const QDate mes = AddCalendarMonths(QDate(anterior.DataInicial.year(), anterior.DataInicial.month(), 1), meses);
+        const QDate mes = AddCalendarMonths(QDate(anterior.year(), anterior.month(), 1), meses);
         const QDate D(mes.year(), mes.month(), qMin(dia, mes.daysInMonth()));
         LinhaLeasing l;
         l.DataInicial = D;
-        l.Valor = P;
-        l.JurosApropriar = R4(G(sUltimo, dUltimo, D) - anterior.JurosApropriar);
-        l.Saldo = R4(static_cast<long double>(anterior.Saldo) - P + l.JurosApropriar);
+        l.Valor = reais(P);
+        long long J = 0;
+        if (!emCentavos(G(sUltimo, dUltimo, D) - jurosFimDeMesExato, J)) {
+            ResultadoLeasing parado;
+            parado.erro = excede;
+            return parado;
+        }
+        saldo += J - P;
+        l.JurosApropriar = reais(J);
+        l.Saldo = reais(saldo);
         l.Historico = QString::number(i) + QStringLiteral(" Pagamento");
         l.Correcao = QStringLiteral("S");
         l.Juros = QStringLiteral("S");
-        sUltimo = l.Saldo;
+        sUltimo = saldo;
         dUltimo = D;
         r.linhas.append(l);
         if (i == 1) {
-            r.ContraPrestacaoMensal = R4(static_cast<long double>(P) - r.VRGMensal);
-            r.ValorParcelaMensal = R4(static_cast<long double>(r.VRGMensal) + r.ContraPrestacaoMensal);
+            r.ContraPrestacaoMensal = reais(P - vrgMensal);
+            r.ValorParcelaMensal = reais(P);
         }
-        if (i < N)
-            r.linhas.append(fimDeMes(D, l.Saldo));
+        if (i < N && !fimDeMes(D)) {
+            ResultadoLeasing parado;
+            parado.erro = excede;
+            return parado;
+        }
     }
     // Extreme rates or amounts overflow: refused rather than stored as garbage.
     bool cabe = cabeNoCampo(r.ValorFinanciado) && cabeNoCampo(r.VRGMensal) && cabeNoCampo(r.ContraPrestacaoMensal) &&
@@ -567,8 +678,7 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         cabe = cabe && cabeNoCampo(l.Valor) && cabeNoCampo(l.JurosApropriar) && cabeNoCampo(l.Saldo);
     if (!cabe) {
         r.linhas.clear();
-        r.erro = QStringLiteral("Os valores calculados excedem o limite que o programa guarda: confira as taxas e os "
-                                "valores do contrato !!");
+        r.erro = excede;
         return r;
     }
     // No instalment falls after the supported dates.

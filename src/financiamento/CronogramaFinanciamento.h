@@ -9,10 +9,8 @@
 
 namespace quintara {
 
-// Rounded to the nearest ten-thousandth, ties to even: how a currency value takes a computed amount.
+// Rounded to the nearest ten-thousandth, ties to even: how the rates typed with four decimals are kept.
 double R4(long double x);
-// Rounded to the nearest hundredth, ties to even.
-double R2Par(long double x);
 
 // ---- financing ---------------------------------------------------------------------------------------------
 
@@ -58,16 +56,24 @@ struct ResultadoFin {
 // The message for a financing contract without its date ("Data Financiamento"), which dates the schedule.
 QString MensagemSemDataFinanciamento();
 
-// The Price instalment of an amount over n periods at `taxaPercent` (the same rate, four decimals, as the interest
-// of the rows); nullopt when the sum of the factors is zero (n <= 0).
+// The Price instalment of an amount (taken to cents) over n periods at `taxaPercent` (the same rate, four decimals,
+// as the interest of the rows), rounded to cents; nullopt when the sum of the factors is zero (n <= 0).
 std::optional<double> PrestacaoPrice(double valor, int n, double taxaPercent);
 
 // A Price or SAC schedule whose amortization stays below R$ 0,01 in most of its instalments cannot be printed in
 // cents: refused with this message, naming how many of the n instalments.
 QString MensagemNaoCabeEmCentavos(int linhasAbaixo, int n);
+// A Price schedule whose interest (the balance times the rate) stays below R$ 0,01 in most of its instalments:
+// refused with this message, naming how many of the n instalments.
+QString MensagemJurosNaoCabemEmCentavos(int linhasAbaixo, int n);
+// A Price or Gauss schedule at a positive rate whose n instalments, in cents, do not repay the amount financed (an
+// instalment of a few cents over a long term) would print negative interest: refused with this message.
+QString MensagemPrestacaoNaoCabeEmCentavos(int n, double prestacao, double valor);
 
-// Price and SAC take every balance of the payment months from the system's closed form, rounded once where it is
-// stored: the instalments of a Price schedule are all equal, no balance is negative and the last one is zero.
+// Every amount of a schedule is in whole cents, so that the rows cross-foot and the columns sum to their totals.
+// Price and SAC take every balance of the payment months from the system's closed form, rounded to cents: the
+// instalments of a Price schedule are all equal, no balance is negative and the last one is zero. Gauss spreads
+// the interest of its equal instalments by the sum of the digits and also closes at zero.
 ResultadoFin CalculaPrice(const ParametrosFin& p);
 ResultadoFin CalculaSAC(const ParametrosFin& p);
 ResultadoFin CalculaGAUSS(const ParametrosFin& p);

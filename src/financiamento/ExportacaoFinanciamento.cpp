@@ -2,6 +2,7 @@
 
 #include "calculo/ProcessoOps.h"
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
 #include "db/Schema.h"
@@ -30,7 +31,8 @@ bool executa(QSqlQuery& q, QString* erro)
     return false;
 }
 
-QString dinheiro(const QString& mascara, double v) { return FormatFloat(mascara, v); }
+// An amount as the statements print it: its cents.
+QString dinheiro(const QString& mascara, double v) { return FormatFloat(mascara, Arredonda(v)); }
 
 } // namespace
 
@@ -43,9 +45,8 @@ QString ComExtensao(const QString& caminho, const QString& extensao)
 
 double ValorExportado(const LinhaFin& l, bool valorPrestacao)
 {
-    QString texto = FormatFloat(QStringLiteral("#########0.00"), valorPrestacao ? l.Prestacao : l.SaldoDevedor);
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    return texto.toDouble();
+    // The cents the statement prints for the row.
+    return Arredonda(valorPrestacao ? l.Prestacao : l.SaldoDevedor);
 }
 
 QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCivil& op)

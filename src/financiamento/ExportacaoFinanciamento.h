@@ -22,7 +22,7 @@ struct OpcoesExportaCivil {
 // that stopped it ("Informe o nome do processo!!!", the existing-case message, a write failure), or "" when done.
 QString ExportaParaCivil(const QVector<LinhaFin>& linhas, const OpcoesExportaCivil& op);
 
-// The value an exported row carries: the instalment or the balance, to the cent as the text "#########0.00".
+// The value an exported row carries: the instalment or the balance, in the cents the statement prints.
 double ValorExportado(const LinhaFin& l, bool valorPrestacao);
 
 // Workbook of a financing schedule: one row per schedule row from the first sheet row, columns A to G

@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "core/Texto.h"
 
 namespace quintara {
@@ -43,14 +44,23 @@ QString TitulosColunasFinanciamento()
 TextoDemonstrativoFin TextoDemonstrativoFinanciamento(const DadosDemonstrativoFin& d)
 {
     TextoDemonstrativoFin t;
+    // Each figure is printed in cents and the totals add up the printed cents, so every column sums to the total
+    // under it even where a row was edited in the grid with more decimals.
+    long long juros = 0, amortizacao = 0, prestacao = 0;
+    auto reais = [](long long centavos) { return FormatFloat(kMascaraReais, static_cast<double>(centavos) / 100.0); };
     for (const LinhaFin& l : d.linhas) {
-        t.linhas << linhaDoCronograma(QString::number(l.mes), FormatFloat(kMascaraReais, l.SaldoDevedor),
-                                      FormatFloat(kMascaraReais, l.Prestacao), FormatFloat(kMascaraReais, l.Amortizacao),
-                                      FormatFloat(kMascaraReais, l.Juros));
-        t.TotalJuros += l.Juros;
-        t.TotalAmortizacao += l.Amortizacao;
-        t.TotalPrestacao += l.Prestacao;
+        const long long j = Centavos(l.Juros);
+        const long long a = Centavos(l.Amortizacao);
+        const long long p = Centavos(l.Prestacao);
+        t.linhas << linhaDoCronograma(QString::number(l.mes), reais(Centavos(l.SaldoDevedor)), reais(p), reais(a),
+                                      reais(j));
+        juros += j;
+        amortizacao += a;
+        prestacao += p;
     }
+    t.TotalJuros = static_cast<double>(juros) / 100.0;
+    t.TotalAmortizacao = static_cast<double>(amortizacao) / 100.0;
+    t.TotalPrestacao = static_cast<double>(prestacao) / 100.0;
 
     QStringList& s = t.linhas;
     s << QStringLiteral("    ");
@@ -244,17 +254,22 @@ Relatorio RelatorioLeasing(const ContratoLeasingRelatorio& c, const QVector<Linh
                    coluna(QStringLiteral("Parcela"), 35, Qt::AlignRight, 2),
                    coluna(QStringLiteral("Juros a Apropriar"), 35, Qt::AlignRight, 2),
                    coluna(QStringLiteral("Saldo"), 40, Qt::AlignRight, 2)};
-    double somaAmortizacao = 0, somaJuros = 0, somaValor = 0;
+    // The lines print cents and the sums add up the printed cents, so each sum is the sum of its column and the
+    // amortization is the instalments less the interest, as printed.
+    long long somaJuros = 0, somaValor = 0;
     for (const LinhaLeasing& l : linhas) {
-        tab.linhas.append({l.DataInicial, l.Historico, l.Valor, l.JurosApropriar, l.Saldo});
-        somaAmortizacao += l.Valor - l.JurosApropriar;
-        somaJuros += l.JurosApropriar;
-        somaValor += l.Valor;
+        const long long valor = Centavos(l.Valor);
+        const long long juros = Centavos(l.JurosApropriar);
+        tab.linhas.append({l.DataInicial, l.Historico, Arredonda(l.Valor), Arredonda(l.JurosApropriar),
+                           Arredonda(l.Saldo)});
+        somaJuros += juros;
+        somaValor += valor;
     }
+    auto centavos = [&](long long c) { return reais(static_cast<double>(c) / 100.0); };
     tab.rodapeTabela = {
-        {1, QStringLiteral("Amortização: ") + reais(somaAmortizacao), false, -1, Qt::AlignRight},
-        {2, reais(somaValor)},
-        {3, reais(somaJuros)},
+        {1, QStringLiteral("Amortização: ") + centavos(somaValor - somaJuros), false, -1, Qt::AlignRight},
+        {2, centavos(somaValor)},
+        {3, centavos(somaJuros)},
     };
 
     r.rodape.altura = 8;

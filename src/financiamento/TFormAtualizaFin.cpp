@@ -4,6 +4,7 @@
 #include "RelatoriosFinanciamento.h"
 #include "TFormImprimeDemonstrativoFinanciamento.h"
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "core/Texto.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
@@ -119,7 +120,8 @@ QVariant ModeloParcelasFin::data(const QModelIndex& i, int papel) const
         return {};
     const bool edicao = papel == Qt::EditRole;
     auto valor = [&](double v) -> QVariant {
-        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraReais, v);
+        // Shown in the cents the statement prints; edited with the decimals it holds.
+        return edicao ? FormatFloat(QStringLiteral("0.00##"), v) : FormatFloat(kMascaraReais, Arredonda(v));
     };
     switch (i.column()) {
     case ColMes: return l.mes;

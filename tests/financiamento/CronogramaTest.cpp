@@ -30,9 +30,6 @@ TEST(Arredondamentos, QuatroCasasEmpateParaPar)
     EXPECT_DOUBLE_EQ(R4(1.23455L), 1.2346);   // 12345.5 -> 12346 (even)
     EXPECT_DOUBLE_EQ(R4(1.23445L), 1.2344);   // 12344.5 -> 12344 (even)
     EXPECT_DOUBLE_EQ(R4(-2.00005L), -2.0000);
-    EXPECT_DOUBLE_EQ(R2Par(1.2345L), 1.23);
-    EXPECT_DOUBLE_EQ(R2Par(1.2350L), 1.24);
-    EXPECT_DOUBLE_EQ(R2Par(1.2250L), 1.22);
 }
 
 TEST(Price, ExemploDeMilReais)
@@ -40,17 +37,18 @@ TEST(Price, ExemploDeMilReais)
     auto r = CalculaPrice(params(SistemaFin::Price, 1000, 1, 12));
     ASSERT_TRUE(r.erro.isEmpty());
     ASSERT_EQ(r.linhas.size(), 13);
-    EXPECT_DOUBLE_EQ(*PrestacaoPrice(1000, 12, 1), 88.8488);
+    // The instalment 88,8488 and the balance 921,1512, in cents: every figure is the one printed.
+    EXPECT_DOUBLE_EQ(*PrestacaoPrice(1000, 12, 1), 88.85);
     const LinhaFin& l1 = r.linhas[1];
-    EXPECT_NEAR(l1.Juros, 10.0, 1e-12);
-    EXPECT_NEAR(l1.Amortizacao, 78.8488, 1e-9);
-    EXPECT_DOUBLE_EQ(l1.SaldoDevedor, 921.1512);
-    EXPECT_DOUBLE_EQ(l1.Prestacao, 88.8488);
+    EXPECT_DOUBLE_EQ(l1.Juros, 10.0);
+    EXPECT_DOUBLE_EQ(l1.Amortizacao, 78.85);
+    EXPECT_DOUBLE_EQ(l1.SaldoDevedor, 921.15);
+    EXPECT_DOUBLE_EQ(l1.Prestacao, 88.85);
     // Every balance comes from the closed form: the same instalment in every row, the last one included, and the
     // loan closes at zero.
     EXPECT_EQ(r.linhas[12].SaldoDevedor, 0.0);
     for (int k = 1; k <= 12; ++k)
-        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.8488) << k;
+        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.85) << k;
     EXPECT_DOUBLE_EQ(r.linhas[12].Amortizacao, r.linhas[11].SaldoDevedor);
     // Row 0 and the dates, clamped once and kept clamped.
     EXPECT_EQ(r.linhas[0].mes, 0);
@@ -77,26 +75,27 @@ TEST_P(PriceTabela, IgualAoCalculoIndependente)
     ASSERT_TRUE(r.erro.isEmpty());
     ASSERT_EQ(r.linhas.size(), c.n + 1);
     const double pmt = pmtFechado(c.vf, c.taxa, c.n);
-    EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
-    // The schedule by hand: the balance after k instalments is PV((1+r)^n - (1+r)^k) / ((1+r)^n - 1), kept to four
-    // decimals; the interest is the balance times the full rate within the rounding of the two balances.
+    EXPECT_DOUBLE_EQ(r.linhas[1].Prestacao, Arredonda(pmt));
+    // The schedule by hand: the balance after k instalments is PV((1+r)^n - (1+r)^k) / ((1+r)^n - 1), in cents;
+    // the interest is the balance times the full rate within the rounding of the instalment and of two balances.
     const double q = 1 + c.taxa / 100;
-    double totalJuros = 0, totalAmort = 0, totalPrestacao = 0;
+    long long totalJuros = 0, totalAmort = 0, totalPrestacao = 0;
     for (int k = 1; k <= c.n; ++k) {
         const double s = r.linhas[k - 1].SaldoDevedor;
         const double fechado = c.vf * (std::pow(q, c.n) - std::pow(q, k)) / (std::pow(q, c.n) - 1);
-        EXPECT_NEAR(r.linhas[k].SaldoDevedor, fechado, 0.00005 + 1e-9) << k;
-        EXPECT_NEAR(r.linhas[k].Juros, s * c.taxa / 100, 0.00015) << k;
+        EXPECT_NEAR(r.linhas[k].SaldoDevedor, fechado, 0.005 + 1e-9) << k;
+        EXPECT_NEAR(r.linhas[k].Juros, Arredonda(s * c.taxa / 100), 0.02 + 1e-9) << k;
         EXPECT_NEAR(r.linhas[k].Amortizacao, s - r.linhas[k].SaldoDevedor, 1e-9) << k;
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, r.linhas[1].Prestacao) << k;
-        totalJuros += r.linhas[k].Juros;
-        totalAmort += r.linhas[k].Amortizacao;
-        totalPrestacao += r.linhas[k].Prestacao;
+        totalJuros += Centavos(r.linhas[k].Juros);
+        totalAmort += Centavos(r.linhas[k].Amortizacao);
+        totalPrestacao += Centavos(r.linhas[k].Prestacao);
+        EXPECT_EQ(Centavos(r.linhas[k].Prestacao), Centavos(r.linhas[k].Amortizacao) + Centavos(r.linhas[k].Juros));
     }
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
-    // To the cent, the instalments repay the amount and pay the interest.
-    EXPECT_NEAR(Arredonda(totalAmort), Arredonda(c.vf), 0.011);
-    EXPECT_NEAR(Arredonda(totalJuros + totalAmort), Arredonda(totalPrestacao), 0.011);
+    // The cents repay the amount and pay the interest, exactly.
+    EXPECT_EQ(totalAmort, Centavos(c.vf));
+    EXPECT_EQ(totalJuros + totalAmort, totalPrestacao);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PriceTabela,
@@ -119,15 +118,15 @@ TEST_P(PriceLongo, TaxaDeQuatroCasasFechaEmZero)
     ASSERT_TRUE(r.erro.isEmpty());
     ASSERT_EQ(r.linhas.size(), c.n + 1);
     const double pmt = pmtFechado(c.vf, c.taxa, c.n);
-    EXPECT_NEAR(r.linhas[1].Prestacao, pmt, 0.0001);
-    EXPECT_NEAR(r.linhas[1].Juros, c.vf * c.taxa / 100, 1e-6);
+    EXPECT_DOUBLE_EQ(r.linhas[1].Prestacao, Arredonda(pmt));
+    EXPECT_NEAR(r.linhas[1].Juros, Arredonda(c.vf * c.taxa / 100), 0.01 + 1e-9);
     // The last instalment is the same as the others: no residue was carried from row to row.
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
     EXPECT_DOUBLE_EQ(r.linhas[c.n].Prestacao, r.linhas[1].Prestacao);
-    double totalAmort = 0;
+    long long totalAmort = 0;
     for (const LinhaFin& l : r.linhas)
-        totalAmort += l.Amortizacao;
-    EXPECT_NEAR(Arredonda(totalAmort), c.vf, 0.005);
+        totalAmort += Centavos(l.Amortizacao);
+    EXPECT_EQ(totalAmort, Centavos(c.vf));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PriceLongo,
@@ -155,9 +154,9 @@ TEST(Price, CarenciaComPagamentoDeJuros)
         EXPECT_DOUBLE_EQ(r.linhas[k].SaldoDevedor, 1000);
     }
     for (int k = 3; k <= 14; ++k)
-        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.8488) << k;
+        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, 88.85) << k;
     EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
-    EXPECT_DOUBLE_EQ(r.linhas[3].SaldoDevedor, 921.1512);
+    EXPECT_DOUBLE_EQ(r.linhas[3].SaldoDevedor, 921.15);
 }
 
 TEST(Price, CarenciaComCapitalizacao)
@@ -167,8 +166,13 @@ TEST(Price, CarenciaComCapitalizacao)
     EXPECT_DOUBLE_EQ(r.linhas[1].SaldoDevedor, 1010);
     EXPECT_DOUBLE_EQ(r.linhas[2].SaldoDevedor, 1020.1);
     EXPECT_EQ(r.linhas[2].Prestacao, 0);
+    // Nothing is paid: the interest added to the balance is a negative amortization, so the row cross-foots.
+    EXPECT_DOUBLE_EQ(r.linhas[1].Juros, 10);
+    EXPECT_DOUBLE_EQ(r.linhas[1].Amortizacao, -10);
+    EXPECT_DOUBLE_EQ(r.linhas[2].Juros, 10.1);
+    EXPECT_DOUBLE_EQ(r.linhas[2].Amortizacao, -10.1);
     const double pmt2 = *PrestacaoPrice(1020.1, 12, 1);
-    EXPECT_NEAR(pmt2, pmtFechado(1020.1, 1, 12), 0.0001);
+    EXPECT_DOUBLE_EQ(pmt2, Arredonda(pmtFechado(1020.1, 1, 12)));
     for (int k = 3; k <= 14; ++k)
         EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, pmt2);
     EXPECT_EQ(r.linhas[14].SaldoDevedor, 0.0);
@@ -226,14 +230,16 @@ TEST_P(SacTabela, IgualAoCalculoIndependente)
     double juros = 0;
     for (int k = 1; k <= c.n; ++k) {
         const double s = r.linhas[k - 1].SaldoDevedor;
-        const double j = s * c.taxa / 100;
-        EXPECT_NEAR(r.linhas[k].Amortizacao, a, 0.0001 + 1e-9);
-        EXPECT_NEAR(r.linhas[k].Juros, j, 1e-9);
+        const double j = Arredonda(s * c.taxa / 100);
+        // Each balance is vf × (n - k) / n in cents: the amortization is vf / n within a cent.
+        EXPECT_NEAR(r.linhas[k].SaldoDevedor, Arredonda(c.vf * (c.n - k) / c.n), 1e-9);
+        EXPECT_NEAR(r.linhas[k].Amortizacao, a, 0.01 + 1e-9);
+        EXPECT_DOUBLE_EQ(r.linhas[k].Juros, j);
         EXPECT_NEAR(r.linhas[k].SaldoDevedor, s - r.linhas[k].Amortizacao, 1e-9);
         juros += j;
     }
-    // Interest of a constant amortisation: rate × amortisation × (n + 1) × n / 2, to the cent.
-    EXPECT_NEAR(juros, c.taxa / 100 * a * (c.n + 1) * c.n / 2, 0.01);
+    // Interest of a constant amortisation: rate × amortisation × (n + 1) × n / 2, each month's to the cent.
+    EXPECT_NEAR(juros, c.taxa / 100 * a * (c.n + 1) * c.n / 2, 0.005 * c.n + 1e-9);
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
 }
 
@@ -256,12 +262,12 @@ TEST(SAC, CarenciaComCapitalizacao)
     auto r = CalculaSAC(params(SistemaFin::SAC, 1000, 1, 3, 3, TipoCarencia::ComCapitalizacao));
     ASSERT_EQ(r.linhas.size(), 6);
     EXPECT_DOUBLE_EQ(r.linhas[2].SaldoDevedor, 1020.1);
-    // 1020.1 / 3 to the ten-thousandth; the balances come from 1020.1 × (3 - j) / 3, so the third amortization
-    // takes the ten-thousandth the first two left and the schedule closes at zero.
-    EXPECT_DOUBLE_EQ(r.linhas[3].Amortizacao, 340.0333);
-    EXPECT_DOUBLE_EQ(r.linhas[4].Amortizacao, 340.0334);
-    EXPECT_DOUBLE_EQ(r.linhas[5].Amortizacao, 340.0333);
-    EXPECT_NEAR(r.linhas[3].Juros, 10.201, 1e-9);
+    // 1020.1 / 3 in cents; the balances come from 1020.1 × (3 - j) / 3 (680,07 and 340,03), so the second
+    // amortization takes the cent the others left and the schedule closes at zero.
+    EXPECT_DOUBLE_EQ(r.linhas[3].Amortizacao, 340.03);
+    EXPECT_DOUBLE_EQ(r.linhas[4].Amortizacao, 340.04);
+    EXPECT_DOUBLE_EQ(r.linhas[5].Amortizacao, 340.03);
+    EXPECT_DOUBLE_EQ(r.linhas[3].Juros, 10.2);
     EXPECT_EQ(r.linhas[5].SaldoDevedor, 0.0);
 }
 
@@ -271,12 +277,13 @@ TEST(Gauss, ExemploDeDezParcelas)
     ASSERT_TRUE(r.IndicePrestacao.has_value());
     EXPECT_NEAR(*r.IndicePrestacao, 0.105263158, 1e-9);
     ASSERT_EQ(r.linhas.size(), 11);
-    EXPECT_NEAR(r.linhas[1].Prestacao, 105.263158, 1e-6);
+    // 105,263158 in cents; the interest of the ten instalments, 52,60, by the sum of the digits.
+    EXPECT_DOUBLE_EQ(r.linhas[1].Prestacao, 105.26);
     const double j1 = (10 * r.linhas[1].Prestacao - 1000) / 55;
-    EXPECT_NEAR(j1, 0.956938, 1e-6);
-    EXPECT_NEAR(r.linhas[10].Juros, j1, 1e-12);
-    EXPECT_NEAR(r.linhas[1].Juros, 10 * j1, 1e-12);
-    EXPECT_NEAR(r.linhas[10].SaldoDevedor, 0, 0.0005);
+    EXPECT_NEAR(j1, 0.956364, 1e-6);
+    EXPECT_NEAR(r.linhas[10].Juros, j1, 0.01);
+    EXPECT_NEAR(r.linhas[1].Juros, 10 * j1, 0.01);
+    EXPECT_EQ(r.linhas[10].SaldoDevedor, 0.0);
 }
 
 struct CasoGauss {
@@ -292,15 +299,15 @@ TEST_P(GaussTabela, SomaDosDigitos)
     // Gauss has no grace: n + 1 rows.
     ASSERT_EQ(r.linhas.size(), c.n + 1);
     const double i = (c.taxa + c.inflacao) / 100;
-    const double p = c.vf * (1 + i * c.n) / (c.n * (1 + i * (c.n - 1) / 2.0));
+    const double p = Arredonda(c.vf * (1 + i * c.n) / (c.n * (1 + i * (c.n - 1) / 2.0)));
     const double totalJuros = p * c.n - c.vf;
-    double somaJuros = 0;
+    long long somaJuros = 0;
     for (int k = 1; k <= c.n; ++k) {
-        EXPECT_NEAR(r.linhas[k].Prestacao, p, 1e-9);
-        EXPECT_NEAR(r.linhas[k].Juros, totalJuros * (c.n - k + 1) / (c.n * (c.n + 1) / 2.0), 1e-9);
-        somaJuros += r.linhas[k].Juros;
+        EXPECT_DOUBLE_EQ(r.linhas[k].Prestacao, p);
+        EXPECT_NEAR(r.linhas[k].Juros, totalJuros * (c.n - k + 1) / (c.n * (c.n + 1) / 2.0), 0.01);
+        somaJuros += Centavos(r.linhas[k].Juros);
     }
-    EXPECT_NEAR(somaJuros, totalJuros, 1e-6);
+    EXPECT_EQ(somaJuros, Centavos(totalJuros));
     EXPECT_EQ(r.linhas[c.n].SaldoDevedor, 0.0);
 }
 
@@ -385,7 +392,7 @@ TEST(Leasing, ContratoDeDozeParcelas)
     EXPECT_TRUE(m.Historico.isEmpty());
     EXPECT_EQ(m.Juros, QStringLiteral("N"));
     // 9000 × (1.02^(16/30) − 1), independently.
-    EXPECT_NEAR(m.JurosApropriar, 9000 * (std::pow(1.02, 16.0 / 30) - 1), 0.00005);
+    EXPECT_NEAR(m.JurosApropriar, 9000 * (std::pow(1.02, 16.0 / 30) - 1), 0.005);
     EXPECT_DOUBLE_EQ(Arredonda(m.JurosApropriar), 95.56);
     EXPECT_DOUBLE_EQ(Arredonda(m.Saldo), 9095.56);
 
@@ -399,10 +406,14 @@ TEST(Leasing, ContratoDeDozeParcelas)
     EXPECT_EQ(r.linhas[4].DataInicial, QDate(2015, 3, 15));
     EXPECT_EQ(r.linhas.last().DataInicial, QDate(2016, 1, 15));
     EXPECT_EQ(r.linhas.last().Historico, QStringLiteral("12 Pagamento"));
-    // Every amount is kept to four decimals.
-    for (const LinhaLeasing& l : r.linhas) {
-        EXPECT_DOUBLE_EQ(l.Saldo, R4(l.Saldo));
-        EXPECT_DOUBLE_EQ(l.JurosApropriar, R4(l.JurosApropriar));
+    // Every amount is in cents, and each balance is the one before it less the instalment plus the interest.
+    for (int k = 0; k < r.linhas.size(); ++k) {
+        const LinhaLeasing& l = r.linhas[k];
+        EXPECT_EQ(l.Saldo, Arredonda(l.Saldo));
+        EXPECT_EQ(l.JurosApropriar, Arredonda(l.JurosApropriar));
+        EXPECT_EQ(l.Valor, Arredonda(l.Valor));
+        if (k > 0)
+            EXPECT_EQ(Centavos(r.linhas[k - 1].Saldo) - Centavos(l.Valor) + Centavos(l.JurosApropriar), Centavos(l.Saldo));
     }
 }
 
@@ -461,7 +472,7 @@ TEST(Leasing, TarifaEntraNoSaldoMasNaoNoFinanciado)
     EXPECT_DOUBLE_EQ(r.ValorFinanciado, 9000);
     EXPECT_DOUBLE_EQ(r.linhas[0].Saldo, 9500);
     const long double cc = powl(1.02L, 12);
-    EXPECT_DOUBLE_EQ(r.linhas[2].Valor, R4(9500 * 0.02L * cc / (cc - 1)));
+    EXPECT_DOUBLE_EQ(r.linhas[2].Valor, Arredonda(static_cast<double>(9500 * 0.02L * cc / (cc - 1))));
 }
 
 TEST(Leasing, QuantidadesDeUmACem)

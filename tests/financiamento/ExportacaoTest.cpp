@@ -358,8 +358,13 @@ TEST(Demonstrativo, TextoDoExemploPrice)
     // A count: no currency symbol, no decimals, its last digit under the amounts' last digit.
     EXPECT_EQ(resumo[10], "Parcelas/Periodos ..............:                   12 ");
     EXPECT_EQ(resumo[10].size(), resumo[3].size());
-    EXPECT_NEAR(t.TotalPrestacao, 11 * 88.8488 + d.linhas[12].Prestacao, 1e-9);
-    EXPECT_NEAR(t.TotalAmortizacao + t.TotalJuros, t.TotalPrestacao, 1e-9);
+    // Twelve instalments of 88,85: the totals are the sums of the printed cents.
+    EXPECT_DOUBLE_EQ(t.TotalPrestacao, 1066.2);
+    EXPECT_DOUBLE_EQ(t.TotalAmortizacao, 1000);
+    EXPECT_DOUBLE_EQ(t.TotalJuros, 66.2);
+    EXPECT_EQ(resumo[11], "Total Juros ....................: R$             66,20 ");
+    EXPECT_EQ(resumo[12], QStringLiteral("Total Amortização ..............: R$          1.000,00 "));
+    EXPECT_EQ(resumo[13], QStringLiteral("Total Prestação ................: R$          1.066,20 "));
     EXPECT_EQ(resumo.last(), "_________________________________________________        ____________________________________");
 
     // With inflation "0" none either; with "1,5" left over, the lines appear with the earlier factor.
@@ -459,11 +464,8 @@ TEST(Leasing, RelatorioPdf)
     EXPECT_TRUE(texto.contains("ENTRADA"));
     EXPECT_TRUE(texto.contains("8.335,03"));
     EXPECT_TRUE(texto.contains("12 Pagamento"));
-    // Sum of the values: 1.000,00 + 12 × 851,0413.
-    double soma = 0;
-    for (const LinhaLeasing& l : r.linhas)
-        soma += l.Valor;
-    EXPECT_TRUE(texto.contains(FormatFloat("###,###,###,##0.00", soma))) << texto.toStdString();
+    // Sum of the values: 1.000,00 + 12 × 851,04.
+    EXPECT_TRUE(texto.contains("11.212,48")) << texto.toStdString();
 }
 
 // The period a schedule was generated with, read back from its rows: each period of the list, including a contract

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
@@ -403,8 +404,8 @@ TEST(TFormAtualizaFin, CalculoPriceDemonstrativoEExportacoes)
     j.clica("BitBtnProcessar");
     const QVector<LinhaFin>& m = j.w->MemDataParcelas();
     ASSERT_EQ(m.size(), 13);
-    EXPECT_DOUBLE_EQ(m[1].Prestacao, 88.8488);
-    EXPECT_DOUBLE_EQ(m[1].SaldoDevedor, 921.1512);
+    EXPECT_DOUBLE_EQ(m[1].Prestacao, 88.85);
+    EXPECT_DOUBLE_EQ(m[1].SaldoDevedor, 921.15);
     EXPECT_EQ(m[1].data, QDate(2020, 2, 10));
     EXPECT_EQ(j.w->TableParcela()->asInt("Numero"), 2);
     EXPECT_EQ(j.w->NumeroPeriodos(), 12);
@@ -551,13 +552,214 @@ TEST(TFormAtualizaFin, GaussGuardaOIndiceEFechaGravaOProcesso)
     j.clica("BitBtnProcessar");
     ASSERT_EQ(j.w->MemDataParcelas().size(), 11);
     EXPECT_NEAR(j.w->IndicePrestacao(), 0.105263158, 1e-9);
-    EXPECT_NEAR(j.w->MemDataParcelas()[1].Prestacao, 1200 * 0.1052631578947, 1e-6);
+    EXPECT_DOUBLE_EQ(j.w->MemDataParcelas()[1].Prestacao, 126.32);   // 1200 × 0,1052631578947 in cents
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_TRUE(vistos[0].texto("Corpo").contains(QStringLiteral("Índice da Prestação (PMT) ......:        0,10526316 ")));
     Settings::setUltimo(Settings::Processofin, "outro");
     j.clica("BitBtnSair");
     EXPECT_EQ(Settings::ultimo(Settings::Processofin), "P1");
 }
+
+// ---- the statement adds up, and the exports carry its figures ----
+
+namespace {
+
+// A printed amount ("1.080.025,20", "-30,00") in cents.
+qint64 centavosImpressos(QString texto)
+{
+    texto.remove(QLatin1Char('.'));
+    const bool negativo = texto.startsWith(QLatin1Char('-'));
+    texto.remove(QLatin1Char('-')).remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 c = texto.toLongLong(&ok);
+    EXPECT_TRUE(ok) << texto.toStdString();
+    return negativo ? -c : c;
+}
+
+struct LinhaImpressa {
+    int mes = 0;
+    qint64 saldo = 0, prestacao = 0, amortizacao = 0, juros = 0;
+};
+
+// The schedule lines of a statement read back by pdftotext: the month, then the four amounts.
+QVector<LinhaImpressa> linhasImpressas(const QString& texto)
+{
+    static const QRegularExpression linha(QStringLiteral(
+        R"(^\s*(\d{1,4})\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s*$)"));
+    QVector<LinhaImpressa> out;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        const auto m = linha.match(l);
+        if (m.hasMatch())
+            out.append({m.captured(1).toInt(), centavosImpressos(m.captured(2)), centavosImpressos(m.captured(3)),
+                        centavosImpressos(m.captured(4)), centavosImpressos(m.captured(5))});
+    }
+    return out;
+}
+
+// The amount printed after a summary label ("Total Juros", "Valor Financiado"); -1 (a failure) when absent.
+qint64 totalImpresso(const QString& texto, const QString& rotulo)
+{
+    const QRegularExpression re(QRegularExpression::escape(rotulo) + QStringLiteral(R"( \.+: R\$\s+(-?[\d.]+,\d\d))"));
+    const auto m = re.match(texto);
+    EXPECT_TRUE(m.hasMatch()) << rotulo.toStdString();
+    return m.hasMatch() ? centavosImpressos(m.captured(1)) : -1;
+}
+
+// A list chosen by the keyboard: the arrow pressed until the entry comes up.
+void escolhePorTeclas(QComboBox* lista, int indice)
+{
+    foca(lista);
+    for (int vez = 0; vez < 10 && lista->currentIndex() < indice; ++vez)
+        QTest::keyClick(lista, Qt::Key_Down);
+    ASSERT_EQ(lista->currentIndex(), indice);
+}
+
+void clicaComOMouse(QWidget* janela, const char* nome)
+{
+    auto* b = filho<QAbstractButton>(janela, QString::fromLatin1(nome));
+    ASSERT_TRUE(b && b->isEnabled()) << nome;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+struct CasoDemonstrativo {
+    const char* nome;
+    int plano;                 // 0 Price, 1 SAC, 2 GAUSS
+    qint64 valorFinanciado4;   // as stored: ten-thousandths
+    const char* taxa;
+    const char* periodos;
+    const char* inflacao;      // GAUSS only
+    int carencia;              // 0 none, 1 interest paid, 2 interest added to the balance
+    const char* meses;
+    int linhas;
+    // The figures of an independent computation in exact decimals.
+    qint64 prestacao;          // the instalment of every payment row (Price, GAUSS); 0 for SAC
+    qint64 totalPrestacao, totalJuros;
+};
+
+class DemonstrativoConfere : public ::testing::TestWithParam<CasoDemonstrativo> {};
+
+} // namespace
+
+// The statement of each kind of schedule, written to PDF through the window and read back: every row cross-foots
+// (instalment = amortization + interest, and the balance before it less the amortization is its balance), every
+// column sums to the total printed under it, the amortizations sum to the amount financed, the instalments are
+// equal and the balance ends at 0,00. The export to a civil case sums to the statement's total and the workbook
+// holds the statement's figures, row by row.
+TEST_P(DemonstrativoConfere, ColunasSomamEExportacoesConferem)
+{
+    const CasoDemonstrativo c = GetParam();
+    static const char* const tipos[] = {"PRICE", "SAC", "GAUSS"};
+    Janela<TFormAtualizaFin> j([&] {
+        executaSql("INSERT INTO PROCESSOFIN (Identificacao, Requerente) VALUES ('P1', 'Maria')");
+        executaSql("INSERT INTO PARCELAFIN (Identificacao, Numero, ValorBem, ValorEntrada, ValorFinanciado, "
+                   "TipoSistema, DataInicial) VALUES ('P1', 1, ?, 0, ?, ?, '2020-01-31')",
+                   {c.valorFinanciado4, c.valorFinanciado4, QString::fromLatin1(tipos[c.plano])});
+        executaSql("UPDATE PREFER SET Juros = 1, Cidade = 'Curitiba'");
+        Settings::setUltimo(Settings::Processofin, "P1");
+    });
+    QList<Relatorio> vistos;
+    VisualizadorGuard guarda([&](const Relatorio& r) { vistos.append(r); });
+    escolhePorTeclas(j.w->cbxPlano, c.plano);
+    j.digita("EditPeriodos", QString::fromLatin1(c.periodos));
+    j.digita("EditJuros", QString::fromLatin1(c.taxa));
+    if (c.plano == 2)
+        j.digita("EditInflacao", QString::fromLatin1(c.inflacao));
+    if (c.carencia > 0) {
+        escolhePorTeclas(j.w->CarenciaTipoComboBox, c.carencia);
+        j.digita("EditMeses", QString::fromLatin1(c.meses));
+    }
+    clicaComOMouse(j.w, "BitBtnProcessar");
+    ASSERT_EQ(vistos.size(), 1) << j.dialogs->messages().join(" | ").toStdString();
+    ASSERT_EQ(j.w->MemDataParcelas().size(), c.linhas);
+
+    const QString pasta = testsupport::newFolder("confere");
+    j.dialogs->fileNames.enqueue(pasta + "/demonstrativo");
+    clicaComOMouse(j.w, "BitBtnexportar");
+    const QString pdf = testsupport::pdfText(pasta + "/demonstrativo.pdf");
+    const QVector<LinhaImpressa> l = linhasImpressas(pdf);
+    ASSERT_EQ(l.size(), c.linhas) << pdf.left(3000).toStdString();
+
+    qint64 somaPrestacao = 0, somaAmortizacao = 0, somaJuros = 0;
+    int naoCruzam = 0, saldoSemSequencia = 0;
+    for (int k = 0; k < l.size(); ++k) {
+        EXPECT_EQ(l[k].mes, k);
+        somaPrestacao += l[k].prestacao;
+        somaAmortizacao += l[k].amortizacao;
+        somaJuros += l[k].juros;
+        naoCruzam += l[k].prestacao != l[k].amortizacao + l[k].juros;
+        if (k > 0)
+            saldoSemSequencia += l[k - 1].saldo - l[k].amortizacao != l[k].saldo;
+    }
+    EXPECT_EQ(naoCruzam, 0);
+    EXPECT_EQ(saldoSemSequencia, 0);
+    EXPECT_EQ(l.last().saldo, 0);
+    const qint64 financiado = c.valorFinanciado4 / 100;
+    EXPECT_EQ(l[0].saldo, financiado);
+    EXPECT_EQ(totalImpresso(pdf, "Valor Financiado"), financiado);
+    EXPECT_EQ(totalImpresso(pdf, QStringLiteral("Total Prestação")), somaPrestacao);
+    EXPECT_EQ(totalImpresso(pdf, QStringLiteral("Total Amortização")), somaAmortizacao);
+    EXPECT_EQ(totalImpresso(pdf, "Total Juros"), somaJuros);
+    EXPECT_EQ(somaAmortizacao, financiado);
+    EXPECT_EQ(somaPrestacao, c.totalPrestacao);
+    EXPECT_EQ(somaJuros, c.totalJuros);
+    // The payment rows: equal instalments (Price, GAUSS), or amortizations within a cent of each other (SAC).
+    const int primeiro = c.carencia > 0 ? QString::fromLatin1(c.meses).toInt() : 1;
+    for (int k = primeiro; k < l.size(); ++k) {
+        if (c.plano == 1)
+            EXPECT_LE(std::abs(l[k].amortizacao - l[primeiro].amortizacao), 1) << k;
+        else
+            EXPECT_EQ(l[k].prestacao, c.prestacao) << k;
+    }
+
+    // To a civil case, every row with its instalment: the entries sum to the statement's total.
+    clicaComOMouse(j.w, "BitBtnExportarCorrecao");
+    j.digita("EditNomeProcesso", QStringLiteral("Confere"));
+    clicaComOMouse(j.w, "Button3");
+    EXPECT_EQ(j.dialogs->lastMessage(), QStringLiteral("o Processo Confere foi criado com sucesso!!! "));
+    EXPECT_EQ(contaSql("SELECT COUNT(*) FROM PARCELA WHERE Identificacao = 'Confere'"), c.linhas);
+    EXPECT_EQ(valorSql("SELECT SUM(Valor) FROM PARCELA WHERE Identificacao = 'Confere'").toLongLong(),
+              somaPrestacao * 100);
+
+    // To a workbook: the same figures in every row.
+    j.dialogs->fileNames.enqueue(pasta + "/planilha.xlsx");
+    clicaComOMouse(j.w, "BitBtnExpExcel");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+         "for r in ws.iter_rows(values_only=True):\n  print('|'.join(str(v) for v in r[:6]))\n",
+         pasta + "/planilha.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0) << lido.toStdString();
+    const QStringList planilha = lido.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(planilha.size(), c.linhas);
+    int diferentes = 0;
+    for (int k = 0; k < l.size(); ++k) {
+        const QStringList x = planilha[k].split(QLatin1Char('|'));
+        const bool igual = x.size() == 6 && x[0].toInt() == l[k].mes && centavosImpressos(x[2]) == l[k].saldo &&
+                           centavosImpressos(x[3]) == l[k].prestacao && centavosImpressos(x[4]) == l[k].amortizacao &&
+                           centavosImpressos(x[5]) == l[k].juros;
+        if (!igual && diferentes++ < 3)
+            ADD_FAILURE() << "row " << k << ": " << planilha[k].toStdString();
+    }
+}
+
+// Price and SAC of the long terms that did not add up, a GAUSS of 30 years and one of ten months, and grace periods
+// with the interest paid and with it added to the balance.
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DemonstrativoConfere,
+    ::testing::Values(
+        CasoDemonstrativo{"Price360a3", 0, 1000000000, "3", "360", "", 0, "", 361, 300007, 108002520, 98002520},
+        CasoDemonstrativo{"SAC600", 1, 2500000000, "0,5", "600", "", 0, "", 601, 0, 62562500, 37562500},
+        CasoDemonstrativo{"Gauss360", 2, 1200000000, "1", "360", "0,5", 0, "", 361, 57775, 20799000, 8799000},
+        CasoDemonstrativo{"Gauss10", 2, 10000000, "1", "10", "0", 0, "", 11, 10526, 105260, 5260},
+        CasoDemonstrativo{"PriceJurosPagos", 0, 3000000000, "1,2345", "360", "", 1, "6", 366, 374875, 136806750,
+                          106806750},
+        CasoDemonstrativo{"SACCapitalizado", 1, 2500000000, "0,75", "120", "", 2, "4", 124, 0, 37167634, 12167634},
+        CasoDemonstrativo{"PriceCapitalizado", 0, 500000000, "1,5", "60", "", 2, "3", 63, 130805, 7848300, 2848300}),
+    [](const ::testing::TestParamInfo<CasoDemonstrativo>& i) { return std::string(i.param.nome); });
 
 // ---- leasing register ----
 
@@ -603,7 +805,7 @@ TEST(TFormProcessoLEASING, GeraImprimeEExporta)
     // Twice gives the same schedule.
     r.clica("BtnGerarParcelas");
     EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25);
-    EXPECT_EQ(valorSql("SELECT Saldo FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toLongLong(), 83350252);
+    EXPECT_EQ(valorSql("SELECT Saldo FROM PARCELALEASING WHERE Historico = '1 Pagamento'").toLongLong(), 83350300);
 
     // The report, previewed, then written as PDF by the test.
     QList<Relatorio> vistos;
@@ -1052,5 +1254,83 @@ TEST(TFormProcessoLEASING, QuantidadeForaDaFaixaAvisadaUmaVez)
         EXPECT_EQ(r.dialogs->messages(), QStringList{MensagemQuantidadeParcelas()}) << botao;
         EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 0) << botao;
         r.clica("BotaoCancelar");
+    }
+}
+
+// The leasing report adds up: after ENTRADA every balance is the one before it less the instalment plus the interest
+// appropriated, the sums under the columns are the sums of the printed figures (the amortization being the
+// instalments less the interest), the contract block's monthly instalment is the instalment of every payment row
+// and its two parts; the workbook holds the report's figures.
+TEST(TFormProcessoLEASING, RelatorioSomaEPlanilhaConfere)
+{
+    Janela<TFormProcessoLEASING> r([] {
+        executaSql("INSERT INTO PROCESSOLEASING (Identificacao, Contrato, DataContrato, ValordoBem, ValorVRGVista, "
+                   "TarifaFinanciada, VidaUtilBem, QtdParcelas, JurosApropriar, JurosParcela) "
+                   "VALUES ('L5', 'C-5', '2019-03-31', 876543200, 50000000, 3210900, 10, 60, 17500, 18000)");
+        Settings::setUltimo(Settings::ProcessoLEASING, "L5");
+    });
+    clicaComOMouse(r.w, "BtnGerarParcelas");
+    ASSERT_EQ(r.dialogs->lastMessage(), "parcelas geradas com sucesso!!!");
+    const QString pasta = testsupport::newFolder("leasing-soma");
+    const QString pdf = relatorioLeasingImpresso(r, pasta + "/l5.pdf");
+    static const QRegularExpression linha(QStringLiteral(
+        R"(^\s*(\d\d/\d\d/\d{4})\s*(.*?)\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s*$)"));
+    struct Linha {
+        QString data;
+        qint64 valor, juros, saldo;
+    };
+    QVector<Linha> l;
+    for (const QString& t : pdf.split(QLatin1Char('\n')))
+        if (const auto m = linha.match(t); m.hasMatch())
+            l.append({m.captured(1), centavosImpressos(m.captured(3)), centavosImpressos(m.captured(4)),
+                      centavosImpressos(m.captured(5))});
+    ASSERT_EQ(l.size(), 2 + 2 * 60 - 1) << pdf.left(3000).toStdString();
+    qint64 somaValor = l[0].valor, somaJuros = l[0].juros;
+    int naoCruzam = 0;
+    for (int k = 1; k < l.size(); ++k) {
+        naoCruzam += l[k - 1].saldo - l[k].valor + l[k].juros != l[k].saldo;
+        somaValor += l[k].valor;
+        somaJuros += l[k].juros;
+    }
+    EXPECT_EQ(naoCruzam, 0);
+    // 87.654,32 + 321,09 - 5.000,00 financed at the contract's date.
+    EXPECT_EQ(l[0].saldo, 8297541);
+    const auto rodape = QRegularExpression(QStringLiteral(
+                                               R"(Amortização:\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d)\s+(-?[\d.]+,\d\d))"))
+                            .match(pdf);
+    ASSERT_TRUE(rodape.hasMatch()) << pdf.right(2000).toStdString();
+    EXPECT_EQ(centavosImpressos(rodape.captured(2)), somaValor);
+    EXPECT_EQ(centavosImpressos(rodape.captured(3)), somaJuros);
+    EXPECT_EQ(centavosImpressos(rodape.captured(1)), somaValor - somaJuros);
+    auto campo = [&](const char* rotulo) {
+        const auto m = QRegularExpression(QString::fromUtf8(rotulo) + QStringLiteral(R"(\s+(-?[\d.]+,\d\d))")).match(pdf);
+        EXPECT_TRUE(m.hasMatch()) << rotulo;
+        return m.hasMatch() ? centavosImpressos(m.captured(1)) : -1;
+    };
+    const qint64 parcela = campo("Valor da Parcela Mensal");
+    EXPECT_EQ(campo("VRG Mensal") + campo("Contrato de Prestação Mensal"), parcela);
+    for (int k = 2; k < l.size(); k += 2)
+        EXPECT_EQ(l[k].valor, parcela) << k;
+
+    r.dialogs->fileNames.enqueue(pasta + "/l5.xlsx");
+    clicaComOMouse(r.w, "BotaoExpExcel");
+    int rc = -1;
+    const QString lido = testsupport::run(
+        "/usr/bin/python3",
+        {"-c",
+         "import sys,openpyxl\nws=openpyxl.load_workbook(sys.argv[1]).active\n"
+         "for r in ws.iter_rows(values_only=True):\n  print('|'.join(str(v) for v in r[1:5]))\n",
+         pasta + "/l5.xlsx"},
+        &rc);
+    ASSERT_EQ(rc, 0) << lido.toStdString();
+    const QStringList planilha = lido.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(planilha.size(), l.size());
+    for (int k = 0; k < l.size(); ++k) {
+        const QStringList x = planilha[k].split(QLatin1Char('|'));
+        ASSERT_EQ(x.size(), 4) << k;
+        EXPECT_EQ(x[0], l[k].data) << k;
+        EXPECT_EQ(centavosImpressos(x[1]), l[k].valor) << k;
+        EXPECT_EQ(centavosImpressos(x[2]), l[k].juros) << k;
+        EXPECT_EQ(centavosImpressos(x[3]), l[k].saldo) << k;
     }
 }

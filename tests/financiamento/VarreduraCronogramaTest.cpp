@@ -2,10 +2,13 @@
 // would sign it or is refused with the message that it cannot be shown in cents.
 #include <gtest/gtest.h>
 
+#include "core/Money.h"
 #include "financiamento/CronogramaFinanciamento.h"
 #include "ParametrosTeste.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 using namespace quintara;
@@ -21,6 +24,15 @@ ParametrosFin contrato(SistemaFin s, double vf, double taxa, int n) { return tes
 // What a stored amount of this size can be off by: its ten-thousandth, or the double's own step above 10^11.
 double folga(double v) { return 1e-9 + 4 * std::numeric_limits<double>::epsilon() * std::fabs(v); }
 
+// Every amount of the row is whole cents.
+bool emCentavos(const LinhaFin& l)
+{
+    for (double v : {l.SaldoDevedor, l.Prestacao, l.Amortizacao, l.Juros})
+        if (v != Arredonda(v))
+            return false;
+    return true;
+}
+
 // Rows whose amortization, by the textbook formulas in full precision, falls below `limite` reais.
 int amortizacoesAbaixoDe(SistemaFin s, double vf, double taxa, int n, long double limite)
 {
@@ -31,6 +43,18 @@ int amortizacoesAbaixoDe(SistemaFin s, double vf, double taxa, int n, long doubl
     const long double C = powl(1 + i, n);
     for (int k = 1; k <= n; ++k)
         if (vf * i * powl(1 + i, k - 1) / (C - 1) < limite)
+            ++conta;
+    return conta;
+}
+
+// Price rows whose interest, the textbook balance times the rate, falls below `limite` reais.
+int jurosAbaixoDe(double vf, double taxa, int n, long double limite)
+{
+    const long double i = taxa / 100.0L;
+    const long double C = powl(1 + i, n);
+    int conta = 0;
+    for (int k = 1; k <= n; ++k)
+        if (vf * (C - powl(1 + i, k - 1)) / (C - 1) * i < limite)
             ++conta;
     return conta;
 }
@@ -51,6 +75,18 @@ void confereRecusa(const ResultadoFin& r, SistemaFin s, double vf, double taxa, 
     EXPECT_TRUE(r.linhas.isEmpty()) << caso;
     EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Este contrato não pode ser representado em centavos")))
         << caso << ": " << r.erro.toStdString();
+    if (r.erro.contains(QStringLiteral("não pagam o valor financiado"))) {
+        // n instalments in cents below the amount: by the textbook instalment, rounded.
+        const long double i = taxa / 100.0L;
+        const long double pmt = s == SistemaFin::Gauss ? vf * (1 + i * n) / (n * (1 + i * (n - 1) / 2))
+                                                       : vf * i / (1 - powl(1 + i, -n));
+        EXPECT_LT(Centavos(static_cast<double>(pmt)) * n, Centavos(vf)) << caso;
+        return;
+    }
+    if (r.erro.contains(QStringLiteral("os juros ficam abaixo"))) {
+        EXPECT_GT(2 * jurosAbaixoDe(vf, taxa, n, 0.0101L), n) << caso;
+        return;
+    }
     EXPECT_GT(2 * amortizacoesAbaixoDe(s, vf, taxa, n, 0.0101L), n) << caso;
 }
 
@@ -66,11 +102,14 @@ void varre(SistemaFin s, const char* sistema, Confere confere)
 
 } // namespace
 
-// Price: every instalment equal to the first within R$ 0,01 (the last included), the balance never negative,
-// the last balance exactly zero; the columns add up row by row.
+// Price: every instalment equal to the first (the last included), the balance never negative, the last balance
+// exactly zero; every figure in cents, each row cross-footing, the interest within two cents of the balance times
+// the rate (the rounding of the instalment and of two balances) and never below zero.
 TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
 {
     int aceitos = 0, recusados = 0;
+    long long maiorDiferenca = 0;
+    int ultimaDiferente = 0;
     varre(SistemaFin::Price, "Price", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
         if (!r.erro.isEmpty()) {
             confereRecusa(r, SistemaFin::Price, vf, taxa, n, caso, recusados);
@@ -79,17 +118,22 @@ TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
         ++aceitos;
         ASSERT_EQ(r.linhas.size(), n + 1) << caso;
         EXPECT_LE(2 * amortizacoesAbaixoDe(SistemaFin::Price, vf, taxa, n, 0.0099L), n) << caso;
+        EXPECT_LE(2 * jurosAbaixoDe(vf, taxa, n, 0.0099L), n) << caso;
         const double primeira = r.linhas[1].Prestacao;
         const long double i = taxa / 100.0L;
-        EXPECT_NEAR(primeira, static_cast<double>(vf * i / (1 - powl(1 + i, -n))), 0.00005 + folga(primeira)) << caso;
+        EXPECT_NEAR(primeira, static_cast<double>(vf * i / (1 - powl(1 + i, -n))), 0.01) << caso;
         int falhas = 0;
         for (int k = 1; k <= n; ++k) {
             const LinhaFin& l = r.linhas[k];
             const double antes = r.linhas[k - 1].SaldoDevedor;
-            const bool ok = std::fabs(l.Prestacao - primeira) <= 0.01 && l.SaldoDevedor >= 0 &&
-                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
-                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao) &&
-                            std::fabs(l.Juros - antes * taxa / 100) <= 0.0002 + folga(antes);
+            // The last instalment may take the cents a month's interest below a cent could not carry.
+            maiorDiferenca = std::max(maiorDiferenca, Centavos(l.Prestacao) - Centavos(primeira));
+            ultimaDiferente += k == n && l.Prestacao != primeira;
+            const bool igual = k == n ? l.Prestacao >= primeira && l.Prestacao <= primeira + 0.05 : l.Prestacao == primeira;
+            const bool ok = igual && l.SaldoDevedor >= 0 && l.Juros >= 0 && emCentavos(l) &&
+                            Centavos(antes) - Centavos(l.Amortizacao) == Centavos(l.SaldoDevedor) &&
+                            Centavos(l.Juros) + Centavos(l.Amortizacao) == Centavos(l.Prestacao) &&
+                            std::fabs(l.Juros - Arredonda(antes * taxa / 100)) <= 0.02 + folga(antes);
             if (!ok && falhas++ < 3)
                 ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " prestacao " << l.Prestacao
                               << " amortizacao " << l.Amortizacao << " juros " << l.Juros;
@@ -98,11 +142,14 @@ TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
         EXPECT_FALSE(std::signbit(r.linhas[n].SaldoDevedor)) << caso;
     });
     // Both outcomes are exercised: most contracts are shown, the ones that cannot be are refused.
+    std::printf("Price: %d aceitos, %d recusados; em %d a ultima prestacao fica acima, ate %lld centavos\n", aceitos,
+                recusados, ultimaDiferente, maiorDiferenca);
     EXPECT_GT(aceitos, 1000);
     EXPECT_GT(recusados, 50);
 }
 
-// SAC: the amortization constant within a ten-thousandth and the last balance exactly zero.
+// SAC: the amortization constant within a cent, the interest the balance times the rate in cents, each row
+// cross-footing, and the last balance exactly zero.
 TEST(Varredura, SacFechaEmZeroOuRecusa)
 {
     int recusados = 0;
@@ -117,10 +164,10 @@ TEST(Varredura, SacFechaEmZeroOuRecusa)
         for (int k = 1; k <= n; ++k) {
             const LinhaFin& l = r.linhas[k];
             const double antes = r.linhas[k - 1].SaldoDevedor;
-            const bool ok = std::fabs(l.Amortizacao - a) <= 0.0001 + folga(vf) && l.SaldoDevedor >= 0 &&
-                            std::fabs(antes - l.Amortizacao - l.SaldoDevedor) <= folga(antes) &&
-                            std::fabs(l.Juros - antes * taxa / 100) <= folga(l.Juros) &&
-                            std::fabs(l.Juros + l.Amortizacao - l.Prestacao) <= folga(l.Prestacao);
+            const bool ok = std::fabs(l.Amortizacao - a) <= 0.01 + folga(vf) && l.SaldoDevedor >= 0 && emCentavos(l) &&
+                            Centavos(antes) - Centavos(l.Amortizacao) == Centavos(l.SaldoDevedor) &&
+                            l.Juros == Arredonda(antes * taxa / 100) &&
+                            Centavos(l.Juros) + Centavos(l.Amortizacao) == Centavos(l.Prestacao);
             if (!ok && falhas++ < 3)
                 ADD_FAILURE() << caso << " row " << k << ": saldo " << l.SaldoDevedor << " amortizacao "
                               << l.Amortizacao;
@@ -130,18 +177,32 @@ TEST(Varredura, SacFechaEmZeroOuRecusa)
     EXPECT_GT(recusados, 0);
 }
 
-// GAUSS spreads the interest by the sum of the digits: its balance, carried in full precision, closes at exactly
-// zero (rounding the balance to four decimals row by row left up to R$ 0,01 on these contracts).
+// GAUSS spreads the interest of its equal instalments by the sum of the digits, in cents: the amortizations sum to
+// the amount financed and the balance closes at exactly zero.
 TEST(Varredura, GaussFechaEmZero)
 {
-    varre(SistemaFin::Gauss, "GAUSS", [](const ResultadoFin& r, double vf, double, int n, const std::string& caso) {
+    int recusados = 0;
+    varre(SistemaFin::Gauss, "GAUSS", [&](const ResultadoFin& r, double vf, double taxa, int n, const std::string& caso) {
+        // Only the instalments of a few cents that cannot repay the amount are refused.
+        if (r.erro.contains(QStringLiteral("não pagam o valor financiado"))) {
+            confereRecusa(r, SistemaFin::Gauss, vf, taxa, n, caso, recusados);
+            return;
+        }
         ASSERT_TRUE(r.erro.isEmpty()) << caso << ": " << r.erro.toStdString();
         ASSERT_EQ(r.linhas.size(), n + 1) << caso;
         EXPECT_EQ(r.linhas[n].SaldoDevedor, 0.0) << caso;
-        double amortizado = 0;
-        for (int k = 1; k <= n; ++k)
-            amortizado += r.linhas[k].Amortizacao;
-        EXPECT_NEAR(amortizado, vf, 0.0001 + folga(vf * n)) << caso;
+        long long amortizado = 0;
+        int falhas = 0;
+        for (int k = 1; k <= n; ++k) {
+            const LinhaFin& l = r.linhas[k];
+            amortizado += Centavos(l.Amortizacao);
+            const bool ok = l.Prestacao == r.linhas[1].Prestacao && emCentavos(l) && l.SaldoDevedor >= 0 && l.Juros >= 0 &&
+                            Centavos(r.linhas[k - 1].SaldoDevedor) - Centavos(l.Amortizacao) == Centavos(l.SaldoDevedor) &&
+                            Centavos(l.Juros) + Centavos(l.Amortizacao) == Centavos(l.Prestacao);
+            if (!ok && falhas++ < 3)
+                ADD_FAILURE() << caso << " row " << k;
+        }
+        EXPECT_EQ(amortizado, Centavos(vf)) << caso;
     });
 }
 
@@ -174,7 +235,7 @@ TEST(Varredura, SacDeLongoPrazoFechaEmZero)
     const ResultadoFin r = CalculaFinanciamento(contrato(SistemaFin::SAC, 250000, 0.75, 360));
     ASSERT_EQ(r.linhas.size(), 361);
     EXPECT_EQ(r.linhas[360].SaldoDevedor, 0.0);
-    EXPECT_NEAR(r.linhas[360].Amortizacao, 694.4444, 0.00011);
+    EXPECT_DOUBLE_EQ(r.linhas[360].Amortizacao, 694.44);
 }
 
 // A contract that cannot be written in cents gets the message, and no rows.
@@ -230,7 +291,8 @@ TEST(Varredura, CarenciasFecham)
                                 if (s == SistemaFin::Price)
                                     ASSERT_NEAR(l.Prestacao, primeira.Prestacao, 0.01) << caso << " row " << k;
                                 else
-                                    ASSERT_NEAR(l.Amortizacao, primeira.Amortizacao, 0.0001 + folga(vf)) << caso;
+                                    ASSERT_NEAR(l.Amortizacao, primeira.Amortizacao, 0.01 + folga(vf)) << caso;
+                                ASSERT_EQ(Centavos(l.Prestacao), Centavos(l.Amortizacao) + Centavos(l.Juros)) << caso;
                             }
                             EXPECT_EQ(r.linhas.last().SaldoDevedor, 0.0) << caso;
                         }
