@@ -10,12 +10,6 @@
 
 namespace quintara {
 
-double R4(long double x)
-{
-    // rintl rounds in the current mode, which the program never changes from to-nearest-even.
-    return static_cast<double>(rintl(x * 10000.0L) / 10000.0L);
-}
-
 QString TextoSistema(SistemaFin s)
 {
     switch (s) {
@@ -320,7 +314,7 @@ ResultadoFin CalculaGAUSS(const ParametrosFin& p)
     const int n = p.NumeroPeriodos;
     if (n == 0)
         return recusado(kDivisaoPorZero);
-    const long double i = (static_cast<long double>(R4(p.TaxaJuros1)) + R4(p.Inflacao)) / 100.0L;
+    const long double i = (Estendido(QuatroCasas(p.TaxaJuros1)) + QuatroCasas(p.Inflacao)) / 100.0L;
     const long double indice = (1 + i * n) / (n * (1 + i * (n - 1) / 2));
     r.IndicePrestacao = static_cast<double>(indice);
     if (n < 0)

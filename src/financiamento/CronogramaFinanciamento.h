@@ -9,9 +9,6 @@
 
 namespace quintara {
 
-// Rounded to the nearest ten-thousandth, ties to even: how the rates typed with four decimals are kept.
-double R4(long double x);
-
 // ---- financing ---------------------------------------------------------------------------------------------
 
 enum class SistemaFin { Nenhum, Price, SAC, Gauss };

@@ -491,7 +491,7 @@ void TFormAtualizaFin::limpaTaxa()
         return;
     // The box's exit rule has already refused or read its text.
     if (auto n = LeNumeroDaCaixa(EditJuros->text(), RegraDaCaixa(EditJuros))) {
-        m_taxaJuros1 = R4(static_cast<double>(*n));
+        m_taxaJuros1 = QuatroCasas(static_cast<double>(*n));
         EditJuros->setText(FormatFloat(QStringLiteral("##0.00##"), m_taxaJuros1));
     }
 }
@@ -554,7 +554,7 @@ void TFormAtualizaFin::formActivate()
         m_processo->findNearest({ultimo});
     EditProcesso->setText(m_processo->asString(QStringLiteral("Identificacao")));
     m_prefer->first();
-    m_taxaJuros1 = R4(m_prefer->asFloat(QStringLiteral("Juros")));
+    m_taxaJuros1 = QuatroCasas(m_prefer->asFloat(QStringLiteral("Juros")));
     EditJuros->setText(FormatFloat(QStringLiteral("##0.00##"), m_taxaJuros1));
 }
 
@@ -627,12 +627,12 @@ void TFormAtualizaFin::BitBtnProcessarClick()
     {
         BusyGuard ampulheta(this);
         m_numeroPeriodos = *n;
-        m_taxaJuros1 = R4(*taxa);
+        m_taxaJuros1 = QuatroCasas(*taxa);
         ParametrosFin p;
         p.sistema = sistema;
         p.NumeroPeriodos = m_numeroPeriodos;
         p.TaxaJuros1 = m_taxaJuros1;
-        p.Inflacao = R4(inflacao);
+        p.Inflacao = QuatroCasas(inflacao);
         p.MesesCarencia = meses;
         p.carencia = static_cast<TipoCarencia>(qMax(0, CarenciaTipoComboBox->currentIndex()));
         // Every contract of the set in index order; the window keeps the last one's schedule and stays on it.

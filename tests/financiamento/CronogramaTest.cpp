@@ -25,13 +25,6 @@ double pmtFechado(double pv, double taxa, int n)
 
 } // namespace
 
-TEST(Arredondamentos, QuatroCasasEmpateParaPar)
-{
-    EXPECT_DOUBLE_EQ(R4(1.23455L), 1.2346);   // 12345.5 -> 12346 (even)
-    EXPECT_DOUBLE_EQ(R4(1.23445L), 1.2344);   // 12344.5 -> 12344 (even)
-    EXPECT_DOUBLE_EQ(R4(-2.00005L), -2.0000);
-}
-
 TEST(Price, ExemploDeMilReais)
 {
     auto r = CalculaPrice(params(SistemaFin::Price, 1000, 1, 12));
