@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 using namespace quintara;
@@ -142,8 +141,9 @@ TEST(Varredura, PriceFechaComParcelasIguaisOuRecusa)
         EXPECT_FALSE(std::signbit(r.linhas[n].SaldoDevedor)) << caso;
     });
     // Both outcomes are exercised: most contracts are shown, the ones that cannot be are refused.
-    std::printf("Price: %d aceitos, %d recusados; em %d a ultima prestacao fica acima, ate %lld centavos\n", aceitos,
-                recusados, ultimaDiferente, maiorDiferenca);
+    // The last instalment differs in few contracts (21 of 2.864 today), by a few cents (at most 4 today).
+    EXPECT_LT(100 * ultimaDiferente, aceitos);
+    EXPECT_LE(maiorDiferenca, 5);
     EXPECT_GT(aceitos, 1000);
     EXPECT_GT(recusados, 50);
 }
