@@ -690,6 +690,11 @@ int& LeitorXls::tempoLimiteProvaMs()
     return limite;
 }
 
+qint64 LeitorXls::tempoLimiteProvaMs(const QString& arquivo)
+{
+    return tempoLimiteProvaMs() + QFileInfo(arquivo).size() / (1024 * 1024) * 1000;
+}
+
 namespace {
 QByteArray codifica(const QString& t) { return t.toUtf8().toPercentEncoding(); }
 QString decodifica(const QByteArray& t) { return QString::fromUtf8(QByteArray::fromPercentEncoding(t)); }
@@ -730,9 +735,9 @@ int LeitorXls::leParaProva(const QString& arquivo, int folha, FILE* saida)
 }
 
 namespace {
-// What the trial program may send back: its sheet's cells within the bounds, each line at most a cell's text
-// (32.767 characters, six bytes each once encoded) and a few numbers.
-constexpr qint64 LimiteSaidaProva = (LeitorPlanilha::LimiteCelulasFolha + 1000) * 64 + 8LL * 1024 * 1024;
+// What the trial program may send back, whatever it is made to say: a sheet within the bounds takes a few megabytes
+// (a line of a few numbers per cell), or some tens with long texts in its cells.
+constexpr qint64 LimiteSaidaProva = 64LL * 1024 * 1024;
 } // namespace
 
 std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Prova* prova, QString* erro,
@@ -805,6 +810,7 @@ std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Pr
     // may cancel, and an answer beyond the bounds stops it there.
     QElapsedTimer relogio;
     relogio.start();
+    const qint64 limite = tempoLimiteProvaMs(arquivo);
     qint64 recebidos = 0;
     auto para = [&](Prova motivo) {
         p.kill();
@@ -833,7 +839,7 @@ std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Pr
             break;
         if (opcoes.continua && !opcoes.continua())
             return para(Prova::Cancelada);
-        if (relogio.elapsed() > tempoLimiteProvaMs())
+        if (relogio.elapsed() > limite)
             return para(Prova::TempoEsgotado);
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !fim) {
@@ -867,7 +873,7 @@ QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
         return QStringLiteral("A planilha \"%1\" não pode ser lida: a leitura passou de %2 segundos sem terminar. Abra-a "
                               "no Excel, grave-a novamente (de preferência como .xlsx) e tente de novo.")
             .arg(arquivo)
-            .arg((tempoLimiteProvaMs() + 999) / 1000);
+            .arg((tempoLimiteProvaMs(arquivo) + 999) / 1000);
     case Prova::Cancelada: return QStringLiteral("A leitura da planilha \"%1\" foi cancelada.").arg(arquivo);
     case Prova::GrandeDemais:
         return QStringLiteral("A planilha \"%1\" não pode ser lida: %2.").arg(arquivo, textoFolhaGrande());

@@ -148,6 +148,9 @@ public:
     // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
     static QString& programaProva();
     static int& tempoLimiteProvaMs();
+    // The time a file is given: tempoLimiteProvaMs() plus a second per megabyte, since the library parses every
+    // sheet of the workbook whichever one is asked for (a sound workbook of a hundred megabytes takes seconds).
+    static qint64 tempoLimiteProvaMs(const QString& arquivo);
     // What that program does: opens the file, writes the sheets' names, then reads sheet `folha` as the import does
     // and writes its cells or its message to `saida` (one line each, texts percent-encoded). Returns its exit status.
     static int leParaProva(const QString& arquivo, int folha, FILE* saida);
