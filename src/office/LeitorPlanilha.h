@@ -60,7 +60,8 @@ struct FolhaPlanilha {
 struct OpcoesLeitura {
     int folha = 0;
     // Called a few times a second while the helper program reads (it keeps the window painting); false cancels the
-    // reading, which then ends at once with nothing read.
+    // reading, which then ends at once with nothing read. The reader keeps it for the other sheets it may be asked
+    // for, so what it refers to must outlive the reader.
     std::function<bool()> continua;
 };
 
