@@ -1,5 +1,6 @@
 // Reading workbooks: a sheet of 100 years of monthly values (a long index series) and a statement-sized sheet of
-// 20,000 rows, both written by the program's own writer, read back and (the first) checked as an index import.
+// 20,000 rows, both written by the program's own writer, read back and (the first) checked as an index import; and
+// workbooks made to cost too much, which must be refused early and in bounded memory.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +126,110 @@ void BM_FolhaGrandeDemaisRecusada(benchmark::State& state)
     state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
 }
 BENCHMARK(BM_FolhaGrandeDemaisRecusada)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Workbooks made to cost what a reader spends on them, written by the tests' own script (tests/data/planilhas): an
+// .xlsx whose cell holds a million nested elements (closed: 0, never closed: 1), a cell of 100.000 characters (2),
+// 100.000 rows of twelve numbers (3), 20.000 such rows (4: within the part limit, past the cell bound), a million
+// shared texts (5) and 200.000 short ones (6). Each must be refused at its bound; the counters give the peak memory
+// of the reading, which must stay near the bounds' few tens of megabytes.
+const char* const kHostis[] = {"aninhada", "aninhada_aberta", "texto_longo", "linhas", "celulas", "textos", "textos_curtos"};
+
+QString geraPlanilha(const QStringList& argumentos, const QString& nome)
+{
+    const QString arquivo = pasta().filePath(nome);
+    if (QFile::exists(arquivo))
+        return arquivo;
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(QUINTARA_SOURCE_DIR "/tests/data/planilhas/planilhas_teste.py"), argumentos.first(), arquivo} +
+                argumentos.mid(1));
+    p.waitForFinished(600000);
+    return p.exitCode() == 0 ? arquivo : QString();
+}
+
+void BM_PlanilhaHostilRecusada(benchmark::State& state)
+{
+    const QString tipo = QString::fromLatin1(kHostis[state.range(0)]);
+    const QString arquivo = geraPlanilha({QStringLiteral("xlsx"), tipo, QStringLiteral("[['Ano', 'Jan'], [2015, 0.5]]")},
+                                         tipo + QStringLiteral(".xlsx"));
+    if (arquivo.isEmpty()) {
+        state.SkipWithError("the workbook could not be written");
+        return;
+    }
+    apoiobench::zeraPicoMemoria();
+    for (auto _ : state) {
+        QString erro;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+        if (leitor && leitor->leFolha(0, &erro))
+            state.SkipWithError("a hostile workbook was read");
+        benchmark::DoNotOptimize(erro.size());
+    }
+    state.SetLabel(tipo.toStdString());
+    state.counters["arquivo_KB"] = double(QFileInfo(arquivo).size()) / 1024;
+    state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
+}
+BENCHMARK(BM_PlanilhaHostilRecusada)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An .xls of 114 MB: a small index table on the first sheet, then sixteen sheets of 65.536 x 13 numbers. The import
+// reads the first sheet only; the counters give the program's peak memory and that of the program that reads .xls
+// files (the library it runs loads the whole workbook).
+void BM_XlsComFolhasGrandes(benchmark::State& state)
+{
+    const QString arquivo = geraPlanilha({QStringLiteral("xls_folhas"),
+                                          QStringLiteral("[['Ano', 'Jan', 'Fev', 'Mar'], [2015, 0.5, 0.25, 0.75], "
+                                                         "[2016, 0.1, 0.2, 0.3]]"),
+                                          QStringLiteral("16"), QStringLiteral("65536"), QStringLiteral("13")},
+                                         QStringLiteral("folhas.xls"));
+    if (arquivo.isEmpty()) {
+        state.SkipWithError("the workbook could not be written");
+        return;
+    }
+    apoiobench::zeraPicoMemoria();
+    for (auto _ : state) {
+        QString erro;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+        const auto folha = leitor ? leitor->leFolha(0, &erro) : std::nullopt;
+        if (!folha) {
+            state.SkipWithError(erro.toStdString().c_str());
+            return;
+        }
+        const LeituraIndices r = leIndicesDaFolha(*folha, ModeloImportacao::Modelo1);
+        if (r.valores.size() != 6)
+            state.SkipWithError("the table was not read whole");
+    }
+    rusage filhos{};
+    getrusage(RUSAGE_CHILDREN, &filhos);
+    state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1 << 20);
+    state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
+    state.counters["pico_leitor_xls_MB"] = double(filhos.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_XlsComFolhasGrandes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One year repeated on every row of an .xls sheet (each row the year and its twelve months): on 65.536 rows the
+// sheet passes the cell bound and is refused as too large; on 11.000 rows it is read and checked, and its 131.976
+// faults are counted while only a screenful of them is worded.
+void BM_XlsAnosRepetidos(benchmark::State& state)
+{
+    const int linhas = int(state.range(0));
+    const QString arquivo = geraPlanilha({QStringLiteral("xls_anos"), QString::number(linhas)},
+                                         QStringLiteral("anos_%1.xls").arg(linhas));
+    if (arquivo.isEmpty()) {
+        state.SkipWithError("the workbook could not be written");
+        return;
+    }
+    apoiobench::zeraPicoMemoria();
+    qsizetype erros = 0;
+    for (auto _ : state) {
+        QString erro;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+        const auto folha = leitor ? leitor->leFolha(0, &erro) : std::nullopt;
+        erros = folha ? leIndicesDaFolha(*folha, ModeloImportacao::Modelo1).quantidadeErros : -1;
+        benchmark::DoNotOptimize(erros);
+    }
+    state.counters["erros"] = double(erros);
+    state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
+}
+BENCHMARK(BM_XlsAnosRepetidos)->Arg(11000)->Arg(65536)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

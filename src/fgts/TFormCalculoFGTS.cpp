@@ -8,6 +8,7 @@
 #include "db/Settings.h"
 #include "frame/MenuRegistry.h"
 #include "office/LeitorPlanilha.h"
+#include "ui/EsperaCancelavel.h"
 #include "fgts/ImportaExtratoFgts.h"
 #include "fgts/TFormAtualizaFGTS.h"
 #include "ui/AppState.h"
@@ -335,11 +336,21 @@ void TFormCalculoFGTS::IMPORTAEXCEL(const QString& caminho, int SheetIndex)
     Dialogs& d = Dialogs::instance();
     const QString id = identificacaoAtual();
     std::optional<ExtratoFgts> extrato;
+    bool cancelada = false;
     // Reading and checking under the hourglass; the questions and messages after it.
     const QString erro = [&]() -> QString {
         BusyGuard ampulheta;
+        // An .xls is read by a helper program, which a large workbook keeps busy for a while: the user may stop it.
+        EsperaCancelavel espera(QStringLiteral("Lendo a planilha \"%1\"...").arg(QFileInfo(caminho).fileName()), this);
+        OpcoesLeitura opcoes;
+        opcoes.folha = SheetIndex - 1;
+        opcoes.continua = [&espera] { return espera.continua(); };
         QString motivo;
-        std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(caminho, &motivo);
+        std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(caminho, &motivo, opcoes);
+        if (espera.cancelada()) {
+            cancelada = true;
+            return {};
+        }
         if (!leitor)
             return motivo;
         if (SheetIndex < 1 || SheetIndex > leitor->nomesFolhas().size())
@@ -352,6 +363,11 @@ void TFormCalculoFGTS::IMPORTAEXCEL(const QString& caminho, int SheetIndex)
         extrato = ImportaExtratoFgts::le(*folha);
         return extrato->ok ? QString() : extrato->erro;
     }();
+    if (cancelada) {
+        d.message(QStringLiteral("A captura do extrato foi cancelada; nenhum lançamento foi importado."),
+                  MsgIcon::Information);
+        return;
+    }
     if (!erro.isEmpty()) {
         d.message(erro, MsgIcon::Error);
         return;

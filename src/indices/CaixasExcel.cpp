@@ -5,6 +5,7 @@
 #include "office/LeitorPlanilha.h"
 #include "ui/BusyGuard.h"
 #include "ui/Dialogs.h"
+#include "ui/EsperaCancelavel.h"
 #include "ui/KeyRules.h"
 #include "ui/TableOps.h"
 
@@ -35,13 +36,12 @@ bool inteiro(const QString& texto)
     return ok;
 }
 
-// The bad cells, at most a screenful of them.
-QString listaErros(const QStringList& erros)
+// The bad cells, at most a screenful of them (the reading words no more), and how many more there are.
+QString listaErros(const LeituraIndices& leitura)
 {
-    const int mostrados = 15;
-    QStringList linhas = erros.mid(0, mostrados);
-    if (erros.size() > mostrados)
-        linhas.append(QStringLiteral("... e mais %1 erro(s).").arg(erros.size() - mostrados));
+    QStringList linhas = leitura.erros;
+    if (leitura.quantidadeErros > leitura.erros.size())
+        linhas.append(QStringLiteral("... e mais %1 erro(s).").arg(leitura.quantidadeErros - leitura.erros.size()));
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -130,17 +130,29 @@ std::optional<int> CaixaImportacaoExcel::importa()
 
     LeituraIndices leitura;
     QString aviso, erro;
+    bool cancelada = false;
     {
         BusyGuard busy;
+        // An .xls is read by a helper program, which a large workbook keeps busy for a while: the user may stop it.
+        EsperaCancelavel espera(QStringLiteral("Lendo a planilha \"%1\"...").arg(QFileInfo(arquivo).fileName()), this);
+        OpcoesLeitura opcoes;
+        opcoes.folha = 0;
+        opcoes.continua = [&espera] { return espera.continua(); };
         // Either kind of workbook is read, whatever the model: the model only says how the sheet is laid out.
-        std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(arquivo, &erro);
+        std::unique_ptr<LeitorPlanilha> leitor = LeitorPlanilha::abre(arquivo, &erro, opcoes);
         std::optional<FolhaPlanilha> folha;
-        if (!leitor)
+        if (espera.cancelada())
+            cancelada = true;
+        else if (!leitor)
             aviso = QStringLiteral("Unable to connect to Excel, make sure the workbook  exist!");
         else if (!(folha = leitor->leFolha(0, &erro)))
             aviso = QStringLiteral("Unable to read data from Excel, make sure the query is meaningful!");
         else
             leitura = leIndicesDaFolha(*folha, modelo1 ? ModeloImportacao::Modelo1 : ModeloImportacao::Modelo2);
+    }
+    if (cancelada) {
+        dlg.message(QStringLiteral("A importação foi cancelada; nada foi gravado."), MsgIcon::Information);
+        return std::nullopt;
     }
     if (!aviso.isEmpty()) {
         dlg.message(aviso, MsgIcon::Error);
@@ -151,7 +163,7 @@ std::optional<int> CaixaImportacaoExcel::importa()
     if (!leitura.erros.isEmpty()) {
         dlg.message(QStringLiteral("A planilha não foi importada; nada foi gravado. Corrija as células abaixo e "
                                    "importe novamente:\n\n") +
-                        listaErros(leitura.erros),
+                        listaErros(leitura),
                     MsgIcon::Error);
         return std::nullopt;
     }

@@ -89,16 +89,18 @@ public:
             if (anosRuins.contains(ondeAno))
                 return;
             anosRuins.insert(ondeAno);
-            r.erros.append(celulaAno.vazia()
-                               ? QStringLiteral("Célula %1: falta o ano (célula %2) do valor \"%3\".")
-                                     .arg(onde, ondeAno, c.texto)
-                               : QStringLiteral("Célula %1: \"%2\" não é um ano válido.").arg(ondeAno, celulaAno.texto));
+            if (anota())
+                r.erros.append(celulaAno.vazia()
+                                   ? QStringLiteral("Célula %1: falta o ano (célula %2) do valor \"%3\".")
+                                         .arg(onde, ondeAno, c.texto)
+                                   : QStringLiteral("Célula %1: \"%2\" não é um ano válido.").arg(ondeAno, celulaAno.texto));
             return;
         }
         if (mesDoAno > 12) {
-            r.erros.append(QStringLiteral("Célula %1: o valor \"%2\" está fora dos meses de janeiro a dezembro de %3.")
-                               .arg(onde, c.texto)
-                               .arg(*ano));
+            if (anota())
+                r.erros.append(QStringLiteral("Célula %1: o valor \"%2\" está fora dos meses de janeiro a dezembro de %3.")
+                                   .arg(onde, c.texto)
+                                   .arg(*ano));
             return;
         }
         const QDate data(*ano, mesDoAno, 1);
@@ -107,24 +109,30 @@ public:
             const QString ondeAno = enderecoCelula(linhaAno, colunaAno);
             if (!anosRuins.contains(ondeAno)) {
                 anosRuins.insert(ondeAno);
-                r.erros.append(MensagemDataForaDaFaixa(data, QStringLiteral("célula %1").arg(ondeAno)));
+                if (anota())
+                    r.erros.append(MensagemDataForaDaFaixa(data, QStringLiteral("célula %1").arg(ondeAno)));
             }
             return;
         }
         QString motivo;
         const std::optional<double> v = valorDaCelula(c, &motivo);
         if (!v) {
-            r.erros.append(QStringLiteral("Célula %1: %2.").arg(onde, motivo));
+            if (anota())
+                r.erros.append(QStringLiteral("Célula %1: %2.").arg(onde, motivo));
             return;
         }
         if (const auto outra = vistos.constFind(data); outra != vistos.cend()) {
-            r.erros.append(QStringLiteral("Célula %1: o mês %2 já foi lido na célula %3.")
-                               .arg(onde, FormatDateTime(QStringLiteral("mm/yyyy"), data), *outra));
+            if (anota())
+                r.erros.append(QStringLiteral("Célula %1: o mês %2 já foi lido na célula %3.")
+                                   .arg(onde, FormatDateTime(QStringLiteral("mm/yyyy"), data), *outra));
             return;
         }
         vistos.insert(data, onde);
         r.valores.append({data, *v, onde});
     }
+
+    // Counts a bad cell; true while its line is still to be listed (only then is it worded).
+    bool anota() { return ++r.quantidadeErros <= LeituraIndices::MaximoErrosListados; }
 
     const FolhaPlanilha& folha;
     LeituraIndices r;

@@ -29,7 +29,12 @@ struct ValorImportado {
 
 struct LeituraIndices {
     QVector<ValorImportado> valores;   // in sheet order
-    QStringList erros;                 // one line per bad cell; nothing may be written when there are any
+    // One line per bad cell, for the first MaximoErrosListados of them (a screenful: a sheet of a million bad cells
+    // is told in as many lines as one of sixteen); quantidadeErros counts them all. Nothing may be written when there
+    // are any.
+    static constexpr int MaximoErrosListados = 15;
+    QStringList erros;
+    qsizetype quantidadeErros = 0;
 };
 
 // Reads the values of a sheet laid out by the model, checking every cell: a month cell that is not a number, a

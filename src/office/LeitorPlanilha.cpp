@@ -6,6 +6,7 @@
 #include "ArquivoZip.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -114,7 +115,16 @@ void FolhaPlanilha::poe(int linha, int coluna, const CelulaPlanilha& c)
 
 // ---- opening -----------------------------------------------------------------------------------------------------
 
-std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QString* erro)
+QString LeitorPlanilha::textoFolhaGrande()
+{
+    return QStringLiteral("ela tem mais de %1 linhas ou %2 células preenchidas, mais do que qualquer tabela de índices "
+                          "(um valor por dia de %3 a %4) ou extrato pode ter")
+        .arg(FormatFloat(QStringLiteral("#,##0"), LimiteLinhasFolha),
+             FormatFloat(QStringLiteral("#,##0"), double(LimiteCelulasFolha)), QString::number(PrimeiroAnoSuportado),
+             QString::number(UltimoAnoSuportado));
+}
+
+std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QString* erro, const OpcoesLeitura& opcoes)
 {
     auto falha = [&](const QString& motivo) -> std::unique_ptr<LeitorPlanilha> {
         if (erro)
@@ -135,7 +145,7 @@ std::unique_ptr<LeitorPlanilha> LeitorPlanilha::abre(const QString& arquivo, QSt
     if (inicio == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
         LeitorXls::Prova prova = LeitorXls::Prova::Falha;
         QString motivo;
-        auto l = LeitorXls::lePorProva(arquivo, &prova, &motivo);
+        auto l = LeitorXls::lePorProva(arquivo, &prova, &motivo, opcoes);
         if (!l)
             return falha(motivo.isEmpty() ? LeitorXls::textoProva(prova, arquivo) : motivo);
         return l;
@@ -215,19 +225,110 @@ bool leReferencia(QStringView ref, int* linha, int* coluna)
     return true;
 }
 
+QString milhares(qint64 n) { return FormatFloat(QStringLiteral("#,##0"), double(n)); }
+
+} // namespace
+
+// An XML reader that stops, before spending on it, at what no workbook holds: elements nested deeper than
+// LimiteProfundidadeXml, more than LimiteElementosXml elements in a part, a text longer than LimiteTextoXml. The
+// part's size is bounded by the stream under it. Every loop over a part reads through proximo(), never around it.
+class XmlLimitado {
+public:
+    explicit XmlLimitado(QIODevice* d) : x(d) {}
+
+    QXmlStreamReader x;
+    // Why a bound stopped the reading; empty otherwise.
+    QString excesso;
+
+    // The next token; false at the end of the part, on malformed XML or past a bound.
+    bool proximo()
+    {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (++m_profundidade > LeitorXlsx::LimiteProfundidadeXml)
+                return para(QStringLiteral("elementos aninhados em mais de %1 níveis, o que nenhuma planilha do Excel tem")
+                                .arg(LeitorXlsx::LimiteProfundidadeXml));
+            if (++m_elementos > LeitorXlsx::LimiteElementosXml)
+                return para(QStringLiteral("mais de %1 elementos, mais do que qualquer tabela de índices ou extrato "
+                                           "ocupa")
+                                .arg(milhares(LeitorXlsx::LimiteElementosXml)));
+        } else if (x.isEndElement()) {
+            --m_profundidade;
+        } else if (x.isCharacters() && x.text().size() > LeitorXlsx::LimiteTextoXml) {
+            return textoLongo();
+        }
+        return !x.atEnd() && !x.hasError();
+    }
+
+    // The text of the current element, which holds text only (readElementText's default), within the bound.
+    QString texto()
+    {
+        QString t;
+        while (proximo()) {
+            if (x.isCharacters() || x.isEntityReference()) {
+                t += x.text();
+                if (t.size() > LeitorXlsx::LimiteTextoXml) {
+                    textoLongo();
+                    return {};
+                }
+            } else if (x.isStartElement()) {
+                x.raiseError(QStringLiteral("Expected character data."));
+                return {};
+            } else if (x.isEndElement()) {
+                break;
+            }
+        }
+        return t;
+    }
+
+    // Refuses a text longer than a cell holds (one made of several runs, too).
+    bool textoLongo()
+    {
+        return para(QStringLiteral("um texto de mais de %1 caracteres, mais do que uma célula do Excel comporta")
+                        .arg(milhares(LeitorXlsx::LimiteTextoXml)));
+    }
+
+    // Skips the current element and all it holds.
+    void pula()
+    {
+        for (int nivel = 1; nivel > 0 && proximo();) {
+            if (x.isStartElement())
+                ++nivel;
+            else if (x.isEndElement())
+                --nivel;
+        }
+    }
+
+private:
+    bool para(const QString& motivo)
+    {
+        excesso = motivo;
+        x.raiseError(motivo);
+        return false;
+    }
+    int m_profundidade = 0;
+    qint64 m_elementos = 0;
+};
+
+namespace {
+
 // All text of a string item (<si> or <is>): its <t> and the <t> of its runs, but not the phonetic guides.
-QString leTextoRico(QXmlStreamReader& x)
+QString leTextoRico(XmlLimitado& l)
 {
+    QXmlStreamReader& x = l.x;
     const QString fim = x.name().toString();
     QString texto;
     int foneticos = 0;
-    while (!x.atEnd()) {
-        x.readNext();
+    while (l.proximo()) {
         if (x.isStartElement()) {
             if (x.name() == QLatin1String("rPh"))
                 ++foneticos;
             else if (x.name() == QLatin1String("t") && foneticos == 0)
-                texto += x.readElementText();
+                texto += l.texto();
+            if (texto.size() > LeitorXlsx::LimiteTextoXml) {
+                l.textoLongo();
+                break;
+            }
         } else if (x.isEndElement()) {
             if (x.name() == QLatin1String("rPh"))
                 --foneticos;
@@ -242,33 +343,7 @@ QString leTextoRico(QXmlStreamReader& x)
 
 LeitorXlsx::~LeitorXlsx() = default;
 
-bool LeitorXlsx::leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const
-{
-    QuaZip zip(m_arquivo);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("não foi possível abrir o arquivo compactado"));
-        return false;
-    }
-    if (!zip.setCurrentFile(caminho, QuaZip::csInsensitive)) {
-        if (erro)
-            *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
-        return false;
-    }
-    switch (ArquivoZip::leItemAtual(zip, ArquivoZip::LimiteItemEmMemoria, conteudo)) {
-    case ArquivoZip::LeituraItem::Lido: return true;
-    case ArquivoZip::LeituraItem::GrandeDemais:
-        if (erro)
-            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
-        return false;
-    case ArquivoZip::LeituraItem::Ilegivel: break;
-    }
-    if (erro)
-        *erro = naoEhXlsx(m_arquivo, QStringLiteral("a parte \"%1\" está corrompida").arg(caminho));
-    return false;
-}
-
-bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(XmlLimitado&)>& le, QString* erro,
                           bool opcional, bool erroXmlDoLeitor) const
 {
     QuaZip zip(m_arquivo);
@@ -284,10 +359,10 @@ bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(QXml
             *erro = naoEhXlsx(m_arquivo, QStringLiteral("falta a parte \"%1\"").arg(caminho));
         return false;
     }
-    ArquivoZip::ItemEmFluxo item(zip, ArquivoZip::LimiteItemEmMemoria);
+    ArquivoZip::ItemEmFluxo item(zip, LimiteParteXml);
     auto grande = [&] {
         if (erro)
-            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, ArquivoZip::LimiteItemEmMemoria);
+            *erro = ArquivoZip::textoItemGrande(caminho, m_arquivo, LimiteParteXml);
         return false;
     };
     auto corrompida = [&] {
@@ -297,10 +372,17 @@ bool LeitorXlsx::leEmFluxo(const QString& caminho, const std::function<bool(QXml
     };
     if (!item.open(QIODevice::ReadOnly))
         return item.excedeu() ? grande() : corrompida();
-    QXmlStreamReader x(&item);
-    const bool lida = le(x);
+    XmlLimitado xml(&item);
+    QXmlStreamReader& x = xml.x;
+    const bool lida = le(xml);
     if (item.excedeu())
         return grande();
+    if (!xml.excesso.isEmpty()) {
+        if (erro)
+            *erro = QStringLiteral("A planilha \"%1\" não pode ser lida: a parte \"%2\" tem %3; o arquivo não foi lido.")
+                        .arg(m_arquivo, caminho, xml.excesso);
+        return false;
+    }
     if (!lida)
         return false;   // the reader's own message is in *erro
     if (x.hasError()) {
@@ -319,57 +401,55 @@ bool LeitorXlsx::abre(const QString& arquivo, QString* erro)
     m_arquivo = arquivo;
     m_nomes.clear();
     m_partes.clear();
-    QByteArray livro, rels;
-    if (!leParte(QStringLiteral("xl/workbook.xml"), &livro, erro) ||
-        !leParte(QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, erro))
-        return false;
-
-    QHash<QString, QString> alvos;
-    QXmlStreamReader r(rels);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == QLatin1String("Relationship"))
-            alvos.insert(r.attributes().value(QLatin1String("Id")).toString(),
-                         r.attributes().value(QLatin1String("Target")).toString());
-    }
-    if (r.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(arquivo, r.errorString());
-        return false;
-    }
-
-    QXmlStreamReader x(livro);
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("workbookPr")) {
-            const QStringView v = x.attributes().value(QLatin1String("date1904"));
-            m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
-        } else if (x.name() == QLatin1String("sheet")) {
-            QString id;
-            for (const QXmlStreamAttribute& a : x.attributes())
-                if (a.name() == QLatin1String("id"))   // r:id, whatever the prefix
-                    id = a.value().toString();
-            const QString alvo = alvos.value(id);
-            if (alvo.isEmpty())
-                continue;   // a chart sheet or a broken link: not a worksheet we can read
-            const QString nome = x.attributes().value(QLatin1String("name")).toString();
-            const std::optional<QString> parte = resolveAlvo(alvo);
-            if (!parte) {
-                if (erro)
-                    *erro = naoEhXlsx(arquivo, QStringLiteral("a folha \"%1\" aponta para \"%2\", fora do arquivo")
-                                                   .arg(nome, alvo));
-                return false;
+    QList<std::pair<QString, QString>> folhas;   // name and relationship id, in workbook order
+    const bool livro = leEmFluxo(
+        QStringLiteral("xl/workbook.xml"),
+        [&](XmlLimitado& l) {
+            QXmlStreamReader& x = l.x;
+            while (l.proximo()) {
+                if (!x.isStartElement())
+                    continue;
+                if (x.name() == QLatin1String("workbookPr")) {
+                    const QStringView v = x.attributes().value(QLatin1String("date1904"));
+                    m_1904 = v == QLatin1String("1") || v == QLatin1String("true");
+                } else if (x.name() == QLatin1String("sheet")) {
+                    QString id;
+                    for (const QXmlStreamAttribute& a : x.attributes())
+                        if (a.name() == QLatin1String("id"))   // r:id, whatever the prefix
+                            id = a.value().toString();
+                    folhas.append({x.attributes().value(QLatin1String("name")).toString(), id});
+                }
             }
-            m_nomes.append(nome);
-            m_partes.append(*parte);
-        }
-    }
-    if (x.hasError()) {
-        if (erro)
-            *erro = naoEhXlsx(arquivo, x.errorString());
+            return true;
+        },
+        erro);
+    if (!livro)
         return false;
+    QHash<QString, QString> alvos;
+    const bool relacoes = leEmFluxo(
+        QStringLiteral("xl/_rels/workbook.xml.rels"),
+        [&](XmlLimitado& l) {
+            while (l.proximo())
+                if (l.x.isStartElement() && l.x.name() == QLatin1String("Relationship"))
+                    alvos.insert(l.x.attributes().value(QLatin1String("Id")).toString(),
+                                 l.x.attributes().value(QLatin1String("Target")).toString());
+            return true;
+        },
+        erro);
+    if (!relacoes)
+        return false;
+    for (const auto& [nome, id] : folhas) {
+        const QString alvo = alvos.value(id);
+        if (alvo.isEmpty())
+            continue;   // a chart sheet or a broken link: not a worksheet we can read
+        const std::optional<QString> parte = resolveAlvo(alvo);
+        if (!parte) {
+            if (erro)
+                *erro = naoEhXlsx(arquivo, QStringLiteral("a folha \"%1\" aponta para \"%2\", fora do arquivo").arg(nome, alvo));
+            return false;
+        }
+        m_nomes.append(nome);
+        m_partes.append(*parte);
     }
     if (m_nomes.isEmpty()) {
         if (erro)
@@ -384,11 +464,20 @@ bool LeitorXlsx::leTextosCompartilhados(QString* erro)
     m_textos.clear();
     return leEmFluxo(
         QStringLiteral("xl/sharedStrings.xml"),
-        [&](QXmlStreamReader& x) {
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isStartElement() && x.name() == QLatin1String("si"))
-                    m_textos.append(leTextoRico(x));
+        [&](XmlLimitado& l) {
+            while (l.proximo()) {
+                if (!l.x.isStartElement() || l.x.name() != QLatin1String("si"))
+                    continue;
+                if (m_textos.size() >= LimiteTextosCompartilhados) {
+                    m_textos.clear();
+                    if (erro)
+                        *erro = QStringLiteral("A planilha \"%1\" não pode ser lida: ela tem mais de %2 textos, mais "
+                                               "do que qualquer tabela de índices ou extrato pode ter; o arquivo não "
+                                               "foi lido.")
+                                    .arg(m_arquivo, milhares(LimiteTextosCompartilhados));
+                    return false;
+                }
+                m_textos.append(leTextoRico(l));
             }
             return true;
         },
@@ -400,11 +489,11 @@ bool LeitorXlsx::leEstilos(QString* erro)
     m_estiloData.clear();
     return leEmFluxo(
         QStringLiteral("xl/styles.xml"),
-        [&](QXmlStreamReader& x) {
+        [&](XmlLimitado& l) {
+            QXmlStreamReader& x = l.x;
             QHash<int, QString> formatos;
             bool emCellXfs = false;
-            while (!x.atEnd()) {
-                x.readNext();
+            while (l.proximo()) {
                 if (x.isStartElement()) {
                     if (x.name() == QLatin1String("numFmt"))
                         formatos.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
@@ -439,15 +528,15 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
     // Read as a stream straight from the archive, and stopped as soon as the sheet holds more than any table or
     // statement of the program can: memory stays bounded whatever the file's size.
     qint64 celulas = 0;
-    auto le = [&](QXmlStreamReader& x) {
+    auto le = [&](XmlLimitado& xml) {
+    QXmlStreamReader& x = xml.x;
     auto falha = [&](const QString& motivo) {
         if (erro)
             *erro = texto(motivo);
         return false;
     };
     int linha = -1, proximaColuna = 0;
-    while (!x.atEnd()) {
-        x.readNext();
+    while (xml.proximo()) {
         if (!x.isStartElement())
             continue;
         if (x.name() == QLatin1String("row")) {
@@ -470,17 +559,16 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
         QString valor;
         bool temValor = false;
         QString inline_;
-        while (!x.atEnd()) {
-            x.readNext();
+        while (xml.proximo()) {
             if (x.isStartElement()) {
                 if (x.name() == QLatin1String("v")) {
-                    valor = x.readElementText();
+                    valor = xml.texto();
                     temValor = true;
                 } else if (x.name() == QLatin1String("is")) {
-                    inline_ = leTextoRico(x);
+                    inline_ = leTextoRico(xml);
                     temValor = true;
                 } else {
-                    x.skipCurrentElement();   // formulas and extensions: the cached value is what counts
+                    xml.pula();   // formulas and extensions: the cached value is what counts
                 }
             } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
                 break;
@@ -526,11 +614,7 @@ std::optional<FolhaPlanilha> LeitorXlsx::leFolha(int indice, QString* erro)
         }
         folha.poe(l, c, cel);
         if (folha.celulas.size() > LimiteLinhasFolha || ++celulas > LimiteCelulasFolha)
-            return falha(QStringLiteral("ela tem mais de %1 linhas ou %2 células preenchidas, mais do que qualquer "
-                                        "tabela de índices (um valor por dia de %3 a %4) ou extrato pode ter")
-                             .arg(FormatFloat(QStringLiteral("#,##0"), LimiteLinhasFolha),
-                                  FormatFloat(QStringLiteral("#,##0"), double(LimiteCelulasFolha)),
-                                  QString::number(PrimeiroAnoSuportado), QString::number(UltimoAnoSuportado)));
+            return falha(textoFolhaGrande());
     }
     if (x.hasError() && erro)
         *erro = texto(x.errorString());
@@ -606,12 +690,17 @@ int& LeitorXls::tempoLimiteProvaMs()
     return limite;
 }
 
+qint64 LeitorXls::tempoLimiteProvaMs(const QString& arquivo)
+{
+    return tempoLimiteProvaMs() + QFileInfo(arquivo).size() / (1024 * 1024) * 1000;
+}
+
 namespace {
 QByteArray codifica(const QString& t) { return t.toUtf8().toPercentEncoding(); }
 QString decodifica(const QByteArray& t) { return QString::fromUtf8(QByteArray::fromPercentEncoding(t)); }
 } // namespace
 
-int LeitorXls::leParaProva(const QString& arquivo, FILE* saida)
+int LeitorXls::leParaProva(const QString& arquivo, int folha, FILE* saida)
 {
     auto linha = [&](const QByteArray& l) {
         std::fwrite(l.constData(), 1, size_t(l.size()), saida);
@@ -623,31 +712,41 @@ int LeitorXls::leParaProva(const QString& arquivo, FILE* saida)
         linha("E\t" + codifica(erro));
         return 0;
     }
-    for (int i = 0; i < leitor.nomesFolhas().size(); ++i) {
-        linha("F\t" + codifica(leitor.nomesFolhas()[i]));
-        const std::optional<FolhaPlanilha> folha = leitor.leFolha(i, &erro);
-        if (!folha) {
+    for (const QString& nome : leitor.nomesFolhas())
+        linha("F\t" + codifica(nome));
+    // Only the sheet asked for: the others may be large, and the program never needs them.
+    if (folha >= 0 && folha < leitor.nomesFolhas().size()) {
+        linha("L\t" + QByteArray::number(folha));
+        const std::optional<FolhaPlanilha> lida = leitor.leFolha(folha, &erro);
+        if (!lida) {
             linha("X\t" + codifica(erro));
-            continue;
+        } else {
+            for (auto l = lida->celulas.cbegin(); l != lida->celulas.cend(); ++l)
+                for (auto c = l.value().cbegin(); c != l.value().cend(); ++c) {
+                    const CelulaPlanilha& cel = c.value();
+                    linha("C\t" + QByteArray::number(l.key()) + '\t' + QByteArray::number(c.key()) + '\t' +
+                          QByteArray::number(int(cel.tipo)) + '\t' + QByteArray::number(cel.numero, 'g', 17) + '\t' +
+                          cel.data.toString(Qt::ISODate).toLatin1() + '\t' + codifica(cel.texto));
+                }
         }
-        for (auto l = folha->celulas.cbegin(); l != folha->celulas.cend(); ++l)
-            for (auto c = l.value().cbegin(); c != l.value().cend(); ++c) {
-                const CelulaPlanilha& cel = c.value();
-                linha("C\t" + QByteArray::number(l.key()) + '\t' + QByteArray::number(c.key()) + '\t' +
-                      QByteArray::number(int(cel.tipo)) + '\t' + QByteArray::number(cel.numero, 'g', 17) + '\t' +
-                      cel.data.toString(Qt::ISODate).toLatin1() + '\t' + codifica(cel.texto));
-            }
     }
     linha("FIM");
     return 0;
 }
 
-std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Prova* prova, QString* erro)
+namespace {
+// What the trial program may send back, whatever it is made to say: a sheet within the bounds takes a few megabytes
+// (a line of a few numbers per cell), or some tens with long texts in its cells.
+constexpr qint64 LimiteSaidaProva = 64LL * 1024 * 1024;
+} // namespace
+
+std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Prova* prova, QString* erro,
+                                                      const OpcoesLeitura& opcoes)
 {
     // The .xls library (freexl 1.0.6) crashes, or loops, on some damaged files, inside freexl_open itself, and a
     // file it survives in one process may still have it write out of bounds: it would end or freeze the program
     // with the user's unsaved work. So the workbook is read by a small program of its own (a fresh process, never
-    // a copy of this multi-threaded one), under a time limit, and only its cells come back here.
+    // a copy of this multi-threaded one), under a time limit, and only the cells of the sheet asked for come back.
     *prova = Prova::Falha;
     const QString programa = programaProva().isEmpty()
                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/") + QLatin1String(ProgramaProva)
@@ -656,46 +755,101 @@ std::unique_ptr<LeitorPlanilha> LeitorXls::lePorProva(const QString& arquivo, Pr
         *prova = Prova::SemPrograma;
         return nullptr;
     }
-    QProcess p;
-    // What the library or a sanitizer says while it fails is of no use here: the caller gives the message.
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(programa, {arquivo});
-    if (!p.waitForStarted(tempoLimiteProvaMs())) {
-        *prova = Prova::SemPrograma;
-        return nullptr;
-    }
-    if (!p.waitForFinished(tempoLimiteProvaMs())) {
-        p.kill();
-        p.waitForFinished(5000);
-        *prova = Prova::TempoEsgotado;
-        return nullptr;
-    }
-    const QList<QByteArray> linhas = p.readAllStandardOutput().split('\n');
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !linhas.contains("FIM")) {
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !linhas.isEmpty() &&
-            linhas.first().startsWith("E\t") && erro)
-            *erro = decodifica(linhas.first().mid(2));   // the library's own refusal, worded by the reader
-        return nullptr;
-    }
     auto leitor = std::make_unique<LeitorXls>();
     leitor->m_lidoPelaProva = true;
-    for (const QByteArray& l : linhas) {
+    leitor->m_arquivo = arquivo;
+    leitor->m_opcoes = opcoes;
+    FolhaPlanilha* folha = nullptr;   // the sheet being received
+    int indiceFolha = -1;
+    QString erroFolha;
+    qint64 celulas = 0;
+    bool fim = false, grande = false;
+    QString recusa;   // the reader's own refusal of the file
+    // One line of the program's answer; false when it says more than a sheet within the bounds can hold.
+    auto recebe = [&](const QByteArray& l) {
         const QList<QByteArray> campos = l.split('\t');
-        if (campos.first() == "F" && campos.size() == 2) {
-            leitor->m_nomes << decodifica(campos[1]);
-            leitor->m_lidas.append(FolhaPlanilha{});
-            leitor->m_lidas.last().nome = leitor->m_nomes.last();
-            leitor->m_errosLidas << QString();
-        } else if (campos.first() == "X" && campos.size() == 2 && !leitor->m_errosLidas.isEmpty()) {
-            leitor->m_errosLidas.last() = decodifica(campos[1]);
-        } else if (campos.first() == "C" && campos.size() == 7 && !leitor->m_lidas.isEmpty()) {
+        if (campos.first() == "C" && campos.size() == 7 && folha) {
             CelulaPlanilha cel;
             cel.tipo = CelulaPlanilha::Tipo(campos[3].toInt());
             cel.numero = campos[4].toDouble();
             cel.data = QDate::fromString(QString::fromLatin1(campos[5]), Qt::ISODate);
             cel.texto = decodifica(campos[6]);
-            leitor->m_lidas.last().poe(campos[1].toInt(), campos[2].toInt(), cel);
+            folha->poe(campos[1].toInt(), campos[2].toInt(), cel);
+            return ++celulas <= LimiteCelulasFolha && folha->celulas.size() <= LimiteLinhasFolha;
         }
+        if (campos.first() == "F" && campos.size() == 2) {
+            leitor->m_nomes << decodifica(campos[1]);
+        } else if (campos.first() == "L" && campos.size() == 2) {
+            bool ok = false;
+            const int i = campos[1].toInt(&ok);
+            if (ok && i >= 0 && i < leitor->m_nomes.size()) {
+                indiceFolha = i;
+                folha = &leitor->m_lidas[i];
+                folha->nome = leitor->m_nomes[i];
+            }
+        } else if (campos.first() == "X" && campos.size() == 2 && folha) {
+            erroFolha = decodifica(campos[1]);
+        } else if (campos.first() == "E" && campos.size() == 2) {
+            recusa = decodifica(campos[1]);
+        } else if (campos.first() == "FIM") {
+            fim = true;
+        }
+        return true;
+    };
+
+    QProcess p;
+    // What the library or a sanitizer says while it fails is of no use here: the caller gives the message.
+    p.setStandardErrorFile(QProcess::nullDevice());
+    // The sheet, and who may wait for it: the program ends itself should this one end first.
+    p.start(programa, {arquivo, QString::number(opcoes.folha), QString::number(QCoreApplication::applicationPid())});
+    if (!p.waitForStarted(tempoLimiteProvaMs())) {
+        *prova = Prova::SemPrograma;
+        return nullptr;
+    }
+    // Waited for in short slices, reading its answer as it comes: the caller's window keeps painting and the user
+    // may cancel, and an answer beyond the bounds stops it there.
+    QElapsedTimer relogio;
+    relogio.start();
+    const qint64 limite = tempoLimiteProvaMs(arquivo);
+    qint64 recebidos = 0;
+    auto para = [&](Prova motivo) {
+        p.kill();
+        p.waitForFinished(5000);
+        *prova = motivo;
+        return nullptr;
+    };
+    for (;;) {
+        const bool terminou = p.state() == QProcess::NotRunning || p.waitForFinished(100);
+        while (p.canReadLine() || (terminou && p.bytesAvailable() > 0)) {
+            const QByteArray l = p.readLine();
+            recebidos += l.size();
+            if (!recebe(l.endsWith('\n') ? l.chopped(1) : l) || recebidos > LimiteSaidaProva) {
+                grande = true;
+                break;
+            }
+        }
+        if (grande) {
+            para(Prova::GrandeDemais);
+            if (erro)
+                *erro = QStringLiteral("A folha \"%1\" da planilha \"%2\" não pode ser lida: %3.")
+                            .arg(folha ? folha->nome : QString(), arquivo, textoFolhaGrande());
+            return nullptr;
+        }
+        if (terminou)
+            break;
+        if (opcoes.continua && !opcoes.continua())
+            return para(Prova::Cancelada);
+        if (relogio.elapsed() > limite)
+            return para(Prova::TempoEsgotado);
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !fim) {
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && !recusa.isEmpty() && erro)
+            *erro = recusa;   // the library's own refusal, worded by the reader
+        return nullptr;
+    }
+    if (folha && !erroFolha.isEmpty()) {
+        leitor->m_lidas.remove(indiceFolha);
+        leitor->m_errosLidas.insert(indiceFolha, erroFolha);
     }
     *prova = Prova::Sobrevive;
     return leitor;
@@ -714,11 +868,15 @@ QString LeitorXls::textoProva(Prova prova, const QString& arquivo)
     case Prova::Sobrevive: return {};
     case Prova::Falha: break;
     case Prova::TempoEsgotado:
-        return QStringLiteral("A planilha \"%1\" não pode ser lida: a leitura passou de %2 segundos sem terminar (o "
-                              "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como "
-                              ".xlsx) e tente de novo.")
+        // Sheets past the bounds are refused as such long before this: a reading this slow is the library stuck
+        // on the file, or a machine far slower than any this was measured on, and either way not certainly damage.
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: a leitura passou de %2 segundos sem terminar. Abra-a "
+                              "no Excel, grave-a novamente (de preferência como .xlsx) e tente de novo.")
             .arg(arquivo)
-            .arg((tempoLimiteProvaMs() + 999) / 1000);
+            .arg((tempoLimiteProvaMs(arquivo) + 999) / 1000);
+    case Prova::Cancelada: return QStringLiteral("A leitura da planilha \"%1\" foi cancelada.").arg(arquivo);
+    case Prova::GrandeDemais:
+        return QStringLiteral("A planilha \"%1\" não pode ser lida: %2.").arg(arquivo, textoFolhaGrande());
     case Prova::SemPrograma:
         return QStringLiteral("A planilha \"%1\" não pode ser lida: falta o programa \"%2\", que acompanha o Quintara "
                               "e confere as planilhas .xls. Instale o Quintara novamente, ou grave a planilha como "
@@ -794,9 +952,27 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
         return std::nullopt;
     }
     if (m_lidoPelaProva) {
-        if (!m_errosLidas.value(indice).isEmpty()) {
+        if (!m_lidas.contains(indice) && !m_errosLidas.contains(indice)) {
+            // A sheet other than the one the program was asked for: asked of it now.
+            OpcoesLeitura opcoes = m_opcoes;
+            opcoes.folha = indice;
+            Prova prova = Prova::Falha;
+            QString motivo;
+            const std::unique_ptr<LeitorPlanilha> outra = lePorProva(m_arquivo, &prova, &motivo, opcoes);
+            auto* xls = dynamic_cast<LeitorXls*>(outra.get());
+            if (xls && xls->m_lidas.contains(indice))
+                m_lidas.insert(indice, xls->m_lidas.value(indice));
+            else if (xls && xls->m_errosLidas.contains(indice))
+                m_errosLidas.insert(indice, xls->m_errosLidas.value(indice));
+            else {
+                if (erro)
+                    *erro = motivo.isEmpty() ? textoProva(prova, m_arquivo) : motivo;
+                return std::nullopt;
+            }
+        }
+        if (m_errosLidas.contains(indice)) {
             if (erro)
-                *erro = m_errosLidas[indice];
+                *erro = m_errosLidas.value(indice);
             return std::nullopt;
         }
         return m_lidas.value(indice);
@@ -810,6 +986,7 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
     r = freexl_worksheet_dimensions(m_handle, &linhas, &colunas);
     if (r != FREEXL_OK)
         return falha(motivoFreexl(r));
+    qint64 celulas = 0;
     for (unsigned int l = 0; l < linhas; ++l) {
         for (unsigned short c = 0; c < colunas; ++c) {
             FreeXL_CellValue v;
@@ -861,7 +1038,11 @@ std::optional<FolhaPlanilha> LeitorXls::leFolha(int indice, QString* erro)
                 break;
             default: break;
             }
+            if (cel.tipo == CelulaPlanilha::Tipo::Vazia || (cel.tipo == CelulaPlanilha::Tipo::Texto && cel.texto.isEmpty()))
+                continue;
             folha.poe(int(l), c, cel);
+            if (folha.celulas.size() > LimiteLinhasFolha || ++celulas > LimiteCelulasFolha)
+                return falha(textoFolhaGrande());
         }
     }
     return folha;

@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 
-class QXmlStreamReader;
-
 namespace quintara {
+
+class XmlLimitado;
 
 struct CelulaPlanilha {
     enum class Tipo { Vazia, Texto, Numero, Data, Logico, Erro };
@@ -55,13 +55,35 @@ struct FolhaPlanilha {
     void poe(int linha, int coluna, const CelulaPlanilha& c);
 };
 
+// How a workbook is to be read: which sheet the caller wants (an .xls is read by a helper program, and only that
+// sheet comes back from it), and how the caller follows a reading that takes a while.
+struct OpcoesLeitura {
+    int folha = 0;
+    // Called a few times a second while the helper program reads (it keeps the window painting); false cancels the
+    // reading, which then ends at once with nothing read. The reader keeps it for the other sheets it may be asked
+    // for, so what it refers to must outlive the reader.
+    std::function<bool()> continua;
+};
+
 class LeitorPlanilha {
 public:
     virtual ~LeitorPlanilha() = default;
 
     // Opens a workbook of either kind, told apart by its content and not by its name. nullptr, with the reason in
     // Portuguese in *erro, when the file cannot be read as a workbook.
-    static std::unique_ptr<LeitorPlanilha> abre(const QString& arquivo, QString* erro = nullptr);
+    static std::unique_ptr<LeitorPlanilha> abre(const QString& arquivo, QString* erro = nullptr,
+                                                const OpcoesLeitura& opcoes = {});
+
+    // What a sheet may hold, whatever its kind: at most one row with content per day of the supported period
+    // (PrimeiroAnoSuportado to UltimoAnoSuportado) with room for headings, and cells for a date and a value on each
+    // of them. No index table or statement comes near; a sheet with more is refused as soon as the reading passes
+    // the bound, before it costs more than a few tens of megabytes.
+    static constexpr int PrimeiroAnoSuportado = 1900;
+    static constexpr int UltimoAnoSuportado = 2100;
+    static constexpr int LimiteLinhasFolha = (UltimoAnoSuportado - PrimeiroAnoSuportado + 1) * 366 + 1000;
+    static constexpr qint64 LimiteCelulasFolha = 2 * qint64(LimiteLinhasFolha);
+    // Why such a sheet is refused ("ela tem mais de ... linhas ou ... células preenchidas, ...").
+    static QString textoFolhaGrande();
 
     // The sheets in workbook order.
     virtual QStringList nomesFolhas() const = 0;
@@ -78,19 +100,21 @@ public:
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
 
-    // The most rows with content, and cells, that a sheet may hold: one row per day of the supported period
-    // (PrimeiroAnoSuportado to UltimoAnoSuportado) with room for headings, and a few values per row. A sheet with
-    // more is refused as soon as the reading passes the bound.
-    static constexpr int PrimeiroAnoSuportado = 1900;
-    static constexpr int UltimoAnoSuportado = 2100;
-    static constexpr int LimiteLinhasFolha = (UltimoAnoSuportado - PrimeiroAnoSuportado + 1) * 366 + 1000;
-    static constexpr qint64 LimiteCelulasFolha = 1000000;
+    // What an XML part of the package may cost, checked while it is read, before it is spent: a few kilobytes of
+    // zip can inflate into millions of nested elements, which a plain XML reader follows at gigabytes. No workbook
+    // written by a spreadsheet program nests deeper than a dozen levels, holds a text longer than a cell can
+    // (32.767 characters in Excel), or, for a sheet within the bounds above, more elements or megabytes than these.
+    static constexpr int LimiteProfundidadeXml = 64;
+    static constexpr int LimiteTextoXml = 32767;
+    static constexpr qint64 LimiteElementosXml = 1000000;
+    static constexpr qint64 LimiteParteXml = 16LL * 1024 * 1024;
+    // Shared texts of the workbook: no sheet within the bounds can show more distinct texts than it has cells.
+    static constexpr qint64 LimiteTextosCompartilhados = LimiteCelulasFolha;
 
 private:
-    bool leParte(const QString& caminho, QByteArray* conteudo, QString* erro) const;
-    // Reads a part of the package as a stream with `le`; `opcional`: a missing part is no error; with
-    // `erroXmlDoLeitor` the reader words a malformed part's message itself.
-    bool leEmFluxo(const QString& caminho, const std::function<bool(QXmlStreamReader&)>& le, QString* erro,
+    // Reads a part of the package as a stream with `le`, within the bounds above; `opcional`: a missing part is no
+    // error; with `erroXmlDoLeitor` the reader words a malformed part's message itself.
+    bool leEmFluxo(const QString& caminho, const std::function<bool(XmlLimitado&)>& le, QString* erro,
                    bool opcional = false, bool erroXmlDoLeitor = false) const;
     bool leTextosCompartilhados(QString* erro);
     bool leEstilos(QString* erro);
@@ -111,11 +135,13 @@ public:
     QStringList nomesFolhas() const override { return m_nomes; }
     std::optional<FolhaPlanilha> leFolha(int indice, QString* erro = nullptr) override;
     // The library crashes or loops on some damaged files, so the program never runs it in its own process: the small
-    // program ProgramaProva (installed beside the executable) reads the whole workbook and sends its cells back, and
-    // must end within tempoLimiteProvaMs(). lePorProva gives the workbook as that program read it; *prova says why
-    // there is none.
-    enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma };
-    static std::unique_ptr<LeitorPlanilha> lePorProva(const QString& arquivo, Prova* prova, QString* erro = nullptr);
+    // program ProgramaProva (installed beside the executable) opens the workbook, sends back the sheets' names and
+    // the cells of the one sheet asked for (refusing it past the sheet bounds), and must end within
+    // tempoLimiteProvaMs(). lePorProva gives the workbook as that program read it; *prova says why there is none.
+    // Another sheet asked of it later is read by the program again.
+    enum class Prova { Sobrevive, Falha, TempoEsgotado, SemPrograma, Cancelada, GrandeDemais };
+    static std::unique_ptr<LeitorPlanilha> lePorProva(const QString& arquivo, Prova* prova, QString* erro = nullptr,
+                                                      const OpcoesLeitura& opcoes = {});
     static Prova provaLeitura(const QString& arquivo);
     // The message for a file that did not pass (empty for Sobrevive).
     static QString textoProva(Prova prova, const QString& arquivo);
@@ -123,17 +149,22 @@ public:
     // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
     static QString& programaProva();
     static int& tempoLimiteProvaMs();
-    // What that program does: opens the file, reads every sheet as the import does and writes the sheets, their cells
-    // and any message to `saida` (one line each, texts percent-encoded). Returns its exit status.
-    static int leParaProva(const QString& arquivo, FILE* saida);
+    // The time a file is given: tempoLimiteProvaMs() plus a second per megabyte, since the library parses every
+    // sheet of the workbook whichever one is asked for (a sound workbook of a hundred megabytes takes seconds).
+    static qint64 tempoLimiteProvaMs(const QString& arquivo);
+    // What that program does: opens the file, writes the sheets' names, then reads sheet `folha` as the import does
+    // and writes its cells or its message to `saida` (one line each, texts percent-encoded). Returns its exit status.
+    static int leParaProva(const QString& arquivo, int folha, FILE* saida);
 
 private:
     const void* m_handle = nullptr;
     QStringList m_nomes;
-    // A workbook read by the trial program: its sheets as they came back, or each one's message.
+    // A workbook read by the trial program: the sheets that came back, or each one's message.
     bool m_lidoPelaProva = false;
-    QVector<FolhaPlanilha> m_lidas;
-    QStringList m_errosLidas;
+    QString m_arquivo;
+    OpcoesLeitura m_opcoes;
+    QMap<int, FolhaPlanilha> m_lidas;
+    QMap<int, QString> m_errosLidas;
     // Per sheet, the formula cells and their stored results (the library reads them as empty).
     FormulasXls m_formulas;
     QVector<int> m_folhaDasFormulas;   // per sheet of the library, its sheet in m_formulas (-1: none)

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -146,4 +150,24 @@ bool executaSql(const QString& sql, const QVariantList& binds)
     ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
     return false;
 }
+CancelaEspera::CancelaEspera() : m_relogio(new QTimer)
+{
+    m_relogio->setInterval(20);
+    QObject::connect(m_relogio, &QTimer::timeout, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("EsperaCancelavel") || !w->isVisible())
+                continue;
+            if (auto* botao = w->findChild<QPushButton*>(QStringLiteral("BotaoCancelar")); botao && botao->isVisible()) {
+                m_relogio->stop();
+                m_cancelou = true;
+                QTest::mouseClick(botao, Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    m_relogio->start();
+}
+
+CancelaEspera::~CancelaEspera() { delete m_relogio; }
+
 } // namespace testsupport

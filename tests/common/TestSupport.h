@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <ostream>
 
+class QTimer;
+
 // How GoogleTest shows Qt values in a failure: texts quoted, lists one item a line, dates in ISO form.
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -60,4 +62,19 @@ QString pdfText(const QString& pdfPath);
 // the rest go to the script after the output file. Returns the new file's path (a test failure when the
 // script fails).
 QString geraPlanilhaTeste(const QStringList& argumentos, const QString& nome);
+
+// For its lifetime, presses "Cancelar" with the mouse on the wait dialog of a reading (EsperaCancelavel) as soon as
+// the dialog shows; cancelou() says whether it did.
+class CancelaEspera {
+public:
+    CancelaEspera();
+    ~CancelaEspera();
+    CancelaEspera(const CancelaEspera&) = delete;
+    CancelaEspera& operator=(const CancelaEspera&) = delete;
+    bool cancelou() const { return m_cancelou; }
+
+private:
+    QTimer* m_relogio;
+    bool m_cancelou = false;
+};
 } // namespace testsupport

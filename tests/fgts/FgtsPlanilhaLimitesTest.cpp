@@ -12,6 +12,7 @@
 #include "ui/TableOps.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -99,4 +100,79 @@ TEST(FgtsPlanilhaLimites, ASheetOutsideThePackageAndAFarCell)
     c.importa(testsupport::geraPlanilhaTeste({"xlsx", "distante", linhas}, "distante.xlsx"));
     EXPECT_TRUE(c.dialogs->lastMessage().startsWith("Arquivos Importados com sucesso!!!")) << c.dialogs->lastMessage().toStdString();
     EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|1000000"}));
+}
+
+// The statement capture reads through the same bounded reader: workbooks made to cost gigabytes end in a message
+// that says what they exceed, and nothing is captured.
+TEST(FgtsPlanilhaLimites, WorkbooksMadeToCostGigabytesAreRefusedAtTheirBound)
+{
+    Captura c;
+    const QString linhas = "[['cab'], ['cab'], ['cab'], ['07/01/2010', 'DEPOSITO', 100]]";
+    const struct {
+        const char* tipo;
+        QString mensagem;   // %1 the file
+    } casos[] = {
+        {"aninhada", "A planilha \"%1\" não pode ser lida: a parte \"xl/worksheets/sheet1.xml\" tem elementos aninhados "
+                     "em mais de 64 níveis, o que nenhuma planilha do Excel tem; o arquivo não foi lido."},
+        {"aninhada_aberta", "A planilha \"%1\" não pode ser lida: a parte \"xl/worksheets/sheet1.xml\" tem elementos "
+                            "aninhados em mais de 64 níveis, o que nenhuma planilha do Excel tem; o arquivo não foi lido."},
+        {"linhas", "O item \"xl/worksheets/sheet1.xml\" do arquivo \"%1\" passa de 16 MB quando descompactado; o "
+                   "arquivo não foi lido."},
+        {"celulas", "A folha \"Plan1\" da planilha \"%1\" não pode ser lida: ela tem mais de 74.566 linhas ou 149.132 "
+                    "células preenchidas, mais do que qualquer tabela de índices (um valor por dia de 1900 a 2100) ou "
+                    "extrato pode ter."},
+        {"textos_curtos", "A planilha \"%1\" não pode ser lida: ela tem mais de 149.132 textos, mais do que qualquer "
+                          "tabela de índices ou extrato pode ter; o arquivo não foi lido."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", caso.tipo, linhas}, QString(caso.tipo) + ".xlsx");
+        c.importa(arquivo);
+        EXPECT_EQ(c.dialogs->messages(), QStringList({caso.mensagem.arg(arquivo)}));
+        EXPECT_TRUE(lancamentos().isEmpty());
+    }
+}
+
+// A statement on the first sheet of an .xls whose other sheets are far larger than any sheet may be: the first sheet
+// is captured, and choosing one of the large ones ("Planilha 2") is refused as too large, naming it.
+TEST(FgtsPlanilhaLimites, TheChosenSheetOfAnXlsIsTheOnlyOneRead)
+{
+    Captura c;
+    const QString arquivo = testsupport::geraPlanilhaTeste(
+        {"xls_folhas", "[['EXTRATO'], ['cab'], ['Data', 'Lançamento', 'Valor'], ['07/01/2010', 'DEPOSITO JAN/2010', 500]]",
+         "2", "65536", "3"},
+        "extrato.xls");
+    c.importa(arquivo);
+    EXPECT_TRUE(c.dialogs->lastMessage().startsWith("Arquivos Importados com sucesso!!!")) << c.dialogs->lastMessage().toStdString();
+    EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|5000000"}));
+
+    auto* combo = c.w->findChild<QComboBox*>("PlanilhaComboBox");
+    ASSERT_TRUE(combo);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), "Planilha 2");
+    c.importa(arquivo);
+    EXPECT_EQ(c.dialogs->messages(), QStringList({"A folha \"Grande1\" não pode ser lida: ela tem mais de 74.566 linhas ou "
+                                                  "149.132 células preenchidas, mais do que qualquer tabela de índices (um "
+                                                  "valor por dia de 1900 a 2100) ou extrato pode ter."}));
+    EXPECT_EQ(lancamentos(), QStringList({"1|2010-01-07|5000000"}));
+}
+
+// "Cancelar" on the wait dialog stops the reading of an .xls (made never to end here) and captures nothing.
+TEST(FgtsPlanilhaLimites, CancelarStopsTheReadingOfAnXls)
+{
+    Captura c;
+    const QString arquivo = testsupport::geraPlanilhaTeste(
+        {"xls_formulas", "[['cab'], ['cab'], ['cab'], ['07/01/2010', 'DEPOSITO', 100]]", "{}"}, "lento.xls");
+    qputenv("QUINTARA_PROVA_XLS_TRAVA", "1");
+    {
+        testsupport::CancelaEspera cancela;
+        c.importa(arquivo);
+        EXPECT_TRUE(cancela.cancelou());
+    }
+    qunsetenv("QUINTARA_PROVA_XLS_TRAVA");
+    EXPECT_EQ(c.dialogs->messages(), QStringList({"A captura do extrato foi cancelada; nenhum lançamento foi importado."}));
+    EXPECT_EQ(testsupport::run("pgrep", {"-P", QString::number(QCoreApplication::applicationPid()), "-f", "quintara-prova-xls"}),
+              "");
+    EXPECT_TRUE(lancamentos().isEmpty());
 }

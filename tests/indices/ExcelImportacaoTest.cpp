@@ -318,8 +318,8 @@ TEST_F(ImportacaoExcel, WorkbooksThatCannotBeTrustedEndInAMessageAndWriteNothing
     const QString linhas = "[['Ano', 'Jan'], [2015, 0.5]]";
     QList<Caso> casos{
         {testsupport::geraPlanilhaTeste({"xlsx", "fora", linhas}, "fora.xlsx"), true, "aponta para \"../../worksheets/sheet1.xml\", fora do arquivo."},
-        {testsupport::geraPlanilhaTeste({"xlsx", "bomba", linhas}, "bomba.xlsx"), true, "passa de 100 MB quando descompactado; o arquivo não foi lido."},
-        {testsupport::geraPlanilhaTeste({"xlsx", "declarada", linhas}, "declarada.xlsx"), false, "passa de 100 MB quando descompactado"},
+        {testsupport::geraPlanilhaTeste({"xlsx", "bomba", linhas}, "bomba.xlsx"), true, "passa de 16 MB quando descompactado; o arquivo não foi lido."},
+        {testsupport::geraPlanilhaTeste({"xlsx", "declarada", linhas}, "declarada.xlsx"), false, "passa de 16 MB quando descompactado"},
     };
     for (const QString& nome : QDir(kPlanilhas + "/xls-malformado").entryList({"*.xls"}, QDir::Files))
         casos.append({kPlanilhas + "/xls-malformado/" + nome, false, "não pode ser lida"});
@@ -456,4 +456,100 @@ TEST_F(ImportacaoExcel, YearsOutsideTheSupportedPeriodAreRefused)
             EXPECT_TRUE(m.contains(e)) << e.toStdString() << "\n" << m.toStdString();
         nadaGravado();
     }
+}
+
+// Workbooks made to cost gigabytes: a few kilobytes that inflate into a million nested elements (closed, or never
+// closed), a cell of 100.000 characters, a sheet of 100.000 rows of twelve numbers (and one of 20.000, which unpacks
+// to less than the part limit but has more cells than a sheet may), a million shared texts (and 200.000 short ones).
+// Each is refused at the first bound it passes, with a message that says so, and nothing is written.
+TEST_F(ImportacaoExcel, WorkbooksMadeToCostGigabytesAreRefusedAtTheirBound)
+{
+    const QString linhas = "[['Ano', 'Jan'], [2015, 0.5]]";
+    const struct {
+        const char* tipo;
+        const char* aviso;   // the first of the two messages: which step could not be done
+        QString motivo;      // the second, %1 the file
+    } casos[] = {
+        {"aninhada", "Unable to read data from Excel, make sure the query is meaningful!",
+         "A planilha \"%1\" não pode ser lida: a parte \"xl/worksheets/sheet1.xml\" tem elementos aninhados em mais de "
+         "64 níveis, o que nenhuma planilha do Excel tem; o arquivo não foi lido."},
+        {"aninhada_aberta", "Unable to read data from Excel, make sure the query is meaningful!",
+         "A planilha \"%1\" não pode ser lida: a parte \"xl/worksheets/sheet1.xml\" tem elementos aninhados em mais de "
+         "64 níveis, o que nenhuma planilha do Excel tem; o arquivo não foi lido."},
+        {"texto_longo", "Unable to read data from Excel, make sure the query is meaningful!",
+         "A planilha \"%1\" não pode ser lida: a parte \"xl/worksheets/sheet1.xml\" tem um texto de mais de 32.767 "
+         "caracteres, mais do que uma célula do Excel comporta; o arquivo não foi lido."},
+        {"linhas", "Unable to read data from Excel, make sure the query is meaningful!",
+         "O item \"xl/worksheets/sheet1.xml\" do arquivo \"%1\" passa de 16 MB quando descompactado; o arquivo não "
+         "foi lido."},
+        {"celulas", "Unable to read data from Excel, make sure the query is meaningful!",
+         "A folha \"Plan1\" da planilha \"%1\" não pode ser lida: ela tem mais de 74.566 linhas ou 149.132 células "
+         "preenchidas, mais do que qualquer tabela de índices (um valor por dia de 1900 a 2100) ou extrato pode ter."},
+        {"textos", "Unable to connect to Excel, make sure the workbook  exist!",
+         "O item \"xl/sharedStrings.xml\" do arquivo \"%1\" passa de 16 MB quando descompactado; o arquivo não foi "
+         "lido."},
+        {"textos_curtos", "Unable to connect to Excel, make sure the workbook  exist!",
+         "A planilha \"%1\" não pode ser lida: ela tem mais de 149.132 textos, mais do que qualquer tabela de índices "
+         "ou extrato pode ter; o arquivo não foi lido."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", c.tipo, linhas}, QString(c.tipo) + ".xlsx");
+        dialogs->clear();
+        importa(arquivo, true);
+        EXPECT_EQ(dialogs->messages(), QStringList({c.aviso, c.motivo.arg(arquivo)}));
+        nadaGravado();
+    }
+}
+
+// An .xls whose first sheet is the table and whose other sheets are far larger than any sheet may be: the import
+// reads the first sheet only, and the others never cross from the program that reads .xls files.
+TEST_F(ImportacaoExcel, AnXlsWithLargeSheetsAfterTheTableImportsTheTable)
+{
+    escreveMesAno("5", "2020");
+    importa(testsupport::geraPlanilhaTeste({"xls_folhas", "[['Ano', 'Jan', 'Fev'], [2015, 0.5, 0.25]]", "2", "65536", "3"},
+                                           "folhas.xls"),
+            false);
+    EXPECT_EQ(dialogs->messages(), QStringList({"Importação Finalizada!!"}));
+    const int codigo = contaSql("SELECT Codigo FROM TABELA WHERE Nome = 'TABELA IMPORTADA 5/2020'");
+    EXPECT_EQ(excel::valores("INDICE", codigo), QStringList({"2015-01-01=0.5", "2015-02-01=0.25"}));
+}
+
+// A sheet of one year repeated on 11.000 rows (over 130.000 months read twice) is refused with a screenful of its
+// faults and their count: the lines not shown are counted, never written out.
+TEST_F(ImportacaoExcel, ASheetFullOfFaultsListsAScreenfulAndCountsTheRest)
+{
+    const int linhas = 11000;
+    importa(testsupport::geraPlanilhaTeste({"xls_anos", QString::number(linhas)}, "anos.xls"), false);
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    const QStringList m = dialogs->lastMessage().split('\n');
+    ASSERT_EQ(m.size(), 2 + 15 + 1) << dialogs->lastMessage().toStdString();
+    EXPECT_EQ(m[0], "A planilha não foi importada; nada foi gravado. Corrija as células abaixo e importe novamente:");
+    EXPECT_EQ(m[2], "Célula B3: o mês 01/2015 já foi lido na célula B2.");
+    EXPECT_EQ(m[16], "Célula D4: o mês 03/2015 já foi lido na célula D2.");
+    // The heading row, then a first year whose twelve months are read; every month after it is a fault.
+    EXPECT_EQ(m[17], QString("... e mais %1 erro(s).").arg((linhas - 2) * 12 - 15));
+    nadaGravado();
+}
+
+// While the program that reads .xls files works, a wait dialog offers "Cancelar": pressed, the reading stops at once,
+// the program is ended and nothing is written. (The test makes the reading never end, as the library does on some
+// files.)
+TEST_F(ImportacaoExcel, CancelarStopsTheReadingOfAnXls)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan'], [2015, 0.5]]", "{}"}, "lenta.xls");
+    qputenv("QUINTARA_PROVA_XLS_TRAVA", "1");
+    {
+        testsupport::CancelaEspera cancela;
+        importa(arquivo, false);
+        EXPECT_TRUE(cancela.cancelou());
+    }
+    qunsetenv("QUINTARA_PROVA_XLS_TRAVA");
+    EXPECT_EQ(dialogs->messages(), QStringList({"A importação foi cancelada; nada foi gravado."}));
+    EXPECT_EQ(testsupport::run("pgrep", {"-P", QString::number(QCoreApplication::applicationPid()), "-f", "quintara-prova-xls"}),
+              "");
+    nadaGravado();
+    // The same file reads when nobody cancels.
+    importa(arquivo, false);
+    EXPECT_EQ(dialogs->lastMessage(), "Importação Finalizada!!");
 }

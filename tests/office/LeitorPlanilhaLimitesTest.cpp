@@ -10,10 +10,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
 #include <quazip.h>
 #include <QFile>
 
+#include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace quintara;
 using Tipo = CelulaPlanilha::Tipo;
@@ -100,9 +105,9 @@ TEST(LeitorPlanilhaLimites, TheXlsTrialEndsInAMessageWhenItHangsOrIsMissing)
     EXPECT_FALSE(LeitorPlanilha::abre(arquivo, &erro));
     qunsetenv("QUINTARA_PROVA_XLS_TRAVA");
     LeitorXls::tempoLimiteProvaMs() = limite;
-    EXPECT_EQ(erro, "A planilha \"" + arquivo + "\" não pode ser lida: a leitura passou de 1 segundos sem terminar (o "
-                    "arquivo deve estar danificado). Abra-a no Excel, grave-a novamente (de preferência como .xlsx) e "
-                    "tente de novo.");
+    // Not called damaged: a sound file read by a machine slow enough would end here too.
+    EXPECT_EQ(erro, "A planilha \"" + arquivo + "\" não pode ser lida: a leitura passou de 1 segundos sem terminar. "
+                    "Abra-a no Excel, grave-a novamente (de preferência como .xlsx) e tente de novo.");
     // No trial program is left running.
     EXPECT_EQ(testsupport::run("pgrep", {"-P", QString::number(QCoreApplication::applicationPid()), "-f", "quintara-prova-xls"}),
               "");
@@ -146,7 +151,7 @@ TEST(LeitorPlanilhaLimites, ASheetWithMoreRowsThanAnyTableIsRefusedEarly)
     ASSERT_TRUE(leitor) << erro.toStdString();
     EXPECT_FALSE(leitor->leFolha(0, &erro));
     EXPECT_EQ(erro, QString("A folha \"Plan1\" da planilha \"%1\" não pode ser lida: ela tem mais de 74.566 linhas ou "
-                            "1.000.000 células preenchidas, mais do que qualquer tabela de índices (um valor por dia de "
+                            "149.132 células preenchidas, mais do que qualquer tabela de índices (um valor por dia de "
                             "1900 a 2100) ou extrato pode ter.").arg(arquivo));
 
     // One row fewer is read whole.
@@ -173,7 +178,7 @@ TEST(LeitorPlanilhaLimites, AnXlsxSheetOutsideThePackageIsRefused)
 TEST(LeitorPlanilhaLimites, PartsBeyondTheLimitAreRefusedWithoutInflatingThem)
 {
     const QString texto = QString("passa de %1 MB quando descompactado; o arquivo não foi lido.")
-                              .arg(ArquivoZip::LimiteItemEmMemoria / (1024 * 1024));
+                              .arg(LeitorXlsx::LimiteParteXml / (1024 * 1024));
     // 400 kB that inflate to 400 MB, and a part that only says it would.
     for (const char* tipo : {"bomba", "declarada"}) {
         const QString arquivo = testsupport::geraPlanilhaTeste({"xlsx", tipo, "[['Ano', 'Jan'], [2015, 0.5]]"}, QString(tipo) + ".xlsx");
@@ -221,4 +226,67 @@ TEST(LeitorPlanilhaLimites, ArchiveItemsAreReadUpToALimit)
     EXPECT_TRUE(dados.isEmpty());
     EXPECT_EQ(ArquivoZip::leItemAtual(z, 3 << 20, &dados), ArquivoZip::LeituraItem::Lido);
     EXPECT_EQ(dados, QByteArray(3 << 20, 'a'));
+}
+
+// An .xls whose first sheet is a small table and whose other sheets hold more than any sheet may: the trial program
+// sends back the sheet asked for only, and refuses another one asked for later as too large, naming it.
+TEST(LeitorPlanilhaLimites, OnlyTheSheetAskedForComesBackFromAnXls)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste(
+        {"xls_folhas", "[['Ano', 'Jan'], [2015, 0.5]]", "2", "65536", "3"}, "folhas.xls");
+    QString erro;
+    auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_EQ(leitor->nomesFolhas(), QStringList({"Plan1", "Grande1", "Grande2"}));
+    const auto primeira = leitor->leFolha(0, &erro);
+    ASSERT_TRUE(primeira) << erro.toStdString();
+    EXPECT_EQ(primeira->celula(1, 1).numero, 0.5);
+    EXPECT_FALSE(leitor->leFolha(2, &erro));
+    EXPECT_EQ(erro, "A folha \"Grande2\" não pode ser lida: " + LeitorPlanilha::textoFolhaGrande() + ".");
+
+    // What the trial program writes for the first sheet: the names, then that sheet's four cells.
+    const QString programa = QCoreApplication::applicationDirPath() + "/quintara-prova-xls";
+    const QStringList saida = testsupport::run(programa, {arquivo, "0"}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(saida.size(), 3 + 1 + 4 + 1) << saida.join('\n').toStdString();
+}
+
+// The trial program ends with the program that started it: the parent here is a shell, killed outright while the
+// trial program (made to loop, as the library does on some files) still reads. One started for a parent that is not
+// its own ends at once.
+TEST(LeitorPlanilhaLimites, TheXlsTrialEndsWithItsParent)
+{
+    const QString arquivo = testsupport::geraPlanilhaTeste({"xls_formulas", "[['Ano', 'Jan'], [2015, 0.5]]", "{}"}, "pai.xls");
+    const QString programa = QCoreApplication::applicationDirPath() + "/quintara-prova-xls";
+    QProcess pai;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("QUINTARA_PROVA_XLS_TRAVA", "1");
+    pai.setProcessEnvironment(ambiente);
+    pai.start("/bin/sh", {"-c", "\"$0\" \"$1\" 0 $$ & echo $!; wait", programa, arquivo});
+    ASSERT_TRUE(pai.waitForReadyRead(10000));
+    const pid_t prova = pid_t(pai.readLine().trimmed().toLongLong());
+    ASSERT_GT(prova, 0);
+    QTest::qWait(200);
+    ASSERT_EQ(::kill(prova, 0), 0) << "the trial program is reading";
+    ::kill(pid_t(pai.processId()), SIGKILL);
+    pai.waitForFinished(5000);
+    // Gone, or a zombie waiting for init to collect it.
+    auto vivo = [&] {
+        QFile estado(QString("/proc/%1/stat").arg(prova));
+        if (!estado.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray s = estado.readAll();
+        const qsizetype fecha = s.lastIndexOf(')');
+        return fecha > 0 && s.mid(fecha + 2, 1) != "Z";
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    while (vivo() && relogio.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_FALSE(vivo()) << "the trial program outlived its parent";
+    if (vivo())
+        ::kill(prova, SIGKILL);
+
+    int rc = -1;
+    testsupport::run(programa, {arquivo, "0", "1"}, &rc);
+    EXPECT_EQ(rc, 3);
 }

@@ -9,7 +9,19 @@ hundreds of megabytes, a cell at the last address of a sheet).
         computes them does. Formulas not listed keep no result, as xlwt writes them.
     planilhas_teste.py xlsx SAIDA TIPO LINHAS
         TIPO: fora (the sheet's target climbs above the package), bomba (the sheet inflates to 400 MB),
-        declarada (the sheet declares 400 MB but holds little), distante (one more cell at XFD1048576).
+        declarada (the sheet declares 400 MB but holds little), distante (one more cell at XFD1048576),
+        aninhada (a cell holds a million nested elements, closed: 7 MB unpacked, within the part limit),
+        aninhada_aberta (the same, never closed),
+        linhas (100.000 more rows of twelve numbers: 19 MB), celulas (20.000 such rows: 3,5 MB), textos (a million
+        shared texts: 24 MB), textos_curtos (200.000 shared texts: 3,5 MB), texto_longo (a cell of 100.000
+        characters).
+    planilhas_teste.py xls_folhas SAIDA LINHAS FOLHAS LINHAS_GRANDES COLUNAS
+        LINHAS (a Python literal) on the first sheet, then FOLHAS more sheets of LINHAS_GRANDES x COLUNAS numbers.
+    planilhas_teste.py xls_anos SAIDA LINHAS
+        One sheet of LINHAS rows, each the year 2015 and its twelve months: every month after the first row is
+        read twice.
+The large sheets of .xls files are written as raw MULRK records (one per row), which takes a second where xlwt's
+cell by cell writing takes minutes.
 """
 import struct
 import sys
@@ -115,6 +127,40 @@ def celulas_xml(linhas):
     return ''.join(xml)
 
 
+def mulrk(linha, valores, xf):
+    """A BIFF MULRK record: integers on one row from column 0."""
+    celulas = b''.join(struct.pack('<HI', xf, (v << 2) | 2) for v in valores)
+    return struct.pack('<HHHH', 0x00BD, 4 + len(celulas) + 2, linha, 0) + celulas + struct.pack('<H', len(valores) - 1)
+
+
+def folha_bruta(wb, ws, linhas, valores_da_linha):
+    from xlwt import BIFFRecords
+    xf = wb.add_style(xlwt.Style.default_style)
+    colunas = len(valores_da_linha(0))
+    dados = b''.join(mulrk(r, valores_da_linha(r), xf) for r in range(linhas))
+    ws._Worksheet__row_blocks_rec = lambda: dados
+    ws._Worksheet__dimensions_rec = lambda: BIFFRecords.DimensionsRecord(0, linhas - 1, 0, colunas - 1).get()
+
+
+def xls_folhas(saida, linhas, folhas, linhas_grandes, colunas):
+    wb = xlwt.Workbook(encoding='utf-8')
+    ws = wb.add_sheet('Plan1')
+    for i, r in enumerate(linhas):
+        for j, v in enumerate(r):
+            if v is not None:
+                ws.write(i, j, v)
+    for k in range(folhas):
+        folha_bruta(wb, wb.add_sheet('Grande%d' % (k + 1)), linhas_grandes,
+                    lambda r: [(r + c) % 1000 for c in range(colunas)])
+    wb.save(saida)
+
+
+def xls_anos(saida, linhas):
+    wb = xlwt.Workbook(encoding='utf-8')
+    folha_bruta(wb, wb.add_sheet('Plan1'), linhas, lambda r: [2015] + [1] * 12)
+    wb.save(saida)
+
+
 def xlsx(saida, tipo, linhas):
     ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
          'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
@@ -130,6 +176,19 @@ def xlsx(saida, tipo, linhas):
         declarado = 400 * (1 << 20)
     elif tipo == 'distante':
         pedacos = [inicio, b'<row r="1048576"><c r="XFD1048576"><v>1</v></c></row>', fim]
+    elif tipo == 'aninhada':
+        n = 10 ** 6
+        pedacos = [inicio, b'<row r="900000"><c r="A900000" t="inlineStr"><is>', b'<r>' * n, b'</r>' * n,
+                   b'</is></c></row>', fim]
+    elif tipo == 'aninhada_aberta':
+        pedacos = [inicio, b'<row r="900000"><c r="A900000">', b'<x>' * 10 ** 6]
+    elif tipo in ('linhas', 'celulas'):
+        # No addresses: each row and cell follows the one before, so every row is the same bytes.
+        linha = b'<row>' + b''.join(b'<c><v>%d</v></c>' % (j + 1) for j in range(12)) + b'</row>'
+        pedacos = [inicio, linha * (100000 if tipo == 'linhas' else 20000), fim]
+    elif tipo == 'texto_longo':
+        pedacos = [inicio, b'<row r="900000"><c r="A900000" t="inlineStr"><is><t>', b'x' * 100000,
+                   b'</t></is></c></row>', fim]
     else:
         pedacos = [inicio, fim]
     itens = [
@@ -141,6 +200,11 @@ def xlsx(saida, tipo, linhas):
                                          '</Relationships>' % alvo).encode()], None),
         ('xl/worksheets/sheet1.xml', pedacos, declarado),
     ]
+    if tipo in ('textos', 'textos_curtos'):
+        n = 10 ** 6 if tipo == 'textos' else 200000
+        itens.append(('xl/sharedStrings.xml', [b'<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">',
+                                               (b'<si><t>DEPOSITO</t></si>' if tipo == 'textos' else b'<si><t>D</t></si>') * n,
+                                               b'</sst>'], None))
     escreve_zip(saida, itens)
 
 
@@ -149,5 +213,9 @@ if __name__ == '__main__':
         xls_formulas(sys.argv[2], eval(sys.argv[3]), eval(sys.argv[4]))
     elif sys.argv[1] == 'xlsx':
         xlsx(sys.argv[2], sys.argv[3], eval(sys.argv[4]))
+    elif sys.argv[1] == 'xls_folhas':
+        xls_folhas(sys.argv[2], eval(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]))
+    elif sys.argv[1] == 'xls_anos':
+        xls_anos(sys.argv[2], int(sys.argv[3]))
     else:
         raise SystemExit('unknown kind ' + sys.argv[1])
