@@ -1,9 +1,12 @@
 #include "core/Money.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace quintara {
 
@@ -12,32 +15,76 @@ long double detalhe::parteInteiraGrande(long double y)
     return truncl(y);
 }
 
-long double detalhe::centavosDecimais(double x)
+std::uint64_t detalhe::unidades(double x, std::uint32_t escala)
+{
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    const int expoente = static_cast<int>((b >> 52) & 0x7ff);
+    if (expoente == 0 || expoente == 0x7ff)
+        return 0;   // zero, subnormal (far below any unit) or not finite
+    const std::uint64_t mantissa = (b & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int k = 1075 - expoente;   // |x| = mantissa / 2^k
+    if (k <= 0)
+        return (mantissa << -k) * escala;   // a whole number
+    if (k > 120)
+        return 0;   // |x| * escala below 2^-50
+    using u128 = unsigned __int128;
+    const u128 y = u128(mantissa) * escala;   // |x| * escala = y / 2^k, exactly
+    const u128 resto = y & ((u128(1) << k) - 1);
+    const u128 meio = u128(1) << (k - 1);
+    // One ulp of x is escala units of the remainder; the window is two of them, at least one short of the half.
+    u128 janela = u128(kUlpsDoEmpate) * escala;
+    if (janela + escala > meio)
+        janela = meio > escala ? meio - escala : 0;
+    return static_cast<std::uint64_t>((y >> k) + (resto + janela >= meio ? 1 : 0));
+}
+
+double detalhe::naEscala(double x, std::uint32_t escala)
+{
+    if (!std::isfinite(x) || std::fabs(x) >= 4503599627370496.0)   // 2^52 and beyond: whole numbers
+        return x;
+    const double v = detalhe::emDouble(unidades(x, escala), escala);
+    return std::signbit(x) ? -v : v;
+}
+
+double detalhe::emDouble(std::uint64_t u, std::uint32_t escala)
+{
+    // One correctly rounded division gives the double nearest to u / escala while u is exact in a double; above,
+    // the whole part is exact and the fraction can not lie near a half-unit of the sum's last place.
+    return u < (std::uint64_t(1) << 53) ? static_cast<double>(u) / escala
+                                         : static_cast<double>(u / escala) + static_cast<double>(u % escala) / escala;
+}
+
+double DeDezMilesimos(long long u)
+{
+    const double v = detalhe::emDouble(static_cast<std::uint64_t>(u < 0 ? -u : u), 10000);
+    return u < 0 ? -v : v;
+}
+
+long long DezMilesimos(double x)
 {
     if (!std::isfinite(x))
-        return static_cast<long double>(x) * 100.0L;
-    // 15 significant digits, correctly rounded by the C library: d.dddddddddddddde[+-]xx
-    char texto[40];
-    std::snprintf(texto, sizeof texto, "%.14e", x);
-    long long digitos = 0;
-    const char* c = texto;
-    for (; *c && *c != 'e'; ++c)
-        if (*c >= '0' && *c <= '9')
-            digitos = digitos * 10 + (*c - '0');
-    const int expoente = *c == 'e' ? std::atoi(c + 1) : 0;
-    // x = digitos * 10^(expoente - 14); in cents, digitos * 10^(expoente - 12).
-    const int casas = 12 - expoente;   // digits below the cent
-    if (casas <= 0)
-        return static_cast<long double>(digitos) * powl(10.0L, -casas);
-    if (casas > 15)
-        return 0.0L;   // below a tenth of a cent
-    long long potencia = 1;
-    for (int i = 0; i < casas; ++i)
-        potencia *= 10;
-    long long centavos = digitos / potencia;
-    if ((digitos % potencia) * 2 >= potencia)
-        ++centavos;
-    return static_cast<long double>(centavos);
+        return 0;
+    const double a = std::fabs(x);
+    long long u = -1;
+    if (a >= 4294967296.0) {   // 2^32
+        char texto[40];
+        const auto r = std::to_chars(texto, texto + sizeof texto, a, std::chars_format::fixed);
+        const std::string_view t(texto, static_cast<std::size_t>(r.ptr - texto));
+        const std::size_t ponto = t.find('.');
+        const std::size_t casas = ponto == std::string_view::npos ? 0 : t.size() - ponto - 1;
+        if (r.ec == std::errc() && casas <= 4) {
+            u = 0;
+            for (char c : t)
+                if (c != '.')
+                    u = u * 10 + (c - '0');
+            for (std::size_t i = casas; i < 4; ++i)
+                u *= 10;
+        }
+    }
+    if (u < 0)
+        u = static_cast<long long>(detalhe::unidades(x, 10000));
+    return std::signbit(x) ? -u : u;
 }
 
 long double ExtendedPower(long double base, long double exponent)

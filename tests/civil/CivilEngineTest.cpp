@@ -524,6 +524,31 @@ TEST(Moeda, ZeroDivisorStopsTheRun)
     }
 }
 
+// Amounts of the old currencies reach hundreds of billions: a correction or an interest amount that lies a few
+// hundredths of a cent below the half is not a tie and keeps its cents, however large it is.
+TEST(Grandeza, CorrectionAndInterestKeepTheirCentsAtAnyMagnitude)
+{
+    DadosCalculoCivil dados;
+    dados.tabela = tabela('P', {{"01/03/2010", 10.0}});
+    dados.parcelas.push_back(
+        parcela({.data = "15/03/2010", .valor = 2000000000000.11, .juros = true, .dataJuros = "05/06/2009"}));
+    EntradaCalculoCivil e = entrada("01/04/2010");
+    e.tipoJuros = TipoJuros::Compostos;
+    e.unidadeTaxa = UnidadeTaxa::Mes;
+    e.parametros.TaxaJuros1 = e.parametros.TaxaJuros2 = e.parametros.TaxaJuros3 = 1;
+    const ResultadoCalculoCivil r = executa(e, dados);
+    ASSERT_TRUE(r.concluido());
+    ASSERT_EQ(r.parcelas.size(), 1u);
+    // 17/31 of 10 %: 17 x 2.000.000.000.000,11 x 10 / 3100 = 109.677.419.354,8447...
+    EXPECT_EQ(r.parcelas[0].correcao, 109677419354.84);
+    // 1 % a month over 297 commercial days (9,899901 months) on 2.109.677.419.354,95 = 218.398.973.990,3749...
+    ASSERT_EQ(r.rastro[0].segmentos.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.rastro[0].segmentos[0].periodos, 297 * 0.033333);
+    EXPECT_DOUBLE_EQ(r.rastro[0].baseJuros, 2109677419354.95);
+    EXPECT_EQ(r.parcelas[0].juros, 218398973990.37);
+    EXPECT_EQ(r.resultados.SubTotal1, 2000000000000.11 + 109677419354.84 + 218398973990.37);
+}
+
 // ---- Interest ----------------------------------------------------------------------------------------------------
 
 struct CasoJuros {
