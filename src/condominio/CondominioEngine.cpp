@@ -18,8 +18,6 @@ using ld = long double;
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 } // namespace
 
-double CampoMoeda(double valor) { return static_cast<double>(std::llround(valor * 10000.0)) / 10000.0; }
-
 bool UnidadeEscolhida(const EscolhaUnidades& e, const QString& identificacao, const QString& secretaria)
 {
     if (e.todosCondominios && e.todosAptos)
@@ -446,13 +444,13 @@ void CondominioEngine::comMultaCorrigida(const ParcelaCondominio& p, LinhaCondom
         const ld origem = convertidoSemCorte(p);
         if (origem == Estendido(m_V)) {
             l.temCorrecao = true;
-            l.Correcao = m_V != 0 ? CampoMoeda(Guardado(Estendido(m_C) * 100.0L / m_V)) : 0.0;
+            l.Correcao = m_V != 0 ? QuatroCasas(Guardado(Estendido(m_C) * 100.0L / m_V)) : 0.0;
         } else {
             l.temCorrecao = std::fabs(origem) >= 0.005L;
-            l.Correcao = l.temCorrecao ? CampoMoeda(Guardado((base - origem) * 100.0L / origem)) : 0.0;
+            l.Correcao = l.temCorrecao ? QuatroCasas(Guardado((base - origem) * 100.0L / origem)) : 0.0;
         }
     }
-    l.ValorcMulta = CampoMoeda(Guardado(base + multaCorrigida));
+    l.ValorcMulta = QuatroCasas(Guardado(base + multaCorrigida));
 }
 
 bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -554,10 +552,10 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             LinhaCondominio l;
             l.Apartamento = u.identificacao;
             l.Dataini = p.dataInicial;
-            l.ValorOriginal = CampoMoeda(p.valor);
+            l.ValorOriginal = QuatroCasas(p.valor);
             l.Multa = comMulta ? e.textoMulta : QString();
-            l.ValorMulta = comMulta ? CampoMoeda(l.ValorOriginal * m_par.PercMulta / 100.0) : 0.0;
-            l.ValorOriMulta = CampoMoeda(l.ValorOriginal + l.ValorMulta);
+            l.ValorMulta = comMulta ? QuatroCasas(l.ValorOriginal * m_par.PercMulta / 100.0) : 0.0;
+            l.ValorOriMulta = QuatroCasas(l.ValorOriginal + l.ValorMulta);
             l.simboloParcela = SimboloAntesDe(m_dados.moedas, p.dataInicial);
             l.simboloFinal = res.simboloFinal;
             l.convertida = p.dataInicial.isValid() && primeiraMoedaAPartirDe(std::min(p.dataInicial, m_F))
@@ -593,8 +591,8 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
                 break;
             l.valorConvertido = m_V;
             l.valorCorrecao = m_C;
-            l.Total = CampoMoeda(l.ValorcMulta + l.Juros);
-            res.TotalDevido = CampoMoeda(res.TotalDevido + l.Total);
+            l.Total = QuatroCasas(l.ValorcMulta + l.Juros);
+            res.TotalDevido = QuatroCasas(res.TotalDevido + l.Total);
             res.TotalJuros += l.Juros;
             res.TotalCorrigidoMulta += l.ValorcMulta;
             res.linhas.push_back(l);

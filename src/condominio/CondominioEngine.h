@@ -130,9 +130,6 @@ struct EscolhaUnidades {
 };
 bool UnidadeEscolhida(const EscolhaUnidades& e, const QString& identificacao, const QString& secretaria);
 
-// A currency field's value: the amount kept to ten-thousandths.
-double CampoMoeda(double valor);
-
 class CondominioEngine {
 public:
     CondominioEngine(const EntradaCalculoCondominio& entrada, const DadosCalculoCondominio& dados);
