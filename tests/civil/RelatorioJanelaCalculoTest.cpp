@@ -416,3 +416,64 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
     EXPECT_EQ(total, std::llround(w->Execucao()->resultados.TotalGeral * 100)) << tudo.toStdString();
     EXPECT_TRUE(filho<QLabel>(w, "LabelTotalGeral")->text().contains(valor(total / 100.0)));
 }
+
+// An entry of an old currency: its block prints the converted value the summary's "Principal" adds, in the currency
+// it reached, beside its initial value in its own.
+TEST_F(RelatorioJanelaCalculo, ResumoDeParcelaEmMoedaAntigaMostraOValorConvertidoQueSoma)
+{
+    relciviltest::Parcela b;
+    b.data = dt("10/03/1993");
+    b.valor = 3500000.00;
+    b.juros = true;
+    b.dataJuros = b.data;
+    b.historico = QStringLiteral("Cota de 1993");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), b);
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfantiga"))).filePath(QStringLiteral("r.pdf"));
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QStringList linhas = relciviltest::textoFixo(arquivo);
+    const QString tudo = linhas.join(QLatin1Char('\n'));
+    qint64 principal = 0, correcao = 0, juros = 0;
+    bool emPrincipal = false;
+    QString ultimaInicial;
+    for (const QString& l : linhas) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QStringLiteral("P R I N C I P A L")))
+            emPrincipal = true;
+        else if (t.startsWith(QStringLiteral("C U S T A S")) || t.startsWith(QStringLiteral("R E S U M O")))
+            emPrincipal = false;
+        const QList<qint64> v = valoresBR(l);
+        if (!emPrincipal || v.isEmpty())
+            continue;
+        if (t.startsWith(QStringLiteral("Inicial ..."))) {
+            principal += v.last();
+            ultimaInicial = t;
+        } else if (t.startsWith(QStringLiteral("Valor Convertido"))) {
+            // The converted value stands in the sum for the initial value just above it.
+            EXPECT_TRUE(ultimaInicial.endsWith(QStringLiteral("Cr$"))) << ultimaInicial.toStdString();
+            EXPECT_TRUE(t.endsWith(QStringLiteral("R$"))) << t.toStdString();
+            principal += v.last() - valoresBR(ultimaInicial).last();
+        } else if (t.startsWith(QStringLiteral("Correção Monetária."))) {
+            correcao += v.last();
+        } else if (t.startsWith(QStringLiteral("Juros "))) {
+            juros += v.last();
+        }
+    }
+    const auto linhaDe = [&](const QString& rotulo) {
+        for (const QString& l : linhas)
+            if (l.trimmed().startsWith(rotulo))
+                return valoresBR(l).value(0, -1);
+        return qint64(-1);
+    };
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Valor Convertido"))) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Principal ....")), principal) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Correção do Principal")), correcao) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Juros do Principal")), juros) << tudo.toStdString();
+    EXPECT_EQ(confereMarcas(tudo.mid(tudo.indexOf(QStringLiteral("R E S U M O")))), QStringList()) << tudo.toStdString();
+}
