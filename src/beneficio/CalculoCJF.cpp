@@ -1,6 +1,7 @@
 #include "CalculoCJF.h"
 
 #include "core/Datas.h"
+#include "core/Money.h"
 #include "core/Texto.h"
 
 #include <algorithm>
@@ -119,9 +120,11 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         LinhaResultadoCJF l;
         l.parcela = p;
         l.Multiplicador = MultiplicadorCJF(indices, p.dataInicial, Dc).percentual;
-        l.Corrigido = p.valor * l.Multiplicador;
+        // The corrected value and its interest in cents, as the statement prints them, so that each line adds
+        // up to its total and the columns to the summary.
+        l.Corrigido = Arredonda(p.valor * l.Multiplicador);
         l.PercJuros = A;
-        l.ValorJuros = l.Corrigido * A / 100.0;
+        l.ValorJuros = Arredonda(l.Corrigido * A / 100.0);
         l.Total = l.Corrigido + l.ValorJuros;
         t.TotalParcelas = ArredondaMilesimo(t.TotalParcelas + p.valor);
         t.TotalCorrecao = ArredondaMilesimo(t.TotalCorrecao + l.Corrigido);

@@ -1,6 +1,7 @@
 #include "TFormImprimeCJF.h"
 
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "core/Texto.h"
 #include "report/SaidaRelatorio.h"
 #include "ui/AppState.h"
@@ -54,13 +55,16 @@ TextoDemonstrativoCJF MontaDemonstrativoCJF(const DadosDemonstrativoCJF& d, QStr
     }
 
     const TotaisCJF& tot = d.totais;
-    t.ValorHonorarios = d.ValorFixoHonorarios != 0 ? d.ValorFixoHonorarios : t.H * d.PercHonorarios / 100.0;
+    // A percentage fee in cents, so the printed fee and sub-total add up to the printed grand total.
+    t.ValorHonorarios = d.ValorFixoHonorarios != 0 ? d.ValorFixoHonorarios : Arredonda(t.H * d.PercHonorarios / 100.0);
     t.SubTotal1 = tot.TotalTotal;
     t.TotalGeral = tot.TotalTotal + t.ValorHonorarios;
     auto valor = [](double v) { return direita(FormatFloat(kResumo, v), 17); };
 
     out << pad(38) + QStringLiteral("R E S U M O   G E R A L") << QString();
-    out << QStringLiteral("Total Parcelas ..........: ") + S + valor(tot.TotalParcelas) + QStringLiteral(" (+)");
+    // The instalments' face values are not a part of the sub-total (the corrected values are): no sign mark, so
+    // the marked lines add up to it.
+    out << QStringLiteral("Total Parcelas ..........: ") + S + valor(tot.TotalParcelas) + QStringLiteral("    ");
     out << QStringLiteral("Total Correção ..........: ") + S + valor(tot.TotalCorrecao) + QStringLiteral(" (+)");
     out << QStringLiteral("Juros Corrigido .........: ") + S + valor(tot.TotalJurosCorrecao) + QStringLiteral(" (+)");
     out << Replica(49, QLatin1Char('_')) + pad(6) + QStringLiteral("Índices") + QStringLiteral(" ") + QStringLiteral(" : ") +

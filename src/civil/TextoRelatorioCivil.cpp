@@ -122,6 +122,10 @@ QStringList LinhasParcelasResumo(const FonteRelatorioCivil& f)
             out << inicial + p.historico + Replica(40 - int(p.historico.size()), QLatin1Char(' '))
                        + pad(valor(p.valor), 18) + QStringLiteral("  ") + r.simboloInicial;
         }
+        // An entry of an old currency: the value the summary's totals add, in the currency it reached.
+        if (r.simboloAtual != r.simboloInicial)
+            out << k10 + QStringLiteral("Valor Convertido .. (") + Replica(40, QLatin1Char(' '))
+                       + pad(valor(r.valorConvertido), 18) + QStringLiteral("  ") + r.simboloAtual;
         const QString c = pad(valor(r.valorCorrecao), 18) + QStringLiteral("  ") + r.simboloAtual;
         if (r.indiceInicial != 0) {
             out << k10 + QStringLiteral("Correção Monetária. (Ini.: ") + indice(r.indiceInicial)

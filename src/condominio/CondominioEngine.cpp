@@ -18,8 +18,6 @@ using ld = long double;
 QString dataCurta(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 } // namespace
 
-double CampoMoeda(double valor) { return static_cast<double>(std::llround(valor * 10000.0)) / 10000.0; }
-
 bool UnidadeEscolhida(const EscolhaUnidades& e, const QString& identificacao, const QString& secretaria)
 {
     if (e.todosCondominios && e.todosAptos)
@@ -96,10 +94,26 @@ bool CondominioEngine::divide(size_t i, const ParcelaCondominio& p)
     return true;
 }
 
-// V := the fee's value divided by every change dated on or after its due date and before F.
+// V := the fee's value divided by every change dated on or after its due date and before F. A fee due on or after
+// F in a currency that began after F is brought back to F's currency (multiplied by the divisors of the changes
+// between them, exactly), so that every total of a run sums one currency.
 void CondominioEngine::converte(const ParcelaCondominio& p, LinhaCondominio& l)
 {
     m_V = p.valor;
+    if (p.dataInicial >= m_F) {
+        for (size_t i = primeiraMoedaAPartirDe(m_F); i < m_dados.moedas.size(); ++i) {
+            const MudancaMoeda& m = m_dados.moedas[i];
+            if (m.data >= p.dataInicial)
+                break;
+            if (m.divisor == 0) {
+                divide(i, p);   // reports the change
+                return;
+            }
+            m_V = Guardado(Estendido(m_V) * m.divisor);
+        }
+        l.valorConvertido = m_V;
+        return;
+    }
     for (size_t i = primeiraMoedaAPartirDe(p.dataInicial); i < m_dados.moedas.size(); ++i) {
         const MudancaMoeda& m = m_dados.moedas[i];
         if (m.data >= m_F)
@@ -151,7 +165,7 @@ bool CondominioEngine::corrigeIndice(const ParcelaCondominio& p, LinhaCondominio
     R = Arredonda(R);
     m_C = Guardado(Estendido(R) - m_V);
     // The value with fine in the currency of F, the fine corrected by the same ratio as the value.
-    comMultaCorrigida(l, false);
+    comMultaCorrigida(p, l, false);
     return true;
 }
 
@@ -351,7 +365,7 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
         if (diaF > chg() && iChg < moedas.size() && !divide(iChg, p))
             return false;
         // Counted at its value with fine, corrected by the share of the month's rate it ran.
-        comMultaCorrigida(l, true);
+        comMultaCorrigida(p, l, true);
         return true;
     }
 
@@ -394,24 +408,49 @@ bool CondominioEngine::corrigePercentual(const ParcelaCondominio& p, LinhaCondom
             ++iChg;
         }
     }
-    comMultaCorrigida(l, true);
+    comMultaCorrigida(p, l, true);
     return true;
+}
+
+// The fee's face value in the currency of F without the cuts of the conversion (the figure a correction
+// percentage compares with): divided by the changes from its due date to F, or multiplied by those from F to a
+// later due date.
+long double CondominioEngine::convertidoSemCorte(const ParcelaCondominio& p) const
+{
+    ld v = p.valor;
+    const bool adiante = p.dataInicial >= m_F;
+    for (size_t i = primeiraMoedaAPartirDe(adiante ? m_F : p.dataInicial); i < m_dados.moedas.size(); ++i) {
+        const MudancaMoeda& m = m_dados.moedas[i];
+        if (m.data >= (adiante ? p.dataInicial : m_F) || m.divisor == 0)
+            break;
+        v = adiante ? v * m.divisor : v / m.divisor;
+    }
+    return v;
 }
 
 // The corrected value with fine: the value corrected (V + C, the interest base, in the currency of F) plus the fine,
 // the fine's percentage of that corrected value, rounded to cents. The fine is taken after the conversion: a fee of
 // an old currency keeps its whole fine (its face-value fine, converted and cut to cents first, could vanish). With a
 // percentage table `Correcao` is the percentage the value grew by (the months compounded), so the line reads
-// consistently: (V + C) x (1 + fine) = "Vlr Multa", whichever kind of table the same series is kept in.
-void CondominioEngine::comMultaCorrigida(LinhaCondominio& l, bool percentual) const
+// consistently: (V + C) x (1 + fine) = "Vlr Multa", whichever kind of table the same series is kept in. For a fee
+// of an old currency the growth is measured from its face value converted without cuts, like with like: V alone
+// lost up to a cent at each change and is no measure of it.
+void CondominioEngine::comMultaCorrigida(const ParcelaCondominio& p, LinhaCondominio& l, bool percentual) const
 {
     const ld base = Estendido(m_V) + m_C;
     const double multaCorrigida = m_comMulta ? Arredonda(Guardado(base * m_par.PercMulta / 100.0L)) : 0.0;
+    l.multaCobrada = multaCorrigida;
     if (percentual) {
-        l.temCorrecao = true;
-        l.Correcao = m_V != 0 ? CampoMoeda(Guardado(Estendido(m_C) * 100.0L / m_V)) : 0.0;
+        const ld origem = convertidoSemCorte(p);
+        if (origem == Estendido(m_V)) {
+            l.temCorrecao = true;
+            l.Correcao = m_V != 0 ? QuatroCasas(Guardado(Estendido(m_C) * 100.0L / m_V)) : 0.0;
+        } else {
+            l.temCorrecao = std::fabs(origem) >= 0.005L;
+            l.Correcao = l.temCorrecao ? QuatroCasas(Guardado((base - origem) * 100.0L / origem)) : 0.0;
+        }
     }
-    l.ValorcMulta = CampoMoeda(Guardado(base + multaCorrigida));
+    l.ValorcMulta = QuatroCasas(Guardado(base + multaCorrigida));
 }
 
 bool CondominioEngine::calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l)
@@ -478,6 +517,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
                 return res;
             }
     m_F = e.dataFinal;
+    res.simboloFinal = SimboloAntesDe(m_dados.moedas, m_F);
     if (!prepara()) {
         res.situacao = SituacaoCondominio::Interrompido;
         res.mensagem = m_erro;
@@ -512,10 +552,14 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             LinhaCondominio l;
             l.Apartamento = u.identificacao;
             l.Dataini = p.dataInicial;
-            l.ValorOriginal = CampoMoeda(p.valor);
+            l.ValorOriginal = QuatroCasas(p.valor);
             l.Multa = comMulta ? e.textoMulta : QString();
-            l.ValorMulta = comMulta ? CampoMoeda(l.ValorOriginal * m_par.PercMulta / 100.0) : 0.0;
-            l.ValorOriMulta = CampoMoeda(l.ValorOriginal + l.ValorMulta);
+            l.ValorMulta = comMulta ? QuatroCasas(l.ValorOriginal * m_par.PercMulta / 100.0) : 0.0;
+            l.ValorOriMulta = QuatroCasas(l.ValorOriginal + l.ValorMulta);
+            l.simboloParcela = SimboloAntesDe(m_dados.moedas, p.dataInicial);
+            l.simboloFinal = res.simboloFinal;
+            l.convertida = p.dataInicial.isValid() && primeiraMoedaAPartirDe(std::min(p.dataInicial, m_F))
+                                                          != primeiraMoedaAPartirDe(std::max(p.dataInicial, m_F));
             m_V = 0;
             m_C = 0;
             if (!p.dataInicial.isValid()) {
@@ -527,7 +571,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
             auto semCorrecao = [&] {
                 converte(p, l);
                 m_C = 0;
-                comMultaCorrigida(l, false);
+                comMultaCorrigida(p, l, false);
             };
             if (p.dataInicial >= m_F) {
                 semCorrecao();
@@ -547,8 +591,8 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
                 break;
             l.valorConvertido = m_V;
             l.valorCorrecao = m_C;
-            l.Total = CampoMoeda(l.ValorcMulta + l.Juros);
-            res.TotalDevido = CampoMoeda(res.TotalDevido + l.Total);
+            l.Total = QuatroCasas(l.ValorcMulta + l.Juros);
+            res.TotalDevido = QuatroCasas(res.TotalDevido + l.Total);
             res.TotalJuros += l.Juros;
             res.TotalCorrigidoMulta += l.ValorcMulta;
             res.linhas.push_back(l);

@@ -80,12 +80,21 @@ struct LinhaCondominio {
     double ValorOriMulta = 0;
     double ValorcMulta = 0;
     bool temCorrecao = false;      // a "P" table filled `Correcao`
-    double Correcao = 0;           // percentage the value grew by (the months compounded)
+    // Percentage the value grew by: the corrected value (V + C) against the face value brought to the currency of
+    // the final date without cutting (the months compounded). Not filled when that converted face value is under a
+    // cent, where no percentage of it means anything.
+    double Correcao = 0;
     double Juros = 0;
     double Total = 0;
     // Not in the result set: how the fee was handled (for tests and the trace of a fee).
     double valorConvertido = 0;    // V
     double valorCorrecao = 0;      // C
+    double multaCobrada = 0;       // the fine the run charged: its percentage of V + C, in the final currency
+    // The currencies: `ValorOriginal`, `ValorMulta` and `ValorOriMulta` are in the fee's own (in force on its due
+    // date); V, C, the fine charged, `ValorcMulta`, `Juros` and `Total` in the one in force on the final date.
+    QString simboloParcela;
+    QString simboloFinal;
+    bool convertida = false;       // a currency change lies between the due date and the final date
 };
 
 enum class SituacaoCondominio {
@@ -105,6 +114,7 @@ struct ResultadoCalculoCondominio {
     double TotalCorrigidoMulta = 0;
     double TotalJuros = 0;
     double TotalDevido = 0;        // the sum of `Total`
+    QString simboloFinal;          // the currency of every total: the one in force on the final date
 
     bool concluido() const { return situacao == SituacaoCondominio::Concluido; }
 };
@@ -119,9 +129,6 @@ struct EscolhaUnidades {
     QString secretaria;            // its condominium
 };
 bool UnidadeEscolhida(const EscolhaUnidades& e, const QString& identificacao, const QString& secretaria);
-
-// A currency field's value: the amount kept to ten-thousandths.
-double CampoMoeda(double valor);
 
 class CondominioEngine {
 public:
@@ -143,7 +150,8 @@ private:
     };
     void caminhaEmLote();
     void caminhaJuntas(std::vector<Caminho>& caminhos, std::vector<double>& Cc, std::vector<double>& Vc);
-    void comMultaCorrigida(LinhaCondominio& l, bool percentual) const;
+    void comMultaCorrigida(const ParcelaCondominio& p, LinhaCondominio& l, bool percentual) const;
+    long double convertidoSemCorte(const ParcelaCondominio& p) const;
     bool calculaJuros(const ParcelaCondominio& p, LinhaCondominio& l);
     bool divide(size_t moeda, const ParcelaCondominio& p);
     size_t primeiraMoedaAPartirDe(const QDate& d) const;

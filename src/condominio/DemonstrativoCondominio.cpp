@@ -14,21 +14,46 @@ namespace {
 
 const QString MascaraLinha = QStringLiteral("##,###,##0.00");
 
+// The columns of the fee lines, in characters. An amount's column holds its currency's symbol at the left and the
+// figure at the right, wide enough for the amounts of the old currencies ("CR$ 400.522.456,62"), so every line keeps
+// to the page and under its title.
+constexpr int kApto = 26;       // the unit and three blanks
+constexpr int kData = 10;
+constexpr int kValor = 18;
+constexpr int kMulta = 6;
+constexpr int kCorrecao = 16;
+constexpr int kEntre = 2;       // blanks after each column
+
 QString pad(qsizetype n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
 
-// The symbol takes its place inside the column's 13 places, so the columns stay under their titles whether the
-// symbol is still empty or already set.
-QString coluna(const QString& s, const QString& v)
+QString coluna(const QString& s, const QString& v, int largura = kValor)
 {
-    return s + pad(13 - s.size() - v.size()) + v + QStringLiteral("  ");
+    return s + pad(largura - s.size() - v.size()) + v + QString(kEntre, QLatin1Char(' '));
 }
+
+// Where each title of the heading ends: under it the figures of its column end.
+QString titulo(const QString& cab, int fim, const QString& t) { return cab + pad(fim - cab.size() - t.size()) + t; }
 
 } // namespace
 
 QString CabecalhoColunasCondominio()
 {
-    return QStringLiteral("Apto./Loja              Dt. Inicial     Vlr. Ori.   Multa     Vlr. Multa  Vlr Ori. Multa      "
-                          "Vlr Multa       Correção         Juros         Total   ");
+    QString c = QStringLiteral("Apto./Loja").leftJustified(kApto - 2) + QStringLiteral("Dt. Inicial");
+    int fim = kApto + kData;
+    const auto proxima = [&](int largura, const QString& t) {
+        fim += largura;
+        c = titulo(c, fim, t);
+        fim += kEntre;
+    };
+    proxima(kValor, QStringLiteral("Vlr. Ori."));
+    proxima(kMulta, QStringLiteral("Multa"));
+    proxima(kValor, QStringLiteral("Vlr. Multa"));
+    proxima(kValor, QStringLiteral("Vlr Ori. Multa"));
+    proxima(kValor, QStringLiteral("Vlr Multa"));
+    proxima(kCorrecao, QStringLiteral("Correção"));
+    proxima(kValor, QStringLiteral("Juros"));
+    proxima(kValor, QStringLiteral("Total"));
+    return c + pad(fim - c.size());
 }
 
 // The fees and the total of a run's statement, which the calculation window shows after the run. A fee of 0 or below
@@ -118,20 +143,38 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
                              ? QStringLiteral("          Cálculo dos juros nos períodos fracionados:  Pro-Rata Die ")
                              : QStringLiteral("          Cálculo dos juros nos períodos fracionados:  Não Considerado"))
                      << QString();
+    // Every amount carries its currency: the face value, its fine and their sum the fee's own, the corrected value,
+    // the interest and the total the final date's, in which every total is summed.
+    const QString SF = F.isValid() ? SimboloAntesDe(e.moedas, F) : QString();
+    const auto valor = [](double v) { return FormatFloat(MascaraLinha, v); };
     for (const LinhaCondominio& l : e.linhas) {
-        QString linha = l.Apartamento + pad(23 - l.Apartamento.size()) + QStringLiteral("   ");
+        QString linha = l.Apartamento + pad(kApto - 3 - l.Apartamento.size()) + QStringLiteral("   ");
         const QString dt = l.Dataini.toString(QStringLiteral("dd/MM/yyyy"));
-        linha += pad(10 - dt.size()) + dt;
-        linha += coluna(S, FormatFloat(MascaraLinha, l.ValorOriginal));
+        linha += pad(kData - dt.size()) + dt;
+        linha += coluna(l.simboloParcela, valor(l.ValorOriginal));
         const QString m = FormatFloat(QStringLiteral("#0.00 %"), TextoParaNumero(l.Multa).value_or(0.0));
-        linha += pad(6 - m.size()) + m + QStringLiteral("  ");
-        for (double v : {l.ValorMulta, l.ValorOriMulta, l.ValorcMulta})
-            linha += coluna(S, FormatFloat(MascaraLinha, v));
-        linha += coluna(S, FormatFloat(QStringLiteral("###,##0.00 %"), l.Correcao));
+        linha += coluna(QString(), m, kMulta);
+        for (double v : {l.ValorMulta, l.ValorOriMulta})
+            linha += coluna(l.simboloParcela, valor(v));
+        linha += coluna(l.simboloFinal, valor(l.ValorcMulta));
+        // A fee that was not corrected has no percentage, as on the screen.
+        linha += coluna(QString(), l.temCorrecao ? FormatFloat(QStringLiteral("###,##0.00 %"), l.Correcao) : QString(),
+                        kCorrecao);
         for (double v : {l.Juros, l.Total})
-            linha += coluna(S, FormatFloat(MascaraLinha, v));
+            linha += coluna(l.simboloFinal, valor(v));
         t.linhasParcelas << linha;
         t.somaTotal += l.Total;
+        // A fee converted to another currency: the amounts the run took in the final date's currency, so the fine
+        // charged is on the paper and "Vlr Multa" adds up from them.
+        if (l.convertida) {
+            const QString& s = l.simboloFinal;
+            const auto q = [&](double v) { return s + QLatin1Char(' ') + valor(v); };
+            t.linhasParcelas << QStringLiteral("          Convertido em ") + s + QStringLiteral(": valor ")
+                                    + q(l.valorConvertido) + QStringLiteral(" + correção ") + q(l.valorCorrecao)
+                                    + QStringLiteral(" = ") + q(l.valorConvertido + l.valorCorrecao)
+                                    + QStringLiteral(" + multa ") + m + QLatin1Char(' ') + q(l.multaCobrada)
+                                    + QStringLiteral(" = ") + q(l.ValorcMulta);
+        }
         if (F.isValid() && l.Dataini >= F) {
             S = SimboloAntesDe(e.moedas, l.Dataini);
             const QString w = FormatFloat(kMascaraReais, l.ValorOriginal);
@@ -143,10 +186,12 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
             t.linhasParcelas << Replica(101, QLatin1Char('_'));
         }
     }
-    const QString soma = FormatFloat(MascaraLinha, t.somaTotal);
+    const QString soma = valor(t.somaTotal);
+    // The sum stays under the "Total" column.
+    const QString rotulo = SF + pad(7) + QStringLiteral("Totais") + QStringLiteral("  ");
+    const int fimTotal = int(CabecalhoColunasCondominio().size()) - kEntre;
     t.linhasParcelas << QStringLiteral(" ") << QStringLiteral(" ")
-                     << S + pad(7) + QStringLiteral("Totais") + QStringLiteral("  ") + S + pad(132 - soma.size()) + soma
-                            + QStringLiteral("  ");
+                     << rotulo + coluna(SF, soma, fimTotal - int(rotulo.size()));
 
     const HonorariosCondominio h = CalculaHonorariosCondominio(e);
     const double TC = e.TotalCorrigidoMulta;
@@ -157,18 +202,19 @@ TextosDemonstrativoCondominio MontaDemonstrativoCondominio(const EntradaDemonstr
     t.O2 = h.O2;
     t.totalGeral = h.totalGeral;
 
-    QString totais = QStringLiteral(" Total Correção: ") + FormatFloat(MascaraLinha, TC) + QLatin1Char('\n');
+    const auto total = [&](double v) { return (SF.isEmpty() ? QString() : SF + QLatin1Char(' ')) + valor(v); };
+    // The interest is a line of its own, so the lines add up to the total printed under them.
+    QString totais = QStringLiteral(" Total Correção: ") + total(TC) + QLatin1Char('\n');
+    totais += QStringLiteral(" Total Juros: ") + total(e.TotalJuros) + QStringLiteral("(+)\n");
     if (t.A != 0)
-        totais += QStringLiteral(" Honorários Advocácitos: ") + FormatFloat(MascaraLinha, t.A) + QStringLiteral("(+)\n");
+        totais += QStringLiteral(" Honorários Advocácitos: ") + total(t.A) + QStringLiteral("(+)\n");
     if (t.P != 0)
-        totais += QStringLiteral(" Honorários Periciais: ") + FormatFloat(MascaraLinha, t.P) + QStringLiteral("(+)\n");
+        totais += QStringLiteral(" Honorários Periciais: ") + total(t.P) + QStringLiteral("(+)\n");
     if (t.O1 != 0)
-        totais += QStringLiteral(" ") + e.descricaoOutros1 + QStringLiteral(" ") + FormatFloat(MascaraLinha, t.O1)
-                  + QStringLiteral("(+)\n");
+        totais += QStringLiteral(" ") + e.descricaoOutros1 + QStringLiteral(" ") + total(t.O1) + QStringLiteral("(+)\n");
     if (t.O2 != 0)
-        totais += QStringLiteral(" ") + e.descricaoOutros2 + QStringLiteral(" ") + FormatFloat(MascaraLinha, t.O2)
-                  + QStringLiteral("(+)\n");
-    totais += QStringLiteral(" Total: ") + FormatFloat(MascaraLinha, t.totalGeral) + QStringLiteral("(=)");
+        totais += QStringLiteral(" ") + e.descricaoOutros2 + QStringLiteral(" ") + total(t.O2) + QStringLiteral("(+)\n");
+    totais += QStringLiteral(" Total: ") + total(t.totalGeral) + QStringLiteral("(=)");
     t.textoTotais = totais;
     return t;
 }
@@ -212,10 +258,11 @@ Relatorio RelatorioCondominio(const EntradaDemonstrativoCondominio& e, const Tex
         honorarios.chop(1);
     c.texto(QStringLiteral("Honorarios"), {0, 47, 0, 0}, honorarios, Fontes::arial(10)).estica = true;
     c.linha(53);
-    c.texto(QStringLiteral("CabecalhoColunas"), {0, 54, 0, 0}, CabecalhoColunasCondominio(), Fontes::courierNew(8));
+    // Courier New 7: the fee lines with their currencies take 182 characters of the 277 mm.
+    c.texto(QStringLiteral("CabecalhoColunas"), {0, 54, 0, 0}, CabecalhoColunasCondominio(), Fontes::courierNew(7));
     c.linha(58.5);
 
-    r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(8)).linhas = t.linhasParcelas;
+    r.adicionaTexto(QStringLiteral("Corpo"), Fontes::courierNew(7)).linhas = t.linhasParcelas;
 
     Banda& s = r.resumo;
     s.altura = 30;

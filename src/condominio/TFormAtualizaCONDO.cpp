@@ -562,7 +562,8 @@ void TFormAtualizaCONDO::BitBtnProcessarClick()
         return;
     m_linhas = std::move(r.linhas);
     mostraResultado();
-    TotalLabel->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), r.TotalDevido));
+    // The total is in the currency of the final date (cruzeiros reais for a date before July 1994).
+    TotalLabel->setText(r.simboloFinal + QLatin1Char(' ') + FormatFloat(QStringLiteral("##,###,##0.00"), r.TotalDevido));
     guardaDemonstrativo(dados, r);
     mostraHonorarios();
     estadoAposCalculo(true);
@@ -618,7 +619,9 @@ void TFormAtualizaCONDO::mostraHonorarios()
     LabelHonorarios->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.A));
     LabelPericiais->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.P));
     LabelOutros->setText(FormatFloat(QStringLiteral("##,###,##0.00"), h.O1 + h.O2));
-    LabelTotalGeral->setText(FormatFloat(QStringLiteral("R$ ##,###,##0.00"), h.totalGeral));
+    const EntradaDemonstrativoCondominio& e = DemonstrativoDaExecucao();
+    LabelTotalGeral->setText(SimboloAntesDe(e.moedas, e.dataFinal) + QLatin1Char(' ')
+                             + FormatFloat(QStringLiteral("##,###,##0.00"), h.totalGeral));
 }
 
 void TFormAtualizaCONDO::mostraResultado()

@@ -172,8 +172,10 @@ TEST_P(CalculoCJFCaso, LinhasETotais)
         EXPECT_EQ(l.parcela.dataInicial, d(c.parcelas[size_t(i)].data));
         EXPECT_DOUBLE_EQ(l.Multiplicador, e.multiplicador);
         EXPECT_NEAR(l.PercJuros, e.percJuros, 1e-9);
-        const double corrigido = c.parcelas[size_t(i)].valor * e.multiplicador;
-        const double juros = corrigido * e.percJuros / 100.0;
+        // The corrected value and its interest in cents, as the statement prints them (none of these cases lies
+        // near half a cent).
+        const double corrigido = std::round(c.parcelas[size_t(i)].valor * e.multiplicador * 100.0) / 100.0;
+        const double juros = std::round(corrigido * e.percJuros) / 100.0;
         EXPECT_NEAR(l.Corrigido, corrigido, 1e-9);
         EXPECT_NEAR(l.ValorJuros, juros, 1e-9);
         EXPECT_NEAR(l.Total, corrigido + juros, 1e-9);
@@ -209,15 +211,19 @@ TEST(CalculoCJF, ExemploDoCalculoComValoresRedondos)
     EXPECT_DOUBLE_EQ(r.linhas[0].Total, 1268.75);
 }
 
-TEST(CalculoCJF, TotaisArredondadosAQuatroCasas)
+TEST(CalculoCJF, LinhasEmCentavosETotaisQueSomamAsLinhas)
 {
-    // 333.33 x 1.23456789 = 411.5184... is summed as a four-decimal value.
+    // 333.33 x 1.23456789 = 411.5185... is kept as the 411,52 the statement prints, and its interest at 0,3705 %
+    // as 1,52 (1,5247...): the line adds up to its total and the totals to the lines.
     const Caso& c = kCasos[14];
     const auto r = CalculaCJF(entrada(c, c.parcelas), parcelasDe(c.parcelas), indicesDe(c.indices));
-    const double corrigido = 333.33 * 1.23456789;
-    EXPECT_NE(corrigido, r4(corrigido));
-    EXPECT_DOUBLE_EQ(r.totais.TotalCorrecao, r4(corrigido));
-    EXPECT_DOUBLE_EQ(r.linhas[0].Corrigido, corrigido);   // the result row itself keeps every decimal
+    ASSERT_EQ(r.linhas.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.linhas[0].Corrigido, 411.52);
+    EXPECT_DOUBLE_EQ(r.linhas[0].ValorJuros, 1.52);
+    EXPECT_DOUBLE_EQ(r.linhas[0].Total, 413.04);
+    EXPECT_DOUBLE_EQ(r.totais.TotalCorrecao, 411.52);
+    EXPECT_DOUBLE_EQ(r.totais.TotalJurosCorrecao, 1.52);
+    EXPECT_DOUBLE_EQ(r.totais.TotalTotal, 413.04);
 }
 
 TEST(CalculoCJF, DatasInvalidasTodasAvisadas)

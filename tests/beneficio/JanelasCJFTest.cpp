@@ -2,6 +2,7 @@
 // the statement read back from its PDF file.
 
 #include "CjfTestSupport.h"
+#include "ConfereSomas.h"
 #include "Janelas.h"
 #include "TestSupport.h"
 
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -741,7 +743,8 @@ TEST(TFormImprimeCJF, PdfLidoDeVolta)
     tem(QStringLiteral("Resumo: Correção: R$ 0,00 / Juros: R$ 0,00"));
     tem(QString(101, QLatin1Char('_')));
     tem(QStringLiteral("R E S U M O G E R A L"));
-    tem(QStringLiteral("Total Parcelas ..........: R$ 2.250,00 (+)"));
+    // The face values are no part of the sub-total: no sign mark.
+    tem(QStringLiteral("Total Parcelas ..........: R$ 2.250,00\n"));
     tem(QStringLiteral("Total Correção ..........: R$ 3.000,00 (+)"));
     tem(QStringLiteral("Juros Corrigido .........: R$ 39,00 (+)"));
     tem(QStringLiteral("Índices : Benefícios Previdenciários"));
@@ -841,4 +844,67 @@ TEST(TFormProcessoCJF, GeradorRecusaQuantidadeColadaInvalida)
         EXPECT_EQ(cjfteste::contaParcelas(kCaso), 0);
         g.reject();
     }
+}
+
+// The statement as an accountant checks it: with multipliers that leave fractions of a cent, each line's corrected
+// value and interest add up to its total, the columns sum to the summary's lines, and the summary adds up by its
+// marks to the sub-total and the grand total.
+TEST(TFormImprimeCJF, DemonstrativoSomaComoOContadorConfere)
+{
+    Calculo c([] {
+        casoPadrao();
+        cjfteste::criaIndice(3, d("01/01/2010"), 1.00256);
+        cjfteste::criaIndice(3, d("01/02/2010"), 1.00256);
+        cjfteste::criaIndice(3, d("01/05/2010"), 1.2345678901);
+        cjfteste::criaParcela(kCaso, d("01/01/2010"), 100.00);
+        cjfteste::criaParcela(kCaso, d("01/02/2010"), 100.00);
+        cjfteste::criaParcela(kCaso, d("01/05/2010"), 1234.57);
+    });
+    TFormAtualizaCJF* w = c.w;
+    digita(w->MaskEditUltima, "31052010", Saida::Fica);
+    digita(w->MaskEditJurosData, "01012030", Saida::Fica);
+    QTest::mouseClick(w->BitBtnProcessar, Qt::LeftButton);
+    ASSERT_TRUE(c.dialogs->messages().isEmpty()) << c.dialogs->messages().join('|').toStdString();
+    ASSERT_EQ(w->ParcelaMemData().size(), 5u);
+    const QString pasta = testsupport::newFolder(QStringLiteral("pdfsoma"));
+    c.dialogs->fileNames.enqueue(pasta + QStringLiteral("/calc"));
+    QTest::mouseClick(w->BitBtnExportarPdf, Qt::LeftButton);
+    const QString texto = testsupport::pdfText(pasta + QStringLiteral("/calc.pdf"));
+    ASSERT_FALSE(texto.isEmpty());
+
+    static const QRegularExpression linhaParcela(QStringLiteral("^\\s*(\\d\\d/\\d\\d/\\d{4}|13 Salario)\\s"));
+    qint64 parcelas = 0, corrigido = 0, juros = 0, total = 0;
+    int n = 0;
+    bool resumo = false;
+    QMap<QString, qint64> geral;
+    for (const QString& l : texto.split('\n')) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QStringLiteral("R E S U M O")))
+            resumo = true;
+        const QList<qint64> v = valoresBR(l);
+        if (resumo) {
+            const qsizetype dois = t.indexOf(QStringLiteral(": "));
+            if (dois > 0 && !v.isEmpty())
+                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.first();
+            continue;
+        }
+        if (!linhaParcela.match(l).hasMatch() || t.contains(QStringLiteral("Valor Inicial")) || v.isEmpty())
+            continue;
+        ASSERT_EQ(v.size(), 4) << t.toStdString();   // value, corrected value, interest, total
+        EXPECT_EQ(v[1] + v[2], v[3]) << t.toStdString();
+        parcelas += v[0];
+        corrigido += v[1];
+        juros += v[2];
+        total += v[3];
+        ++n;
+    }
+    EXPECT_EQ(n, 5) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Total Parcelas")), parcelas) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Total Correção")), corrigido) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Juros Corrigido")), juros) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Sub-Total 1")), total) << texto.toStdString();
+    int iguais = 0;
+    const QString corpoResumo = texto.mid(texto.indexOf(QStringLiteral("R E S U M O")));
+    EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
+    EXPECT_EQ(iguais, 2);
 }

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
+#include "ConfereSomas.h"
 #include "RelatorioCivilSupport.h"
 #include "Janelas.h"
 #include "TestSupport.h"
@@ -304,4 +307,173 @@ TEST_F(RelatorioJanelaCalculo, CasoEPreferenciasEditadosDepoisDoCalculoNaoChegam
     EXPECT_TRUE(tudo.contains(QStringLiteral("Escritório Modelo"))) << tudo.toStdString();
     EXPECT_TRUE(tudo.contains(QStringLiteral("Campinas, "))) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(QStringLiteral("Outr"))) << tudo.toStdString();
+}
+
+// The summary as an accountant checks it: each section's initial values, corrections and interest sum to the lines of
+// the general summary, the summary adds up by its marks to each sub-total and to the grand total, and the grand total
+// is the one the window shows.
+TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
+{
+    relciviltest::Parcela b;
+    b.data = dt("10/07/2019");
+    b.valor = 1234.56;
+    b.juros = true;
+    b.dataJuros = b.data;
+    b.historico = QStringLiteral("Cota de 2019");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), b);
+    relciviltest::Parcela c;
+    c.tipo = 2;
+    c.data = dt("03/02/2023");
+    c.valor = 87.35;
+    c.historico = QStringLiteral("Diligência");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), c);
+    relciviltest::Parcela d;
+    d.tipo = 3;
+    d.data = dt("10/01/2022");
+    d.valor = 200.33;
+    d.juros = true;
+    d.dataJuros = d.data;
+    d.historico = QStringLiteral("Pagamento parcial");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), d);
+
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    digita(filho<QLineEdit>(w, "EditJuros"), QStringLiteral("1,00"));
+    digita(filho<QLineEdit>(w, "EditJuros2"), QStringLiteral("1,00"));
+    digita(filho<QLineEdit>(w, "EditMulta"), QStringLiteral("10,00"));
+    digita(filho<QLineEdit>(w, "EditHonorarios"), QStringLiteral("10,00"));
+    digita(filho<QLineEdit>(w, "EditHonorariosSentenca"), QStringLiteral("5,00"));
+    digita(filho<QLineEdit>(w, "EditOutros1"), QStringLiteral("Perícia"));
+    digita(filho<QLineEdit>(w, "EditOutros1v"), QStringLiteral("150,25"));
+    digita(filho<QLineEdit>(w, "EditOutros2"), QStringLiteral("Abatimento"));
+    digita(filho<QLineEdit>(w, "EditOutros2v"), QStringLiteral("-50,10"));
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfsoma"))).filePath(QStringLiteral("r.pdf"));
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QStringList linhas = relciviltest::textoFixo(arquivo);
+    const QString tudo = linhas.join(QLatin1Char('\n'));
+
+    // The entry blocks, section by section: the last amount of each line is the line's amount.
+    enum Secao { Nenhuma, Principal, Custas, Deducoes };
+    Secao secao = Nenhuma;
+    qint64 inicial[4] = {}, correcao[4] = {}, juros[4] = {};
+    int blocos = 0;
+    bool resumo = false;
+    QMap<QString, qint64> geral;
+    for (const QString& l : linhas) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QStringLiteral("P R I N C I P A L")))
+            secao = Principal;
+        else if (t.startsWith(QStringLiteral("C U S T A S")))
+            secao = Custas;
+        else if (t.startsWith(QStringLiteral("D E D U Ç Õ E S")))
+            secao = Deducoes;
+        else if (t.startsWith(QStringLiteral("R E S U M O")))
+            resumo = true;
+        const QList<qint64> v = valoresBR(l);
+        if (v.isEmpty())
+            continue;
+        if (resumo) {
+            const qsizetype dois = t.indexOf(QStringLiteral(": "));
+            if (dois > 0)
+                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.last();
+            continue;
+        }
+        if (t.startsWith(QStringLiteral("Inicial ..."))) {
+            inicial[secao] += v.last();
+            ++blocos;
+        } else if (t.startsWith(QStringLiteral("Correção Monetária."))) {
+            correcao[secao] += v.last();
+        } else if (t.startsWith(QStringLiteral("Juros "))) {
+            juros[secao] += v.last();
+        }
+    }
+    EXPECT_EQ(blocos, 5) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Principal")), inicial[Principal]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Correção do Principal")), correcao[Principal]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Juros do Principal")), juros[Principal]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Custas")), inicial[Custas]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Correção das Custas")), correcao[Custas]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Deduções")), inicial[Deducoes]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Correção das Deduções")), correcao[Deducoes]) << tudo.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Juros das Deduções")), juros[Deducoes]) << tudo.toStdString();
+    EXPECT_GT(juros[Principal], 0);
+    EXPECT_GT(correcao[Principal], 0);
+
+    // The general summary adds up by its marks: Sub-Total 1, Sub-Total 2 and the grand total.
+    int iguais = 0;
+    const QString corpoResumo = tudo.mid(tudo.indexOf(QStringLiteral("R E S U M O")));
+    EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
+    EXPECT_EQ(iguais, 3);
+    EXPECT_EQ(geral.value(QStringLiteral("Perícia")), 15025);
+    EXPECT_EQ(geral.value(QStringLiteral("Abatimento")), 5010);
+    // The figure the window shows is the one printed.
+    const qint64 total = geral.value(QStringLiteral("TOTAL GERAL"));
+    EXPECT_EQ(total, std::llround(w->Execucao()->resultados.TotalGeral * 100)) << tudo.toStdString();
+    EXPECT_TRUE(filho<QLabel>(w, "LabelTotalGeral")->text().contains(valor(total / 100.0)));
+}
+
+// An entry of an old currency: its block prints the converted value the summary's "Principal" adds, in the currency
+// it reached, beside its initial value in its own.
+TEST_F(RelatorioJanelaCalculo, ResumoDeParcelaEmMoedaAntigaMostraOValorConvertidoQueSoma)
+{
+    relciviltest::Parcela b;
+    b.data = dt("10/03/1993");
+    b.valor = 3500000.00;
+    b.juros = true;
+    b.dataJuros = b.data;
+    b.historico = QStringLiteral("Cota de 1993");
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), b);
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), QStringLiteral("15/10/2024"));
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfantiga"))).filePath(QStringLiteral("r.pdf"));
+    exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
+    ASSERT_TRUE(QFile::exists(arquivo)) << dialogs->messages().join(" | ").toStdString();
+    const QStringList linhas = relciviltest::textoFixo(arquivo);
+    const QString tudo = linhas.join(QLatin1Char('\n'));
+    qint64 principal = 0, correcao = 0, juros = 0;
+    bool emPrincipal = false;
+    QString ultimaInicial;
+    for (const QString& l : linhas) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QStringLiteral("P R I N C I P A L")))
+            emPrincipal = true;
+        else if (t.startsWith(QStringLiteral("C U S T A S")) || t.startsWith(QStringLiteral("R E S U M O")))
+            emPrincipal = false;
+        const QList<qint64> v = valoresBR(l);
+        if (!emPrincipal || v.isEmpty())
+            continue;
+        if (t.startsWith(QStringLiteral("Inicial ..."))) {
+            principal += v.last();
+            ultimaInicial = t;
+        } else if (t.startsWith(QStringLiteral("Valor Convertido"))) {
+            // The converted value stands in the sum for the initial value just above it.
+            EXPECT_TRUE(ultimaInicial.endsWith(QStringLiteral("Cr$"))) << ultimaInicial.toStdString();
+            EXPECT_TRUE(t.endsWith(QStringLiteral("R$"))) << t.toStdString();
+            principal += v.last() - valoresBR(ultimaInicial).last();
+        } else if (t.startsWith(QStringLiteral("Correção Monetária."))) {
+            correcao += v.last();
+        } else if (t.startsWith(QStringLiteral("Juros "))) {
+            juros += v.last();
+        }
+    }
+    const auto linhaDe = [&](const QString& rotulo) {
+        for (const QString& l : linhas)
+            if (l.trimmed().startsWith(rotulo))
+                return valoresBR(l).value(0, -1);
+        return qint64(-1);
+    };
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Valor Convertido"))) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Principal ....")), principal) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Correção do Principal")), correcao) << tudo.toStdString();
+    EXPECT_EQ(linhaDe(QStringLiteral("Juros do Principal")), juros) << tudo.toStdString();
+    EXPECT_EQ(confereMarcas(tudo.mid(tudo.indexOf(QStringLiteral("R E S U M O")))), QStringList()) << tudo.toStdString();
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestSupport.h"
 
 #include "condominio/DemonstrativoCondominio.h"
@@ -61,16 +63,33 @@ TEST_F(CondoDemonstrativo, FeeLinesKeepTheirColumns)
     EXPECT_EQ(t.linhasParcelas[0],
               QString::fromUtf8("          Cálculo dos juros nos períodos fracionados:  Não Considerado"));
     EXPECT_EQ(t.linhasParcelas[1], "");
-    const QString esperado = QStringLiteral("101") + QString(20, ' ') + "   " + "10/01/2023" + "       500,00  "
-                             + "2,00 %  " + "        10,00  " + "       510,00  " + "       528,82  "
-                             + "       3,69 %  " + "        41,37  " + "       570,19  ";
+    // Each figure ends where its column's title ends: amounts in 18 places, the fine in 6, the correction in 16.
+    const auto c = [](const char* v, int largura = 18) {
+        return QString(largura - int(strlen(v)), ' ') + QString::fromUtf8(v) + "  ";
+    };
+    const QString esperado = QStringLiteral("101") + QString(20, ' ') + "   " + "10/01/2023" + c("500,00")
+                             + c("2,00 %", 6) + c("10,00") + c("510,00") + c("528,82") + c("3,69 %", 16) + c("41,37")
+                             + c("570,19");
     EXPECT_EQ(t.linhasParcelas[2], esperado);
+    const QString cab = CabecalhoColunasCondominio();
+    EXPECT_EQ(cab.size(), esperado.size());
+    for (const char* titulo :
+         {"Vlr. Ori.", "Multa", "Vlr. Multa", "Vlr Ori. Multa", "Vlr Multa", "Correção", "Juros", "Total"}) {
+        const QString t = QString::fromUtf8(titulo);
+        const qsizetype fim = cab.indexOf(t) + t.size() - 1;
+        EXPECT_TRUE(esperado[fim].isDigit() || esperado[fim] == '%') << titulo;
+        EXPECT_EQ(esperado[fim + 1], ' ') << titulo;
+    }
     // An empty fine reads 0,00 %; amounts group their thousands.
-    EXPECT_TRUE(t.linhasParcelas[3].contains(QStringLiteral("10/02/2023 1.234.567,50  0,00 %  ")));
+    EXPECT_TRUE(t.linhasParcelas[3].contains(QStringLiteral("10/02/2023      1.234.567,50  0,00 %  ")))
+        << t.linhasParcelas[3].toStdString();
     EXPECT_EQ(t.linhasParcelas[4], " ");
     EXPECT_EQ(t.linhasParcelas[5], " ");
+    // The total carries the currency of the final date and stays under the "Total" column.
     const QString soma = QStringLiteral("1.235.137,69");
-    EXPECT_EQ(t.linhasParcelas[6], QString(7, ' ') + "Totais  " + QString(132 - soma.size(), ' ') + soma + "  ");
+    EXPECT_TRUE(t.linhasParcelas[6].startsWith("R$" + QString(7, ' ') + "Totais  R$ ")) << t.linhasParcelas[6].toStdString();
+    EXPECT_TRUE(t.linhasParcelas[6].endsWith(" " + soma + "  "));
+    EXPECT_EQ(t.linhasParcelas[6].size(), esperado.size());
 
     e.proRata = true;
     EXPECT_EQ(MontaDemonstrativoCondominio(e, simbolo).linhasParcelas[0],
@@ -91,11 +110,14 @@ TEST_F(CondoDemonstrativo, AFeeNotYetDueAddsItsInitialValueAndZeroSummaryAndSets
     EXPECT_TRUE(t.linhasParcelas.last().startsWith(QStringLiteral("R$       Totais  R$")));
     // The symbol outlives the statement.
     EXPECT_EQ(simbolo, "R$");
-    // Once set, the symbol takes its place inside each column: the columns stay where they were without it.
+    // Each amount carries the currency the run gave it, inside its column: the columns stay where they were
+    // without it.
     const QString semSimbolo = t.linhasParcelas[2];
     e.linhas = {linha("101", "10/01/2023", 500, "2,00", 10, 528.82, 3.69, 41.37)};
+    e.linhas[0].simboloParcela = e.linhas[0].simboloFinal = QStringLiteral("R$");
     const QString comSimbolo = MontaDemonstrativoCondominio(e, simbolo).linhasParcelas[2];
-    EXPECT_TRUE(comSimbolo.contains(QStringLiteral("10/01/2023R$     500,00"))) << comSimbolo.toStdString();
+    EXPECT_EQ(comSimbolo.count(QStringLiteral("R$")), 6) << comSimbolo.toStdString();
+    EXPECT_TRUE(comSimbolo.contains(QStringLiteral("10/01/2023R$") + QString(10, ' ') + "500,00")) << comSimbolo.toStdString();
     EXPECT_EQ(comSimbolo.size(), semSimbolo.size());
     EXPECT_EQ(comSimbolo.indexOf(QStringLiteral("500,00")), semSimbolo.indexOf(QStringLiteral("500,00")));
     const QString cab = CabecalhoColunasCondominio();
@@ -108,7 +130,7 @@ TEST_F(CondoDemonstrativo, AnEmptyResultSetPrintsTheHeadingLinesAndZeroTotals)
     ASSERT_EQ(t.linhasParcelas.size(), 5);
     EXPECT_TRUE(t.linhasParcelas[4].endsWith(QStringLiteral("0,00  ")));
     EXPECT_EQ(t.textoHonorarios, "");
-    EXPECT_EQ(t.textoTotais, QString::fromUtf8(" Total Correção: 0,00\n Total: 0,00(=)"));
+    EXPECT_EQ(t.textoTotais, QString::fromUtf8(" Total Correção: R$ 0,00\n Total Juros: R$ 0,00(+)\n Total: R$ 0,00(=)"));
 }
 
 TEST_F(CondoDemonstrativo, TablesThatDidNotOpenLeaveEveryTextEmpty)
@@ -151,7 +173,7 @@ TEST_P(CondoHonorarios, AttorneyFeeByIncidence)
     EXPECT_NEAR(t.A, c.A, 1e-9) << c.nome;
     EXPECT_EQ(t.textoHonorarios, QString::fromUtf8(c.inicioTexto)) << c.nome;
     if (c.A > 0)
-        EXPECT_TRUE(t.textoTotais.contains(QString::fromUtf8(" Honorários Advocácitos: ")
+        EXPECT_TRUE(t.textoTotais.contains(QString::fromUtf8(" Honorários Advocácitos: R$ ")
                                            + FormatFloat(QStringLiteral("##,###,##0.00"), c.A) + "(+)\n"));
     else
         EXPECT_FALSE(t.textoTotais.contains(QString::fromUtf8("Advocácitos")));
@@ -191,8 +213,10 @@ TEST_F(CondoDemonstrativo, ExpertFeeAndOtherValues)
     EXPECT_EQ(t.textoHonorarios,
               QString::fromUtf8("Honorários periciais de 5,00 % Sobre o Valor Corrigido  e 20,00\n"
                                 "Taxa de 30,00  Sobre o Valor Corrigido \n"));
-    EXPECT_EQ(t.textoTotais, QString::fromUtf8(" Total Correção: 1.000,00\n Honorários Periciais: 70,00(+)\n"
-                                               " Taxa 30,00(+)\n Total: 1.300,00(=)"));
+    // The lines add up to the total under them: the interest has a line of its own.
+    EXPECT_EQ(t.textoTotais, QString::fromUtf8(" Total Correção: R$ 1.000,00\n Total Juros: R$ 200,00(+)\n"
+                                               " Honorários Periciais: R$ 70,00(+)\n Taxa R$ 30,00(+)\n"
+                                               " Total: R$ 1.300,00(=)"));
 }
 
 TEST_F(CondoDemonstrativo, TheCorrectedAttorneyFeeWalksOnlyAPercentageTable)

@@ -442,7 +442,7 @@ TEST(CondoEngine, ValueWithFineAgreesWithTheInterestBaseOverTwentyFourYears)
     const LinhaCondominio& l = r.linhas[0];
     const double base = l.valorConvertido + l.valorCorrecao;
     EXPECT_GT(base, 1000.0);
-    EXPECT_DOUBLE_EQ(l.ValorcMulta, CampoMoeda(base + Arredonda(10.0 * base / 500.0)));
+    EXPECT_DOUBLE_EQ(l.ValorcMulta, QuatroCasas(base + Arredonda(10.0 * base / 500.0)));
     EXPECT_NEAR(l.ValorcMulta / l.ValorOriMulta, base / 500.0, 0.00005);
     EXPECT_NEAR(l.Correcao, (base / 500.0 - 1) * 100, 0.005);
     // 292 whole months of interest at 1 % on the base.
@@ -511,7 +511,7 @@ TEST_P(CondoMoedaAntiga, TheFineIsTwoPercentOfTheCorrectedValueInReais)
     EXPECT_DOUBLE_EQ(l.valorCorrecao, c.C) << c.moeda;
     EXPECT_DOUBLE_EQ(l.ValorcMulta, c.vlrMulta) << c.moeda;
     EXPECT_GT(l.ValorcMulta, l.valorConvertido + l.valorCorrecao) << c.moeda << ": the fine never vanishes";
-    EXPECT_DOUBLE_EQ(l.Total, CampoMoeda(l.ValorcMulta + l.Juros)) << c.moeda;
+    EXPECT_DOUBLE_EQ(l.Total, QuatroCasas(l.ValorcMulta + l.Juros)) << c.moeda;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CondoMoedaAntiga, ::testing::ValuesIn(std::vector<CasoMoedaAntiga>{

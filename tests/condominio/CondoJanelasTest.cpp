@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ConfereSomas.h"
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -567,10 +568,11 @@ TEST_F(CondoJanelas, TheStatementIsExportedAsPdfWithTheFeeLinesFeesAndTotals)
     const double tc = w->DemonstrativoDaExecucao().TotalCorrigidoMulta;
     const double tj = w->DemonstrativoDaExecucao().TotalJuros;
     const QString m = QStringLiteral("##,###,##0.00");
-    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: ") + FormatFloat(m, tc)));
-    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + FormatFloat(m, tc * 0.1) + "(+)"));
-    EXPECT_TRUE(txt.contains("Taxa " + FormatFloat(m, 30.0) + "(+)"));
-    EXPECT_TRUE(txt.contains("Total: " + FormatFloat(m, tc + tj + tc * 0.1 + 30) + "(=)"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: R$ ") + FormatFloat(m, tc)));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Juros: R$ ") + FormatFloat(m, tj) + "(+)"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: R$ ") + FormatFloat(m, tc * 0.1) + "(+)"));
+    EXPECT_TRUE(txt.contains("Taxa R$ " + FormatFloat(m, 30.0) + "(+)"));
+    EXPECT_TRUE(txt.contains("Total: R$ " + FormatFloat(m, tc + tj + tc * 0.1 + 30) + "(=)"));
     EXPECT_TRUE(txt.contains("Totais"));
     EXPECT_TRUE(txt.contains("Rodape do condominio"));
 
@@ -688,8 +690,8 @@ TEST_F(CondoJanelas, NoMatchingUnitLeavesTheResultEmptyAndTheTotalDueAtZero)
     ASSERT_TRUE(QFile::exists(pasta + "/vazio.pdf"));
     const QString txt = testsupport::pdfText(pasta + "/vazio.pdf");
     EXPECT_TRUE(txt.contains("Totais"));
-    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: 0,00")));
-    EXPECT_TRUE(txt.contains("Total: 0,00(=)"));
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Total Correção: R$ 0,00")));
+    EXPECT_TRUE(txt.contains("Total: R$ 0,00(=)"));
 }
 
 TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
@@ -747,9 +749,9 @@ TEST_F(CondoJanelas, TheWindowShowsTheFeesAndTheTotalThatTheStatementPrints)
     dialogs->fileNames.enqueue(pasta + "/condominio");
     QTest::mouseClick(filho<QPushButton>(w, "BitBtnExportarPdf"), Qt::LeftButton);
     const QString txt = testsupport::pdfText(pasta + "/condominio.pdf");
-    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: ") + honorarios + "(+)")) << txt.toStdString();
-    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Periciais: ") + periciais + "(+)")) << txt.toStdString();
-    EXPECT_TRUE(txt.contains("Total: " + total.mid(3) + "(=)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Advocácitos: R$ ") + honorarios + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains(QString::fromUtf8("Honorários Periciais: R$ ") + periciais + "(+)")) << txt.toStdString();
+    EXPECT_TRUE(txt.contains("Total: " + total + "(=)")) << txt.toStdString();
     // The printed fees add up to the printed total, to the cent.
     const auto numero = [](QString t) { return t.remove('.').replace(',', '.').toDouble(); };
     const double tc = w->DemonstrativoDaExecucao().TotalCorrigidoMulta;
@@ -807,3 +809,206 @@ TEST_F(CondoJanelas, EachListButtonShowsOrHidesItsListAndTheFiltersCloseEachOthe
     QApplication::processEvents();
     EXPECT_TRUE(unidade->isHidden());
 }
+
+namespace {
+
+// A fee of an old currency, how many of its units make one unit of the currency of each final date, and that
+// currency.
+struct TaxaAntiga {
+    const char* vencimento;
+    double valor;
+    const char* moeda;        // the currency of the fee's due date
+    double porUnidade1994;    // units of the fee's currency in one cruzeiro real (final date 10/05/1994)
+    double porUnidade2025;    // ... in one real (final date 10/10/2025)
+};
+const TaxaAntiga kTaxasAntigas[] = {
+    {"10/05/1987", 5000000.00, "Cz$", 1e6, 2.75e9},
+    {"10/06/1989", 80000.00, "NCz$", 1e3, 2.75e6},
+    {"10/01/1993", 100000.00, "Cr$", 1e3, 2.75e6},
+    {"10/03/1993", 3500000.00, "Cr$", 1e3, 2.75e6},
+    {"10/11/1993", 45000.00, "CR$", 1, 2750},
+    {"10/08/1994", 100.00, "R$", 1.0 / 2750, 1},   // due after the first final date: brought back to it
+};
+
+struct CasoFinalCondo {
+    const char* dataFinal;
+    const char* moeda;        // the currency of the final date, in which every total is
+};
+
+class CondoMoedasAntigas : public CondoJanelas, public ::testing::WithParamInterface<CasoFinalCondo> {};
+
+// The amounts of a line with the currency each is printed with, left to right (percentages left out).
+QList<std::pair<QString, qint64>> comMoeda(const QString& linha)
+{
+    static const QRegularExpression re(
+        QStringLiteral("(?<![A-Za-z$])(NCz\\$|Cz\\$|Cr\\$|CR\\$|R\\$)\\s*(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2})(?!\\d)"));
+    QList<std::pair<QString, qint64>> r;
+    for (auto it = re.globalMatch(linha); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(1), centavosBR(m.captured(2))});
+    }
+    return r;
+}
+
+// The percentages of a line ("2,00 %"), as numbers.
+QList<double> percentuais(const QString& linha)
+{
+    static const QRegularExpression re(QStringLiteral("(-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}) ?%"));
+    QList<double> r;
+    for (auto it = re.globalMatch(linha); it.hasNext();)
+        r << double(centavosBR(it.next().captured(1))) / 100.0;
+    return r;
+}
+
+qint64 metadeParaCima(qint64 centavosVezes100) { return (centavosVezes100 + 50) / 100; }
+
+} // namespace
+
+// Fees in cruzados, cruzados novos, cruzeiros and cruzeiros reais brought to a date before the real and to one
+// after it: the statement prints every amount with its currency, shows for each converted fee the amounts the run
+// took (the fine charged among them), and adds up as an accountant checks it: each row cross-foots, the columns sum
+// to the totals under them, the totals carry the currency of the final date, and the window shows the same figures.
+TEST_P(CondoMoedasAntigas, TheStatementAddsUpInTheCurrencyOfTheFinalDate)
+{
+    const CasoFinalCondo& caso = GetParam();
+    const bool antes = QString::fromLatin1(caso.dataFinal).endsWith("1994");
+    const QString SF = QString::fromLatin1(caso.moeda);
+    ScriptedDialogsGuard dialogs;
+    std::vector<std::pair<const char*, double>> taxas;
+    for (const TaxaAntiga& t : kTaxasAntigas)
+        taxas.push_back({t.vencimento, t.valor});
+    gravaUnidade("Ap 7", "Antigo", "Elisa", taxas);
+    Settings::setUltimo(Settings::ProcessoCONDO, "Ap 7");
+    TFormAtualizaCONDO* w = abreCalculo();
+    ASSERT_NE(w, nullptr);
+    auto* data = filho<QLineEdit>(w, "MaskEditUltima");
+    data->selectAll();
+    QTest::keyClicks(data, caso.dataFinal);
+    digita(filho<QLineEdit>(w, "EditMulta"), "2");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    digita(filho<QLineEdit>(w, "EditOutros1"), "Taxa");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "30");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    ASSERT_EQ(w->parcelasMemData().size(), std::size(kTaxasAntigas));
+
+    const QString pasta = testsupport::newFolder("pdfmoedas");
+    dialogs->fileNames.enqueue(pasta + "/antigo");
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnExportarPdf"), Qt::LeftButton);
+    const QString txt = testsupport::pdfText(pasta + "/antigo.pdf");
+    ASSERT_FALSE(txt.isEmpty());
+    const QStringList linhas = txt.split('\n');
+    QTableView* grade = filho<QTableView>(w, "DBGridParcelas");
+
+    qint64 somaCorrigido = 0, somaJuros = 0, somaTotal = 0;
+    int fee = 0;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QString& l = linhas[i];
+        if (!l.trimmed().startsWith("Ap 7"))
+            continue;
+        ASSERT_LT(fee, int(std::size(kTaxasAntigas))) << l.toStdString();
+        const TaxaAntiga& t = kTaxasAntigas[fee];
+        const QString dsc = QString::fromLatin1(t.vencimento) + " " + t.moeda + ": " + l;
+        ASSERT_TRUE(l.contains(t.vencimento)) << dsc.toStdString();
+        const auto v = comMoeda(l);
+        ASSERT_EQ(v.size(), 6) << dsc.toStdString();
+        // The face value, its fine and their sum in the fee's own currency; the rest in the final date's.
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(v[k].first, k < 3 ? QString::fromLatin1(t.moeda) : SF) << k << " " << dsc.toStdString();
+        EXPECT_EQ(v[0].second, std::llround(t.valor * 100)) << dsc.toStdString();
+        EXPECT_EQ(v[1].second, metadeParaCima(v[0].second * 2)) << dsc.toStdString();
+        EXPECT_EQ(v[0].second + v[1].second, v[2].second) << dsc.toStdString();
+        EXPECT_EQ(v[3].second + v[4].second, v[5].second) << dsc.toStdString();
+        somaCorrigido += v[3].second;
+        somaJuros += v[4].second;
+        somaTotal += v[5].second;
+
+        const double porUnidade = antes ? t.porUnidade1994 : t.porUnidade2025;
+        const bool convertida = porUnidade != 1;
+        const QList<double> pct = percentuais(l);
+        ASSERT_GE(pct.size(), 1) << dsc.toStdString();
+        EXPECT_DOUBLE_EQ(pct[0], 2.0) << dsc.toStdString();
+        const QString celula = grade->model()->index(fee, 7).data().toString();
+        const bool corrigida = QDate::fromString(t.vencimento, "dd/MM/yyyy")
+                               < QDate::fromString(caso.dataFinal, "dd/MM/yyyy");
+        if (convertida) {
+            // The amounts the run took, in the final date's currency: they add up to "Vlr Multa".
+            ASSERT_LT(i + 1, linhas.size());
+            const QString c = linhas[i + 1];
+            ASSERT_TRUE(c.trimmed().startsWith("Convertido em " + SF + ":")) << c.toStdString();
+            const auto x = comMoeda(c);
+            ASSERT_EQ(x.size(), 5) << c.toStdString();
+            for (const auto& [s, valor] : x)
+                EXPECT_EQ(s, SF) << c.toStdString();
+            EXPECT_EQ(x[0].second + x[1].second, x[2].second) << c.toStdString();
+            EXPECT_EQ(x[3].second, metadeParaCima(x[2].second * 2)) << c.toStdString();   // the fine charged
+            EXPECT_EQ(x[2].second + x[3].second, x[4].second) << c.toStdString();
+            EXPECT_EQ(x[4].second, v[3].second) << c.toStdString();
+            // The correction compares like with like: the corrected value against the face value converted without
+            // cuts; under a cent of it no percentage is printed, on paper or on screen, nor for a fee not yet due.
+            const double origem = t.valor / porUnidade;
+            if (corrigida && origem >= 0.005) {
+                ASSERT_EQ(pct.size(), 2) << dsc.toStdString();
+                const double esperado = (double(x[2].second) / 100.0 / origem - 1.0) * 100.0;
+                EXPECT_NEAR(pct[1], esperado, 0.005 + std::fabs(esperado) * 1e-9) << dsc.toStdString();
+            } else {
+                EXPECT_EQ(pct.size(), 1) << dsc.toStdString();
+            }
+        } else if (corrigida) {
+            ASSERT_EQ(pct.size(), 2) << dsc.toStdString();
+            // Value with fine corrected by the printed percentage, to the precision it is printed with.
+            EXPECT_NEAR(double(v[3].second), double(v[2].second) * (1 + pct[1] / 100), v[2].second * 0.00005 + 1)
+                << dsc.toStdString();
+        } else {
+            EXPECT_EQ(pct.size(), 1) << dsc.toStdString();   // not corrected: no percentage
+        }
+        // The screen shows what the paper shows.
+        if (pct.size() == 2) {
+            QString n = celula;
+            EXPECT_NEAR(n.remove('%').remove('.').replace(',', '.').toDouble(), pct[1], 1e-9) << dsc.toStdString();
+        } else {
+            EXPECT_EQ(celula, "") << dsc.toStdString();
+        }
+        ++fee;
+    }
+    EXPECT_EQ(fee, int(std::size(kTaxasAntigas)));
+
+    // The column of totals sums to "Totais"; the totals text adds up to its "Total".
+    const auto linhaCom = [&](const QString& inicio) {
+        for (const QString& l : linhas)
+            if (l.trimmed().startsWith(inicio))
+                return l;
+        return QString();
+    };
+    const QString linhaTotais = [&] {
+        for (const QString& l : linhas)
+            if (l.trimmed().startsWith(SF + " ") && l.contains("Totais"))
+                return l;
+        return QString();
+    }();
+    const auto totais = comMoeda(linhaTotais);
+    ASSERT_EQ(totais.size(), 1) << txt.toStdString();
+    EXPECT_EQ(totais[0], std::make_pair(SF, somaTotal));
+    const auto tc = comMoeda(linhaCom(QString::fromUtf8("Total Correção:")));
+    const auto tj = comMoeda(linhaCom("Total Juros:"));
+    const auto ha = comMoeda(linhaCom(QString::fromUtf8("Honorários Advocácitos:")));
+    const auto ou = comMoeda(linhaCom("Taxa " + SF));
+    const auto tg = comMoeda(linhaCom("Total: "));
+    ASSERT_EQ(tc.size(), 1);
+    ASSERT_EQ(tj.size(), 1);
+    ASSERT_EQ(ha.size(), 1);
+    ASSERT_EQ(ou.size(), 1);
+    ASSERT_EQ(tg.size(), 1);
+    EXPECT_EQ(tc[0], std::make_pair(SF, somaCorrigido));
+    EXPECT_EQ(tj[0], std::make_pair(SF, somaJuros));
+    EXPECT_EQ(ha[0], std::make_pair(SF, metadeParaCima((somaCorrigido + somaJuros) * 10)));
+    EXPECT_EQ(ou[0], std::make_pair(SF, qint64(3000)));
+    EXPECT_EQ(tg[0], std::make_pair(SF, tc[0].second + tj[0].second + ha[0].second + ou[0].second));
+    // The window's totals are the statement's, in the same currency.
+    EXPECT_EQ(filho<QLabel>(w, "TotalLabel")->text(), SF + " " + FormatFloat(QStringLiteral("##,###,##0.00"), somaTotal / 100.0));
+    EXPECT_EQ(filho<QLabel>(w, "LabelTotalGeral")->text(),
+              SF + " " + FormatFloat(QStringLiteral("##,###,##0.00"), tg[0].second / 100.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, CondoMoedasAntigas,
+                         ::testing::Values(CasoFinalCondo{"10/05/1994", "CR$"}, CasoFinalCondo{"10/10/2025", "R$"}));

@@ -7,6 +7,8 @@
 
 #include "PoupTestSupport.h"
 #include "Janelas.h"
+#include "ConfereSomas.h"
+#include "core/Formato.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
 #include "calculo/JanelaResultados.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -791,3 +794,91 @@ TEST_F(PoupJanelas, TheWindowStartsFromThePreferencesAndItsCasesListClosesWhenLe
     EXPECT_TRUE(grade->isHidden());
     EXPECT_EQ(w->ProcessoAtual(), "0002/2010");
 }
+
+namespace {
+class PoupSoma : public PoupJanelas, public ::testing::WithParamInterface<const char*> {};
+} // namespace
+
+// The statement as an accountant checks it: each balance's last accumulated value is its converted value plus its
+// correction, its summary line's correction and interest are those of the general summary, the general summary adds
+// up by its marks to the sub-total and the grand total, and the grand total is the one the window shows. A final
+// date past the cruzado novo also crosses a currency change.
+TEST_P(PoupSoma, TheStatementAddsUp)
+{
+    ScriptedDialogsGuard dialogs;
+    casoBresser();
+    std::vector<double> taxas = {9.8, 13.2, 12.1, 13.9};
+    for (int i = 0; i < 17; ++i)
+        taxas.push_back(17.5 + i * 0.73);
+    pouptest::dias(pouptest::mensais(QDate(1987, 11, 10), std::vector<double>(taxas.begin() + 4, taxas.end())));
+    TFormAtualizaPoup* w = abreCalculoDoCaso("0002/2010");
+    ASSERT_NE(w, nullptr);
+    digita(filho<QLineEdit>(w, "MaskEditUltima"), QString::fromLatin1(GetParam()));
+    digita(filho<QLineEdit>(w, "EditJuros"), "0,5");
+    digita(filho<QLineEdit>(w, "EditMulta"), "2");
+    digita(filho<QLineEdit>(w, "EditHonorarios"), "10");
+    digita(filho<QLineEdit>(w, "EditHonorariosSentenca"), "5");
+    digita(filho<QLineEdit>(w, "EditOutros1"), "Custas");
+    digita(filho<QLineEdit>(w, "EditOutros1v"), "150,35");
+    {
+        VisualizadorGuard captura([](const Relatorio&) {});
+        QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(dialogs->messages().isEmpty()) << dialogs->messages().join(" | ").toStdString();
+    const QString pdf = testsupport::newFolder("soma") + "/demonstrativo.pdf";
+    dialogs->fileNames.enqueue(pdf);
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnExportarPdf"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(pdf)) << dialogs->messages().join(" | ").toStdString();
+    const QString texto = testsupport::pdfText(pdf);
+    const QStringList linhas = texto.split('\n');
+
+    qint64 acumulado = 0, correcao = 0, juros = 0;
+    int saldos = 0;
+    QList<qint64> ultima;
+    bool resumo = false;
+    QMap<QString, qint64> geral;
+    for (const QString& l : linhas) {
+        const QString t = l.trimmed();
+        if (t.startsWith(QStringLiteral("R E S U M O")))
+            resumo = true;
+        const QList<qint64> v = valoresBR(l);
+        if (resumo) {
+            const qsizetype dois = t.indexOf(QStringLiteral(": "));
+            if (dois > 0 && !v.isEmpty())
+                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.last();
+            continue;
+        }
+        if (t.startsWith(QStringLiteral("Resumo: Correção:"))) {
+            ASSERT_EQ(v.size(), 2) << t.toStdString();
+            ASSERT_FALSE(ultima.isEmpty()) << t.toStdString();
+            acumulado += ultima.last();
+            correcao += v[0];
+            juros += v[1];
+            ++saldos;
+            ultima.clear();
+        } else if (!v.isEmpty() && (t.contains(QStringLiteral("Valor Inicial")) || t.contains(QStringLiteral(" Cor."))
+                                    || t.contains(QStringLiteral(" Exp.")) || t.contains(QStringLiteral(" EXP."))
+                                    || t.contains(QStringLiteral("Mudança de ")))) {
+            ultima = v;
+        }
+    }
+    EXPECT_EQ(saldos, 1) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Correção do ValorBase")), correcao) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("Juros do ValorBase")), juros) << texto.toStdString();
+    EXPECT_EQ(geral.value(QStringLiteral("ValorBase")) + correcao, acumulado) << texto.toStdString();
+    EXPECT_GT(correcao, 0);
+    EXPECT_GT(juros, 0);
+    int iguais = 0;
+    const QString corpoResumo = texto.mid(texto.indexOf(QStringLiteral("R E S U M O")));
+    EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
+    EXPECT_EQ(iguais, 2);
+    EXPECT_EQ(geral.value(QStringLiteral("Custas")), 15035);
+    const QString naJanela = filho<QLabel>(w, "LabelTotalGeral")->text();
+    EXPECT_EQ(naJanela, FormatFloat(QStringLiteral("##,###,###,##0.00"), geral.value(QStringLiteral("TOTAL GERAL")) / 100.0)
+                            + "(+)")
+        << texto.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, PoupSoma, ::testing::Values("20101987", "20031989"));
