@@ -134,11 +134,13 @@ void BM_ResumoCivilEmPdf(benchmark::State& state)
 // Second argument: 1 with the month-by-month trace (as before), 0 without (as the summary now runs).
 BENCHMARK(BM_ResumoCivilEmPdf)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The composition alone (engine and text), without the PDF.
+// The composition alone (engine and text), without the PDF. Second argument: 0 as the report window runs it (each
+// entry's months walked when it is printed), 1 with every entry's months held by the run (as before), for comparison.
 void BM_TextoDemonstrativoCivil(benchmark::State& state)
 {
+    zeraPicoMemoria();
     Caso c = caso(int(state.range(0)));
-    c.entrada.rastroMensal = false;
+    c.entrada.rastroMensal = state.range(1) != 0;
     for (auto _ : state) {
         const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
         const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
@@ -146,8 +148,9 @@ void BM_TextoDemonstrativoCivil(benchmark::State& state)
         GeraDemonstrativoCivil(fonte, [&n](const QString& l) { n += l.size(); });
         benchmark::DoNotOptimize(n);
     }
+    state.counters["pico_MB"] = double(picoMemoriaMb());
 }
-BENCHMARK(BM_TextoDemonstrativoCivil)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextoDemonstrativoCivil)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
