@@ -1,11 +1,13 @@
 // The civil reports of a large case: entries spread over 30 years on a monthly-percentage table, brought to the
 // target date month by month (engine with its trace), composed into fixed-width lines and written as PDF.
 // Goals: the 1,000-entry statement (2,790 pages) in under 1 s; peak memory flat in the size of the case (under
-// 300 MB at 10,000 entries, some 28,000 pages); the 10,000-entry summary without the month-by-month trace.
+// 150 MB at 30,000 entries, some 84,000 pages); the 10,000-entry summary without the month-by-month trace.
 //
 // The statement goes to the file page by page (RenderizadorRelatorio::escrevePdf through EscritorPdf): its lines
 // are made entry by entry while the pages are laid out, each page is painted as text runs of the embedded font and
-// compressed as soon as it is finished, so only the trace of the run and the page being painted are held.
+// compressed as soon as it is finished. As in the report window, the run keeps each entry's figures without its
+// months, and the statement walks each entry's months again when it prints it: only one entry's months and the
+// page being painted are held.
 // pico_MB is the process's peak resident memory during the benchmark (VmHWM, reset at its start).
 #include "ApoioBench.h"
 #include "civil/CivilEngine.h"
@@ -84,10 +86,12 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
     MetadadosPdf m;
     m.autor = QStringLiteral("José");
     m.assunto = QStringLiteral("Cálculo Elaborado por José");
+    EntradaCalculoCivil entrada = c.entrada;
+    entrada.rastroMensal = false;   // as the report window runs it
     qsizetype linhas = 0;
     for (auto _ : state) {
-        const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
-        const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
+        const ResultadoCalculoCivil res = CivilEngine(entrada, c.dados).Executa();
+        const FonteRelatorioCivil fonte{entrada, c.dados, res, c.textos};
         const Relatorio r = MontaRelatorioCivil(TipoRelatorioCivil::Detalhado, fonte, c.cabecalho);
         QString erro;
         if (!SaidaRelatorio::gravaPdf(r, caminho, m, &erro))
@@ -108,6 +112,7 @@ void BM_DemonstrativoCivilEmPdf(benchmark::State& state)
 }
 BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DemonstrativoCivilEmPdf)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The summary as the report window makes it: the engine without the month-by-month trace, the text and the PDF.
 void BM_ResumoCivilEmPdf(benchmark::State& state)
@@ -129,10 +134,13 @@ void BM_ResumoCivilEmPdf(benchmark::State& state)
 // Second argument: 1 with the month-by-month trace (as before), 0 without (as the summary now runs).
 BENCHMARK(BM_ResumoCivilEmPdf)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The composition alone (engine and text), without the PDF.
+// The composition alone (engine and text), without the PDF. Second argument: 0 as the report window runs it (each
+// entry's months walked when it is printed), 1 with every entry's months held by the run (as before), for comparison.
 void BM_TextoDemonstrativoCivil(benchmark::State& state)
 {
-    const Caso c = caso(int(state.range(0)));
+    zeraPicoMemoria();
+    Caso c = caso(int(state.range(0)));
+    c.entrada.rastroMensal = state.range(1) != 0;
     for (auto _ : state) {
         const ResultadoCalculoCivil res = CivilEngine(c.entrada, c.dados).Executa();
         const FonteRelatorioCivil fonte{c.entrada, c.dados, res, c.textos};
@@ -140,8 +148,9 @@ void BM_TextoDemonstrativoCivil(benchmark::State& state)
         GeraDemonstrativoCivil(fonte, [&n](const QString& l) { n += l.size(); });
         benchmark::DoNotOptimize(n);
     }
+    state.counters["pico_MB"] = double(picoMemoriaMb());
 }
-BENCHMARK(BM_TextoDemonstrativoCivil)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextoDemonstrativoCivil)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -281,17 +281,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
     m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
 
-    m_diaT = e.dataFinal.toJulianDay();
-    m_mesT = MesIndice(e.dataFinal);
-    m_diasMesT = e.dataFinal.daysInMonth();
-
-    m_passos = e.gerarRastro && e.rastroMensal;
-    m_notas = m_passos && !e.jurosRapidos && e.dataJuros1.isValid() && e.dataJuros2.isValid();
-    if (m_notas) {
-        m_mesNota1 = MesIndice(AddCalendarMonths(e.dataJuros1, -1));
-        m_diaD2Menos1 = AddCalendarMonths(e.dataJuros2, -1).toJulianDay();
-        m_mesNota2 = MesIndice(AddCalendarMonths(e.dataJuros2, -1));
-    }
+    iniciaCaminhadas(e.gerarRastro && e.rastroMensal);
 
     // Entries by kind, then date; equal keys keep the loader's order.
     std::vector<int> ordem(m_dados.parcelas.size());
@@ -312,29 +302,10 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (e.gerarRastro)
         res.rastro.reserve(ordem.size());
 
-    const TipoTabela tipoTabela = m_dados.tabela.tipo;
-    m_mesUltimoInteiro = e.ultimoMes ? m_mesT : m_mesT - 1;
-    if (!e.gerarRastro && tipoTabela == TipoTabela::Percentual)
+    if (!e.gerarRastro && m_dados.tabela.tipo == TipoTabela::Percentual)
         preparaPercentuaisEmLote(ordem);
     for (int indice : ordem) {
-        const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
-        m_parcelaAtual = static_cast<size_t>(indice);
-        if (!p.dataInicial.isValid()) {
-            interrompe(QStringLiteral("A parcela \"") + p.historico.trimmed()
-                       + QStringLiteral("\" não tem data inicial: informe a data no cadastro do processo !!"));
-            break;
-        }
-        ++m_totais.ContadorParcelas;
-        if (p.tipo == TipoParcela::Principal) m_totais.TemPrincipal = true;
-        if (p.tipo == TipoParcela::Custas) m_totais.TemCustas = true;
-        if (p.tipo == TipoParcela::Deducoes) m_totais.TemDeducoes = true;
-
         ResultadoParcela linha;
-        linha.tipo = NomeDoTipoParcela(p.tipo);
-        linha.dataInicial = p.dataInicial;
-        linha.valor = p.valor;
-        linha.historico = p.historico;
-
         RastroParcela* r = nullptr;
         if (e.gerarRastro) {
             res.rastro.emplace_back();
@@ -342,64 +313,8 @@ ResultadoCalculoCivil CivilEngine::Executa()
             r->linha = static_cast<int>(res.parcelas.size()) + 1;
             r->parcela = indice;
         }
-
-        m_V = 0;
-        m_C = 0;
-        m_J = 0;
-        {
-            const size_t im = primeiraMoedaAPartirDe(p.dataInicial.toJulianDay());
-            m_simboloAtual = im > 0 ? m_dados.moedas[im - 1].simbolo : QStringLiteral("$$$");
-            if (r)
-                r->simboloInicial = m_simboloAtual;
-        }
-        if (p.dataInicial.toJulianDay() >= m_diaT) {
-            if (r)
-                r->aposDataFinal = true;
-            ConverteMoeda(p, r);
-        } else {
-            if (p.correcao) {
-                if (tipoTabela == TipoTabela::Percentual) {
-                    if (r) r->correcao = MetodoCorrecao::Percentual;
-                    if (!CalculaPercentual(p, r))
-                        break;
-                    linha.temCorrecao = true;
-                } else if (TabelaDeValores(tipoTabela)) {
-                    if (r) r->correcao = MetodoCorrecao::Indice;
-                    if (!CalculaIndice(p, r))
-                        break;
-                    linha.temCorrecao = true;
-                } else if (r) {
-                    r->correcao = MetodoCorrecao::Nenhuma;
-                }
-            } else {
-                ConverteMoeda(p, r);
-            }
-            if (m_interrompido)
-                break;
-            linha.correcao = m_C;
-
-            if (p.juros && (m_par.TaxaJuros1 != 0 || m_par.TaxaJuros2 != 0)) {
-                bool ok;
-                if (p.taxaSelic && !e.jurosRapidos)
-                    ok = CalculaJurosSelic(p, r);
-                else if (e.tipoJuros == TipoJuros::Compostos)
-                    ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
-                else
-                    ok = CalculaJuros_simples(p, r);
-                if (!ok)
-                    break;
-                linha.temJuros = true;
-                linha.juros = m_J;
-            }
-        }
-        if (m_interrompido)
+        if (!processaParcela(indice, linha, r))
             break;
-        if (r) {
-            r->valorConvertido = m_V;
-            r->valorCorrecao = m_C;
-            r->valorJuros = m_J;
-            r->simboloAtual = m_simboloAtual;
-        }
         res.simboloAtual = m_simboloAtual;
         res.parcelas.push_back(std::move(linha));
     }
@@ -431,6 +346,127 @@ ResultadoCalculoCivil CivilEngine::Executa()
         return parado;
     }
     return res;
+}
+
+void CivilEngine::iniciaCaminhadas(bool passos)
+{
+    const EntradaCalculoCivil& e = m_entrada;
+    m_diaT = e.dataFinal.toJulianDay();
+    m_mesT = MesIndice(e.dataFinal);
+    m_diasMesT = e.dataFinal.daysInMonth();
+
+    m_passos = passos;
+    m_notas = m_passos && !e.jurosRapidos && e.dataJuros1.isValid() && e.dataJuros2.isValid();
+    if (m_notas) {
+        m_mesNota1 = MesIndice(AddCalendarMonths(e.dataJuros1, -1));
+        m_diaD2Menos1 = AddCalendarMonths(e.dataJuros2, -1).toJulianDay();
+        m_mesNota2 = MesIndice(AddCalendarMonths(e.dataJuros2, -1));
+    }
+    m_mesUltimoInteiro = e.ultimoMes ? m_mesT : m_mesT - 1;
+}
+
+bool CivilEngine::processaParcela(int indice, ResultadoParcela& linha, RastroParcela* r)
+{
+    const EntradaCalculoCivil& e = m_entrada;
+    const ParcelaCivil& p = m_dados.parcelas[static_cast<size_t>(indice)];
+    m_parcelaAtual = static_cast<size_t>(indice);
+    if (!p.dataInicial.isValid()) {
+        interrompe(QStringLiteral("A parcela \"") + p.historico.trimmed()
+                   + QStringLiteral("\" não tem data inicial: informe a data no cadastro do processo !!"));
+        return false;
+    }
+    ++m_totais.ContadorParcelas;
+    if (p.tipo == TipoParcela::Principal) m_totais.TemPrincipal = true;
+    if (p.tipo == TipoParcela::Custas) m_totais.TemCustas = true;
+    if (p.tipo == TipoParcela::Deducoes) m_totais.TemDeducoes = true;
+
+    linha.tipo = NomeDoTipoParcela(p.tipo);
+    linha.dataInicial = p.dataInicial;
+    linha.valor = p.valor;
+    linha.historico = p.historico;
+
+    const TipoTabela tipoTabela = m_dados.tabela.tipo;
+    m_V = 0;
+    m_C = 0;
+    m_J = 0;
+    {
+        const size_t im = primeiraMoedaAPartirDe(p.dataInicial.toJulianDay());
+        m_simboloAtual = im > 0 ? m_dados.moedas[im - 1].simbolo : QStringLiteral("$$$");
+        if (r)
+            r->simboloInicial = m_simboloAtual;
+    }
+    if (p.dataInicial.toJulianDay() >= m_diaT) {
+        if (r)
+            r->aposDataFinal = true;
+        ConverteMoeda(p, r);
+    } else {
+        if (p.correcao) {
+            if (tipoTabela == TipoTabela::Percentual) {
+                if (r) r->correcao = MetodoCorrecao::Percentual;
+                if (!CalculaPercentual(p, r))
+                    return false;
+                linha.temCorrecao = true;
+            } else if (TabelaDeValores(tipoTabela)) {
+                if (r) r->correcao = MetodoCorrecao::Indice;
+                if (!CalculaIndice(p, r))
+                    return false;
+                linha.temCorrecao = true;
+            } else if (r) {
+                r->correcao = MetodoCorrecao::Nenhuma;
+            }
+        } else {
+            ConverteMoeda(p, r);
+        }
+        if (m_interrompido)
+            return false;
+        linha.correcao = m_C;
+
+        if (p.juros && (m_par.TaxaJuros1 != 0 || m_par.TaxaJuros2 != 0)) {
+            bool ok;
+            if (p.taxaSelic && !e.jurosRapidos)
+                ok = CalculaJurosSelic(p, r);
+            else if (e.tipoJuros == TipoJuros::Compostos)
+                ok = CalculaJuros_CAPITALIZADOS_ano(p, r);
+            else
+                ok = CalculaJuros_simples(p, r);
+            if (!ok)
+                return false;
+            linha.temJuros = true;
+            linha.juros = m_J;
+        }
+    }
+    if (m_interrompido)
+        return false;
+    if (r) {
+        r->valorConvertido = m_V;
+        r->valorCorrecao = m_C;
+        r->valorJuros = m_J;
+        r->simboloAtual = m_simboloAtual;
+    }
+    return true;
+}
+
+bool CivilEngine::RastreiaParcela(int indice, RastroParcela& r)
+{
+    if (!m_rastreiaPronto) {
+        // What Executa prepares once its checks have passed; a report asks only for entries of a run that did.
+        if (!m_entrada.dataFinal.isValid() || m_dados.tabela.linhas.empty())
+            return false;
+        if (m_entrada.modo == ModoCalculo::Calculo)
+            ZeraParametrosVazios(m_entrada.parametrosVazios, m_par);
+        if (!preparaTabelas())
+            return false;
+        iniciaCaminhadas(true);
+        m_rastreiaPronto = true;
+    }
+    if (indice < 0 || static_cast<size_t>(indice) >= m_dados.parcelas.size() || m_interrompido)
+        return false;
+    const int linha = r.linha;
+    r = RastroParcela();
+    r.linha = linha;
+    r.parcela = indice;
+    ResultadoParcela resultado;
+    return processaParcela(indice, resultado, &r);
 }
 
 // ---- Per entry --------------------------------------------------------------------------------------------------

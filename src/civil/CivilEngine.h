@@ -106,8 +106,10 @@ struct EntradaCalculoCivil {
     ParametrosCivil parametros;
     unsigned parametrosVazios = 0;     // ParametroVazio flags (Calculo mode only)
     bool gerarRastro = true;       // false: totals and grid rows only (faster)
-    // With gerarRastro: the month-by-month steps (`RastroParcela::passos`) and the rate-change notes as well. Only
-    // the statement prints them; the summary needs the entries' figures alone, at half the cost of a long case.
+    // With gerarRastro: the month-by-month steps (`RastroParcela::passos`) and the rate-change notes as well, for
+    // every entry at once. Only the statements print them, and the report windows run without them: the summary
+    // needs the entries' figures alone, and the statement walks each entry's months again when it prints it
+    // (RastreiaParcela), so that its memory does not grow with the case.
     bool rastroMensal = true;
     // The quick calculation's interest: `TaxaJuros1` before the fixed date 01/01/2003 and `TaxaJuros2` from it
     // (D1, D2 and `TaxaJuros3` unused), periods by the quick reports' month and year counts (whole months and
@@ -267,8 +269,16 @@ class CivilEngine {
 public:
     CivilEngine(const EntradaCalculoCivil& entrada, const DadosCalculoCivil& dados);
     ResultadoCalculoCivil Executa();
+    // One entry walked alone with its whole trace, the month-by-month steps and rate-change notes included, as a run
+    // with `gerarRastro` and `rastroMensal` traces it (the steps do not depend on the other entries). The statement
+    // expands each entry's months when it prints that entry, so a long case's months are never all held at once.
+    // `indice` indexes DadosCalculoCivil::parcelas; `r.linha` is kept. The tables are prepared at the first call.
+    // False when the entry cannot be walked (a run over it would have stopped).
+    bool RastreiaParcela(int indice, RastroParcela& r);
 
 private:
+    void iniciaCaminhadas(bool passos);
+    bool processaParcela(int indice, ResultadoParcela& linha, RastroParcela* r);
     bool preparaTabelas();
     void ConverteMoeda(const ParcelaCivil& p, RastroParcela* r);
     bool CalculaIndice(const ParcelaCivil& p, RastroParcela* r);
@@ -371,6 +381,7 @@ private:
 
     bool m_interrompido = false;
     QString m_mensagemErro;
+    bool m_rastreiaPronto = false;   // RastreiaParcela has prepared the tables
 };
 
 } // namespace quintara

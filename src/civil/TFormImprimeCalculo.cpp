@@ -40,8 +40,9 @@ void JanelaRelatorioCivil::processa()
     EntradaCalculoCivil entrada = m_pedido.entrada;
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
-    // Only the statement prints the months.
-    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
+    // The run keeps each entry's figures only: the statement walks each entry's months again when it prints that
+    // entry, so the months of a long case are never all held at once.
+    entrada.rastroMensal = false;
 
     // The rows and table the run read, used as they are; only a request without them reads them now.
     std::shared_ptr<const DadosCalculoCivil> dados = m_pedido.dados;

@@ -29,8 +29,9 @@ void JanelaRelatorioRapido::processa()
     entrada.modo = ModoCalculo::Relatorio;
     entrada.gerarRastro = true;
     entrada.jurosRapidos = true;
-    // Only the statement prints the months.
-    entrada.rastroMensal = tipo() == TipoRelatorioCivil::Detalhado;
+    // The run keeps each entry's figures only: the statement walks each entry's months again when it prints that
+    // entry, so the months of a long case are never all held at once.
+    entrada.rastroMensal = false;
 
     // The rows are those on screen, not those the last "&Calcular" stored.
     auto dados = std::make_shared<DadosCalculoCivil>();

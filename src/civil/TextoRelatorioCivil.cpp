@@ -284,11 +284,35 @@ QStringList linhasParcelaDemonstrativo(const FonteRelatorioCivil& f, const Rastr
 }
 } // namespace
 
+namespace {
+// The statement's entries in run order, each with its months: those of the run when it traced them; otherwise (the
+// run kept each entry's figures alone) the entry is walked again by itself when its turn comes, so that the months
+// of one entry are held at a time however long the case.
+void paraCadaParcelaComMeses(const FonteRelatorioCivil& f, const std::function<void(const RastroParcela&)>& faz)
+{
+    if (f.entrada.gerarRastro && f.entrada.rastroMensal) {
+        for (const RastroParcela& r : f.resultado.rastro)
+            faz(r);
+        return;
+    }
+    EntradaCalculoCivil entrada = f.entrada;
+    entrada.gerarRastro = true;
+    entrada.rastroMensal = true;
+    CivilEngine motor(entrada, f.dados);
+    RastroParcela comMeses;
+    for (const RastroParcela& r : f.resultado.rastro) {
+        comMeses.linha = r.linha;
+        // The run that made `r` went through this entry with the same inputs, so the walk goes through as well;
+        // should it not, the entry is printed with the run's own figures rather than left out.
+        faz(motor.RastreiaParcela(r.parcela, comMeses) ? comMeses : r);
+    }
+}
+} // namespace
+
 QStringList LinhasParcelasDemonstrativo(const FonteRelatorioCivil& f)
 {
     QStringList out = inicioDemonstrativo(f.entrada);
-    for (const RastroParcela& r : f.resultado.rastro)
-        out << linhasParcelaDemonstrativo(f, r);
+    paraCadaParcelaComMeses(f, [&](const RastroParcela& r) { out << linhasParcelaDemonstrativo(f, r); });
     return out;
 }
 
@@ -296,9 +320,10 @@ void GeraDemonstrativoCivil(const FonteRelatorioCivil& f, const std::function<vo
 {
     for (const QString& l : inicioDemonstrativo(f.entrada))
         linha(l);
-    for (const RastroParcela& r : f.resultado.rastro)
+    paraCadaParcelaComMeses(f, [&](const RastroParcela& r) {
         for (const QString& l : linhasParcelaDemonstrativo(f, r))
             linha(l);
+    });
     for (const QString& l : LinhasResumoGeral(f))
         linha(l);
 }
@@ -307,7 +332,7 @@ QStringList LinhasParcelasDemonstrativoRapido(const FonteRelatorioCivil& f)
 {
     const QString k22 = Replica(22, QLatin1Char(' '));
     QStringList out = inicioDemonstrativo(f.entrada);
-    for (const RastroParcela& r : f.resultado.rastro) {
+    paraCadaParcelaComMeses(f, [&](const RastroParcela& r) {
         const ParcelaCivil& p = f.dados.parcelas[static_cast<size_t>(r.parcela)];
         out << k22 + p.historico;
         if (!r.aposDataFinal && p.juros)
@@ -316,7 +341,7 @@ QStringList LinhasParcelasDemonstrativoRapido(const FonteRelatorioCivil& f)
         if (r.juros != MetodoJuros::Nenhum)
             out << linhaJurosRapido(f, p, r);
         out << fechoParcela(r);
-    }
+    });
     return out;
 }
 

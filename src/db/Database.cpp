@@ -19,7 +19,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <csignal>
 #include <sys/types.h>
@@ -38,6 +40,7 @@ std::optional<Database::TravaAlheia> g_travaAlheia;
 // database has been checked page by page, openings in this program read the whole file. After a clean end only
 // what is cheap to read is checked (header, page count, schema), so a start does not grow with the folder.
 bool g_fimIncompleto = false;
+std::function<void(Database::FaseVerificacao)> g_acompanhaVerificacao;
 
 // The database header: SQLite's own text, a page size SQLite writes, and a file that holds every page the header
 // counts. A file cut short or written over is caught here without reading it through.
@@ -435,7 +438,7 @@ bool Database::open(QString* error)
         } else {
             // The full check only after a program that did not end cleanly (or left its log behind).
             const bool completo = g_fimIncompleto || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
-            const Exame exame = completo ? examina(db) : examinaRapido(db, path);
+            const Exame exame = completo ? examinaAposQueda(db, path) : examinaRapido(db, path);
             if (completo && exame.estado == Exame::Bom)
                 g_fimIncompleto = false;
             const int version = exame.versao;
@@ -564,6 +567,75 @@ Database::Exame Database::examinaRapido(QSqlDatabase& db, const QString& caminho
     }
     // Reading the schema parses every table's and index's definition: a damaged schema page fails here.
     return exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
+}
+
+namespace {
+// PRAGMA quick_check on a connection of its own (SQLite's own calls: a QtSql connection belongs to the thread that
+// made it), so that it can run beside a window that keeps painting. Only the file's soundness is answered here.
+Database::Exame verificaPaginas(const QString& caminho)
+{
+    using Exame = Database::Exame;
+    Exame e;
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    bool respondeu = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(h, 1);
+        sqlite3_busy_timeout(h, 5000);
+        sqlite3_create_collation(h, "PTBR_CI", SQLITE_UTF8, nullptr, collate);
+        sqlite3_create_collation(h, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave);
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                respondeu = texto && std::strcmp(texto, "ok") == 0;
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            } else {
+                rc = sqlite3_extended_errcode(h);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    // As exameCom: only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
+    // failure (access, locking, input/output) is told as it is.
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) {
+        e.estado = Exame::Ilegivel;
+        e.erro = TextoErroSqlite(rc);
+    } else if (!respondeu) {
+        e.estado = Exame::Danificado;
+    }
+    return e;
+}
+} // namespace
+
+Database::Exame Database::examinaAposQueda(QSqlDatabase& db, const QString& caminho)
+{
+    Exame e;
+    if (!g_acompanhaVerificacao) {
+        e = verificaPaginas(caminho);
+    } else {
+        const auto acompanha = g_acompanhaVerificacao;
+        acompanha(FaseVerificacao::Inicio);
+        auto verificacao = std::async(std::launch::async, [caminho] { return verificaPaginas(caminho); });
+        while (verificacao.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            acompanha(FaseVerificacao::Andamento);
+        e = verificacao.get();
+        acompanha(FaseVerificacao::Fim);
+    }
+    if (e.estado != Exame::Bom)
+        return e;
+    // Sound: whose it is and its version, from the schema the open connection reads.
+    return exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
+}
+
+void Database::defineAcompanhamentoVerificacao(std::function<void(FaseVerificacao)> acompanha)
+{
+    g_acompanhaVerificacao = std::move(acompanha);
 }
 
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }

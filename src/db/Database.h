@@ -88,6 +88,18 @@ public:
     // Start-up asks it when the last program ended cleanly; after one that left its lock (or the database's log)
     // behind, the file gets the whole examination.
     static Exame examinaRapido(QSqlDatabase& db, const QString& caminho);
+
+    // The page-by-page check of a start after a program that did not end cleanly reads the whole file: seconds on
+    // a large data folder. A start that shows it sets this: it is called with Inicio just before the check, with
+    // Andamento about every 50 ms while the check runs on a connection and thread of its own, and with Fim once it
+    // is over. Unset (an empty function), the check runs in the calling thread.
+    enum class FaseVerificacao { Inicio, Andamento, Fim };
+    static void defineAcompanhamentoVerificacao(std::function<void(FaseVerificacao)> acompanha);
+
+private:
+    // The whole examination after a program that did not end cleanly: the pages checked (followed as above), then
+    // what examinaRapido reads of whose the file is.
+    static Exame examinaAposQueda(QSqlDatabase& db, const QString& caminho);
 };
 
 // Runs a function inside one transaction of the shared connection; rolls back when it returns false or throws.

@@ -3,17 +3,57 @@
 #include "db/Database.h"
 #include "ui/Dialogs.h"
 
+#include <memory>
+
 namespace quintara {
+
+namespace {
+// While the data folder opens, a page-by-page check (after a program that did not end cleanly) is shown in a window
+// that keeps painting: on a large folder it takes seconds, and a start with nothing on screen looks hung.
+class VerificacaoNaTela {
+public:
+    VerificacaoNaTela()
+    {
+        Database::defineAcompanhamentoVerificacao([this](Database::FaseVerificacao fase) {
+            switch (fase) {
+            case Database::FaseVerificacao::Inicio:
+                m_janela = Dialogs::instance().andamento(
+                    QStringLiteral("Verificando o banco de dados ...\n"
+                                   "O Quintara não foi encerrado normalmente da última vez: os dados são conferidos "
+                                   "antes de abrir. Aguarde."));
+                break;
+            case Database::FaseVerificacao::Andamento:
+                if (m_janela)
+                    m_janela->avanca();
+                break;
+            case Database::FaseVerificacao::Fim:
+                m_janela.reset();
+                break;
+            }
+        });
+    }
+    ~VerificacaoNaTela() { Database::defineAcompanhamentoVerificacao({}); }
+    VerificacaoNaTela(const VerificacaoNaTela&) = delete;
+    VerificacaoNaTela& operator=(const VerificacaoNaTela&) = delete;
+
+private:
+    std::unique_ptr<Dialogs::Andamento> m_janela;
+};
+} // namespace
 
 bool abrePastaDeDados()
 {
     Dialogs& dlg = Dialogs::instance();
     QString erro;
-    if (Database::open(&erro))
-        return true;
+    {
+        const VerificacaoNaTela verificacao;
+        if (Database::open(&erro))
+            return true;
+    }
     if (const std::optional<Database::TravaAlheia> trava = Database::travaAlheia()) {
         if (!dlg.confirm(trava->pergunta()))
             return false;
+        const VerificacaoNaTela verificacao;
         if (Database::tomaTravaAlheia(&erro) && Database::open(&erro))
             return true;
     }

@@ -47,6 +47,12 @@ std::function<void()> MenuRegistry::modal(const QString& item) { return modals()
 
 bool MenuRegistry::has(const QString& item) { return children().contains(item) || modals().contains(item); }
 
+void MenuRegistry::clear()
+{
+    children().clear();
+    modals().clear();
+}
+
 bool& flagRef(JanelaFlag flag)
 {
     AppState& s = AppState::instance();

@@ -25,6 +25,8 @@ void registerModal(const QString& item, std::function<void()> run);
 const ChildEntry* child(const QString& item);
 std::function<void()> modal(const QString& item);
 bool has(const QString& item);
+// Forgets every registration, as a program that has just started holds none (tests start each case so).
+void clear();
 } // namespace MenuRegistry
 
 // Opens an MDI child under its flag from anywhere (menu items and module buttons): nothing happens while the

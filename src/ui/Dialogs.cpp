@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStandardPaths>
@@ -60,6 +61,34 @@ void Dialogs::lembraPasta(const QString& escolhido)
         return;
     const QFileInfo info(escolhido);
     ultimaPasta() = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
+void Dialogs::esquecePasta() { ultimaPasta().clear(); }
+
+namespace {
+class AndamentoEmJanela : public Dialogs::Andamento {
+public:
+    explicit AndamentoEmJanela(const QString& texto) : m_janela(texto, QString(), 0, 0, parentWidget())
+    {
+        m_janela.setObjectName(QStringLiteral("JanelaAndamento"));
+        m_janela.setCancelButton(nullptr);
+        m_janela.setWindowModality(Qt::ApplicationModal);
+        m_janela.setMinimumDuration(0);
+        m_janela.setMinimumWidth(420);
+        m_janela.show();
+        // Painted before the work begins.
+        QCoreApplication::processEvents();
+    }
+    void avanca() override { QCoreApplication::processEvents(); }
+
+private:
+    QProgressDialog m_janela;
+};
+} // namespace
+
+std::unique_ptr<Dialogs::Andamento> Dialogs::andamento(const QString& texto)
+{
+    return std::make_unique<AndamentoEmJanela>(texto);
 }
 
 Dialogs& Dialogs::instance()
@@ -233,6 +262,25 @@ bool ScriptedDialogs::openUrl(const QUrl& url)
     return openUrlResult;
 }
 
+std::unique_ptr<Dialogs::Andamento> ScriptedDialogs::andamento(const QString& texto)
+{
+    log.append({Kind::Andamento, texto, QString()});
+    class Contado : public Andamento {
+    public:
+        Contado(std::unique_ptr<Andamento> janela, int& passos) : m_janela(std::move(janela)), m_passos(passos) {}
+        void avanca() override
+        {
+            ++m_passos;
+            m_janela->avanca();
+        }
+
+    private:
+        std::unique_ptr<Andamento> m_janela;
+        int& m_passos;
+    };
+    return std::make_unique<Contado>(Dialogs::andamento(texto), passosAndamento);
+}
+
 QStringList ScriptedDialogs::texts(Kind kind) const
 {
     QStringList out;
@@ -255,6 +303,7 @@ void ScriptedDialogs::clear()
     fileNames.clear();
     inputs.clear();
     openedUrls.clear();
+    passosAndamento = 0;
 }
 
 ScriptedDialogsGuard::ScriptedDialogsGuard() : m_d(new ScriptedDialogs)

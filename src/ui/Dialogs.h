@@ -48,6 +48,17 @@ public:
     // Opens a file or web address with the system's program; false when nothing could open it.
     virtual bool openUrl(const QUrl& url) = 0;
 
+    // A window that says what a long piece of work is doing (`texto`, e.g. "Verificando o banco de dados ..."), with
+    // a bar that moves while the work cannot say how far it is. It appears at once and stays until the returned
+    // object goes; the work calls `avanca` now and then so that it keeps painting. No button: such work cannot be
+    // stopped part way. Every service shows the real window (it never waits for the user).
+    class Andamento {
+    public:
+        virtual ~Andamento() = default;
+        virtual void avanca() = 0;
+    };
+    virtual std::unique_ptr<Andamento> andamento(const QString& texto);
+
     // The closing word of every export: where the file went, with its full path (the user did not necessarily
     // look at the folder the dialog opened in). `aviso` is the first line: exports with a success text users know
     // (e.g. "Parcelas exportadas com sucesso!!!") keep it, and the place follows on the next lines.
@@ -59,6 +70,8 @@ public:
     static QString pastaInicial(const QString& proposto);
     // Remembers the folder of a file (or the folder) the user chose in a file dialog.
     static void lembraPasta(const QString& escolhido);
+    // Forgets that folder, as a program that has just started knows none (tests start each case so).
+    static void esquecePasta();
 };
 
 // The real service, built on Qt's standard dialogs.
@@ -80,7 +93,7 @@ public:
 // Test double: records what the program said and answers from queues (Yes / OK when a queue is empty).
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Confirm, ConfirmOkCancel, Notice, SaveFile, OpenFile, Directory, Input, OpenUrl };
+    enum class Kind { Message, Confirm, ConfirmOkCancel, Notice, SaveFile, OpenFile, Directory, Input, OpenUrl, Andamento };
     struct Entry {
         Kind kind;
         QString text;
@@ -108,6 +121,9 @@ public:
     QString existingDirectory(const QString& caption, const QString& dir) override;
     std::optional<QString> inputText(const QString& caption, const QString& label, const QString& value) override;
     bool openUrl(const QUrl& url) override;
+    // Logged (Kind::Andamento, with the text), then the real window; `passosAndamento` counts its `avanca` calls.
+    std::unique_ptr<Andamento> andamento(const QString& texto) override;
+    int passosAndamento = 0;
 
     // Texts of the entries of one kind, in order.
     QStringList texts(Kind kind) const;

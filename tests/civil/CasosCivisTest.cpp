@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include "CivilTestSupport.h"
+#include "civil/TextoRelatorioCivil.h"
 #include "TestSupport.h"
 
 using namespace quintara;
@@ -154,6 +155,41 @@ TEST_P(CasosCivis, ExpectedResults)
         EntradaCalculoCivil semRastro = e;
         semRastro.gerarRastro = false;
         civiltest::ConfereMesmaExecucao(r, civiltest::executa(semRastro, dados));
+    }
+    // The statement of a run that kept no months walks each entry again alone when it prints it: the same steps, bit
+    // for bit, and the same text as from the run that held every entry's months.
+    if (r.concluido()) {
+        EntradaCalculoCivil semMeses = e;
+        semMeses.rastroMensal = false;
+        const ResultadoCalculoCivil rs = civiltest::executa(semMeses, dados);
+        ASSERT_EQ(rs.rastro.size(), r.rastro.size());
+        CivilEngine sozinha(e, dados);
+        for (size_t i = 0; i < r.rastro.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_TRUE(rs.rastro[i].passos.empty());
+            RastroParcela x;
+            ASSERT_TRUE(sozinha.RastreiaParcela(rs.rastro[i].parcela, x));
+            const std::vector<PassoRastro>& a = r.rastro[i].passos;
+            ASSERT_EQ(x.passos.size(), a.size());
+            for (size_t k = 0; k < a.size(); ++k) {
+                const PassoRastro& p = x.passos[k];
+                EXPECT_TRUE(p.tipo == a[k].tipo && p.expurgo == a[k].expurgo && p.nota == a[k].nota
+                            && p.dias == a[k].dias && p.diasDoMes == a[k].diasDoMes && p.moeda == a[k].moeda
+                            && p.divisor == a[k].divisor && p.data == a[k].data && p.mes == a[k].mes
+                            && p.taxa == a[k].taxa && p.taxaNova == a[k].taxaNova && p.incremento == a[k].incremento
+                            && p.valor == a[k].valor && p.valorAcumulado == a[k].valorAcumulado)
+                    << "step " << k;
+            }
+            EXPECT_EQ(x.valorCorrecao, r.rastro[i].valorCorrecao);
+            EXPECT_EQ(x.valorJuros, r.rastro[i].valorJuros);
+            EXPECT_EQ(x.simboloAtual, r.rastro[i].simboloAtual);
+        }
+        const TextosRelatorioCivil textos;
+        QStringList comMeses, entradaAEntrada;
+        GeraDemonstrativoCivil({e, dados, r, textos}, [&](const QString& l) { comMeses << l; });
+        GeraDemonstrativoCivil({semMeses, dados, rs, textos}, [&](const QString& l) { entradaAEntrada << l; });
+        EXPECT_GT(comMeses.size(), 3 * static_cast<qsizetype>(r.rastro.size()));
+        EXPECT_EQ(entradaAEntrada, comMeses);
     }
 
     const QJsonObject esp = c[QStringLiteral("esperado")].toObject();

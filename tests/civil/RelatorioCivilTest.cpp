@@ -9,6 +9,7 @@
 #include "CivilTestSupport.h"
 #include "RelatorioCivilSupport.h"
 #include "TestSupport.h"
+#include "civil/CarregaDadosCivil.h"
 #include "civil/RelatorioCivil.h"
 #include "civil/TFormImprimeCalculo.h"
 #include "civil/TextoRelatorioCivil.h"
@@ -365,15 +366,26 @@ TEST_F(RelatorioCivilTest, MoedaExpurgoNotaIndiceSelicECompostos)
 
     // Compared as read back: without trailing blanks.
     auto tem = [&](const QString& linha) { return corpoLido.contains(semVazias({linha}).value(0)); };
-    // The purge month and the currency change of the month walk.
-    const RastroParcela* nota = nullptr;
-    for (const RastroParcela& r : res.rastro)
-        if (r.passos.size() > 10)
-            nota = &r;
-    ASSERT_NE(nota, nullptr);
+    // The purge month and the currency change of the month walk. The run kept no months: the statement walked each
+    // entry's months when it printed it, as the engine does here from the same rows.
+    DadosCalculoCivil dados;
+    QString erroLeitura;
+    ASSERT_TRUE(CarregaDadosCivil(QStringLiteral("0003/1994"), 190, &dados, &erroLeitura)) << erroLeitura.toStdString();
+    EntradaCalculoCivil entrada = p.entrada;
+    entrada.modo = ModoCalculo::Relatorio;
+    CivilEngine motor(entrada, dados);
+    RastroParcela nota;
+    for (const RastroParcela& r : res.rastro) {
+        EXPECT_TRUE(r.passos.empty());
+        RastroParcela x;
+        ASSERT_TRUE(motor.RastreiaParcela(r.parcela, x));
+        if (x.passos.size() > 10)
+            nota = x;
+    }
+    ASSERT_GT(nota.passos.size(), 10u);
     const PassoRastro* exp = nullptr;
     const PassoRastro* moeda = nullptr;
-    for (const PassoRastro& x : nota->passos) {
+    for (const PassoRastro& x : nota.passos) {
         if (x.tipo == PassoRastro::Tipo::Mes && x.expurgo)
             exp = &x;
         if (x.tipo == PassoRastro::Tipo::MudancaMoeda && !moeda)

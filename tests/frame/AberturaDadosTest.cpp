@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QTimer>
 
 using namespace quintara;
 
@@ -119,4 +122,103 @@ TEST(AberturaDados, TheAnswerTakesOverOnlyTheLockItWasAskedAbout)
     EXPECT_TRUE(erro.contains("02/02/2026 às 09:00")) << erro.toStdString();
     EXPECT_EQ(conteudo(pasta + "/" + Database::NomeTrava), nova);
     EXPECT_FALSE(Database::isOpen());
+}
+
+namespace {
+// The lock of a program killed while it held the folder: empty and old.
+void travaDeixada(const QString& pasta)
+{
+    QFile t(pasta + "/" + Database::NomeTrava);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.close();
+    ASSERT_TRUE(t.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(t.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+}
+
+// The text of the progress window on screen when the start's first painting runs (empty when none is shown).
+struct JanelaVistaNaPintura : QObject {
+    QString texto;
+    JanelaVistaNaPintura()
+    {
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                    texto = p->labelText();
+        });
+    }
+};
+
+bool janelaAndamentoAberta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+} // namespace
+
+// After a program that did not end cleanly the start checks the database page by page: a window says so on screen
+// (and goes away when the check is over), and a page damaged in the middle of the file is still refused, with the
+// file untouched. After a clean end there is no check and no window.
+TEST(AberturaDados, VerificacaoAposQuedaApareceNaTelaERecusaPaginaDanificada)
+{
+    testsupport::freshDatabase();
+    const QString pasta = QDir(Database::dataFolder()).absolutePath();
+    Database::close();
+    Database::liberaTrava();
+    const QString banco = pasta + "/" + Database::NomeBanco;
+    const QString texto = "Verificando o banco de dados ...";
+    using Kind = ScriptedDialogs::Kind;
+
+    {
+        SCOPED_TRACE("sound, after a program that did not end");
+        ScriptedDialogsGuard dialogs;
+        travaDeixada(pasta);
+        const JanelaVistaNaPintura vista;
+        ASSERT_TRUE(abrePastaDeDados()) << dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(vista.texto.startsWith(texto + "\n")) << vista.texto.toStdString();
+        ASSERT_EQ(dialogs->texts(Kind::Andamento).size(), 1);
+        EXPECT_TRUE(dialogs->texts(Kind::Andamento).front().startsWith(texto));
+        EXPECT_TRUE(dialogs->messages().isEmpty());
+        EXPECT_FALSE(janelaAndamentoAberta());
+        Database::close();
+        Database::liberaTrava();
+    }
+    {
+        SCOPED_TRACE("after a clean end");
+        ScriptedDialogsGuard dialogs;
+        ASSERT_TRUE(abrePastaDeDados());
+        EXPECT_TRUE(dialogs->log.isEmpty());
+        Database::close();
+        Database::liberaTrava();
+    }
+    {
+        SCOPED_TRACE("a damaged page, after a program that did not end");
+        QFile f(banco);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 paginas = f.size() / 4096;
+        ASSERT_GT(paginas, 64);
+        ASSERT_TRUE(f.seek(paginas / 2 * 4096));
+        f.write(QByteArray(4096, '\xff'));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray danificado = f.readAll();
+        f.close();
+        travaDeixada(pasta);
+        ScriptedDialogsGuard dialogs;
+        const JanelaVistaNaPintura vista;
+        EXPECT_FALSE(abrePastaDeDados());
+        EXPECT_TRUE(vista.texto.startsWith(texto)) << vista.texto.toStdString();
+        ASSERT_EQ(dialogs->log.size(), 2);
+        EXPECT_EQ(dialogs->log[0].kind, Kind::Andamento);
+        EXPECT_EQ(dialogs->log[1].kind, Kind::Message);
+        EXPECT_EQ(dialogs->lastMessage(), "O banco de dados \"" + banco
+                                              + "\" está danificado e não pode ser aberto. Restaure uma cópia de "
+                                                "segurança.");
+        EXPECT_FALSE(janelaAndamentoAberta());
+        EXPECT_FALSE(Database::isOpen());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+        Database::liberaTrava();
+    }
 }
