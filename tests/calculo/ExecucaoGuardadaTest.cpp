@@ -59,6 +59,9 @@ public:
     QString processo = QStringLiteral("P1");
 };
 
+// A click on a check box's square, where a user clicks it (the box may be wider than its square and label).
+void clicaMarca(QCheckBox* marca) { QTest::mouseClick(marca, Qt::LeftButton, {}, QPoint(6, marca->height() / 2)); }
+
 class ExecucaoGuardadaTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,9 +105,9 @@ TEST_F(ExecucaoGuardadaTest, TypingIntoABoxStopsThePrintingUntilTheTextIsBack)
 
 TEST_F(ExecucaoGuardadaTest, ListsCheckBoxesAndWatchedValuesAreInputs)
 {
-    QTest::mouseClick(janela.juros, Qt::LeftButton);
+    clicaMarca(janela.juros);
     EXPECT_TRUE(janela.calcular->isEnabled());
-    QTest::mouseClick(janela.juros, Qt::LeftButton);
+    clicaMarca(janela.juros);
     EXPECT_FALSE(janela.calcular->isEnabled());
 
     foca(janela.tabela);
@@ -123,7 +126,7 @@ TEST_F(ExecucaoGuardadaTest, ListsCheckBoxesAndWatchedValuesAreInputs)
 
 TEST_F(ExecucaoGuardadaTest, WhatOnlyChoosesThePrintingIsNoInput)
 {
-    QTest::mouseClick(janela.resumo, Qt::LeftButton);
+    clicaMarca(janela.resumo);
     ASSERT_TRUE(janela.resumo->isChecked());
     EXPECT_FALSE(janela.calcular->isEnabled());
     EXPECT_TRUE(janela.execucao.vigente());
@@ -142,7 +145,7 @@ TEST_F(ExecucaoGuardadaTest, WhatOnlyChoosesThePrintingIsNoInput)
 
 TEST_F(ExecucaoGuardadaTest, ANewRunKeepsTheNewState)
 {
-    QTest::mouseClick(janela.juros, Qt::LeftButton);
+    clicaMarca(janela.juros);
     janela.execucao.guarda();
     EXPECT_FALSE(janela.calcular->isEnabled());
     EXPECT_TRUE(janela.execucao.vigente());

@@ -1,6 +1,7 @@
 // Excel export of the index tables window, through its widgets; every workbook is read back with openpyxl.
 
 #include "ExcelSupport.h"
+#include "JanelaIndiceTeste.h"
 
 #include "db/Dataset.h"
 #include "indices/TFormIndice.h"
