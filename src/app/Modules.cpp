@@ -26,12 +26,12 @@ namespace quintara {
 
 void registerModules()
 {
-    // Each module adds its own registration here as it is built.
+    // Each window registers itself under its menu item (or its hidden action, named with "#"); the register and
+    // calculation windows of the civil module also wire the windows they open.
     registraAtualizaIndices();
     registraMigraMysql();
-    MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
-    MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
-                                [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
+    registraPreferencias();
+    registraProcessos();
     registraJanelaIndices();
     registraJanelasProcesso();
     registraCalculoCivil();
@@ -41,17 +41,13 @@ void registerModules()
     registraCalculoRapido();
     registraCopiaSeguranca();
     registraReparaTabelas();
-    MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
-    MenuRegistry::registerModal(QStringLiteral("Boleto"), [] { TFormImpBoleto::executa(); });
-    MenuRegistry::registerChild(QStringLiteral("Financiamento"), JanelaFlag::Processo,
-                                [](QWidget* parent) -> QWidget* { return new TFormFinanciamento(parent); }, 0, 195);
-    MenuRegistry::registerChild(QStringLiteral("Contrato de Leasing"), JanelaFlag::Processo,
-                                [](QWidget* parent) -> QWidget* { return new TFormProcessoLEASING(parent); }, 0, 195);
-    MenuRegistry::registerModal(QStringLiteral("#AtualizarPrograma"),
-                                [] { AtualizacaoPrograma(AtualizacaoPrograma::opcoesPadrao()).executa(); });
+    registraRecibos();
+    registraBoletos();
+    registraFinanciamento();
+    registraLeasing();
+    registraAtualizacaoPrograma();
     registraFgts();
-    MenuRegistry::registerChild(QStringLiteral("Cardeneta Poupança"), JanelaFlag::Processo,
-                                [](QWidget* parent) -> QWidget* { return new TFormCardenetaPoupanca(parent); }, 0, 195);
+    registraPoupanca();
 }
 
 } // namespace quintara

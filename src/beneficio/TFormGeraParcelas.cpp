@@ -88,17 +88,7 @@ TFormGeraParcelas::TFormGeraParcelas(const QString& identificacao, std::function
     saidaPara(EditHistorico, BitBtnProcessar);
 
     // The window's own tables; URV and MOEDA, which the run does not read, are left out.
-    BusyGuard ampulheta;
-    m_tabelasAbertas = true;
-    for (const char* nome : {"PARCELACJF", "INDICE", "PREFER"}) {
-        auto t = std::make_unique<Dataset>(QString::fromLatin1(nome));
-        const bool ok = AbreTabela(*t);
-        m_tabelas.push_back(std::move(t));
-        if (!ok) {
-            m_tabelasAbertas = false;
-            break;
-        }
-    }
+    abreTabelas({"PARCELACJF", "INDICE", "PREFER"});
 }
 
 void TFormGeraParcelas::primeiraAtivacao()

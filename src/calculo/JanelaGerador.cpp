@@ -86,11 +86,11 @@ void JanelaGerador::ordemTab(std::initializer_list<QWidget*> caixas)
     }
 }
 
-void JanelaGerador::abreTabelas()
+void JanelaGerador::abreTabelas(std::initializer_list<const char*> nomes)
 {
     BusyGuard ampulheta;
     m_tabelasAbertas = true;
-    for (const char* nome : {"PARCELA", "INDICE", "URV", "PREFER", "MOEDA"}) {
+    for (const char* nome : nomes) {
         auto t = std::make_unique<Dataset>(QString::fromLatin1(nome));
         const bool ok = AbreTabela(*t);
         m_tabelas.push_back(std::move(t));

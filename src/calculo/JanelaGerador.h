@@ -43,8 +43,9 @@ protected:
     void historicoNaoVazio();
     // Tab moves through `caixas` in this order.
     void ordemTab(std::initializer_list<QWidget*> caixas);
-    // Opens PARCELA, INDICE, URV, PREFER and MOEDA, stopping at the first that fails.
-    void abreTabelas();
+    // Opens the window's tables (by default PARCELA, INDICE, URV, PREFER and MOEDA), stopping at the first that
+    // fails; the window then closes at once.
+    void abreTabelas(std::initializer_list<const char*> nomes = {"PARCELA", "INDICE", "URV", "PREFER", "MOEDA"});
     // Leaving `caixa` by the keyboard (Tab, Enter, arrows) moves the focus to `destino`; `antes` runs on every exit.
     void saidaPara(QWidget* caixa, QWidget* destino, std::function<void()> antes = {},
                    std::vector<QWidget*> vizinhos = {});

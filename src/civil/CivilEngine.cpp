@@ -13,8 +13,6 @@ namespace {
 
 using ld = long double;
 
-const int kDiasDoMes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 // The walk's "no further currency change": later than any day, so that no target date reaches it.
 const qint64 kSemMudanca = std::numeric_limits<qint64>::max();
 
@@ -635,8 +633,6 @@ inline double MesDeExpurgo(double C, double V, double taxa)
     return Guardado(Estendido(C) + Estendido(taxa) * (Estendido(C) + V) / 100.0L);
 }
 
-int DiasDoMesDe(int ano, int mes) { return mes == 2 ? (DiasDoAno(ano) == 366 ? 29 : 28) : kDiasDoMes[mes - 1]; }
-
 } // namespace
 
 CivilEngine::TaxaMes CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
@@ -753,7 +749,7 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
 
     // p4: the walk's end.
     s.diaP4 = e.ultimoMes ? PrimeiroDiaJuliano(m_mesT + 1) : m_diaT;
-    const int dim = DiasDoMesDe(s.ano, s.mes);
+    const int dim = DiasDoMes(s.ano, s.mes);
 
     // First month.
     const TaxaMes tipo = taxaDoMes(s.mesP, taxa);
@@ -803,7 +799,7 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
             s.mes = 1;
             ++s.ano;
         }
-        const int dim = DiasDoMesDe(s.ano, s.mes);
+        const int dim = DiasDoMes(s.ano, s.mes);
         s.diaQ = s.diaP + dim;
         const double anterior = s.C;
         const TaxaMes tipo = taxaDoMes(s.mesP, taxa);

@@ -354,4 +354,9 @@ void TFormImpBoleto::executa(QWidget* parent)
     executaJanela<TFormImpBoleto>(parent);
 }
 
+void registraBoletos()
+{
+    MenuRegistry::registerModal(QStringLiteral("Boleto"), [] { TFormImpBoleto::executa(); });
+}
+
 } // namespace quintara

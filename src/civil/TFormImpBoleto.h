@@ -52,4 +52,7 @@ private:
     bool m_primeiraAtivacao = true;
 };
 
+// Puts the window in the main window's menu.
+void registraBoletos();
+
 } // namespace quintara

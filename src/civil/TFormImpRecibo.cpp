@@ -303,4 +303,9 @@ void TFormImpRecibo::executa(QWidget* parent)
     executaJanela<TFormImpRecibo>(parent);
 }
 
+void registraRecibos()
+{
+    MenuRegistry::registerModal(QStringLiteral("Recibos"), [] { TFormImpRecibo::executa(); });
+}
+
 } // namespace quintara

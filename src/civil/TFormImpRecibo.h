@@ -54,4 +54,7 @@ private:
     bool m_tentouAbrir = false;
 };
 
+// Puts the window in the main window's menu.
+void registraRecibos();
+
 } // namespace quintara

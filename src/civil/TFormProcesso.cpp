@@ -1,4 +1,5 @@
 #include "TFormProcesso.h"
+#include "frame/MenuRegistry.h"
 
 #include "calculo/PaginasRegistro.h"
 #include "db/Dataset.h"
@@ -177,6 +178,12 @@ void TFormProcesso::gerarParcelas()
         abre(*this);
         m_parcela->refresh();
     }
+}
+
+void registraProcessos()
+{
+    MenuRegistry::registerChild(QStringLiteral("Processos"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormProcesso(parent); }, 0, 195);
 }
 
 } // namespace quintara

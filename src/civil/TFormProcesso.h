@@ -51,4 +51,7 @@ private:
     DbGrid* m_gradeParcelas = nullptr;
 };
 
+// Puts the window in the main window's menu.
+void registraProcessos();
+
 } // namespace quintara

@@ -8,25 +8,7 @@ namespace quintara {
 
 // ---- Calendar -------------------------------------------------------------------------------------------------
 
-int DiasDoAno(int ano)
-{
-    return (ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0)) ? 366 : 365;
-}
-
-int DiasDoMes(const QDate& d)
-{
-    return d.daysInMonth();
-}
-
 namespace {
-
-int diasDoMes(int ano, int mes)
-{
-    static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mes == 2 && DiasDoAno(ano) == 366)
-        return 29;
-    return dias[mes - 1];
-}
 
 // The same day in another month, lowered until the date exists.
 QDate mesmoDiaEm(int ano, int mes, int dia)
@@ -41,7 +23,7 @@ QDate mesmoDiaEm(int ano, int mes, int dia)
 int DiasDoMesIndice(int mesIndice)
 {
     const int ano = mesIndice >= 0 ? mesIndice / 12 : (mesIndice - 11) / 12;
-    return diasDoMes(ano, mesIndice - ano * 12 + 1);
+    return DiasDoMes(ano, mesIndice - ano * 12 + 1);
 }
 
 qint64 DiaJuliano(int ano, int mes, int dia)
@@ -100,7 +82,7 @@ QDate AddCalendarMonths(const QDate& d, int n)
     const int indice = MesIndice(d) + n;
     const int ano = indice >= 0 ? indice / 12 : (indice - 11) / 12;
     const int mes = indice - ano * 12 + 1;
-    return QDate(ano, mes, std::min(d.day(), diasDoMes(ano, mes)));
+    return QDate(ano, mes, std::min(d.day(), DiasDoMes(ano, mes)));
 }
 
 namespace {

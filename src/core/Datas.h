@@ -15,10 +15,16 @@ namespace quintara {
 
 // ---- Calendar -------------------------------------------------------------------------------------------------
 
-// Days of the date's month (28 to 31).
-int DiasDoMes(const QDate& d);
 // Days of the year: 366 for a leap year of the Gregorian calendar, else 365.
-int DiasDoAno(int ano);
+inline int DiasDoAno(int ano) { return (ano % 4 == 0 && (ano % 100 != 0 || ano % 400 == 0)) ? 366 : 365; }
+// Days of month `mes` (1 to 12) of year `ano` (28 to 31); inline for the engines' month walks.
+inline int DiasDoMes(int ano, int mes)
+{
+    constexpr int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return mes == 2 && DiasDoAno(ano) == 366 ? 29 : dias[mes - 1];
+}
+// Days of the date's month (28 to 31).
+inline int DiasDoMes(const QDate& d) { return DiasDoMes(d.year(), d.month()); }
 
 // Last day of d's month.
 QDate UltimoDiaDoMes(const QDate& d);

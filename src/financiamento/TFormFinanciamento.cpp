@@ -206,4 +206,10 @@ void TFormFinanciamento::botaoModulo(const QString& key)
     abreJanelaFilha(JanelaFlag::Calculo, [](QWidget* pai) -> QWidget* { return new TFormAtualizaFin(pai); }, 0, 190);
 }
 
+void registraFinanciamento()
+{
+    MenuRegistry::registerChild(QStringLiteral("Financiamento"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormFinanciamento(parent); }, 0, 195);
+}
+
 } // namespace quintara

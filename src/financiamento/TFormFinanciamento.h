@@ -58,4 +58,7 @@ private:
     bool m_voltandoPagina = false;
 };
 
+// Puts the window in the main window's menu.
+void registraFinanciamento();
+
 } // namespace quintara

@@ -1,4 +1,5 @@
 #include "TFormProcessoLEASING.h"
+#include "frame/MenuRegistry.h"
 
 #include "ExportacaoFinanciamento.h"
 #include "RelatoriosFinanciamento.h"
@@ -338,6 +339,12 @@ void TFormProcessoLEASING::exportaExcel()
         Dialogs::avisaArquivoGravado(arquivo, QString(), QStringLiteral("Indices exportados com sucesso!!!"));
     else
         Dialogs::instance().message(erro, MsgIcon::Error);
+}
+
+void registraLeasing()
+{
+    MenuRegistry::registerChild(QStringLiteral("Contrato de Leasing"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormProcessoLEASING(parent); }, 0, 195);
 }
 
 } // namespace quintara

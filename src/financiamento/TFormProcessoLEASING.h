@@ -57,4 +57,7 @@ private:
     QHash<QString, GeracaoLeasing> m_geracoes;
 };
 
+// Puts the window in the main window's menu.
+void registraLeasing();
+
 } // namespace quintara

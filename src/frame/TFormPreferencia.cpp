@@ -609,4 +609,9 @@ void TFormPreferencia::executa(QWidget* parent)
         janela->exec();
 }
 
+void registraPreferencias()
+{
+    MenuRegistry::registerModal(QStringLiteral("Preferências"), [] { TFormPreferencia::executa(); });
+}
+
 } // namespace quintara

@@ -103,4 +103,7 @@ private:
     bool m_mostrandoUsuario = false;
 };
 
+// Puts the window in the main window's menu.
+void registraPreferencias();
+
 } // namespace quintara

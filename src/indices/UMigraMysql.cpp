@@ -307,7 +307,7 @@ ResultadoMigracao MigraIndices(const ConexaoMysql& conexao, const QString& senha
     return r;
 }
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent)
+JanelaMigraMysql::JanelaMigraMysql(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -321,10 +321,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     lay->addWidget(m_situacao);
     lay->addStretch();
     resize(480, 276);
-    connect(m_migrar, &QPushButton::clicked, this, &TForm2::migrar);
+    connect(m_migrar, &QPushButton::clicked, this, &JanelaMigraMysql::migrar);
 }
 
-void TForm2::migrar()
+void JanelaMigraMysql::migrar()
 {
     const ConexaoMysql conexao = ConexaoMysql::dasConfiguracoes();
     const std::optional<QString> senha = SenhaMysql(conexao);
@@ -346,7 +346,7 @@ void TForm2::migrar()
 void registraMigraMysql()
 {
     MenuRegistry::registerModal(QStringLiteral("#MigraMysql"), [] {
-        TForm2 janela(QApplication::activeWindow());
+        JanelaMigraMysql janela(QApplication::activeWindow());
         janela.exec();
     });
 }

@@ -38,11 +38,11 @@ inline const char* const VariavelSenhaMysql = "QUINTARA_MYSQL_SENHA";
 // nullopt when the user cancelled.
 std::optional<QString> SenhaMysql(const ConexaoMysql& conexao);
 
-// The small tool window behind the main window's hidden button: one button, "Migrar".
-class TForm2 : public QDialog {
+// The small tool window behind the main window's hidden button (object name "Form2"): one button, "Migrar".
+class JanelaMigraMysql : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit JanelaMigraMysql(QWidget* parent = nullptr);
 
     // "Migrar": asks for the password, copies, and reports a failure in a message box.
     void migrar();

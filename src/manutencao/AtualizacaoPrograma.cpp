@@ -677,4 +677,10 @@ AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()
     return Resultado::Atualizada;
 }
 
+void registraAtualizacaoPrograma()
+{
+    MenuRegistry::registerModal(QStringLiteral("#AtualizarPrograma"),
+                                [] { AtualizacaoPrograma(AtualizacaoPrograma::opcoesPadrao()).executa(); });
+}
+
 } // namespace quintara

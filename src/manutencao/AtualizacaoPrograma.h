@@ -104,4 +104,7 @@ private:
     Opcoes m_op;
 };
 
+// Puts the window in the main window's menu.
+void registraAtualizacaoPrograma();
+
 } // namespace quintara

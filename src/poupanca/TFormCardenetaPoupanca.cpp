@@ -354,4 +354,10 @@ void TFormCardenetaPoupanca::botaoModulo(const QString& key)
     }
 }
 
+void registraPoupanca()
+{
+    MenuRegistry::registerChild(QStringLiteral("Cardeneta Poupança"), JanelaFlag::Processo,
+                                [](QWidget* parent) -> QWidget* { return new TFormCardenetaPoupanca(parent); }, 0, 195);
+}
+
 } // namespace quintara

@@ -67,4 +67,7 @@ private:
     QString m_letraEmEdicao;   // plan of the row being edited or inserted
 };
 
+// Puts the window in the main window's menu.
+void registraPoupanca();
+
 } // namespace quintara

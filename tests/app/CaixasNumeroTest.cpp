@@ -106,15 +106,14 @@ std::optional<double> esperado(const Digitado& d, const Regra& r)
 }
 
 
+// Types `texto` over the box's text, key by key; '#' is the keypad's decimal key.
 void digita(QLineEdit* caixa, const QString& texto)
 {
-    QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(caixa, Qt::Key_Backspace);
-    for (QChar c : texto) {
-        if (c == u'#')
-            QTest::keyClick(caixa, Qt::Key_Period, Qt::KeypadModifier);
-        else
-            QTest::keyClicks(caixa, QString(c));
+    const QStringList partes = texto.split(u'#');
+    testsupport::digitaSemSair(caixa, partes[0]);
+    for (qsizetype i = 1; i < partes.size(); ++i) {
+        testsupport::teclaDecimalDoTecladoNumerico(caixa);
+        testsupport::teclas(caixa, partes[i]);
     }
 }
 

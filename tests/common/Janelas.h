@@ -67,6 +67,9 @@ inline void teclas(QWidget* w, const QString& texto)
     }
 }
 
+// The keypad's decimal key, which a keyboard sends as "." or "," by its layout: a number box takes it as the comma.
+inline void teclaDecimalDoTecladoNumerico(QWidget* w) { QTest::keyClick(w, Qt::Key_Period, Qt::KeypadModifier); }
+
 // Shows a window and makes it the active one, as the window the user works in.
 inline void mostraAtiva(QWidget* janela)
 {

@@ -1,6 +1,7 @@
 // Excel export of the index tables window, through its widgets; every workbook is read back with openpyxl.
 
 #include "ExcelSupport.h"
+#include "JanelaIndiceTeste.h"
 
 #include "db/Dataset.h"
 #include "indices/TFormIndice.h"
@@ -20,28 +21,22 @@ using namespace testsupport;
 
 namespace {
 
-class ExportacaoExcel : public ::testing::Test {
+class ExportacaoExcel : public JanelaIndiceTeste<TFormIndice> {
 protected:
     void SetUp() override
     {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
-        AppState::instance().reset();
+        JanelaIndiceTeste::SetUp();
         // A monthly index table with values that need rounding, and one more table beside it.
         executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (250, 'INDICE TESTE', 'V'), (251, 'OUTRA', 'P')");
         executaSql("INSERT INTO INDICE (Tabela, DataTabela, Percentual) VALUES "
                    "(250, '2020-01-01', 1234.5678), (250, '2020-02-01', 1240.005), (250, '2020-03-01', 1250.994), "
                    "(250, '2020-04-01', 2.5), (251, '2020-02-01', 9.99)");
-        w = new TFormIndice;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->formActivate();
-        QCoreApplication::processEvents();
+        abre();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(w->tableTabela()->findKey({250}));
         pasta = testsupport::newFolder("export");
     }
-    void TearDown() override { delete w.data(); }
 
     void periodo(const QString& de, const QString& ate)
     {
@@ -68,8 +63,6 @@ protected:
         return QStringLiteral("Indices exportados com sucesso!!!\nArquivo gravado em:\n") + QDir::toNativeSeparators(arquivo);
     }
 
-    ScriptedDialogsGuard dialogs;
-    QPointer<TFormIndice> w;
     QString pasta;
 };
 

@@ -2,6 +2,7 @@
 // name of the new table, and bad input that writes nothing.
 
 #include "ExcelSupport.h"
+#include "JanelaIndiceTeste.h"
 #include "Janelas.h"
 
 #include "db/Dataset.h"
@@ -31,25 +32,15 @@ using namespace testsupport;
 
 namespace {
 
-class ImportacaoExcel : public ::testing::Test {
+class ImportacaoExcel : public JanelaIndiceTeste<TFormIndice> {
 protected:
     void SetUp() override
     {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
-        AppState::instance().reset();
-        w = new TFormIndice;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->formActivate();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->tabelasAbertas());
+        JanelaIndiceTeste::SetUp();
+        abre();
         tabelasAntes = contaSql("SELECT COUNT(*) FROM TABELA");
     }
-    void TearDown() override { delete w.data(); }
 
-    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
     void escreveMesAno(const QString& mes, const QString& ano)
     {
         ctl<QLineEdit>("MesEdit")->setFocus();
@@ -74,8 +65,6 @@ protected:
         EXPECT_EQ(contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela >= 200"), 0);
     }
 
-    ScriptedDialogsGuard dialogs;
-    QPointer<TFormIndice> w;
     int tabelasAntes = 0;
 };
 

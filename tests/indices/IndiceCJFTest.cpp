@@ -2,6 +2,7 @@
 // deletion of a table with its values, its Excel import, the help panel, and staying open without data.
 
 #include "ExcelSupport.h"
+#include "JanelaIndiceTeste.h"
 #include "Janelas.h"
 
 #include "app/Modules.h"
@@ -35,33 +36,8 @@ using namespace testsupport;
 
 namespace {
 
-class JanelaIndiceCJF : public ::testing::Test {
+class JanelaIndiceCJF : public JanelaIndiceTeste<TFormIndiceCJF> {
 protected:
-    void SetUp() override
-    {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
-        AppState::instance().reset();
-    }
-    void TearDown() override
-    {
-        if (w) {
-            for (Dataset* ds : {w->tableTabela(), w->tableIndice()})
-                if (ds->isEditing())
-                    ds->cancel();
-            delete w.data();
-        }
-    }
-    void abre()
-    {
-        w = new TFormIndiceCJF;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->formActivate();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->tabelasAbertas());
-    }
     // Two tables with values, written straight to the tables.
     void duasTabelas()
     {
@@ -69,33 +45,6 @@ protected:
         executaSql("INSERT INTO INDICECJF (Tabela, DataTabela, Percentual) VALUES (1, '2020-01-01', 0.5), "
                    "(1, '2020-02-01', 0.6), (2, '2020-01-01', 1.5), (2, '2020-02-01', 1.6), (2, '2020-03-01', 1.7)");
     }
-
-    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
-    QToolButton* botao(const char* nome) { return w->toolbar()->button(QString::fromLatin1(nome)); }
-    void clica(const char* nome)
-    {
-        QToolButton* b = botao(nome);
-        ASSERT_NE(b, nullptr) << nome;
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        b->click();
-        QCoreApplication::processEvents();
-    }
-    void pagina(int p)
-    {
-        w->paginas()->setCurrentIndex(p);
-        QCoreApplication::processEvents();
-    }
-    void enter()
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QTest::keyClick(f, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    QWidget* foco() { return QApplication::focusWidget(); }
-
-    ScriptedDialogsGuard dialogs;
-    QPointer<TFormIndiceCJF> w;
 };
 
 } // namespace

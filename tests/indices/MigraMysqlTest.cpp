@@ -300,7 +300,7 @@ TEST_F(MigraMysqlTest, WindowAsksThePasswordOrTakesItFromTheEnvironment)
     gravaIndices(kIndices);
     SemVariavelDeSenha semVariavel;
     ScriptedDialogsGuard dialogs;
-    TForm2 janela;
+    JanelaMigraMysql janela;
     EXPECT_EQ(janela.windowTitle(), "Form2");
     EXPECT_EQ(janela.botaoMigrar()->text(), "Migrar");
     janela.layout()->activate();

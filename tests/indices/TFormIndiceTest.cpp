@@ -3,6 +3,7 @@
 #include "report/ModoImpressao.h"
 #include "ui/KeyRules.h"
 
+#include "JanelaIndiceTeste.h"
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "app/Modules.h"
@@ -48,51 +49,8 @@ using namespace testsupport;
 namespace {
 
 // The real window, shown and active, with a scripted dialogs service.
-class JanelaIndice : public ::testing::Test {
+class JanelaIndice : public JanelaIndiceTeste<TFormIndice> {
 protected:
-    void SetUp() override
-    {
-        testsupport::freshDatabase();
-        installDatasetErrorReporter();
-        AppState::instance().reset();
-    }
-    void TearDown() override
-    {
-        if (w) {
-            // Nothing left in edit, so closing asks nothing.
-            for (Dataset* ds : {w->tableTabela(), w->tableIndice(), w->tableMoeda()})
-                if (ds->isEditing())
-                    ds->cancel();
-            delete w.data();
-        }
-    }
-
-    void abre()
-    {
-        w = new TFormIndice;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        w->formActivate();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->tabelasAbertas());
-    }
-
-    template <class T = QWidget> T* ctl(const char* nome) { return testsupport::filho<T>(w, nome); }
-    QToolButton* botao(const char* nome) { return w->toolbar()->button(QString::fromLatin1(nome)); }
-    void clica(const char* nome)
-    {
-        QToolButton* b = botao(nome);
-        ASSERT_NE(b, nullptr) << nome;
-        ASSERT_TRUE(b->isEnabled()) << nome;
-        b->click();
-        QCoreApplication::processEvents();
-    }
-    void pagina(int p)
-    {
-        w->paginas()->setCurrentIndex(p);
-        QCoreApplication::processEvents();
-    }
     // Types into a control as the user does: focus, then keys.
     void digita(const char* nome, const QString& texto)
     {
@@ -101,14 +59,6 @@ protected:
         QCoreApplication::processEvents();
         QTest::keyClicks(c, texto);
     }
-    void enter()
-    {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QTest::keyClick(f, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    QWidget* foco() { return QApplication::focusWidget(); }
     // The window open on the values page of a table, at its last month.
     Dataset* abreNoUltimoMes(int tabela)
     {
@@ -141,9 +91,6 @@ protected:
         }
         return codigo;
     }
-
-    ScriptedDialogsGuard dialogs;
-    QPointer<TFormIndice> w;
 };
 
 } // namespace

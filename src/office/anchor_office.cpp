@@ -1,2 +1,0 @@
-// Library anchor: keeps the target non-empty.
-namespace quintara { void anchor_office() {} }
