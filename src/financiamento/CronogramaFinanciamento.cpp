@@ -455,8 +455,7 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     // The annuity and the compounding need 1 + rate > 0.
     if (!(c.JurosParcela > -100.0)) {
-        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
-                                "maior que -100 !!");
+        r.erro = QStringLiteral("\"Juros da Parcela\" deve ser maior que -100 !!");
         return r;
     }
     if (!(c.JurosApropriar > -100.0)) {
@@ -527,7 +526,7 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         P = R4(-AnnuityPayment(rp, N, R4(PV), 0, MomentoPagamento::FimDoPeriodo));
     } catch (const std::invalid_argument&) {
         r.linhas.clear();
-        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        r.erro = QStringLiteral("\"Juros da Parcela\" deve ser maior que -100 !!");
         return r;
     }
     // An instalment of 0,00 or less (a rate near -100 %), or a counter-instalment below zero, is no lease.

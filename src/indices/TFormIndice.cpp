@@ -185,6 +185,8 @@ QWidget* TFormIndice::montaPaginaTabelas()
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 240},
                                 {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
+    // The name takes the room the code and the type leave, so that "Tipo" stays in view at the grid's width.
+    m_gridTabelas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     criaCaixasCodigoNome();
     m_radioTipo = new DbRadioGroup(QStringLiteral("Tipo de Indice"), m_tabela, QStringLiteral("Tipo"),

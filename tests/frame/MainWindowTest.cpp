@@ -143,8 +143,10 @@ TEST(MainWindow, ManualIsLookedUpBesideTheProgram)
     EXPECT_EQ(dialogs->openedUrls[0].toLocalFile(), folder + "/manual/index.html");
     dialogs->openUrlResult = false;   // no browser on the system
     menu.executaItem("Manual");
+    // The message says where the manual is.
     EXPECT_EQ(dialogs->lastMessage(),
-              "Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.");
+              "Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.\n"
+              "O manual está em: " + QFileInfo(folder + "/manual/index.html").absoluteFilePath());
     dialogs->openUrlResult = true;
     menu.executaItem("Vídeo Aulas");
     EXPECT_EQ(dialogs->openedUrls.size(), 3);
