@@ -286,6 +286,12 @@ TEST(GradesDeIndices, TipoInteiroELinhaAtualAVista)
         const int atual = valores->currentIndex().row();
         EXPECT_EQ(atual, std::string(botao) == "BotaoPrimeiro" ? 0 : valores->model()->rowCount() - 1) << botao;
         EXPECT_TRUE(linhaAVista(valores, atual)) << botao << ": row " << atual;
+        const QRect r = valores->visualRect(valores->model()->index(atual, 0));
+        const QRect global(valores->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QWidget* area = p.menu.mdiArea()->viewport();
+        EXPECT_TRUE(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(global))
+            << botao << ": row " << atual << " on the screen at " << global.y() << ", area to "
+            << area->mapToGlobal(QPoint(0, area->height())).y();
     }
     foto(janela, "indices-novo");
     janela->findChild<QToolButton*>("BotaoCancelar")->click();
