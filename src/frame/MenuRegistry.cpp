@@ -37,6 +37,12 @@ void MenuRegistry::registerChild(const QString& item, JanelaFlag flag, Factory c
 
 void MenuRegistry::registerModal(const QString& item, std::function<void()> run) { modals().insert(item, std::move(run)); }
 
+void MenuRegistry::clear()
+{
+    children().clear();
+    modals().clear();
+}
+
 const MenuRegistry::ChildEntry* MenuRegistry::child(const QString& item)
 {
     auto it = children().constFind(item);

@@ -25,6 +25,8 @@ void registerModal(const QString& item, std::function<void()> run);
 const ChildEntry* child(const QString& item);
 std::function<void()> modal(const QString& item);
 bool has(const QString& item);
+// Forgets every item: a program that registers only the windows it means to offer.
+void clear();
 } // namespace MenuRegistry
 
 // Opens an MDI child under its flag from anywhere (menu items and module buttons): nothing happens while the

@@ -76,6 +76,7 @@ TEST(MainWindow, OneWindowPerFlagAndBackupRefusal)
     testsupport::freshDatabase();
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
+    MenuRegistry::clear();   // only this test's items, whichever test registered the modules before it
     int created = 0;
     MenuRegistry::registerChild("Processos", JanelaFlag::Processo, [&](QWidget*) {
         ++created;
