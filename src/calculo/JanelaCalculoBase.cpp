@@ -350,6 +350,8 @@ void JanelaCalculoBase::linhaHonorarios(QGridLayout* grade, int linha, QWidget* 
     grade->addWidget(new QLabel(QStringLiteral(" %  ou"), pai), linha, 2);
     valor = novaCaixaNumero(pai, nomeValor, 18);
     grade->addWidget(valor, linha, 3);
+    // The label before it (" %  ou") is no name: messages call it by its row.
+    DefineNomeCaixa(valor, caption + QStringLiteral(" (valor fixo)"));
 }
 
 void JanelaCalculoBase::mostraPadrao(QLineEdit* caixa, const QString& mascara, double valor, double& variavel)

@@ -167,6 +167,8 @@ protected:
     // "&Novo Calculo": no run any more.
     void descartaExecucao();
     bool execucaoAlterada() const;
+    // A run was kept (since the last "&Novo Calculo"), whether or not its inputs changed since.
+    bool execucaoGuardada() const { return m_execucao.existe(); }
     // True when the last run still stands; otherwise says why (in a message) and returns false.
     bool execucaoVigente();
     // An input that is no control (the chosen case or table).

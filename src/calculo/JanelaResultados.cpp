@@ -13,7 +13,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace quintara {
@@ -100,6 +102,7 @@ JanelaResultados::JanelaResultados(GradeResultados grade, QWidget* parent) : QDi
     for (int c = 0; c < g.colunas.size(); ++c)
         StringGrid1->setColumnWidth(c, g.colunas[c].largura);
     AlargaParaOsTitulos(StringGrid1);
+    alargaParaOsTextos();
     raiz->addWidget(StringGrid1, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -123,6 +126,22 @@ JanelaResultados::JanelaResultados(GradeResultados grade, QWidget* parent) : QDi
     botoes->addWidget(sair);
     raiz->addLayout(botoes);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void JanelaResultados::alargaParaOsTextos()
+{
+    // A column is widened to its widest text ("Principal", a large amount), never narrowed; the last one (the
+    // history) keeps its width. The first rows stand for a long run: its texts come from the same few kinds.
+    const QFontMetrics fm(StringGrid1->font());
+    const int margem = 2 * StringGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, StringGrid1) + 8;
+    const int linhas = std::min(m_modelo->rowCount(), 2000);
+    for (int c = 0; c + 1 < m_modelo->columnCount(); ++c) {
+        int precisa = 0;
+        for (int i = 0; i < linhas; ++i)
+            precisa = std::max(precisa, fm.horizontalAdvance(m_modelo->texto(i, c)) + margem);
+        if (StringGrid1->columnWidth(c) < precisa)
+            StringGrid1->setColumnWidth(c, precisa);
+    }
 }
 
 QString JanelaResultados::Modelo::texto(int linha, int coluna) const

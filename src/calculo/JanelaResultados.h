@@ -64,6 +64,9 @@ public Q_SLOTS:
     void ExportarExcelClick();
 
 private:
+    // Widens the columns to the texts they show.
+    void alargaParaOsTextos();
+
     QTableView* StringGrid1;
     QLabel* LabelProcesso;
     class Modelo;

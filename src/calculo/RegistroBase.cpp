@@ -127,6 +127,13 @@ public:
         m_caixaData = caixaData;
         if (caixaJuros)
             connect(caixaJuros, &QLineEdit::textEdited, this, [this] { m_digitado = true; });
+        // The interest date follows as soon as a whole start date is typed, not only when the box is left: the
+        // box beside it never shows the date the row had before.
+        connect(ds, &Dataset::fieldChanged, this, [this](const QString& campo) {
+            if (m_ds && m_caixaData->hasFocus() && campo.compare(QLatin1String("DataInicial"), Qt::CaseInsensitive) == 0 &&
+                segue(m_iguaisAoEntrar))
+                copia();
+        });
         // A new insertion or edit starts with nothing set apart.
         connect(ds, &Dataset::stateChanged, this, [this] {
             if (m_ds && !m_ds->isEditing())
@@ -748,13 +755,7 @@ void RegistroBase::closeEvent(QCloseEvent* e)
     }
     // A pending edit is settled first; a post that fails, or "Cancelar", keeps the window open so nothing typed
     // is lost.
-    QList<Dataset*> tabelas = m_tabelaPagina.values();
-    for (Dataset* ds : std::as_const(tabelas))
-        if (ds && ds != m_caso && ds->isEditing() && !ConfirmaGravacao(*ds, true)) {
-            e->ignore();
-            return;
-        }
-    if (m_caso->isEditing() && !ConfirmaGravacao(*m_caso, true)) {
+    if (!resolvePendencias()) {
         e->ignore();
         return;
     }
@@ -763,6 +764,15 @@ void RegistroBase::closeEvent(QCloseEvent* e)
         Settings::setUltimo(m_cfg.chaveUltimo, identificacaoAtual());
     AppState::instance().JanelaProcessoAberta = false;
     QWidget::closeEvent(e);
+}
+
+bool RegistroBase::resolvePendencias()
+{
+    QList<Dataset*> tabelas = m_tabelaPagina.values();
+    for (Dataset* ds : std::as_const(tabelas))
+        if (ds && ds != m_caso && ds->isEditing() && !ConfirmaGravacao(*ds, true))
+            return false;
+    return !(m_caso->isEditing() && !ConfirmaGravacao(*m_caso, true));
 }
 
 // ---- entry helpers ----

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/DbControls.h"
+#include "ui/PendenciasAoFechar.h"
 #include "ui/RecordToolbar.h"
 
 #include <QDate>
@@ -82,11 +83,14 @@ struct ConfigRegistro {
 // Module buttons are handled by overriding botaoModulo(); "&Novo" and "&Excluir" by acaoNovo()/acaoExcluir().
 // The base sets the case table's beforePost (a renamed case takes its detail rows along) and afterPost (the
 // settings key); a module that needs its own hook there wraps the base's one and calls it.
-class RegistroBase : public QWidget {
+class RegistroBase : public QWidget, public PendenciasAoFechar {
     Q_OBJECT
 public:
     enum { PaginaLocalizar = 0, PaginaDados = 1 };
     ~RegistroBase() override;
+
+    // Asks about every table being edited (the case last); false on "Cancelar" or a failed save.
+    bool resolvePendencias() override;
 
     const ConfigRegistro& config() const { return m_cfg; }
     Dataset* caso() const { return m_caso; }       // the case table (TableProcesso of the civil register)

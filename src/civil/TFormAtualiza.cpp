@@ -378,6 +378,7 @@ void TFormAtualiza::montaQuadroMulta(QBoxLayout* direita)
     gm->addWidget(new QLabel(QStringLiteral("% ou"), multa), 0, 2);
     EditMultav = novaCaixaNumero(multa, "EditMultav", 6);
     gm->addWidget(EditMultav, 0, 3);
+    DefineNomeCaixa(EditMultav, QStringLiteral("Multa (valor fixo)"));
     gm->addWidget(new QLabel(QStringLiteral("Incidência"), multa), 1, 0);
     CbxIncMulta = new QComboBox(multa);
     CbxIncMulta->setObjectName(QStringLiteral("CbxIncMulta"));

@@ -217,7 +217,7 @@ bool TFormImpRecibo::camposDoRecibo(const Dataset& r, const QDate& hoje, ModeloD
 {
     if (r.isNull(QStringLiteral("Valor"))) {
         if (erro)
-            *erro = QStringLiteral("EConvertError error raised, with message : '' não é um valor válido");
+            *erro = QStringLiteral("O campo \"Valor\" está vazio: informe o valor do recibo antes de imprimir !!");
         return false;
     }
     // Figures and words from the same cents.

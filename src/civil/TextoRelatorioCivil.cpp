@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/LocalEData.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 
@@ -380,10 +381,7 @@ QStringList LinhasResumoGeral(const FonteRelatorioCivil& f)
     out << linha(QStringLiteral("Deduções ................: "), t.TotalDeducoes, menos);
     out << linha(QStringLiteral("Correção das Deduções ...: "), t.TotalCorrecaoDeducoes, menos);
     out << linha(QStringLiteral("Juros das Deduções ......: "), t.TotalJurosDeducoes, menos);
-    out << u49 + QStringLiteral("      ") + f.textos.cidade + QStringLiteral(", ")
-               + (T.isValid() ? T.toString(QStringLiteral("dd")) + QStringLiteral(" de ") + NomeMes(T.month())
-                                    + QStringLiteral(" de ") + T.toString(QStringLiteral("yyyy"))
-                              : QString());
+    out << u49 + QStringLiteral("      ") + LocalEData(f.textos.cidade, T);
     out << linha(QStringLiteral("Sub-Total 2 .............: "), rr.SubTotal2, igual);
     out << QString();
     const QString honorarios = par.ValorFixoHonorarios != 0

@@ -331,7 +331,7 @@ QGroupBox* TFormAtualizaCONDO::montaQuadroOutros(QWidget* inferior)
     return outros;
 }
 
-// The results grid and "Total Devido:".
+// The results grid, and "Total Devido:" with the fees under the buttons.
 void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
 {
     m_modelo = new QStandardItemModel(0, 10, this);
@@ -354,7 +354,10 @@ void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
     TotalLabel->setMinimumWidth(160);
     TotalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     total->addWidget(TotalLabel);
-    raiz->addLayout(total);
+    // The totals sit under the button row, not under the grid: on a laptop screen the window scrolls, and the
+    // figures of the run stay in view with the buttons that make and print it.
+    const int sobBotoes = 1;
+    raiz->insertLayout(sobBotoes, total);
     // The fees and the total that this run's statement prints, as it prints them.
     auto* honorarios = new QHBoxLayout;
     honorarios->addStretch();
@@ -371,7 +374,7 @@ void TFormAtualizaCONDO::montaGradeParcelas(QBoxLayout* raiz)
     LabelPericiais = rotulo(QStringLiteral("Honorários Periciais:"), QStringLiteral("LabelPericiais"));
     LabelOutros = rotulo(QStringLiteral("Outros valores:"), QStringLiteral("LabelOutros"));
     LabelTotalGeral = rotulo(QStringLiteral("Total:"), QStringLiteral("LabelTotalGeral"));
-    raiz->addLayout(honorarios);
+    raiz->insertLayout(sobBotoes + 1, honorarios);
 }
 
 void TFormAtualizaCONDO::ligaSinais()
@@ -662,6 +665,10 @@ void TFormAtualizaCONDO::BitBtnNovoCalculoClick()
     m_memoria.parametros.ValorOutros2 = 0;
     estadoAposCalculo(false);
     descartaExecucao();
+    // The last run's rows and totals go with it: the screen never shows figures of a run no longer kept.
+    m_modelo->removeRows(0, m_modelo->rowCount());
+    for (QLabel* l : {TotalLabel, LabelHonorarios, LabelPericiais, LabelOutros, LabelTotalGeral})
+        l->clear();
 }
 
 void TFormAtualizaCONDO::abreDemonstrativo(bool pdf)

@@ -1,4 +1,5 @@
 #include "Formato.h"
+#include "LocalEData.h"
 #include "Texto.h"
 
 #include <charconv>
@@ -532,6 +533,18 @@ std::optional<double> LeValorFormatado(QStringView texto)
 // ---- dates ----
 
 QString NomeMes(int mes) { return mes >= 1 && mes <= 12 ? QString::fromUtf16(kMeses[mes - 1]) : QString(); }
+QString LocalEData(const QString& cidade, const QDate& dia)
+{
+    const QString data = dia.isValid() ? QStringLiteral("%1 de %2 de %3")
+                                             .arg(dia.day(), 2, 10, QLatin1Char('0'))
+                                             .arg(NomeMes(dia.month()))
+                                             .arg(dia.year())
+                                       : QString();
+    const QString local = cidade.trimmed();
+    if (local.isEmpty() || data.isEmpty())
+        return local.isEmpty() ? data : local;
+    return local + QStringLiteral(", ") + data;
+}
 QString NomeMesCurto(int mes)
 {
     return mes >= 1 && mes <= 12 ? QString::fromUtf16(kMesesCurtos[mes - 1]) : QString();

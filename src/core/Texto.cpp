@@ -262,8 +262,9 @@ QString MensagemCaixaCheia(const QString& onde, int maximo)
 
 QString MensagemResultadoNaoFinito()
 {
-    return QStringLiteral("O cálculo não pôde ser concluído: os valores informados (taxas, índices ou prazo) levam a "
-                          "um resultado que não é um número finito. Nada foi gravado !!");
+    return QStringLiteral("O cálculo não pôde ser concluído: com os valores informados (taxas, índices ou prazo), um "
+                          "resultado passa de 9.999.999.999.999,99, o maior valor que o programa guarda. Nada foi "
+                          "gravado !!");
 }
 
 bool ResultadoValido(double v) { return std::isfinite(v) && std::fabs(v) < kLimiteMoeda; }

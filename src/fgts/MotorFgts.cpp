@@ -424,8 +424,60 @@ QString faltas(int codigo, const QString& nome, const QList<int>& meses, bool ta
 }
 } // namespace
 
+namespace {
+// The last month a table holds (MesIndice), if any.
+std::optional<int> ultimoMes(const QList<ValorIndice>& valores)
+{
+    std::optional<int> u;
+    for (const ValorIndice& v : valores)
+        if (v.data.isValid() && (!u || MesIndice(v.data) > *u))
+            u = MesIndice(v.data);
+    return u;
+}
+
+QString nomeDaTabela(int codigo, const QString& nome)
+{
+    return nome.trimmed().isEmpty() ? QStringLiteral("%1").arg(codigo) : QStringLiteral("%1 (%2)").arg(codigo).arg(nome.trimmed());
+}
+
+QString mesAno(int mes) { return FormatDateTime(QStringLiteral("mm/yyyy"), PrimeiroDiaDoMesIndice(mes)); }
+} // namespace
+
 QString MensagemMesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, const MesesSemIndiceFgts& m)
 {
+    // Months missing only after a table's last row: the table ends before the date. Each JAM month M reads the
+    // chosen table's month before M and table 111's month M, so the last month a run can post is the chosen
+    // table's last month plus one, or table 111's last month; the balances are corrected to that month's end, and
+    // the calculation date may lie in the month after it (its own month is never posted).
+    const std::optional<int> fimTabela = ultimoMes(p.indices);
+    const std::optional<int> fimFatores = ultimoMes(p.fatoresCEF);
+    auto soDepois = [](const QList<int>& meses, std::optional<int> fim) {
+        return meses.isEmpty() || (fim && std::all_of(meses.begin(), meses.end(), [&](int mes) { return mes > *fim; }));
+    };
+    if (!m.vazio() && soDepois(m.tabela, fimTabela) && soDepois(m.fatoresCEF, fimFatores)) {
+        std::optional<int> ultimoPostado;
+        QString tabela;
+        int fim = 0;
+        if (!m.tabela.isEmpty()) {
+            ultimoPostado = *fimTabela + 1;
+            tabela = nomeDaTabela(p.codigoTabela, p.nomeTabela);
+            fim = *fimTabela;
+        }
+        if (!m.fatoresCEF.isEmpty() && (!ultimoPostado || *fimFatores < *ultimoPostado)) {
+            ultimoPostado = *fimFatores;
+            tabela = nomeDaTabela(CodigoTabelaCEF, p.nomeTabelaCEF.isEmpty() ? QStringLiteral("fatores de JAM da CEF")
+                                                                              : p.nomeTabelaCEF);
+            fim = *fimFatores;
+        }
+        const QString corrigido = DateToStr(UltimoDiaDoMes(PrimeiroDiaDoMesIndice(*ultimoPostado)));
+        const QString ultimaData = DateToStr(UltimoDiaDoMes(PrimeiroDiaDoMesIndice(*ultimoPostado + 1)));
+        return QStringLiteral("O cálculo \"%1\" não foi feito: a tabela %2 tem índices até %3, e com ela o cálculo vai no "
+                              "máximo até a data %4 (o saldo fica corrigido até %5; o mês da data do cálculo não é "
+                              "calculado).\nPara calcular até %6, baixe os índices novos pelo \"Atualiza Índices\" (grupo "
+                              "Manutenção) ou cadastre-os na janela de índices; ou informe em \"Calcular até a data\" "
+                              "uma data até %4.")
+            .arg(conta.Identificacao, tabela, mesAno(fim), ultimaData, corrigido, DateToStr(p.dataFinal));
+    }
     QStringList l;
     l << QStringLiteral("O cálculo \"%1\" não foi feito: faltam índices nos meses que ele usa, e esses meses ficariam "
                         "sem correção.")

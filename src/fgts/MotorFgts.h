@@ -138,6 +138,8 @@ struct MesesSemIndiceFgts {
 // revision of one account prints the revision side alone and does not need table 111.
 MesesSemIndiceFgts MesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, bool comFatoresCEF);
 // The message that stops such a run, naming the account, the tables and their months ("02/2010 a 05/2010, 09/2010").
+// When the months are missing only after the tables' last rows, it says instead how far the tables reach: the last
+// calculation date they allow, the date the balances are corrected to, and where newer values come from.
 QString MensagemMesesSemIndice(const ContaFgts& conta, const ParametrosFgts& p, const MesesSemIndiceFgts& m);
 
 // One line of the multi-account summary (AuxMemDataResumo).

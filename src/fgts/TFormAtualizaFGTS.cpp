@@ -176,6 +176,7 @@ void TFormAtualizaFGTS::montaHonorarios(QVBoxLayout* v)
     EditHonorariosv->setObjectName(QStringLiteral("EditHonorariosv"));
     EditHonorariosv->setFixedWidth(100);
     hon->addWidget(EditHonorariosv);
+    DefineNomeCaixa(EditHonorariosv, QStringLiteral("Honorarios (valor fixo)"));
     hon->addWidget(new QLabel(QStringLiteral("Incidência"), this));
     IncidenciaHonAdvocacitosComboBox = new QComboBox(this);
     IncidenciaHonAdvocacitosComboBox->setObjectName(QStringLiteral("IncidenciaHonAdvocacitosComboBox"));
@@ -344,6 +345,7 @@ void TFormAtualizaFGTS::BitBtnNovaClick()
     ParametrosJanelaFgts& p = m_memoria.parametros;
     p.ValorOutros1 = p.ValorOutros2 = p.SaldoFinalCEF = 0;
     EditSaldoFinalCEF->clear();
+    descartaExecucao();
     estadoAposCalculo(false);
 }
 
@@ -356,8 +358,15 @@ void TFormAtualizaFGTS::BitBtnProcessarClick() { roda(); }
 
 void TFormAtualizaFGTS::BitBtnexportarClick()
 {
-    // The run's reports are exported, whichever way the run ends (a refused box or date stops it early).
     const ModoImpressaoNoEscopo modo(true);
+    // After a run the export writes the statement the user saw, without running (and warning) again; inputs
+    // changed since are told to be calculated first.
+    if (execucaoGuardada()) {
+        if (execucaoVigente())
+            emite();
+        return;
+    }
+    // Before any run: the run itself, its report exported (a refused box or date stops it early).
     roda();
 }
 
@@ -436,31 +445,17 @@ void TFormAtualizaFGTS::roda()
         return;
     }
     const QList<ValorIndice>& indices = tabelas.indices;
-    if (!indices.isEmpty()) {
-        const QDate ultima = indices.last().data;
-        if (MesIndice(ultima) < MesIndice(*T))
-            MostraAviso(QStringLiteral("Atenção !! você escolheu a data do calculo em ") + DateToStr(*T) +
-                            QStringLiteral(" entretanto, o Índice escolhido (") + m_tabela->asString(QStringLiteral("Nome")) +
-                            QStringLiteral(") esta atualizado ate a data ") + DateToStr(ultima) +
-                            QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ") +
-                            FormatDateTime(QStringLiteral("mmmm/yyyy"), ultima) + QStringLiteral(". Por favor atualize o Índice!!!"),
-                        true, this);
-    }
     if (indices.isEmpty()) {
         d.message(QStringLiteral("Tabela sem índices cadastrados !"));
         return;
     }
-    setEnabled(false);
-    WaitPnl->setVisible(true);
-    repaint();
     zeraParametrosDasCaixasVazias();
-
-    // The hourglass covers the run; the preview that follows has the normal cursor.
-    std::optional<BusyGuard> ampulheta(std::in_place);
     const ParametrosFgts p = parametros(*T, tabelas);
-    const TituloFgts tit = titulo();
+
+    // The accounts of the run, each checked against the tables before anything runs: a month without its index
+    // would earn no correction, so the run stops with one message that says how far the tables reach.
+    QList<ContaFgts> contas;
     if (ChkResumo->isChecked()) {
-        m_resumo.clear();
         for (int i = 0; i < ProcessosCheckListBox->count(); ++i) {
             QListWidgetItem* item = ProcessosCheckListBox->item(i);
             if (item->checkState() != Qt::Checked)
@@ -474,12 +469,48 @@ void TFormAtualizaFGTS::roda()
                 d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erroConta), MsgIcon::Error);
                 return;
             }
-            // The summary prints both balances of every account: both tables must hold its months.
-            const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, true);
-            if (!faltam.vazio()) {
-                d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
-                return;
-            }
+            contas.append(conta);
+        }
+    } else {
+        ContaFgts conta;
+        const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
+        QString erroConta;
+        if (id.isEmpty() || !CarregaContaFgts(id, &conta, &erroConta)) {
+            if (erroConta.isEmpty())
+                d.message(QStringLiteral("Processo inexistente !!"));
+            else
+                d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erroConta), MsgIcon::Error);
+            return;
+        }
+        contas.append(conta);
+    }
+    for (const ContaFgts& conta : std::as_const(contas)) {
+        // The summary prints both balances of every account: both tables must hold its months.
+        const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, ChkResumo->isChecked() || conta.comparativo());
+        if (!faltam.vazio()) {
+            d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
+            return;
+        }
+    }
+
+    const QDate ultima = indices.last().data;
+    if (MesIndice(ultima) < MesIndice(*T))
+        MostraAviso(QStringLiteral("Atenção !! você escolheu a data do calculo em ") + DateToStr(*T) +
+                        QStringLiteral(" entretanto, o Índice escolhido (") + m_tabela->asString(QStringLiteral("Nome")) +
+                        QStringLiteral(") esta atualizado ate a data ") + DateToStr(ultima) +
+                        QStringLiteral(". Esteja ciente de que a correção não será aplicada após o mês de ") +
+                        FormatDateTime(QStringLiteral("mmmm/yyyy"), ultima) + QStringLiteral(". Por favor atualize o Índice!!!"),
+                    true, this);
+    setEnabled(false);
+    WaitPnl->setVisible(true);
+    repaint();
+
+    // The hourglass covers the run; the preview that follows has the normal cursor.
+    std::optional<BusyGuard> ampulheta(std::in_place);
+    const TituloFgts tit = titulo();
+    if (ChkResumo->isChecked()) {
+        m_resumo.clear();
+        for (const ContaFgts& conta : std::as_const(contas)) {
             m_resultado = CalculaContaFgts(conta, p);
             if (!m_resultado.ok) {
                 d.message(m_resultado.mensagem);
@@ -494,32 +525,19 @@ void TFormAtualizaFGTS::roda()
         m_relatorio = RelatoriosFgts::doResumo(m_resumo, tit);
         m_nomePdf = OpcoesPdf::nomeDoCalculo(QStringLiteral("FGTS resumo"), *T);
     } else {
-        ContaFgts conta;
-        const QString id = m_processo->recNo() >= 0 ? m_processo->asString(QStringLiteral("Identificacao")) : QString();
-        QString erroConta;
-        if (id.isEmpty() || !CarregaContaFgts(id, &conta, &erroConta)) {
-            if (erroConta.isEmpty())
-                d.message(QStringLiteral("Processo inexistente !!"));
-            else
-                d.message(QStringLiteral("Não foi possível ler os dados do cálculo: %1").arg(erroConta), MsgIcon::Error);
-            return;
-        }
-        const MesesSemIndiceFgts faltam = MesesSemIndice(conta, p, conta.comparativo());
-        if (!faltam.vazio()) {
-            d.message(MensagemMesesSemIndice(conta, p, faltam), MsgIcon::Warning);
-            return;
-        }
+        const ContaFgts& conta = contas.first();
         m_resultado = CalculaContaFgts(conta, p);
         if (!m_resultado.ok) {
             d.message(m_resultado.mensagem);
             return;
         }
         m_relatorio = RelatoriosFgts::daConta(conta, m_resultado, nomeTipoCalculo(conta.TipoCalculo), tit);
-        m_nomePdf = OpcoesPdf::nomeDoCalculo(id, *T);
+        m_nomePdf = OpcoesPdf::nomeDoCalculo(conta.Identificacao, *T);
     }
     ampulheta.reset();
-    emite();
     estadoAposCalculo(true);
+    guardaExecucao();
+    emite();
 }
 
 } // namespace quintara

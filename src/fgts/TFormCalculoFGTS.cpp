@@ -63,7 +63,9 @@ ConfigRegistro TFormCalculoFGTS::configuracao()
 {
     ConfigRegistro c;
     c.titulo = QStringLiteral("Cadastro Cálculo de F. G. T. S");
-    c.tamanho = QSize(609, 423);
+    // Taller than the other registers: the entries page also holds the totals box, and the grid keeps room for
+    // several rows above the entry being typed.
+    c.tamanho = QSize(609, 503);
     c.chaveUltimo = QString::fromLatin1(Settings::ProcessoFGTS);
     c.tabelaCaso = QStringLiteral("PROCESSOFGTS");
     c.paginaLocalizar = QStringLiteral("Localizar Cálculo");

@@ -518,8 +518,7 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
     }
     // The annuity and the compounding need 1 + rate > 0.
     if (!(c.JurosParcela > -100.0)) {
-        r.erro = QStringLiteral("Argumento inválido na função financeira Payment: \"Juros da Parcela\" deve ser "
-                                "maior que -100 !!");
+        r.erro = QStringLiteral("\"Juros da Parcela\" deve ser maior que -100 !!");
         return r;
     }
     if (!(c.JurosApropriar > -100.0)) {
@@ -616,7 +615,7 @@ ResultadoLeasing GeraParcelasLeasing(const ContratoLeasing& c)
         parcelaExata = -AnnuityPayment(rp, N, reais(PV), 0, MomentoPagamento::FimDoPeriodo);
     } catch (const std::invalid_argument&) {
         r.linhas.clear();
-        r.erro = QStringLiteral("Argumento inválido na função financeira Payment.");
+        r.erro = QStringLiteral("\"Juros da Parcela\" deve ser maior que -100 !!");
         return r;
     }
     long long P = 0;

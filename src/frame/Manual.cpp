@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -17,8 +18,11 @@ void AbreManual(const QString& pastaPrograma)
         return;
     }
     if (!Dialogs::instance().openUrl(QUrl::fromLocalFile(caminho)))
+        // Where the manual is, so that it can be opened by hand or copied to a machine that has a browser.
         Dialogs::instance().message(
-            QStringLiteral("Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet."),
+            QStringLiteral("Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.\n"
+                           "O manual está em: %1")
+                .arg(QDir::toNativeSeparators(QFileInfo(caminho).absoluteFilePath())),
             MsgIcon::Error, QStringLiteral("Anexos"));
 }
 

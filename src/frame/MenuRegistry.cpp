@@ -37,6 +37,12 @@ void MenuRegistry::registerChild(const QString& item, JanelaFlag flag, Factory c
 
 void MenuRegistry::registerModal(const QString& item, std::function<void()> run) { modals().insert(item, std::move(run)); }
 
+void MenuRegistry::clear()
+{
+    children().clear();
+    modals().clear();
+}
+
 const MenuRegistry::ChildEntry* MenuRegistry::child(const QString& item)
 {
     auto it = children().constFind(item);
@@ -46,12 +52,6 @@ const MenuRegistry::ChildEntry* MenuRegistry::child(const QString& item)
 std::function<void()> MenuRegistry::modal(const QString& item) { return modals().value(item); }
 
 bool MenuRegistry::has(const QString& item) { return children().contains(item) || modals().contains(item); }
-
-void MenuRegistry::clear()
-{
-    children().clear();
-    modals().clear();
-}
 
 bool& flagRef(JanelaFlag flag)
 {

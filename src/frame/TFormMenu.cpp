@@ -8,6 +8,7 @@
 #include "report/ModoImpressao.h"
 #include "ui/AppState.h"
 #include "ui/Dialogs.h"
+#include "ui/PendenciasAoFechar.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -227,7 +228,13 @@ void TFormMenu::closeEvent(QCloseEvent* e)
 {
     // Every open window settles its pending edit first, as closing it alone does (the registers ask whether to
     // save); a window that stays open (a save that failed) keeps the program open, so nothing typed is lost.
+    // All of them are asked before any closes: "Cancelar" in one keeps every window as it was.
     if (m_mdi) {
+        for (QMdiSubWindow* sub : m_mdi->subWindowList())
+            if (auto* p = dynamic_cast<PendenciasAoFechar*>(sub->widget()); p && !p->resolvePendencias()) {
+                e->ignore();
+                return;
+            }
         m_mdi->closeAllSubWindows();
         for (QMdiSubWindow* sub : m_mdi->subWindowList())
             if (sub->isVisible()) {

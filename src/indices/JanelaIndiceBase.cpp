@@ -81,15 +81,21 @@ bool JanelaIndiceBase::event(QEvent* e)
 void JanelaIndiceBase::closeEvent(QCloseEvent* e)
 {
     // A record still being edited is not dropped without asking.
-    for (Dataset* ds : tabelasAoFechar()) {
-        if (!gravaPendentes({ds}, true)) {   // "Cancelar" goes back to the record
-            e->ignore();
-            return;
-        }
+    if (!resolvePendencias()) {   // "Cancelar" goes back to the record
+        e->ignore();
+        return;
     }
     m_primeiraAtivacao = true;
     AppState::instance().JanelaIndiceAberta = false;
     e->accept();
+}
+
+bool JanelaIndiceBase::resolvePendencias()
+{
+    for (Dataset* ds : tabelasAoFechar())
+        if (!gravaPendentes({ds}, true))
+            return false;
+    return true;
 }
 
 QList<RecordToolbar::Button> JanelaIndiceBase::botoesBarra(bool comImprimir)

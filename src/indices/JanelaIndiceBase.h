@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/PendenciasAoFechar.h"
 #include "ui/RecordToolbar.h"
 
 #include <QVariant>
@@ -23,7 +24,7 @@ class DbLineEdit;
 // MDI child, closing, their tables, the toolbar and the layout, the code, name and value boxes, the numbering of new
 // tables, leaving a page or a panel, the deletion of a table with its values, the code a table with values keeps,
 // and the value box. The savings window has no catalogue: only its values' table and one page.
-class JanelaIndiceBase : public QWidget {
+class JanelaIndiceBase : public QWidget, public PendenciasAoFechar {
     Q_OBJECT
 public:
     // Deleted on closing; placed by the opener.
@@ -32,6 +33,8 @@ public:
 
     // What the activation handler does (also called by tests).
     virtual void formActivate() = 0;
+    // Asks about the records still being edited; false on "Cancelar" or a failed save.
+    bool resolvePendencias() override;
 
     // Whether every table opened when the window was created.
     bool tabelasAbertas() const { return m_abertas; }

@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QDateTimeAxis>
 #include <QGridLayout>
+#include <QTimer>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -185,6 +187,8 @@ QWidget* TFormIndice::montaPaginaTabelas()
                                 {QStringLiteral("Nome"), QStringLiteral("Nome"), {}, 240},
                                 {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}, 40}});
     m_gridTabelas->setObjectName(QStringLiteral("DBGridTabelas"));
+    // The name takes the room the code and the type leave, so that "Tipo" stays in view at the grid's width.
+    m_gridTabelas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
     criaCaixasCodigoNome();
     m_radioTipo = new DbRadioGroup(QStringLiteral("Tipo de Indice"), m_tabela, QStringLiteral("Tipo"),
@@ -235,6 +239,24 @@ QWidget* TFormIndice::montaPaginaIndices()
                                 {QStringLiteral("Percentual"), QStringLiteral("Percentual"), formataValor, 140},
                                 {QStringLiteral("VariacaoAnual"), QStringLiteral("Variação"), formataValor, 120}});
     m_gridIndices->setObjectName(QStringLiteral("DBGridIndices"));
+    // The grid brings its current row into its own view; on a small screen the window scrolls as well, and the row
+    // (a new one, the last) may lie in the part scrolled away: the window scrolls to it too, once laid out.
+    auto mostraLinhaAtual = [this] {
+        QTimer::singleShot(0, m_gridIndices, [grade = m_gridIndices] {
+            const QModelIndex atual = grade->currentIndex();
+            if (!atual.isValid() || !grade->isVisible())
+                return;
+            for (QWidget* w = grade->parentWidget(); w; w = w->parentWidget())
+                if (auto* rolagem = qobject_cast<QScrollArea*>(w); rolagem && rolagem->widget()) {
+                    const QRect r = grade->visualRect(atual);
+                    const QPoint centro = grade->viewport()->mapTo(rolagem->widget(), r.center());
+                    rolagem->ensureVisible(centro.x(), centro.y(), 0, r.height());
+                    return;
+                }
+        });
+    };
+    connect(m_indice, &Dataset::recordChanged, m_gridIndices, mostraLinhaAtual);
+    connect(m_indice, &Dataset::stateChanged, m_gridIndices, mostraLinhaAtual);
 
     m_editAno = new QLineEdit;
     m_editAno->setObjectName(QStringLiteral("EditAnoProcura"));

@@ -1,6 +1,7 @@
 #include "DemonstrativoPoupanca.h"
 #include "calculo/TextoDemonstrativo.h"
 
+#include "core/LocalEData.h"
 #include "core/Formato.h"
 #include "core/Texto.h"
 #include "report/TextoFixo.h"
@@ -112,9 +113,7 @@ QStringList TextoDemonstrativoPoupanca(const ResultadoPoupanca& r, const Entrada
     m << QStringLiteral("Sub-Total 1 .............: ") + S + a17(s.SubTotal1) + textofixo::kIgual;
     m << QString();
     const QDate& d = e.dataFinal;
-    m << QString(49, QLatin1Char('_')) + blanks(6) + textos.cidade + QStringLiteral(", ")
-            + QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')) + QStringLiteral(" de ") + NomeMes(d.month())
-            + QStringLiteral(" de ") + QString::number(d.year());
+    m << QString(49, QLatin1Char('_')) + blanks(6) + LocalEData(textos.cidade, d);
     const QString rotuloHonorarios = p.ValorFixoHonorarios != 0
         ? QStringLiteral("Honorários ")
         : QStringLiteral("Honorários (") + FormatFloat(QStringLiteral("#0.00"), p.PercHonorarios) + QStringLiteral("%)");

@@ -331,6 +331,14 @@ void TFormCardenetaPoupanca::acaoNovo(int pagina)
         }
         if (dia >= plano.diaMinimo && dia <= plano.diaMaximo)
             break;
+        // Asked again, saying why: the plan's anniversaries fall on those days only.
+        Dialogs::instance().message(QStringLiteral("O dia %1 não é um dia de aniversário do plano %2: informe um dia entre "
+                                                   "%3 e %4.")
+                                        .arg(dia)
+                                        .arg(plano.pagina)
+                                        .arg(plano.diaMinimo)
+                                        .arg(plano.diaMaximo),
+                                    MsgIcon::Warning);
     }
     const QDate data(plano.ano, plano.mes, dia);
     m_parcela->setValue(QStringLiteral("DataInicial"), data);

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QFile>
 #include <QMdiArea>
@@ -351,6 +352,54 @@ TEST(FechaPrograma, PerguntaSobreORegistroEmEdicao)
         EXPECT_EQ(q.value(0).toInt(), grava ? 1 : 0);
         EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());
     }
+}
+
+// Closing the program asks every window before it closes any: "Cancelar" about the entry being typed keeps the
+// calculation window open beside the register too, each as it was.
+TEST(FechaPrograma, CancelarMantemTodasAsJanelas)
+{
+    novoPrograma();
+    ScriptedDialogsGuard dialogs;
+    ASSERT_TRUE(testsupport::executaSql("INSERT INTO PROCESSO (Identificacao, Requerente, Requerido) VALUES ('Z-1', 'Ana', 'Beto')"));
+    TFormMenu menu(pastaComSkin());
+    menu.resize(Laptop);
+    menu.show();
+    processa();
+    menu.formActivate();
+    menu.executaItem("Cálculos");
+    processa();
+    menu.executaItem("Processos");
+    processa();
+    ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 2);
+    QPointer<QWidget> calculo = menu.mdiArea()->subWindowList().first()->widget();
+    QPointer<QWidget> registro = menu.mdiArea()->subWindowList().last()->widget();
+    ASSERT_EQ(calculo->objectName(), "FormAtualiza");
+    registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(2);
+    processa();
+    QTest::mouseClick(registro->findChild<QToolButton*>("BotaoNovo"), Qt::LeftButton);
+    auto* valor = registro->findChild<QLineEdit*>("EditValor");
+    testsupport::digita(valor, "250");
+    processa();
+
+    dialogs->answersWithCancel.enqueue(std::nullopt);
+    EXPECT_FALSE(menu.close());
+    processa();
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{"Deseja Gravar Novo Registro ?"});
+    ASSERT_EQ(menu.mdiArea()->subWindowList().size(), 2);
+    ASSERT_TRUE(calculo && registro);
+    EXPECT_TRUE(calculo->isVisible());
+    EXPECT_TRUE(registro->isVisible());
+    EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
+    EXPECT_TRUE(AppState::instance().JanelaProcessoAberta);
+    EXPECT_EQ(valor->text(), "250,00");
+    EXPECT_TRUE(registro->findChild<QToolButton*>("BotaoSalvar")->isEnabled());   // still being typed
+
+    // Closing again: "Não" drops the entry and every window goes.
+    dialogs->answersWithCancel.enqueue(false);
+    EXPECT_TRUE(menu.close());
+    processa();
+    EXPECT_TRUE(menu.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(testsupport::contaSql("SELECT COUNT(*) FROM PARCELA"), 0);
 }
 
 // The program starts maximised on the screen, and its window area scrolls to a window that does not fit.

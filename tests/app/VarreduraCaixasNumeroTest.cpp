@@ -30,6 +30,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +121,10 @@ bool varre(const QString& janela, QLineEdit* caixa, ScriptedDialogs& dialogs, QS
     const QString nome = NomeDaCaixa(caixa);
     const QString onde = janela + "." + caixa->objectName() + " (" + nome + ")";
     const RegraNumero regra = RegraDaCaixa(caixa);
+    // Messages name the box by a label that says what it holds, not by a sign beside it ("%", "% ou").
+    static const QRegularExpression palavra(QStringLiteral("\\p{L}{3,}"));
+    if (!palavra.match(nome).hasMatch())
+        faltas << onde + ": a caixa não tem um nome que diga o que ela guarda";
     for (const Texto& t : kTextos) {
         const QString texto = QString::fromUtf8(t.texto);
         auto falta = [&](const QString& o) { faltas << QStringLiteral("%1 \"%2\": %3").arg(onde, texto, o); };

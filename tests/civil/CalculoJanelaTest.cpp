@@ -628,6 +628,27 @@ TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
     EXPECT_DOUBLE_EQ(p.ValorOutros2, -25.5);
 }
 
+// The fixed-amount boxes sit after a "% ou" label: messages name them by their row.
+TEST_F(CalculoJanela, FixedAmountBoxesAreNamedByTheirRow)
+{
+    ScriptedDialogsGuard dialogs;
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* caixa;
+        const char* nome;
+    } casos[] = {{"EditMultav", "Multa (valor fixo)"}, {"EditHonorariosv", "Honorarios (valor fixo)"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caixa);
+        auto* caixa = filho<QLineEdit>(w, c.caixa);
+        digita(caixa, "500");
+        dialogs->clear();
+        digita(caixa, "");
+        EXPECT_EQ(dialogs->messages(),
+                  QStringList{QStringLiteral("O valor do campo \"%1\" foi removido !!").arg(QString::fromUtf8(c.nome))});
+    }
+}
+
 TEST_F(CalculoJanela, JurosTributariosShowsAndHidesTheThirdRate)
 {
     ScriptedDialogsGuard dialogs;

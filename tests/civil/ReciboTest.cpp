@@ -298,8 +298,8 @@ TEST(Recibo, ValorVazioMostraOErroENaoFazDocumento)
     j.clica("BotaoImprimir");
     EXPECT_TRUE(j.dialogs->openedUrls.isEmpty());
     ASSERT_EQ(j.dialogs->messages().size(), 1);
-    EXPECT_TRUE(j.dialogs->lastMessage().startsWith("EConvertError error raised, with message : "))
-        << j.dialogs->lastMessage().toStdString();
+    // Named by the box's label, in Portuguese.
+    EXPECT_EQ(j.dialogs->lastMessage(), "O campo \"Valor\" está vazio: informe o valor do recibo antes de imprimir !!");
     EXPECT_TRUE(QDir(j.pasta).entryList(QDir::Files).isEmpty());
 }
 

@@ -133,6 +133,30 @@ QStringList resumoGeral(const ResultadoCalculoCivil& r, const ParametrosCivil& p
 
 } // namespace
 
+// The place line of the summary: the city and the date, or the date alone when no city is set (no leading comma).
+TEST_F(RelatorioCivilTest, LinhaDoLocalComESemCidade)
+{
+    insereTabela(190, QStringLiteral("TABELA P"), QLatin1Char('P'), meses("01/01/2020", "01/12/2020", 1.0));
+    insereProcesso(QStringLiteral("0001/2020"));
+    Parcela a;
+    a.data = d("15/03/2020");
+    a.valor = 1000;
+    a.historico = QStringLiteral("Aluguel");
+    insereParcela(QStringLiteral("0001/2020"), a);
+    for (const char* cidade : {"Recife", "", "  "}) {
+        SCOPED_TRACE(cidade);
+        preferencias(QString::fromUtf8(cidade), QStringLiteral("Atualização de Débitos"), QStringLiteral("Cálculo Judicial"));
+        const QString pdf = gera(TipoRelatorioCivil::Resumo, pedido(QStringLiteral("0001/2020"), 190, "10/06/2020"));
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString texto = testsupport::pdfText(pdf);
+        const QString linha = QString::fromUtf8(cidade).trimmed().isEmpty()
+                                  ? QStringLiteral("10 de junho de 2020")
+                                  : QStringLiteral("Recife, 10 de junho de 2020");
+        EXPECT_TRUE(texto.contains(linha)) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral(", 10 de junho de 2020")), linha.contains(u','));
+    }
+}
+
 // ---- The statement month by month, literally -------------------------------------------------------------------
 
 TEST_F(RelatorioCivilTest, DemonstrativoMesAMesComProRataLinhaPorLinha)

@@ -462,7 +462,10 @@ TEST_F(CondoJanelas, TheRunFillsTheResultSetAndTheTotalDueAndNovoCalculoZeroesTh
     filho<QPushButton>(w, "BitBtnNovoCalculo")->click();
     EXPECT_EQ(filho<QLineEdit>(w, "EditOutros1v")->text(), "30,00");   // the box keeps its text
     EXPECT_DOUBLE_EQ(w->Memoria().parametros.ValorOutros1, 0.0);
-    EXPECT_EQ(grade->model()->rowCount(), 3);   // the last run stays shown
+    // The last run goes from the screen with it: no rows or totals of a run no longer kept.
+    EXPECT_EQ(grade->model()->rowCount(), 0);
+    for (const char* total : {"TotalLabel", "LabelHonorarios", "LabelPericiais", "LabelOutros", "LabelTotalGeral"})
+        EXPECT_TRUE(filho<QLabel>(w, total)->text().isEmpty()) << total;
     EXPECT_TRUE(filho<QPushButton>(w, "BitBtnProcessar")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>(w, "BitBtnVisualizar")->isEnabled());
     filho<QPushButton>(w, "BitBtnProcessar")->click();

@@ -276,6 +276,158 @@ TEST(FgtsJanela, MissingMonthsStopTheRunAndAreNamed)
     EXPECT_TRUE(j.dialogs->lastMessage().contains("Tabela 111"));
 }
 
+// A table that ends before the date: one refusal that says how far the table reaches (the last date the run can
+// go to, the date its balances are corrected to) and how to get newer values; no warning before it and no report.
+// Up to that date the run goes on after the warning. Each JAM month M reads the chosen table's month before M and
+// table 111's month M.
+struct FimDaTabela {
+    const char* conta;
+    int tabela;                 // the chosen table
+    const char* data;           // typed into "Calcular até a data"
+    bool semFator042010;        // table 111 without April 2010
+    const char* recusa;         // the whole message, or nullptr when the run goes on
+};
+void PrintTo(const FimDaTabela& c, std::ostream* os) { *os << c.conta << " " << c.tabela << " " << c.data; }
+class FgtsFimDaTabela : public ::testing::TestWithParam<FimDaTabela> {};
+
+TEST_P(FgtsFimDaTabela, RecusaUmaVezComAUltimaDataOuSegue)
+{
+    const FimDaTabela c = GetParam();
+    Janela j(c.conta);
+    if (c.semFator042010) {
+        ASSERT_TRUE(executaSql("DELETE FROM INDICE WHERE Tabela = 111 AND DataTabela = '2010-04-01'"));
+    }
+    Dataset* tabela = j.w->findChild<Dataset*>("TableTabela");
+    ASSERT_TRUE(tabela->findKey({c.tabela}));
+    if (c.tabela == 2) {   // the shipped TR, which ends in 08/2026: an account that starts there
+        ASSERT_TRUE(executaSql(QStringLiteral("UPDATE PARCELAFGTS SET DataInicial = '2026-05-07' WHERE Identificacao = '%1'")
+                                   .arg(QString::fromLatin1(c.conta))));
+    }
+    digitaEm(j.w, "MaskEditUltima", QString::fromLatin1(c.data).remove('/'));
+    testsupport::clica<QPushButton>(j.w, "BitBtnProcessar");
+    if (c.recusa) {
+        EXPECT_EQ(j.dialogs->messages(), QStringList{QString::fromUtf8(c.recusa)});
+        EXPECT_TRUE(j.dialogs->texts(Kind::Notice).isEmpty());
+        EXPECT_TRUE(j.mostrados.isEmpty());
+        EXPECT_TRUE(j.w->isEnabled());
+        EXPECT_TRUE(j.x<QPushButton>("BitBtnProcessar")->isEnabled());
+        return;
+    }
+    EXPECT_TRUE(j.dialogs->messages().isEmpty()) << j.dialogs->messages().join('\n').toStdString();
+    EXPECT_EQ(j.dialogs->texts(Kind::Notice).size(), 1);
+    ASSERT_EQ(j.mostrados.size(), 1);
+    EXPECT_EQ(linhasDe(j.mostrados[0], "DadosCalculo").value(0),
+              QStringLiteral("Correção Monetária de 07/01/2010 a %1").arg(QString::fromLatin1(c.data)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FgtsFimDaTabela,
+    ::testing::Values(
+        // Table 300 ends in 03/2010: April is the last month posted, so May is the last month of a date.
+        FimDaTabela{"Conta S", 300, "31/05/2010", false, nullptr},
+        FimDaTabela{"Conta S", 300, "01/06/2010", false,
+                    "O cálculo \"Conta S\" não foi feito: a tabela 300 (TESTE FGTS) tem índices até 03/2010, e com ela o "
+                    "cálculo vai no máximo até a data 31/05/2010 (o saldo fica corrigido até 30/04/2010; o mês da data do "
+                    "cálculo não é calculado).\nPara calcular até 01/06/2010, baixe os índices novos pelo \"Atualiza "
+                    "Índices\" (grupo Manutenção) ou cadastre-os na janela de índices; ou informe em \"Calcular até a "
+                    "data\" uma data até 31/05/2010."},
+        // The comparison: table 111 without April reaches March only, one month less than table 300.
+        FimDaTabela{"Conta C", 300, "30/04/2010", true, nullptr},
+        FimDaTabela{"Conta C", 300, "15/05/2010", true,
+                    "O cálculo \"Conta C\" não foi feito: a tabela 111 (FGTS JAM 3%) tem índices até 03/2010, e com ela o "
+                    "cálculo vai no máximo até a data 30/04/2010 (o saldo fica corrigido até 31/03/2010; o mês da data do "
+                    "cálculo não é calculado).\nPara calcular até 15/05/2010, baixe os índices novos pelo \"Atualiza "
+                    "Índices\" (grupo Manutenção) ou cadastre-os na janela de índices; ou informe em \"Calcular até a "
+                    "data\" uma data até 30/04/2010."},
+        // The shipped TR ends in 08/2026: its balances reach 30/09/2026.
+        FimDaTabela{"Conta S", 2, "13/12/2026", false,
+                    "O cálculo \"Conta S\" não foi feito: a tabela 2 (TR) tem índices até 08/2026, e com ela o cálculo "
+                    "vai no máximo até a data 31/10/2026 (o saldo fica corrigido até 30/09/2026; o mês da data do "
+                    "cálculo não é calculado).\nPara calcular até 13/12/2026, baixe os índices novos pelo \"Atualiza "
+                    "Índices\" (grupo Manutenção) ou cadastre-os na janela de índices; ou informe em \"Calcular até a "
+                    "data\" uma data até 31/10/2026."}));
+
+// "Exportar PDF" after a run writes the statement the user saw: no second run, no second warning. Inputs changed
+// since are told to be calculated first; after "Novo Calculo" it runs again, as before the first run.
+TEST(FgtsJanela, ExportarPdfGravaOCalculoVistoSemRodarDeNovo)
+{
+    Janela j;
+    digitaEm(j.w, "MaskEditUltima", "31052010");
+    testsupport::clica<QPushButton>(j.w, "BitBtnProcessar");
+    ASSERT_EQ(j.mostrados.size(), 1);
+    ASSERT_EQ(j.dialogs->texts(Kind::Notice).size(), 1);   // the table ends in March
+    const QString pdf = QDir(testsupport::newFolder("pdf")).filePath("visto.pdf");
+    j.dialogs->fileNames.enqueue(pdf);
+    testsupport::clica<QPushButton>(j.w, "BitBtnexportar");
+    EXPECT_EQ(j.dialogs->texts(Kind::Notice).size(), 1);
+    EXPECT_EQ(j.mostrados.size(), 1);
+    EXPECT_FALSE(ModoImpressao::exportaPdf());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(testsupport::pdfText(pdf).contains("Correção Monetária de 07/01/2010 a 31/05/2010"));
+
+    // The date changed after the run: nothing is written until it is calculated again.
+    digitaEm(j.w, "MaskEditUltima", "30042010");
+    foca(j.x<QLineEdit>("EditHonorarios"));
+    const QString outro = QDir(testsupport::newFolder("pdf")).filePath("alterado.pdf");
+    j.dialogs->fileNames.enqueue(outro);
+    testsupport::clica<QPushButton>(j.w, "BitBtnexportar");
+    EXPECT_EQ(j.dialogs->lastMessage(), "Os dados foram alterados depois do cálculo. Pressione \"Calcular\" para "
+                                        "calcular novamente.");
+    EXPECT_FALSE(QFile::exists(outro));
+    EXPECT_TRUE(j.x<QPushButton>("BitBtnProcessar")->isEnabled());
+
+    // After "Novo Calculo" the export runs (and warns) as a first run does.
+    testsupport::clica<QPushButton>(j.w, "BitBtnNova");
+    testsupport::clica<QPushButton>(j.w, "BitBtnexportar");
+    EXPECT_EQ(j.dialogs->texts(Kind::Notice).size(), 2);
+    ASSERT_TRUE(QFile::exists(outro));
+    EXPECT_TRUE(testsupport::pdfText(outro).contains("Correção Monetária de 07/01/2010 a 30/04/2010"));
+}
+
+// The manual tells what the window does: the dates the shipped TR reaches (those of the refusal above), where newer
+// values come from, and that deleting an index table asks first.
+TEST(FgtsManual, DizOQueAJanelaFaz)
+{
+    auto le = [](const char* nome) {
+        QFile f(QStringLiteral(QUINTARA_SOURCE_DIR "/data/manual/") + QString::fromLatin1(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        return QString::fromUtf8(f.readAll()).simplified();
+    };
+    const QString fgts = le("fgts.html");
+    for (const char* trecho : {"com a TR até 08/2026, o saldo fica corrigido até 30/09/2026 e o cálculo vai até a data "
+                               "31/10/2026",
+                               "Quando a tabela não alcança a data final, o cálculo não é feito",
+                               "baixe os índices novos pelo \"Atualiza Índices\""})
+        EXPECT_TRUE(fgts.contains(QString::fromUtf8(trecho))) << trecho;
+    const QString indices = le("indices.html");
+    EXPECT_FALSE(indices.contains(QStringLiteral("todos os seus valores, sem perguntar")));
+    EXPECT_TRUE(indices.contains(QStringLiteral("Antes, o programa pergunta")));
+}
+
+// A balance past what an amount field holds is told as too large (it is a finite number), and nothing is shown.
+TEST(FgtsJanela, SaldoGrandeDemaisEDitoComoTal)
+{
+    Janela j;
+    ASSERT_TRUE(gravaLancamento("Conta S", 3, "1", QDate(2010, 1, 8), 6e12));
+    ASSERT_TRUE(gravaLancamento("Conta S", 4, "1", QDate(2010, 1, 9), 6e12));
+    digitaEm(j.w, "MaskEditUltima", "15032010");
+    testsupport::clica<QPushButton>(j.w, "BitBtnProcessar");
+    EXPECT_EQ(j.dialogs->lastMessage(),
+              "O cálculo não pôde ser concluído: com os valores informados (taxas, índices ou prazo), um resultado passa "
+              "de 9.999.999.999.999,99, o maior valor que o programa guarda. Nada foi gravado !!");
+    EXPECT_TRUE(j.mostrados.isEmpty());
+    EXPECT_TRUE(j.w->isEnabled());
+}
+
+// The fixed-fee box is named by its row in messages, not by the " %  ou" beside it.
+TEST(FgtsJanela, CaixaDoValorFixoTemONomeDaLinha)
+{
+    Janela j;
+    testsupport::digita(j.x<QLineEdit>("EditHonorariosv"), "500");
+    testsupport::digita(j.x<QLineEdit>("EditHonorariosv"), "");
+    EXPECT_EQ(j.dialogs->lastMessage(), "O valor do campo \"Honorarios (valor fixo)\" foi removido !!");
+}
+
 // ---- Reports read back from PDF files ----
 
 namespace {

@@ -372,13 +372,14 @@ TEST(FgtsMotor, MissingMonthsOfEitherTableAreNamed)
     MesesSemIndiceFgts m = MesesSemIndice(c, p, true);
     EXPECT_EQ(m.tabela, QList<int>({MesIndice(2010, 4)}));
     EXPECT_EQ(m.fatoresCEF, QList<int>({MesIndice(2010, 5)}));
+    // Both tables end before the date (the chosen one in March, table 111 in April: both reach April's JAM): the
+    // message says how far they reach, not that months are missing.
     EXPECT_EQ(MensagemMesesSemIndice(c, p, m),
-              QStringLiteral("O cálculo \"Conta A\" não foi feito: faltam índices nos meses que ele usa, e esses meses "
-                             "ficariam sem correção.\n"
-                             "Tabela 300 (INPC): falta o mês 04/2010.\n"
-                             "Tabela 111 (FGTS JAM 3%): falta o mês 05/2010.\n"
-                             "Cadastre ou importe esses meses na janela de índices, ou escolha uma data de cálculo "
-                             "anterior."));
+              QStringLiteral("O cálculo \"Conta A\" não foi feito: a tabela 300 (INPC) tem índices até 03/2010, e com ela o "
+                             "cálculo vai no máximo até a data 31/05/2010 (o saldo fica corrigido até 30/04/2010; o mês da "
+                             "data do cálculo não é calculado).\nPara calcular até 15/06/2010, baixe os índices novos pelo "
+                             "\"Atualiza Índices\" (grupo Manutenção) ou cadastre-os na janela de índices; ou informe em "
+                             "\"Calcular até a data\" uma data até 31/05/2010."));
     // A gap inside the table, and table 111 with no row at all.
     p.indices.removeAt(1);
     p.fatoresCEF.clear();

@@ -511,7 +511,7 @@ TEST_P(LeasingTaxas, RecusadoComMensagemSemExcecao)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, LeasingTaxas,
-                         ::testing::Values(CasoTaxaLeasing{2, -100, "Payment"}, CasoTaxaLeasing{2, -100, "Juros da Parcela"},
+                         ::testing::Values(CasoTaxaLeasing{2, -100, "\"Juros da Parcela\" deve ser maior que -100 !!"},
                                            CasoTaxaLeasing{2, -150, "Juros da Parcela"},
                                            CasoTaxaLeasing{-100, 2, "Juros a Apropriar"},
                                            CasoTaxaLeasing{-300, 2, "Juros a Apropriar"},

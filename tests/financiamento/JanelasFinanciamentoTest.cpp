@@ -1150,8 +1150,8 @@ TEST(TFormProcessoLEASING, JurosDaParcelaDeMenosCemMostraOErroESegue)
         r.digita("EditJurosParcela", t);
         r.clica("BotaoSalvar");
         r.clica("BtnGerarParcelas");
-        EXPECT_TRUE(r.dialogs->lastMessage().contains("Payment")) << r.dialogs->lastMessage().toStdString();
-        EXPECT_TRUE(r.dialogs->lastMessage().contains("Juros da Parcela"));
+        // Named by the box's own label, in Portuguese only.
+        EXPECT_EQ(r.dialogs->lastMessage(), "\"Juros da Parcela\" deve ser maior que -100 !!");
         EXPECT_EQ(valorSql("SELECT COUNT(*) FROM PARCELALEASING").toInt(), 25) << t;
         EXPECT_EQ(valorSql("SELECT VRGMensal FROM PROCESSOLEASING").toLongLong(), 7500000);
     }

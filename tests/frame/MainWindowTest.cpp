@@ -76,6 +76,7 @@ TEST(MainWindow, OneWindowPerFlagAndBackupRefusal)
     testsupport::freshDatabase();
     ScriptedDialogsGuard dialogs;
     AppState::instance().reset();
+    MenuRegistry::clear();   // only this test's items, whichever test registered the modules before it
     int created = 0;
     MenuRegistry::registerChild("Processos", JanelaFlag::Processo, [&](QWidget*) {
         ++created;
@@ -143,8 +144,10 @@ TEST(MainWindow, ManualIsLookedUpBesideTheProgram)
     EXPECT_EQ(dialogs->openedUrls[0].toLocalFile(), folder + "/manual/index.html");
     dialogs->openUrlResult = false;   // no browser on the system
     menu.executaItem("Manual");
+    // The message says where the manual is.
     EXPECT_EQ(dialogs->lastMessage(),
-              "Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.");
+              "Não existe Nenhum programa associado para abrir o arquivo, instale um navegador de internet.\n"
+              "O manual está em: " + QFileInfo(folder + "/manual/index.html").absoluteFilePath());
     dialogs->openUrlResult = true;
     menu.executaItem("Vídeo Aulas");
     EXPECT_EQ(dialogs->openedUrls.size(), 3);

@@ -170,9 +170,15 @@ TEST_F(PoupJanelas, RegisterKeepsOneRowPerPlanWithTheAnniversaryDay)
     paginas->setCurrentIndex(4);
     QApplication::processEvents();
     EXPECT_EQ(t->recordCount(), 0);
+    dialogs->clear();
     for (const char* r : {"13", "29", "14"})
         dialogs->inputs.enqueue(QString::fromLatin1(r));
     clica(reg, "BotaoNovo");
+    // Each refused day is told why before the question comes back.
+    EXPECT_EQ(dialogs->messages(),
+              QStringList({"O dia 13 não é um dia de aniversário do plano Collor1(MAR-90): informe um dia entre 14 e 28.",
+                           "O dia 29 não é um dia de aniversário do plano Collor1(MAR-90): informe um dia entre 14 e 28."}));
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Input).size(), 3);
     EXPECT_EQ(t->asDate("DataInicial"), QDate(1990, 3, 14));
     EXPECT_DOUBLE_EQ(t->asFloat("SaldoPorcentagem"), -0.9262);
     digita(filho<QLineEdit>(reg, "EditValorCollor1"), "1000");
