@@ -281,7 +281,7 @@ QString TFormImpRecibo::Button1Click()
     // Each print makes its own document, as each opening of the template did.
     const QString base = QStringLiteral("Recibo %1").arg(m_recibo->asInt(QStringLiteral("Identificacao")));
     QString destino = pasta.filePath(base + QStringLiteral(".odt"));
-    for (int n = 2; nomeOcupado(destino) || nomeOcupado(destino + QStringLiteral(".parcial")); ++n)
+    for (int n = 2; nomeOcupado(destino); ++n)
         destino = pasta.filePath(QStringLiteral("%1 (%2).odt").arg(base).arg(n));
     {
         BusyGuard ampulheta;

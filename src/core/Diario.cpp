@@ -1,5 +1,6 @@
 #include "Diario.h"
 #include "ErrosSistema.h"
+#include "Substituicao.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,14 +13,7 @@ namespace quintara {
 
 bool gravaDiario(const QString& caminho, const QJsonObject& conteudo, QString* erro)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !GravaTudo(f, QJsonDocument(conteudo).toJson()) ||
-        !f.commit()) {
-        if (erro)
-            *erro = TextoFalhaGravacao(caminho, f);
-        return false;
-    }
-    return true;
+    return SubstituiArquivo(caminho, QJsonDocument(conteudo).toJson(), erro);
 }
 
 bool renomeia(const QString& de, const QString& para)

@@ -102,11 +102,8 @@ std::function<qint64(const QString&)>& espacoLivreSimulado()
 QString TextoFalhaGravacao(const QString& caminho, int codigo, const QString& oQue)
 {
     // A write that failed without a known cause on a disk with (almost) nothing free ran out of space.
-    if (codigo == 0) {
-        const qint64 livre = EspacoLivre(caminho);
-        if (livre >= 0 && livre < 1024 * 1024)
-            codigo = ENOSPC;
-    }
+    if (codigo == 0 && DiscoCheio(caminho))
+        codigo = ENOSPC;
     const QString nativo = QDir::toNativeSeparators(caminho);
     if (codigo == 0)
         return QStringLiteral("Não foi possível gravar %1\"%2\". Verifique a pasta e o disco e tente de novo.")
@@ -117,7 +114,7 @@ QString TextoFalhaGravacao(const QString& caminho, int codigo, const QString& oQ
 int ErroDoDisco()
 {
     const int e = errno;
-    return e == ENOSPC || e == EDQUOT || e == EIO || e == EROFS || e == EACCES ? e : 0;
+    return e == ENOSPC || e == EDQUOT || e == EIO || e == EROFS || e == EACCES || e == EFBIG ? e : 0;
 }
 
 QString TextoFalhaGravacao(const QString& caminho, const QFileDevice& arquivo)
@@ -125,20 +122,73 @@ QString TextoFalhaGravacao(const QString& caminho, const QFileDevice& arquivo)
     return TextoFalhaGravacao(caminho, CodigoErroArquivo(arquivo));
 }
 
-QString Megabytes(qint64 bytes)
+namespace {
+// Digits grouped by thousands, pt-BR ("1.234").
+QString agrupado(qint64 n)
 {
-    const qint64 mb = (qMax<qint64>(bytes, 0) + 1024 * 1024 - 1) / (1024 * 1024);
-    QString s = QString::number(mb);
-    for (int i = s.size() - 3; i > 0; i -= 3)
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
         s.insert(i, QLatin1Char('.'));
     return s;
 }
 
+// bytes / unidade in steps of 1/escala, rounded the way asked.
+qint64 emPassos(qint64 bytes, qint64 unidade, qint64 escala, Arredondamento sentido)
+{
+    // In 128-bit so that no size a disk holds overflows.
+    const __int128 num = __int128(bytes) * escala;
+    const __int128 q = num / unidade;
+    return qint64(sentido == Arredondamento::ParaCima && q * unidade < num ? q + 1 : q);
+}
+
+QString comDecimais(qint64 passos, int casas)
+{
+    qint64 escala = 1;
+    for (int i = 0; i < casas; ++i)
+        escala *= 10;
+    return agrupado(passos / escala) + QLatin1Char(',') +
+           QStringLiteral("%1").arg(passos % escala, casas, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString TamanhoLegivel(qint64 bytes, Arredondamento sentido)
+{
+    constexpr qint64 KB = 1024, MB = KB * KB, GB = MB * KB;
+    bytes = qMax<qint64>(bytes, 0);
+    const qint64 kb = emPassos(bytes, KB, 1, sentido);
+    if (kb < 1024)
+        return agrupado(kb) + QStringLiteral(" KB");
+    const qint64 decimosMb = emPassos(bytes, MB, 10, sentido);
+    if (decimosMb < 10240)
+        return comDecimais(decimosMb, 1) + QStringLiteral(" MB");
+    return comDecimais(emPassos(bytes, GB, 100, sentido), 2) + QStringLiteral(" GB");
+}
+
+bool DiscoCheio(const QString& caminho)
+{
+    // Below this a disk cannot take a database page, a log or a file's first block with any certainty: the
+    // file systems keep blocks of their own, so "8 KB free" may already refuse a write.
+    constexpr qint64 quaseNada = 1024 * 1024;
+    const qint64 livre = EspacoLivre(caminho);
+    return livre >= 0 && livre < quaseNada;
+}
+
 QString TextoSemEspaco(const QString& pasta, qint64 necessario, qint64 livre)
 {
-    return QStringLiteral("Não há espaço livre suficiente no disco de \"%1\": são necessários %2 MB e há %3 MB "
-                          "livres. Libere espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo.")
-        .arg(QDir::toNativeSeparators(pasta), Megabytes(necessario), Megabytes(livre));
+    return TextoSemEspaco(pasta, necessario, QString(), 0, QString(), livre);
+}
+
+QString TextoSemEspaco(const QString& pasta, qint64 trabalho, const QString& deQue, qint64 folga,
+                       const QString& paraQue, qint64 livre)
+{
+    QString quanto = TamanhoLegivel(trabalho + folga, Arredondamento::ParaCima);
+    if (folga > 0)
+        quanto += QStringLiteral(" (%1 %2 e %3 de folga %4)")
+                      .arg(TamanhoLegivel(trabalho, Arredondamento::ParaCima), deQue,
+                           TamanhoLegivel(folga, Arredondamento::ParaCima), paraQue);
+    return QStringLiteral("Não há espaço livre suficiente no disco de \"%1\": são necessários %2 e há %3 livres. "
+                          "Libere espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo.")
+        .arg(QDir::toNativeSeparators(pasta), quanto, TamanhoLegivel(livre, Arredondamento::ParaBaixo));
 }
 
 } // namespace quintara

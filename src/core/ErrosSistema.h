@@ -33,10 +33,21 @@ bool GravaTudo(QFileDevice& arquivo, const QByteArray& dados);
 qint64 EspacoLivre(const QString& caminho);
 std::function<qint64(const QString&)>& espacoLivreSimulado();
 
-// "Não há espaço livre suficiente no disco de "<folder>": são necessários N MB e há M MB livres. ..."
+// "Não há espaço livre suficiente no disco de "<folder>": são necessários 8,8 MB e há 8,1 MB livres. ..."
 QString TextoSemEspaco(const QString& pasta, qint64 necessario, qint64 livre);
+// The same for work that keeps a margin free beyond its own bytes, both parts shown: "são necessários 1,2 MB (119 KB
+// da cópia e 1,0 MB de folga para ...)". `deQue` names the work's bytes ("da cópia"), `paraQue` the margin's use.
+QString TextoSemEspaco(const QString& pasta, qint64 trabalho, const QString& deQue, qint64 folga,
+                       const QString& paraQue, qint64 livre);
 
-// Megabytes, rounded up, as the messages show them ("1.234").
-QString Megabytes(qint64 bytes);
+// A size as the messages show it: kilobytes below one megabyte ("119 KB"), megabytes with one decimal below one
+// gigabyte ("8,1 MB"), gigabytes with two decimals above ("1,25 GB"); 1 KB = 1024 bytes. What is needed is rounded
+// up and what is free rounded down, so a lack of room never reads as two equal figures or as room enough.
+enum class Arredondamento { ParaCima, ParaBaixo };
+QString TamanhoLegivel(qint64 bytes, Arredondamento sentido);
+
+// Whether a write that failed for a reason its library did not tell (an input/output error, a file that could
+// not be created) met a full disk: the disk of `caminho` has (almost) nothing free.
+bool DiscoCheio(const QString& caminho);
 
 } // namespace quintara

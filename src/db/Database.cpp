@@ -168,14 +168,38 @@ QString pastaProtegida(const QString& folder)
                           "que libere a gravação.").arg(folder);
 }
 
+// A data folder on a disk without room: the program cannot take its lock, keep its log or write a row there. Said
+// as such, with the room left, whatever step of the start met it.
+QString discoCheioNaAbertura(const QString& folder)
+{
+    return QStringLiteral("O disco da pasta de dados \"%1\" está cheio (há %2 livres), e o Quintara precisa gravar "
+                          "nela para abrir os dados. Libere espaço nesse disco (apague ou mova arquivos que não usa) e "
+                          "abra o Quintara novamente. Os dados não foram alterados.")
+        .arg(QDir::toNativeSeparators(folder), TamanhoLegivel(EspacoLivre(folder), Arredondamento::ParaBaixo));
+}
+
+// Why a file of the data folder could not be created or written, from the system's code: a full disk, a disk
+// failing, or a folder closed to the user.
+QString naoGravavel(const QString& folder, int codigo)
+{
+    if (codigo == ENOSPC || codigo == EDQUOT || (codigo != EACCES && codigo != EPERM && codigo != EROFS &&
+                                                 DiscoCheio(folder)))
+        return discoCheioNaAbertura(folder);
+    if (codigo == 0 || codigo == EACCES || codigo == EPERM || codigo == EROFS)
+        return pastaProtegida(folder);
+    return QStringLiteral("A pasta de dados \"%1\" não pode ser gravada: %2.")
+        .arg(QDir::toNativeSeparators(folder), TextoErroArquivo(codigo));
+}
+
 // A sound database that the program may not write is said to be so, naming the file or folder: the user can
 // fix that, whereas "damaged" would send them to a restore that cannot help.
 bool gravavel(const QString& folder, const QString& path, QString* error)
 {
     {
         QTemporaryFile teste(folder + QStringLiteral("/.gravacao-XXXXXX"));
-        if (!teste.open()) {
-            fail(error, pastaProtegida(folder));
+        // A byte written too: a disk with no room left may still take a new empty file.
+        if (!teste.open() || !GravaTudo(teste, QByteArray(1, '\0')) || !teste.flush()) {
+            fail(error, naoGravavel(folder, CodigoErroArquivo(teste)));
             return false;
         }
     }
@@ -370,7 +394,10 @@ bool Database::trava(QString* error)
             fail(error, QStringLiteral("A pasta de dados \"%1\" está em uso por outro Quintara. Feche-o antes de abrir o "
                                        "Quintara novamente.").arg(folder));
         } else {
-            fail(error, pastaProtegida(folder));
+            // Permission refused, or the lock's few bytes refused by a full disk (Qt tells that apart only as
+            // "unknown").
+            fail(error, trava->error() == QLockFile::PermissionError ? pastaProtegida(folder)
+                                                                      : naoGravavel(folder, 0));
         }
         return false;
     }
@@ -419,7 +446,9 @@ bool Database::open(QString* error)
         if (!fresh)
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            fail(error, QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.").arg(path, TextoErroBanco(db.lastError())));
+            fail(error, DiscoCheio(folder) ? discoCheioNaAbertura(folder)
+                                           : QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2.")
+                                                 .arg(path, TextoErroBanco(db.lastError())));
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QLatin1String(kConnection));
             return false;
@@ -433,7 +462,8 @@ bool Database::open(QString* error)
                  db.transaction() && applyVersions(db, 0, &err) && ReferenceData::load(db, &err) && db.commit();
             if (!ok) {
                 db.rollback();
-                fail(error, QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
+                fail(error, DiscoCheio(folder) ? discoCheioNaAbertura(folder)
+                                               : QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
             }
         } else {
             // The full check only after a program that did not end cleanly (or left its log behind).
@@ -448,7 +478,9 @@ bool Database::open(QString* error)
                                            "Restaure uma cópia de segurança.").arg(path));
             } else if (exame.estado == Exame::Ilegivel) {
                 ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2.").arg(path, exame.erro));
+                fail(error, DiscoCheio(folder) ? discoCheioNaAbertura(folder)
+                                               : QStringLiteral("O banco de dados \"%1\" não pode ser aberto: %2.")
+                                                     .arg(path, exame.erro));
             } else if (exame.estado == Exame::OutroPrograma) {
                 ok = false;
                 fail(error, QStringLiteral("O arquivo \"%1\" não é um banco de dados deste programa e não será "
@@ -461,7 +493,9 @@ bool Database::open(QString* error)
                 ok = db.transaction() && applyVersions(db, version, &err) && db.commit();
                 if (!ok) {
                     db.rollback();
-                    fail(error, QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(err));
+                    fail(error, DiscoCheio(folder)
+                                    ? discoCheioNaAbertura(folder)
+                                    : QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(err));
                 }
             }
             if (ok)
@@ -566,7 +600,45 @@ Database::Exame Database::examinaRapido(QSqlDatabase& db, const QString& caminho
         return e;
     }
     // Reading the schema parses every table's and index's definition: a damaged schema page fails here.
-    return exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
+    Exame e = exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
+    if (e.estado != Exame::Bom)
+        return e;
+    // The first page of every table and index, and the path to its first row: a few pages each, whatever the size
+    // of the data, yet where a damage that would make a backup fail is often found (the small tables of the program
+    // live on their first page). A page in the middle of a large table is found by the whole examination only.
+    QSqlQuery objetos(db);
+    QList<QPair<QString, QString>> arvores;   // statement, object
+    if (objetos.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE rootpage > 0 AND "
+                                    "type IN ('table', 'index')"))) {
+        auto nome = [](QString n) { return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                           QLatin1Char('"'); };
+        while (objetos.next()) {
+            const QString tabela = nome(objetos.value(2).toString());
+            arvores.append({objetos.value(0).toString() == QLatin1String("table")
+                                ? QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabela)
+                                : QStringLiteral("SELECT 1 FROM %1 INDEXED BY %2 LIMIT 1")
+                                      .arg(tabela, nome(objetos.value(1).toString())),
+                            objetos.value(1).toString()});
+        }
+    }
+    objetos.finish();
+    for (const auto& [consulta, objeto] : std::as_const(arvores)) {
+        QSqlQuery q(db);
+        if (q.exec(consulta) && (q.next() || q.lastError().type() == QSqlError::NoError))
+            continue;
+        const int codigo = q.lastError().nativeErrorCode().toInt() & 0xff;
+        // Only damage counts here: an index the planner cannot walk this way says nothing about the file.
+        if (codigo == SQLITE_CORRUPT || codigo == SQLITE_NOTADB) {
+            e.estado = Exame::Danificado;
+            return e;
+        }
+        if (codigo == SQLITE_IOERR || codigo == SQLITE_NOMEM || codigo == SQLITE_CANTOPEN || codigo == SQLITE_FULL) {
+            e.estado = Exame::Ilegivel;
+            e.erro = TextoErroBanco(q.lastError());
+            return e;
+        }
+    }
+    return e;
 }
 
 namespace {
@@ -693,7 +765,13 @@ QString TextoErroSql(const QSqlError& e)
 
 QString TextoErroSqlite(int codigo)
 {
-    switch (codigo & 0xff) {
+    int primario = codigo & 0xff;
+    // SQLite says "full" only when a write of the database itself ran short; the same full disk met while growing
+    // its shared-memory index, syncing or creating its log comes as an input/output error or a file that cannot be
+    // opened. On a disk of the data folder with (almost) nothing free, that is the full disk.
+    if ((primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN) && DiscoCheio(Database::dataFolder()))
+        primario = SQLITE_FULL;
+    switch (primario) {
     case SQLITE_FULL:
         return QStringLiteral("o disco da pasta de dados está cheio, e o banco de dados não pôde ser gravado. Libere "
                               "espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo");
@@ -720,7 +798,16 @@ QString TextoErroSqlite(int codigo)
     case SQLITE_NOMEM:
         return QStringLiteral("falta memória. Feche outros programas e tente de novo");
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("a gravação repetiria uma chave que já existe ou deixaria um campo obrigatório vazio");
+        switch (codigo) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return QStringLiteral("já existe um registro com essa chave. Altere a chave e grave de novo");
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return QStringLiteral("um campo obrigatório ficou vazio. Preencha-o e grave de novo");
+        default:
+            return QStringLiteral("a gravação repetiria uma chave que já existe ou deixaria um campo obrigatório "
+                                  "vazio. Corrija o registro e grave de novo");
+        }
     case SQLITE_TOOBIG:
         return QStringLiteral("o dado é grande demais para ser gravado");
     case SQLITE_INTERRUPT:
@@ -735,15 +822,63 @@ QString TextoErroSqlite(int codigo)
     }
 }
 
-QString TextoErroBanco(const QSqlError& e)
+namespace {
+// The code behind an error that came without one: Qt's SQLite driver keeps only SQLite's English text when a
+// transaction cannot begin, commit or roll back ("database or disk is full"). SQLite's texts for its codes are
+// its own, so the code is found again from them.
+int codigoDoTexto(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return SQLITE_OK;
+    for (int c = 1; c <= SQLITE_NOTADB; ++c)
+        if (t.compare(QLatin1String(sqlite3_errstr(c)), Qt::CaseInsensitive) == 0)
+            return c;
+    if (t.contains(QLatin1String("constraint failed"), Qt::CaseInsensitive)) {
+        if (t.startsWith(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+            return SQLITE_CONSTRAINT_UNIQUE;
+        if (t.startsWith(QLatin1String("NOT NULL"), Qt::CaseInsensitive))
+            return SQLITE_CONSTRAINT_NOTNULL;
+        return SQLITE_CONSTRAINT;
+    }
+    return SQLITE_OK;
+}
+} // namespace
+
+bool ErroDoRegistro(const QSqlError& e)
 {
     bool ok = false;
     const int codigo = e.nativeErrorCode().toInt(&ok);
-    // A statement or a rule of the database that refused the write (a fault of the program, or a trigger's own
-    // words), not a state of the disk or the file: told as the database worded it, for whoever fixes it.
-    if (!ok || codigo == SQLITE_OK || (codigo & 0xff) == SQLITE_ERROR || (codigo & 0xff) == SQLITE_CONSTRAINT)
+    return ((ok ? codigo : codigoDoTexto(e.databaseText())) & 0xff) == SQLITE_CONSTRAINT;
+}
+
+QString TextoErroBanco(const QSqlError& e)
+{
+    bool ok = false;
+    int codigo = e.nativeErrorCode().toInt(&ok);
+    if (!ok || codigo == SQLITE_OK) {
+        codigo = codigoDoTexto(e.databaseText());
+        if (codigo == SQLITE_OK)
+            codigo = codigoDoTexto(e.driverText());
+    }
+    // A constraint named in the text tells more than the bare code the driver kept.
+    if ((codigo & 0xff) == SQLITE_CONSTRAINT && codigo == SQLITE_CONSTRAINT)
+        if (const int doTexto = codigoDoTexto(e.databaseText()); (doTexto & 0xff) == SQLITE_CONSTRAINT)
+            codigo = doTexto;
+    // A rule of the database that refused the row in its own words (a trigger's RAISE) is told in those words.
+    if ((codigo & 0xff) == SQLITE_CONSTRAINT && !e.databaseText().isEmpty() &&
+        !e.databaseText().contains(QLatin1String("constraint failed"), Qt::CaseInsensitive))
         return TextoErroSql(e);
-    return TextoErroSqlite(codigo);
+    if (codigo != SQLITE_OK && (codigo & 0xff) != SQLITE_ERROR)
+        return TextoErroSqlite(codigo);
+    // A statement the database refused (a fault of the program, not of the disk or the file): said in
+    // Portuguese, with the database's own words for whoever fixes it.
+    const QString tecnico = TextoErroSql(e);
+    return tecnico.isEmpty()
+               ? QStringLiteral("o banco de dados recusou a operação. Feche o Quintara e abra-o novamente; se o erro "
+                                "continuar, informe o suporte")
+               : QStringLiteral("o banco de dados recusou a operação (detalhe para o suporte: %1). Feche o Quintara e "
+                                "abra-o novamente; se o erro continuar, informe o suporte").arg(tecnico);
 }
 
 } // namespace quintara

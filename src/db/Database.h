@@ -84,7 +84,8 @@ public:
         QString erro;
     };
     static Exame examina(QSqlDatabase& db);
-    // The same question answered from what is cheap to read: the file's header and page count, and its schema.
+    // The same question answered from what is cheap to read: the file's header and page count, its schema, and the
+    // first page of every table and index with the path to its first row.
     // Start-up asks it when the last program ended cleanly; after one that left its lock (or the database's log)
     // behind, the file gets the whole examination.
     static Exame examinaRapido(QSqlDatabase& db, const QString& caminho);
@@ -119,5 +120,8 @@ QString TextoErroSqlite(int codigo);
 // A failed statement of the program's SQLite database as the user is told it: TextoErroSqlite of its code
 // (SQLite's own texts are English and name no way out); the driver's text only when no code came with it.
 QString TextoErroBanco(const QSqlError& e);
+// Whether a failed statement was refused for the row it wrote (a key that already exists, a required field left
+// empty) rather than for the state of the disk or the file.
+bool ErroDoRegistro(const QSqlError& e);
 
 } // namespace quintara

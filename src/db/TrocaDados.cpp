@@ -99,6 +99,46 @@ void removeLados(const Plano& p)
 
 } // namespace
 
+namespace {
+// A journal that cannot be read. What it named is unknown, so nothing is moved on a guess. Without side folders there
+// is nothing an exchange could have left half done (they are made before the journal and removed only once the
+// exchange has ended): the journal is removed and the start goes on. With them, the start stops and says where the
+// files are and what to do, journal included.
+bool diarioDanificado(const QString& pasta, const QString& diario, QStringList* avisos, QString* erro)
+{
+    QStringList lados;
+    for (const QString& nome : QDir(pasta).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (nomeDeLado(nome))
+            lados << nome;
+    const QString nativo = QDir::toNativeSeparators(diario);
+    if (lados.isEmpty()) {
+        QFile::remove(diario);
+        *avisos << QStringLiteral("O registro de um retorno de cópia de segurança (\"%1\") estava danificado e foi "
+                                    "removido. O retorno já tinha terminado ou não tinha começado: a pasta de dados "
+                                    "contém um conjunto inteiro de arquivos, os de antes do retorno ou os da cópia. "
+                                    "Confira os dados; se não forem os esperados, retorne a cópia de segurança "
+                                    "novamente.").arg(nativo);
+        return true;
+    }
+    QStringList onde;
+    for (const QString& l : std::as_const(lados))
+        onde << QStringLiteral("\"%1\" (%2)")
+                    .arg(QDir::toNativeSeparators(junta(pasta, l)),
+                         l.startsWith(QLatin1String(".anterior-")) ? QStringLiteral("arquivos de antes do retorno")
+                                                                    : QStringLiteral("arquivos da cópia ainda não "
+                                                                                     "colocados"));
+    falha(erro, QStringLiteral("O registro \"%1\" de um retorno de cópia de segurança interrompido está danificado, e "
+                               "não se sabe se o retorno deve ser concluído ou desfeito. Nada foi alterado na pasta de "
+                               "dados. Os arquivos do retorno estão em %2. Para voltar aos dados de antes do retorno: "
+                               "feche o Quintara, mova os arquivos de antes do retorno para a pasta de dados, "
+                               "substituindo os de mesmo nome, apague o arquivo \"%1\" e abra o Quintara. Para ficar "
+                               "com a cópia: apague o arquivo \"%1\", abra o Quintara e retorne a cópia de segurança "
+                               "novamente.")
+                    .arg(nativo, onde.join(QStringLiteral(" e "))));
+    return false;
+}
+} // namespace
+
 std::function<bool(const QString&)>& pontoDeParada()
 {
     static std::function<bool(const QString&)> f;
@@ -173,28 +213,42 @@ bool recupera(const QString& pasta, QString* aviso, QString* erro)
         p.colocar = textosDoDiario(o.value(QStringLiteral("colocar")));
         p.guardar = textosDoDiario(o.value(QStringLiteral("guardar")));
         if (!nomeDeLado(copia) || !nomeDeLado(anterior) || p.colocar.isEmpty()) {
-            falha(erro, QStringLiteral("O arquivo \"%1\", que registra um retorno de cópia de segurança interrompido, "
-                                       "está danificado. Nada foi alterado na pasta de dados; verifique as pastas "
-                                       "ocultas \".anterior-*\" e \".retorno-*\" dentro dela.").arg(diario));
-            return false;
-        }
-        p.pastaCopia = junta(pasta, copia);
-        p.pastaAnterior = junta(pasta, anterior);
-        if (completa(p)) {
-            avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
-                                     "concluído agora: a pasta de dados contém os dados dessa cópia.").arg(p.origem);
-        } else if (desfaz(p)) {
-            avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
-                                     "desfeito agora: a pasta de dados contém os dados anteriores ao retorno.")
-                          .arg(p.origem);
+            if (!diarioDanificado(pasta, diario, &avisos, erro))
+                return false;
         } else {
-            falha(erro, QStringLiteral("Um retorno de cópia de segurança interrompido não pôde ser concluído nem "
-                                       "desfeito na pasta de dados \"%1\". Nada foi apagado: os dados estão nas "
-                                       "pastas ocultas \"%2\" e \"%3\" dentro dela.").arg(pasta, anterior, copia));
-            return false;
+            p.pastaCopia = junta(pasta, copia);
+            p.pastaAnterior = junta(pasta, anterior);
+            if (completa(p)) {
+                avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
+                                         "concluído agora: a pasta de dados contém os dados dessa cópia.").arg(p.origem);
+            } else if (desfaz(p)) {
+                avisos << QStringLiteral("O retorno da cópia de segurança \"%1\" foi interrompido antes do fim e foi "
+                                         "desfeito agora: a pasta de dados contém os dados anteriores ao retorno.")
+                              .arg(p.origem);
+            } else {
+                falha(erro, QStringLiteral("Um retorno de cópia de segurança interrompido não pôde ser concluído nem "
+                                           "desfeito na pasta de dados \"%1\". Nada foi apagado: os dados estão nas "
+                                           "pastas ocultas \"%2\" e \"%3\" dentro dela.").arg(pasta, anterior, copia));
+                return false;
+            }
+            removeLados(p);
+            QFile::remove(diario);
         }
-        removeLados(p);
-        QFile::remove(diario);
+    }
+
+    // A return that stopped before its journal was written (killed while the copy was read, extracted or checked):
+    // the data folder was not touched, and the user is told that the copy is not in it.
+    const QString emAndamento = junta(pasta, QLatin1String(RetornoEmAndamento));
+    if (existe(emAndamento)) {
+        QFile f(emAndamento);
+        const QString origem = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+        f.close();
+        if (avisos.isEmpty())
+            avisos << QStringLiteral("O retorno da cópia de segurança%1 foi interrompido antes de trocar os arquivos: a "
+                                     "pasta de dados continua com os dados de antes do retorno. Para retornar a cópia, "
+                                     "use \"Retornar Backup\" novamente.")
+                          .arg(origem.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(origem));
+        QFile::remove(emAndamento);
     }
 
     // Side folders without a journal: a copy's files never moved (removed), or the previous files of an exchange

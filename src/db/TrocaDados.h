@@ -14,6 +14,9 @@ namespace quintara {
 namespace TrocaDados {
 
 inline const char* const Diario = ".troca-dados";
+// Written when a return begins (it names the archive) and removed when it ends: a start that finds it without a
+// journal knows that a return was cut short before it touched the data folder, and says so.
+inline const char* const RetornoEmAndamento = ".retorno-em-andamento";
 
 struct Plano {
     QString pasta;            // the data folder

@@ -170,7 +170,7 @@ ConferenciaExtratoFgts ImportaExtratoFgts::confere(const QString& identificacao,
                              "WHERE \"Identificacao\" = ?"));
     q.addBindValue(identificacao);
     if (!q.exec()) {
-        r.erro = QStringLiteral("Não foi possível ler os lançamentos do cálculo: %1").arg(q.lastError().text());
+        r.erro = QStringLiteral("Não foi possível ler os lançamentos do cálculo: %1").arg(TextoErroBanco(q.lastError()));
         return r;
     }
     while (q.next())
@@ -201,7 +201,7 @@ bool ImportaExtratoFgts::grava(const QString& identificacao, const QList<LinhaEx
                                          "WHERE \"Identificacao\" = ? ORDER BY \"Numero\" DESC LIMIT 1"));
                 q.addBindValue(identificacao);
                 if (!q.exec()) {
-                    motivo = q.lastError().text();
+                    motivo = TextoErroBanco(q.lastError());
                     return false;
                 }
                 if (q.next()) {

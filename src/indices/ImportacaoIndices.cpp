@@ -204,6 +204,19 @@ int proximoCodigoImportado(const QString& tabelaCatalogo)
     return codigo <= 32767 ? codigo : -1;
 }
 
+namespace {
+// A reason told on its own line: a sentence, capitalised and closed.
+QString frase(QString t)
+{
+    t = t.trimmed();
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    if (!t.isEmpty() && !t.endsWith(QLatin1Char('.')) && !t.endsWith(QLatin1Char('!')))
+        t += QLatin1Char('.');
+    return t;
+}
+} // namespace
+
 std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const QString& nome,
                                         const QVector<ValorImportado>& valores, QString* erro)
 {
@@ -229,7 +242,7 @@ std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const 
             t.addBindValue(codigo);
             t.addBindValue(nome);
             if (!t.exec()) {
-                motivo = t.lastError().text();
+                motivo = frase(TextoErroBanco(t.lastError()));
                 return false;
             }
             QSqlQuery v(Database::connection());
@@ -243,7 +256,10 @@ std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const 
                 // The field's own check once more: whatever reaches here, nothing out of its range is kept.
                 v.addBindValue(percentual ? Dataset::toStorage(*percentual, i.percentual) : QVariant(i.percentual));
                 if (!v.exec()) {
-                    motivo = QStringLiteral("Célula %1: %2").arg(i.celula, v.lastError().text());
+                    // A value the table refuses is the cell's; a full disk or a damaged file is not.
+                    motivo = ErroDoRegistro(v.lastError())
+                                 ? QStringLiteral("Célula %1: %2.").arg(i.celula, TextoErroBanco(v.lastError()))
+                                 : frase(TextoErroBanco(v.lastError()));
                     return false;
                 }
             }
@@ -252,7 +268,7 @@ std::optional<int> gravaTabelaImportada(const DestinoImportacao& destino, const 
         &motivo);
     if (!ok) {
         if (erro)
-            *erro = motivo;
+            *erro = frase(motivo);
         return std::nullopt;
     }
     return codigo;

@@ -61,8 +61,8 @@ bool gravaDiario(const QString& pasta, const QString& versao, const QString& fas
     return quintara::gravaDiario(pasta + QLatin1Char('/') + QLatin1String(AtualizacaoPrograma::Diario), o, erro);
 }
 
-// Kept free beyond an update's own bytes (the log, the journal).
-constexpr qint64 FolgaAtualizacao = 4LL * 1024 * 1024;
+// Kept free beyond an update's own bytes, for its journal and its log.
+constexpr qint64 FolgaAtualizacao = 1024LL * 1024;
 
 bool interrompida(QString* erro)
 {
@@ -121,18 +121,40 @@ bool AtualizacaoPrograma::recupera(const QString& pastaPrograma, QString* aviso)
                                 "pôde ser lido: %2").arg(diario, f.errorString());
         return false;
     }
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    QJsonParseError leitura;
+    const QJsonDocument documento = QJsonDocument::fromJson(f.readAll(), &leitura);
     f.close();
+    const QJsonObject o = documento.object();
     const QString versao = o.value(QStringLiteral("versao")).toString();
     const QString fase = o.value(QStringLiteral("fase")).toString();
     const QStringList arquivos = textosDoDiario(o.value(QStringLiteral("arquivos")));
     const QStringList existiam = textosDoDiario(o.value(QStringLiteral("existiam")));
+    static const QStringList fases = {QStringLiteral("preparando"), QStringLiteral("trocando"),
+                                      QStringLiteral("desfazendo")};
+    bool integro = leitura.error == QJsonParseError::NoError && documento.isObject() && !versao.isEmpty() &&
+                   fases.contains(fase) && !arquivos.isEmpty();
     for (const QString& n : arquivos)
-        if (!ArquivoZip::nomeSeguro(n) || n.startsWith(QLatin1Char('.'))) {
-            *aviso = QStringLiteral("O arquivo \"%1\", que registra uma atualização interrompida, está danificado; "
-                                    "nada foi alterado.").arg(diario);
-            return false;
-        }
+        integro = integro && ArquivoZip::nomeSeguro(n) && !n.startsWith(QLatin1Char('.'));
+    for (const QString& n : existiam)
+        integro = integro && arquivos.contains(n);
+    if (!integro) {
+        // Which files it named cannot be told: nothing is finished nor undone on a guess. The journal is kept for
+        // whoever looks into it, but set aside, so that the next starts do not stop on it again.
+        const QString guardado = diario + QStringLiteral(".danificado");
+        QFile::remove(guardado);
+        const bool posto = renomeia(diario, guardado);
+        *aviso = QStringLiteral("Uma atualização do Quintara foi interrompida, e o arquivo \"%1\" que a registra está "
+                                "danificado: não se sabe quais arquivos do programa ela já tinha trocado, e nenhum foi "
+                                "alterado agora. Instale o Quintara novamente para ter todos os arquivos de uma só "
+                                "versão (seus dados não são afetados).")
+                     .arg(QDir::toNativeSeparators(diario));
+        if (posto)
+            *aviso += QStringLiteral(" O arquivo danificado foi guardado como \"%1\" e pode ser apagado depois.")
+                          .arg(QDir::toNativeSeparators(guardado));
+        else
+            *aviso += QStringLiteral(" Depois, apague o arquivo \"%1\".").arg(QDir::toNativeSeparators(diario));
+        return false;
+    }
     auto caminho = [&](const QString& n) { return programa.absoluteFilePath(n); };
 
     bool concluida = false;
@@ -393,7 +415,9 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
         const qint64 livre = EspacoLivre(m_op.pastaPrograma);
         if (livre < 0 || livre >= necessario + FolgaAtualizacao)
             return false;
-        *erro = TextoSemEspaco(m_op.pastaPrograma, necessario + FolgaAtualizacao, livre) + QLatin1Char(' ') + NaoAlterado;
+        // The caller adds that the program's files were not changed.
+        *erro = TextoSemEspaco(m_op.pastaPrograma, necessario, QStringLiteral("da atualização"), FolgaAtualizacao,
+                               QStringLiteral("para o diário e o registro da atualização"), livre);
         return true;
     };
     if (semEspaco(pacote.size()))
@@ -402,7 +426,7 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
     {
         QFile f(zip);
         if (!f.open(QIODevice::WriteOnly) || f.write(pacote) != pacote.size() || !f.flush()) {
-            *erro = TextoFalhaGravacao(zip, f) + QLatin1Char(' ') + NaoAlterado;
+            *erro = TextoFalhaGravacao(zip, f);
             return false;
         }
     }

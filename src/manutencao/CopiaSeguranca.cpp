@@ -4,6 +4,7 @@
 #include "db/TrocaDados.h"
 #include "office/ArquivoZip.h"
 #include "core/ErrosSistema.h"
+#include "core/Substituicao.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,15 @@ void falha(QString* erro, const QString& texto)
 QString nomeDoBanco() { return QFileInfo(Database::filePath()).fileName(); }
 
 bool segue(const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); }
+
+// The backup writes a snapshot of the database in the data folder before it compresses it: a disk of that folder
+// without room for it is told so. The database itself is untouched.
+QString semEspacoParaInstantaneo(const QString& pasta, qint64 banco)
+{
+    return TextoSemEspaco(pasta, banco, EspacoLivre(pasta)) +
+           QStringLiteral(" A cópia de segurança grava ali, por um instante, uma cópia do banco de dados antes de "
+                          "compactá-la. A cópia de segurança não foi feita; os dados não foram alterados.");
+}
 
 // Copies the database page by page into a new file while the program may keep its own connection open.
 bool instantaneo(const QString& origem, const QString& destino, QString* erro)
@@ -60,8 +70,14 @@ bool instantaneo(const QString& origem, const QString& destino, QString* erro)
     }
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) {
-        // A full or failing disk is told in words the user can act on, never SQLite's English.
-        falha(erro, texto + QStringLiteral(": ") + TextoErroSqlite(rc) + QLatin1Char('.'));
+        // A full or failing disk is told in words the user can act on, never SQLite's English. The snapshot is what
+        // did not fit, not the database, which is as it was.
+        const int primario = rc & 0xff;
+        if (primario == SQLITE_FULL || ((primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN) &&
+                                        DiscoCheio(QFileInfo(destino).absolutePath())))
+            falha(erro, semEspacoParaInstantaneo(QFileInfo(destino).absolutePath(), QFileInfo(origem).size()));
+        else
+            falha(erro, texto + QStringLiteral(": ") + TextoErroSqlite(rc) + QLatin1Char('.'));
         sqlite3_close(de);
         sqlite3_close(para);
         return false;
@@ -73,7 +89,7 @@ bool instantaneo(const QString& origem, const QString& destino, QString* erro)
 
 // The reason a database file cannot be returned, or an empty text when it is a sound database of ours.
 // Read through a connection of its own with our collation, which the indexes of the file need.
-QString motivoInvalido(const QString& caminho)
+QString motivoInvalido(const QString& caminho, bool* danificado = nullptr)
 {
     static int n = 0;
     const QString conexao = QStringLiteral("quintara-verifica-%1").arg(++n);
@@ -87,7 +103,11 @@ QString motivoInvalido(const QString& caminho)
             Database::registerCollation(db);
             switch (Database::examina(db).estado) {
             case Database::Exame::Bom: break;
-            case Database::Exame::Danificado: motivo = QStringLiteral("o banco de dados está danificado."); break;
+            case Database::Exame::Danificado:
+                motivo = QStringLiteral("o banco de dados está danificado.");
+                if (danificado)
+                    *danificado = true;
+                break;
             case Database::Exame::Ilegivel: motivo = QStringLiteral("o banco de dados não pode ser aberto."); break;
             case Database::Exame::OutroPrograma:
                 motivo = QStringLiteral("o arquivo não é um banco de dados deste programa.");
@@ -101,6 +121,20 @@ QString motivoInvalido(const QString& caminho)
     }
     QSqlDatabase::removeDatabase(conexao);
     return motivo;
+}
+
+QString bancoDanificado(const QString& arquivoZip)
+{
+    // The old archive, if any, is the user's last copy: it is said to be kept. The repair of the tables rebuilds
+    // indexes, which does not mend a damaged page, so the way out is the last sound copy.
+    const QString arquivo = QFileInfo::exists(arquivoZip)
+                                ? QStringLiteral("O arquivo \"%1\" não foi alterado.").arg(QDir::toNativeSeparators(arquivoZip))
+                                : QStringLiteral("Nenhum arquivo foi gravado.");
+    return QStringLiteral("O banco de dados \"%1\" está danificado, e a cópia de segurança não foi feita: uma cópia "
+                          "dele não poderia ser retornada. %2 Para recuperar os dados, retorne a última cópia de "
+                          "segurança boa (\"Retornar Backup\"); o que foi gravado depois dela precisará ser digitado "
+                          "de novo.")
+        .arg(QDir::toNativeSeparators(Database::filePath()), arquivo);
 }
 
 bool efemero(const QString& nome)
@@ -178,6 +212,17 @@ bool efetua(const QString& arquivoZip, QString* erro)
                                    "outro disco ou num pen drive.").arg(QDir::toNativeSeparators(pasta)));
         return false;
     }
+    // Room for the snapshot first: a full disk is said so before anything is written.
+    {
+        qint64 tamanho = 0;
+        for (const QString& f : Database::arquivosDoBanco(Database::filePath()))
+            tamanho += QFileInfo(f).size();
+        const qint64 livre = EspacoLivre(pasta);
+        if (livre >= 0 && livre < tamanho) {
+            falha(erro, semEspacoParaInstantaneo(pasta, tamanho));
+            return false;
+        }
+    }
     // The snapshot is made in the data folder (hidden, never archived nor exchanged), where the next start
     // removes it should this program be killed meanwhile; a note there names the archive being written, whose
     // half-written file the next start removes as well.
@@ -204,16 +249,29 @@ bool efetua(const QString& arquivoZip, QString* erro)
                 ok = false;
                 break;
             }
+            // A copy that a return would refuse is no copy: what was copied is checked as the return checks it.
+            bool danificado = false;
+            if (const QString motivo = motivoInvalido(lado.fileName(), &danificado); !motivo.isEmpty()) {
+                falha(erro, danificado ? bancoDanificado(arquivoZip)
+                                       : QStringLiteral("A cópia de segurança não foi feita: %1 O arquivo \"%2\" não "
+                                                        "foi alterado.").arg(motivo, QDir::toNativeSeparators(arquivoZip)));
+                ok = false;
+                break;
+            }
             itens.append({lado.fileName(), nome});
         } else {
             itens.append({pasta + QLatin1Char('/') + nome, nome});
         }
     }
-    if (ok && !segue(QStringLiteral("compacta"))) {
+    if (!ok) {
+        QFile::remove(marca);
+        return false;
+    }
+    if (!segue(QStringLiteral("compacta"))) {
         falha(erro, QStringLiteral("A cópia foi interrompida."));
         return false;
     }
-    ok = ok && ArquivoZip::compacta(arquivoZip, itens, erro);
+    ok = ArquivoZip::compacta(arquivoZip, itens, erro);
     QFile::remove(marca);
     return ok;
 }
@@ -223,6 +281,23 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
     const QString pasta = Database::dataFolder();
     const QString banco = nomeDoBanco();
     const QString nadaAlterado = QStringLiteral(" Os dados não foram alterados.");
+
+    // A note that a return is under way, naming the archive: should the program be killed before the exchange's
+    // journal is written, the next start says that the copy was not returned. It goes before the database is
+    // opened again here, which would read it as such a leftover.
+    const QString marca = pasta + QLatin1Char('/') + QLatin1String(TrocaDados::RetornoEmAndamento);
+    struct Marca {
+        QString caminho;
+        void tira()
+        {
+            if (!caminho.isEmpty())
+                QFile::remove(caminho);
+            caminho.clear();
+        }
+        ~Marca() { tira(); }
+    } emAndamento;
+    if (SubstituiArquivo(marca, QDir::toNativeSeparators(arquivoZip).toUtf8(), nullptr))
+        emAndamento.caminho = marca;
 
     const std::optional<QStringList> itens = ArquivoZip::lista(arquivoZip, erro);
     if (!itens) {
@@ -249,11 +324,12 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
         return Retorno::Falha;
     }
     if (*tamanho <= limiteRetorno()) {
-        const qint64 necessario = *tamanho + FolgaRetorno;
         const qint64 livre = EspacoLivre(pasta);
-        if (livre >= 0 && livre < necessario) {
-            falha(erro, TextoSemEspaco(pasta, necessario, livre) + QStringLiteral(" A cópia \"%1\" não foi lida e "
-                                                                             "pode ser guardada.").arg(arquivoZip) +
+        if (livre >= 0 && livre < *tamanho + FolgaRetorno) {
+            falha(erro, TextoSemEspaco(pasta, *tamanho, QStringLiteral("da cópia descompactada"), FolgaRetorno,
+                                       QStringLiteral("para o banco de dados registrar suas alterações ao ser aberto"),
+                                       livre) +
+                            QStringLiteral(" A cópia \"%1\" não foi lida e pode ser guardada.").arg(arquivoZip) +
                             nadaAlterado);
             return Retorno::SemEspaco;
         }
@@ -271,6 +347,10 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
     if (!ArquivoZip::extrai(arquivoZip, extraidos.path(), &lidos, erro, limiteRetorno())) {
         if (erro)
             *erro += nadaAlterado;
+        return Retorno::Falha;
+    }
+    if (!segue(QStringLiteral("extraido"))) {
+        falha(erro, QStringLiteral("O retorno foi interrompido.") + nadaAlterado);
         return Retorno::Falha;
     }
     const QString motivo = motivoInvalido(extraidos.filePath(banco));
@@ -303,7 +383,10 @@ Retorno retorna(const QString& arquivoZip, QString* erro)
     extraidos.setAutoRemove(false);
     anteriores.setAutoRemove(false);
     QString motivoTroca;
-    switch (TrocaDados::troca(plano, &motivoTroca)) {
+    const TrocaDados::Resultado troca = TrocaDados::troca(plano, &motivoTroca);
+    // From here the journal, or the end of the exchange, speaks for this return.
+    emAndamento.tira();
+    switch (troca) {
     case TrocaDados::Resultado::Feita:
         break;
     case TrocaDados::Resultado::Interrompida:

@@ -32,8 +32,9 @@ bool dentroDaPastaDeDados(const QString& arquivo);
 // What a return found when it stopped before touching the data folder.
 enum class Retorno { Sucesso, Vazio, Invalido, Falha, SemEspaco };
 
-// Room kept free beyond the copy's own bytes when it is returned: the database's log and side files.
-inline constexpr qint64 FolgaRetorno = 8LL * 1024 * 1024;
+// Room kept free beyond the copy's own bytes when it is returned: the database opened right after writes its log
+// and shared-memory index beside it, and the first changes go to that log.
+inline constexpr qint64 FolgaRetorno = 1024LL * 1024;
 
 // Puts a backup back into the data folder. Everything is checked before anything is replaced: the archive
 // is read, the disk of the data folder must have room for what it holds (SemEspaco otherwise, nothing read), it is
@@ -45,7 +46,8 @@ inline constexpr qint64 FolgaRetorno = 8LL * 1024 * 1024;
 Retorno retorna(const QString& arquivoZip, QString* erro = nullptr);
 
 // Tests only: called at the steps of a backup ("instantaneo" between pieces of the database snapshot, "compacta"
-// before the archive is written); answering false stops the backup right there.
+// before the archive is written) and of a return ("extraido", once the copy is extracted and before it is checked);
+// answering false stops the work right there.
 std::function<bool(const QString& passo)>& pontoDeParada();
 
 // The most a returned copy may hold, in bytes, in all; a setting for the tests.

@@ -1,6 +1,7 @@
 #include "ModeloDocumento.h"
 
 #include "ArquivoZip.h"
+#include "core/Substituicao.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -162,13 +163,12 @@ bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, co
         if (!declarados.contains(c.first) && !opcionais.contains(c.first))
             return falha(erro, QStringLiteral("O modelo \"%1\" não tem o campo \"%2\".").arg(modelo, c.first));
 
-    // Written beside the destination first, so an existing file is replaced only by a complete document.
-    const QString temporario = destino + QStringLiteral(".parcial");
-    QFile::remove(temporario);
+    // Built in memory, then written over an existing file in one step: only a complete document takes its name.
+    QBuffer documento;
     {
-        QuaZip zip(temporario);
+        QuaZip zip(&documento);
         if (!zip.open(QuaZip::mdCreate))
-            return falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino));
+            return falha(erro, QStringLiteral("Não foi possível montar o documento \"%1\".").arg(destino));
         bool ok = true;
         // The document's kind comes first and uncompressed, as word processors look for it.
         QList<Entrada> ordem;
@@ -193,20 +193,10 @@ bool ModeloDocumento::preenche(const QString& modelo, const QString& destino, co
             }
         }
         zip.close();
-        if (!ok || zip.getZipError() != ZIP_OK) {
-            QFile::remove(temporario);
-            return falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino));
-        }
+        if (!ok || zip.getZipError() != ZIP_OK)
+            return falha(erro, QStringLiteral("Não foi possível montar o documento \"%1\".").arg(destino));
     }
-    if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
-        QFile::remove(temporario);
-        return falha(erro, QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(destino));
-    }
-    if (!QFile::rename(temporario, destino)) {
-        QFile::remove(temporario);
-        return falha(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino));
-    }
-    return true;
+    return SubstituiArquivo(destino, documento.data(), erro, QStringLiteral("o documento "));
 }
 
 QStringList ModeloDocumento::camposDeclarados(const QString& documento)

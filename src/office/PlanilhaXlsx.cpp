@@ -1,9 +1,14 @@
 #include "PlanilhaXlsx.h"
 #include "core/ErrosSistema.h"
 
+#include "core/Substituicao.h"
+
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QTemporaryFile>
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace quintara {
@@ -90,19 +95,30 @@ const Xlsx& xlsx()
 
 PlanilhaXlsx::PlanilhaXlsx(const QString& caminho) : m_caminho(caminho)
 {
-    // Written beside the target and renamed at the end: the old file stays until the new one is whole.
-    m_temporario = caminho + QStringLiteral(".tmp");
-    QFile::remove(m_temporario);
-    if (xlsx().ok)
-        m_livro = xlsx().workbook_new(QFile::encodeName(m_temporario).constData());
+    if (!xlsx().ok)
+        return;
+    // The writer needs a file name. It is given a file in memory with no name anywhere (reached through the
+    // process's own descriptor), so nothing is ever written under a name of the user's folder but the workbook
+    // itself, which then replaces the old file in one step; a program killed meanwhile leaves nothing behind.
+    m_memoria = ::memfd_create("planilha", MFD_CLOEXEC);
+    if (m_memoria >= 0) {
+        m_temporario = QStringLiteral("/proc/self/fd/%1").arg(m_memoria);
+    } else {
+        // No such files here: a temporary file of the system's own folder, removed with this object.
+        m_reserva = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quintara-planilha-XXXXXX.xlsx"));
+        if (!m_reserva->open())
+            return;
+        m_temporario = m_reserva->fileName();
+    }
+    m_livro = xlsx().workbook_new(QFile::encodeName(m_temporario).constData());
 }
 
 PlanilhaXlsx::~PlanilhaXlsx()
 {
-    if (!m_fechado && m_livro) {
+    if (!m_fechado && m_livro)
         xlsx().workbook_close(m_livro);
-        QFile::remove(m_temporario);
-    }
+    if (m_memoria >= 0)
+        ::close(m_memoria);
 }
 
 void PlanilhaXlsx::anota(int codigo)
@@ -182,7 +198,6 @@ bool PlanilhaXlsx::fecha(QString* erro)
     auto falha = [&](const QString& motivo) {
         if (erro)
             *erro = motivo;
-        QFile::remove(m_temporario);
         return false;
     };
     if (m_fechado)
@@ -201,14 +216,13 @@ bool PlanilhaXlsx::fecha(QString* erro)
     if (r != LXW_NO_ERROR) {
         // The writer's own texts are English; a full or closed disk is told in words the user can act on.
         const int disco = ErroDoDisco();
-        QFile::remove(m_temporario);
-        return falha(TextoFalhaGravacao(m_caminho, disco, QStringLiteral("a planilha ")));
+        return falha(TextoFalhaGravacao(m_reserva ? m_temporario : m_caminho, disco, QStringLiteral("a planilha ")));
     }
-    if (QFileInfo::exists(m_caminho) && !QFile::remove(m_caminho))
-        return falha(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(m_caminho));
-    if (!QFile::rename(m_temporario, m_caminho))
-        return falha(QStringLiteral("Não foi possível gravar a planilha \"%1\".").arg(m_caminho));
-    return true;
+    QFile montada;
+    const int descritor = m_memoria >= 0 ? m_memoria : m_reserva->handle();
+    if (!montada.open(descritor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || !montada.seek(0))
+        return falha(QStringLiteral("Não foi possível ler a planilha montada para \"%1\".").arg(m_caminho));
+    return SubstituiArquivo(m_caminho, montada, erro, QStringLiteral("a planilha "));
 }
 
 } // namespace quintara

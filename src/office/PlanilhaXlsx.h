@@ -1,12 +1,14 @@
 #pragma once
 // A small writer of .xlsx workbooks for the program's exports (results grids, schedules, index tables).
-// Cells are written by row and column from 0; the file only appears, complete, when fecha() succeeds, so a failed
-// export never leaves half a workbook in place of an older file.
+// Cells are written by row and column from 0; the file only appears, complete, when fecha() succeeds, replacing an
+// older file in one step, so a failed or killed export never leaves half a workbook nor a file under another name.
 
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <memory>
 
+class QTemporaryFile;
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -48,7 +50,9 @@ private:
     void anota(int codigo);
 
     QString m_caminho;
-    QString m_temporario;
+    QString m_temporario;              // the name the writer writes to (not in the user's folder)
+    int m_memoria = -1;                // the file in memory behind that name
+    std::unique_ptr<QTemporaryFile> m_reserva;   // or a temporary file where there are no files in memory
     lxw_workbook* m_livro = nullptr;
     lxw_worksheet* m_folha = nullptr;
     QHash<QString, lxw_format*> m_formatos;

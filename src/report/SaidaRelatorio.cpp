@@ -1,5 +1,6 @@
 #include "SaidaRelatorio.h"
 #include "core/ErrosSistema.h"
+#include "core/Substituicao.h"
 #include "RenderizadorRelatorio.h"
 #include "ModoImpressao.h"
 #include "ui/Dialogs.h"
@@ -110,11 +111,7 @@ bool SaidaRelatorio::gravaPdf(const Relatorio& relatorio, const QString& caminho
         arquivo.cancelWriting();
         return falha(motivo.isEmpty() ? QStringLiteral("Não foi possível gerar o documento PDF.") : motivo);
     }
-    // The pages went through the device's buffer: a disk that fills up on its last flush must not pass for a
-    // whole file, so the flush is checked before the file takes the name.
-    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError || !arquivo.commit())
-        return falha(TextoFalhaGravacao(caminho, arquivo));
-    return true;
+    return ConcluiSubstituicao(arquivo, erro);
 }
 
 QString SaidaRelatorio::exportaPdf(const Relatorio& relatorio, const OpcoesPdf& op)

@@ -192,3 +192,31 @@ TEST(Database, DanoNoMeioApanhadoAposFimIncompletoEArquivoCortadoSempre)
     EXPECT_TRUE(Database::open(&err)) << err.toStdString();
     Database::close();
 }
+
+// The first pages of small tables written over in a file closed cleanly: the start reads the first page of every
+// table and index, finds the damage and refuses the file untouched, as a backup of it would be refused.
+TEST(Database, DamagedFirstPagesOfATableAreFoundAtACleanStart)
+{
+    const QString pasta = testsupport::newFolder("dano-raiz");
+    Database::setDataFolder(pasta);
+    ASSERT_TRUE(Database::open());
+    Database::close();
+    Database::liberaTrava();
+    QFile f(pasta + "/quintara.db");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray cabecalho = f.read(100);
+    const int pagina = (quint8(cabecalho[16]) << 8) | quint8(cabecalho[17]);
+    ASSERT_TRUE(f.seek(4LL * pagina));   // pages 5 and 6
+    ASSERT_EQ(f.write(QByteArray(2 * pagina, '\x5a')), 2 * pagina);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray danificado = f.readAll();
+    f.close();
+    QString err;
+    EXPECT_FALSE(Database::open(&err));
+    Database::liberaTrava();
+    EXPECT_EQ(err, "O banco de dados \"" + pasta + "/quintara.db\" está danificado e não pode ser aberto. Restaure uma "
+                   "cópia de segurança.");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+}

@@ -357,3 +357,123 @@ TEST(PastaDados, AReturnWhoseProgramDiesAtAnyStepIsPutRightAtTheNextStart)
         EXPECT_EQ(ocultos, QStringList{}) << passo;
     }
 }
+
+// A data folder on a disk that is full (nothing free, or a few kilobytes: enough for a small file, not for the
+// database's log) is called a full disk at start, with the room left and what to do, never a folder closed to the
+// user nor a failing disk; the database is not changed. The disk is a small memory file system mounted for the test.
+TEST(PastaDados, AStartOnAFullDiskSaysTheDiskIsFull)
+{
+    const QString modelo = bancoModelo();
+    const qint64 banco = QFileInfo(modelo).size();
+    for (const qint64 folga : {qint64(0), qint64(12 * 1024)}) {
+        testsupport::DiscoPequeno disco(banco + (1 << 20));
+        if (!disco.montado)
+            GTEST_SKIP() << "a small file system cannot be mounted here";
+        const QString pasta = disco.ponto + "/dados";
+        QDir().mkpath(pasta);
+        ASSERT_TRUE(QFile::copy(modelo, pasta + "/quintara.db"));
+        disco.enche(folga);
+        const QByteArray antes = conteudo(pasta + "/quintara.db");
+        Database::setDataFolder(pasta);
+        QString erro;
+        EXPECT_FALSE(Database::open(&erro)) << folga;
+        Database::close();
+        Database::liberaTrava();
+        EXPECT_TRUE(QRegularExpression("^O disco da pasta de dados \"" + QRegularExpression::escape(pasta) +
+                                       "\" está cheio \\(há \\d+ KB livres\\), e o Quintara precisa gravar nela para "
+                                       "abrir os dados\\. Libere espaço nesse disco .* e abra o Quintara novamente\\. "
+                                       "Os dados não foram alterados\\.$")
+                        .match(erro)
+                        .hasMatch())
+            << folga << ": " << erro.toStdString();
+        EXPECT_EQ(conteudo(pasta + "/quintara.db"), antes) << folga;
+        // With room made, the same folder opens.
+        QFile::remove(disco.ponto + "/enchimento.bin");
+        EXPECT_EQ(tabelas(pasta) > 0, true) << folga;
+    }
+}
+
+// A return killed before its exchange began (while the copy was read, extracted or checked) leaves the data as they
+// were; the next start says that the copy was not returned, naming it, and nothing of the return is left behind.
+TEST(PastaDados, AReturnKilledBeforeTheExchangeIsToldAtTheNextStart)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+    QString erro;
+    ASSERT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
+    QSqlQuery(Database::connection()).exec("DELETE FROM PROCESSO");
+    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    Database::close();
+    Database::liberaTrava();
+
+    QProcess p;
+    p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--retorna", zip, "extraido"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 9) << p.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta + "/" + TrocaDados::Diario));
+
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(Database::avisoAbertura(),
+              "O retorno da cópia de segurança \"" + QDir::toNativeSeparators(zip) +
+                  "\" foi interrompido antes de trocar os arquivos: a pasta de dados continua com os dados de antes do "
+                  "retorno. Para retornar a cópia, use \"Retornar Backup\" novamente.");
+    QSqlQuery q(Database::connection());
+    ASSERT_TRUE(q.exec("SELECT Identificacao FROM PROCESSO") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "ATUAL");
+    EXPECT_FALSE(q.next());
+    QStringList ocultos = QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ocultos = ocultos.filter(QRegularExpression("^\\."));
+    ocultos.removeAll(Database::NomeTrava);
+    EXPECT_EQ(ocultos, QStringList{});
+    // A second start has nothing to say.
+    Database::close();
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_EQ(Database::avisoAbertura(), QString());
+    Database::close();
+    Database::liberaTrava();
+}
+
+// A journal of a return that cannot be read: with no side folder of the return in the folder there is nothing half
+// done, so the journal goes and the start goes on, saying so; with side folders, the start stops and names the
+// folders that exist and what to do, journal included.
+TEST(PastaDados, ADamagedReturnJournalSaysWhatToDoWithIt)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    Database::close();
+    Database::liberaTrava();
+    const QString diario = pasta + "/" + TrocaDados::Diario;
+    auto escreve = [](const QString& f, const QByteArray& b) {
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        QFile a(f);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write(b);
+    };
+    escreve(diario, "{\"versao\": 1, \"copia\": \"\\u0000");
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    EXPECT_TRUE(Database::avisoAbertura().startsWith("O registro de um retorno de cópia de segurança (\"" + diario +
+                                                     "\") estava danificado e foi removido."))
+        << Database::avisoAbertura().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(diario));
+    Database::close();
+    Database::liberaTrava();
+
+    escreve(diario, "lixo");
+    escreve(pasta + "/.anterior-Ab12Cd/quintara.db", "dados de antes");
+    erro.clear();
+    EXPECT_FALSE(Database::open(&erro));
+    Database::liberaTrava();
+    EXPECT_TRUE(erro.startsWith("O registro \"" + diario + "\" de um retorno de cópia de segurança interrompido está "
+                                "danificado"))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains("\"" + pasta + "/.anterior-Ab12Cd\" (arquivos de antes do retorno)")) << erro.toStdString();
+    EXPECT_FALSE(erro.contains(".retorno-")) << erro.toStdString();
+    EXPECT_TRUE(erro.contains("apague o arquivo \"" + diario + "\"")) << erro.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(diario));
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/.anterior-Ab12Cd/quintara.db"));
+    QFile::remove(diario);
+    QDir(pasta + "/.anterior-Ab12Cd").removeRecursively();
+}

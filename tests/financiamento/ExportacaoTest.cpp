@@ -14,7 +14,11 @@
 #include <QDir>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace quintara;
 using namespace testsupport;
@@ -249,14 +253,29 @@ TEST(ExportaExcel, FalhaDeGravacaoNaoApagaNada)
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) && f.readAll() == antigo;
     };
-    // The new workbook cannot be written (a folder stands where it is first written): the old file stays.
-    ASSERT_TRUE(QDir(pasta).mkpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
+    // A user's file whose name looks like a temporary one is not the program's to touch.
+    ASSERT_TRUE(QDir(pasta).mkpath("CalculoFinanciamento.xlsx.tmp/do-usuario"));
+    // The new workbook cannot be written (the process may write no file past 1 KB, as a disk that refuses it): the
+    // old file stays, and nothing else is left.
     QString erro;
-    EXPECT_FALSE(ExportaFinanciamentoExcel(arquivo, priceExemplo(), &erro));
-    EXPECT_FALSE(erro.isEmpty());
+    {
+        struct rlimit antes {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        auto* sinal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit pouco = antes;
+        pouco.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &pouco), 0);
+        const bool ok = ExportaFinanciamentoExcel(arquivo, priceExemplo(), &erro);
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, sinal);
+        EXPECT_FALSE(ok);
+    }
+    EXPECT_TRUE(erro.startsWith("Não foi possível gravar a planilha")) << erro.toStdString();
     EXPECT_TRUE(intacto());
+    EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"CalculoFinanciamento.xlsx", "CalculoFinanciamento.xlsx.tmp"}));
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/CalculoFinanciamento.xlsx.tmp/do-usuario"));
     // An empty leasing schedule is refused before anything is written.
-    ASSERT_TRUE(QDir(pasta).rmpath("CalculoFinanciamento.xlsx.tmp/ocupado"));
     erro.clear();
     EXPECT_FALSE(ExportaLeasingExcel(arquivo, {}, &erro));
     EXPECT_EQ(erro, MensagemSemParcelasLeasing());

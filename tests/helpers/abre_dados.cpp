@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         out << "AVISO " << quintara::Database::avisoAbertura().replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
     if (argc >= 5 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--retorna")) {
         quintara::TrocaDados::pontoDeParada() = morreEm(argv[4]);
+        quintara::CopiaSeguranca::pontoDeParada() = morreEm(argv[4]);
         QString erro;
         const auto r = quintara::CopiaSeguranca::retorna(QString::fromLocal8Bit(argv[3]), &erro);
         out << (r == quintara::CopiaSeguranca::Retorno::Sucesso ? QStringLiteral("RETORNADO") : QStringLiteral("ERRO ") + erro)

@@ -259,6 +259,29 @@ TEST_F(ImportacaoExcel, AWriteThatFailsHalfwayLeavesNoTableBehind)
     nadaGravado();
 }
 
+// The database cannot grow (the disk is full, as SQLite sees it once the file reaches its page bound): the import
+// says so in Portuguese, with what to do, blames no cell, and writes nothing.
+TEST_F(ImportacaoExcel, AFullDiskIsToldInPortugueseAndNothingIsWritten)
+{
+    const int paginas = valorSql("PRAGMA page_count").toInt();
+    ASSERT_GT(paginas, 0);
+    ASSERT_TRUE(executaSql(QString("PRAGMA max_page_count = %1").arg(paginas)));
+    QString linhas = "[['Ano', 'Jan', 'Fev', 'Mar', 'Abr', 'Mai', 'Jun', 'Jul', 'Ago', 'Set', 'Out', 'Nov', 'Dez']";
+    for (int ano = 1950; ano < 2020; ++ano)
+        linhas += QString(", [%1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2]").arg(ano);
+    importa(excel::escreveXlsx("cheio.xlsx", linhas + "]"), false);
+    executaSql("PRAGMA max_page_count = 1073741823");
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('\n').toStdString();
+    const QString m = dialogs->lastMessage();
+    EXPECT_TRUE(m.startsWith("Não foi possível importar a planilha; nada foi gravado.\nO disco da pasta de dados está "
+                             "cheio, e o banco de dados não pôde ser gravado. Libere espaço nesse disco"))
+        << m.toStdString();
+    EXPECT_TRUE(m.endsWith("e tente de novo.")) << m.toStdString();
+    EXPECT_FALSE(m.contains("Célula")) << m.toStdString();
+    EXPECT_FALSE(m.contains("database") || m.contains("disk") || m.contains("full")) << m.toStdString();
+    nadaGravado();
+}
+
 TEST_F(ImportacaoExcel, ANameTooLongForTheCatalogueIsRefused)
 {
     QString erro;

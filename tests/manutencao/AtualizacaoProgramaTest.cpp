@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 #include <sodium.h>
@@ -557,6 +558,35 @@ TEST_F(Atualizacao, AnUpdateKilledBeforeItsJournalLeavesNothingAtTheNextStart)
     }
 }
 
+// A journal of an interrupted update that cannot be read (not JSON, or without its version, phase or files): nothing
+// is finished nor undone on a guess, the message says so and what to do, and the journal is set aside so that the
+// next start does not stop on it again.
+TEST_F(Atualizacao, ADamagedJournalIsToldAsSuchAndSetAside)
+{
+    const QMap<QString, QByteArray> antes = conteudo(programa);
+    for (const QByteArray texto : {QByteArray("{\"versao\": \"1."), QByteArray("{\"fase\": \"preparando\"}"),
+                                   QByteArray("{\"versao\": \"1.1\", \"fase\": \"trocando\", \"arquivos\": []}")}) {
+        const QString diario = programa + "/" + AtualizacaoPrograma::Diario;
+        downloadtest::grava(diario, texto);
+        QString aviso;
+        EXPECT_FALSE(AtualizacaoPrograma::recupera(programa, &aviso)) << texto.toStdString();
+        EXPECT_TRUE(aviso.startsWith("Uma atualização do Quintara foi interrompida, e o arquivo \"" + diario +
+                                     "\" que a registra está danificado: não se sabe quais arquivos do programa ela já "
+                                     "tinha trocado, e nenhum foi alterado agora. Instale o Quintara novamente"))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.endsWith("O arquivo danificado foi guardado como \"" + diario +
+                                   ".danificado\" e pode ser apagado depois."))
+            << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains("versão  ")) << aviso.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(diario));
+        QFile::remove(diario + ".danificado");
+        EXPECT_EQ(conteudo(programa), antes) << texto.toStdString();
+        aviso.clear();
+        EXPECT_TRUE(AtualizacaoPrograma::recupera(programa, &aviso));
+        EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+    }
+}
+
 // A disk without room for the update is told so, with the figures, before anything of the program changes; with
 // room the same update installs.
 TEST_F(Atualizacao, ADiskWithoutRoomForTheUpdateIsToldBeforeAnythingChanges)
@@ -569,12 +599,15 @@ TEST_F(Atualizacao, ADiskWithoutRoomForTheUpdateIsToldBeforeAnythingChanges)
         dialogs->answers.enqueue(true);
         EXPECT_EQ(executa(), AtualizacaoPrograma::Resultado::Falhou);
         espacoLivreSimulado() = {};
-        EXPECT_TRUE(dialogs->lastMessage().startsWith("Não foi possível instalar a atualização do Quintara.\nNão há espaço "
-                                                      "livre suficiente no disco de \"" + programa +
-                                                      "\": são necessários 5 MB e há 1 MB livres."))
+        EXPECT_TRUE(QRegularExpression("^Não foi possível instalar a atualização do Quintara\\.\\nNão há espaço livre "
+                                       "suficiente no disco de \"" + QRegularExpression::escape(programa) +
+                                       "\": são necessários 1,\\d MB \\(\\d+ KB da atualização e 1,0 MB de folga para o "
+                                       "diário e o registro da atualização\\) e há 1,0 MB livres\\. Libere espaço nesse "
+                                       "disco .* e tente de novo\\.\\nOs arquivos do programa não foram alterados\\.$")
+                        .match(dialogs->lastMessage())
+                        .hasMatch())
             << dialogs->lastMessage().toStdString();
-        EXPECT_TRUE(dialogs->lastMessage().endsWith("Os arquivos do programa não foram alterados."))
-            << dialogs->lastMessage().toStdString();
+        EXPECT_EQ(dialogs->lastMessage().count("não foram alterados"), 1) << dialogs->lastMessage().toStdString();
     }
     EXPECT_EQ(conteudo(programa), antigo);
     ScriptedDialogsGuard dialogs;

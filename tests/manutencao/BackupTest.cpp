@@ -862,9 +862,11 @@ TEST(DiscoCheio, ASoundBackupOnANearlyFullDiskIsRefusedForLackOfRoomAndReturnsOn
         Janela j(2);
         j.retorna(zip);
         semCulparACopia(j.dialogs->lastMessage(),
-                        "^Não há espaço livre suficiente no disco de \".*\": são necessários [\\d.]+ MB e há [\\d.]+ MB "
-                        "livres\\. Libere espaço nesse disco .* e tente de novo\\. A cópia \".*copia\\.zip\" não foi "
-                        "lida e pode ser guardada\\. Os dados não foram alterados\\.$");
+                        "^Não há espaço livre suficiente no disco de \".*\": são necessários [\\d.]+,\\d MB \\([\\d.]+,\\d "
+                        "MB da cópia descompactada e 1,0 MB de folga para o banco de dados registrar suas alterações "
+                        "ao ser aberto\\) e há [\\d.]+,\\d MB livres\\. Libere espaço nesse disco .* e tente de "
+                        "novo\\. A cópia \".*copia\\.zip\" não foi lida e pode ser guardada\\. Os dados não foram "
+                        "alterados\\.$");
     }
     EXPECT_EQ(processos(), QStringList{"ATUAL"});
     EXPECT_EQ(sobras(pasta), QStringList{});
@@ -980,6 +982,53 @@ TEST(DiscoCheio, ADatabaseThatCannotGrowSaysTheDiskIsFull)
     ASSERT_TRUE(q.exec("PRAGMA max_page_count = 1073741823"));
 }
 
+// The figures of a lack of room: what is needed rounded up, what is free rounded down, with a decimal (or in KB
+// below one megabyte), so that they never read as equal nor as room enough; a margin is shown apart, sized as said.
+TEST(DiscoCheio, SpaceFiguresAreRoundedHonestlyAndTheMarginIsShown)
+{
+    EXPECT_EQ(TextoSemEspaco("/d", 9125902, 8523776),
+              "Não há espaço livre suficiente no disco de \"/d\": são necessários 8,8 MB e há 8,1 MB livres. Libere "
+              "espaço nesse disco (apague ou mova arquivos que não usa) e tente de novo.");
+    struct Caso {
+        qint64 bytes;
+        const char* acima;
+        const char* abaixo;
+    };
+    const Caso casos[] = {
+        {0, "0 KB", "0 KB"},
+        {1, "1 KB", "0 KB"},
+        {121856, "119 KB", "119 KB"},
+        {1048575, "1,0 MB", "1.023 KB"},
+        {1048576, "1,0 MB", "1,0 MB"},
+        {2404352, "2,3 MB", "2,2 MB"},
+        {1073741823, "1,00 GB", "1.023,9 MB"},
+        {5LL << 30, "5,00 GB", "5,00 GB"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TamanhoLegivel(c.bytes, Arredondamento::ParaCima), QString::fromUtf8(c.acima)) << c.bytes;
+        EXPECT_EQ(TamanhoLegivel(c.bytes, Arredondamento::ParaBaixo), QString::fromUtf8(c.abaixo)) << c.bytes;
+    }
+    // Need and free a few bytes apart never show the same figure.
+    for (qint64 livre : {qint64(1023), qint64(1048575), qint64(8523776), qint64(1073741823)})
+        EXPECT_NE(TamanhoLegivel(livre + 1, Arredondamento::ParaCima), TamanhoLegivel(livre, Arredondamento::ParaBaixo))
+            << livre;
+
+    // A 119 KB backup on a disk with 900 KB free: the copy and the margin, each shown.
+    testsupport::freshDatabase();
+    const QString fora = testsupport::newFolder("copia119");
+    int rc = -1;
+    testsupport::run("/usr/bin/python3", {"-c", "import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w');"
+                                                "z.writestr('quintara.db', b'x'*121856); z.close()", fora + "/c.zip"},
+                     &rc);
+    ASSERT_EQ(rc, 0);
+    EspacoSimulado livre(900 * 1024);
+    QString erro;
+    EXPECT_EQ(CopiaSeguranca::retorna(fora + "/c.zip", &erro), CopiaSeguranca::Retorno::SemEspaco);
+    EXPECT_TRUE(erro.contains("são necessários 1,2 MB (119 KB da cópia descompactada e 1,0 MB de folga para o banco de "
+                              "dados registrar suas alterações ao ser aberto) e há 900 KB livres."))
+        << erro.toStdString();
+}
+
 // Every code of SQLite and of the system that reaches the user has Portuguese words and a way out.
 TEST(DiscoCheio, SqliteAndSystemErrorsAreToldInPortugueseWithWhatToDo)
 {
@@ -1022,4 +1071,87 @@ TEST(DiscoCheio, SqliteAndSystemErrorsAreToldInPortugueseWithWhatToDo)
     EXPECT_EQ(CodigoErroArquivo(cheio), ENOSPC);
     EXPECT_EQ(TextoFalhaGravacao("/dev/full", cheio),
               "Não foi possível gravar \"/dev/full\": " + TextoErroArquivo(ENOSPC) + ".");
+}
+
+// A database with a page written over in the middle of a large table (damage that a start after a clean end does not
+// read) is not backed up: a copy of it would be refused by the return. The message says the database is damaged,
+// that the old archive was kept, and how to get the data back; nothing is left behind.
+TEST(Backup, ADamagedDatabaseIsRefusedAndTheOldArchiveKept)
+{
+    testsupport::freshDatabase();
+    const QString pasta = Database::dataFolder();
+    const int pagina = valorSql("PRAGMA page_size").toInt();
+    // A leaf of the index table far from its first row.
+    const int danificada =
+        valorSql("SELECT pageno FROM dbstat WHERE name = 'INDICE' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 20")
+            .toInt();
+    ASSERT_GT(danificada, 8);
+    Database::close();
+    Database::liberaTrava();
+    {
+        QFile f(pasta + "/quintara.db");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(danificada - 1) * pagina));
+        ASSERT_EQ(f.write(QByteArray(pagina, '\x5a')), pagina);
+    }
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    const QString destino = testsupport::newFolder("destino");
+    escreve(destino + "/copia.zip", "a cópia anterior, boa");
+    for (const QString& nome : {QString("copia"), QString("outra")}) {
+        Janela j(1);
+        j.copia(destino + "/" + nome);
+        ASSERT_EQ(j.dialogs->messages().size(), 1);
+        EXPECT_EQ(j.dialogs->lastMessage(),
+                  "O banco de dados \"" + pasta + "/quintara.db\" está danificado, e a cópia de segurança não foi "
+                  "feita: uma cópia dele não poderia ser retornada. " +
+                      (nome == "copia" ? "O arquivo \"" + destino + "/copia.zip\" não foi alterado."
+                                       : QString("Nenhum arquivo foi gravado.")) +
+                      " Para recuperar os dados, retorne a última cópia de segurança boa (\"Retornar Backup\"); o que "
+                      "foi gravado depois dela precisará ser digitado de novo.");
+    }
+    EXPECT_EQ(conteudo(destino + "/copia.zip"), "a cópia anterior, boa");
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    Database::close();
+    Database::liberaTrava();
+}
+
+// A backup whose data folder's disk has no room for the snapshot it writes there: the lack of room is named, with the
+// figures; the database, which is sound and untouched, is not said to have failed; nothing is left behind.
+TEST(DiscoCheio, ABackupWhoseDataFolderDiskIsFullSaysSoAndBlamesNotTheDatabase)
+{
+    testsupport::freshDatabase();
+    executaSql("INSERT INTO PROCESSO (Identificacao) VALUES ('INTOCADO')");
+    const qint64 banco = QFileInfo(Database::filePath()).size();
+    DiscoPequeno disco(banco * 2 + (2 << 20));
+    std::unique_ptr<EspacoSimulado> simulado;
+    if (disco.montado) {
+        pastaNoDisco(disco.ponto);
+        disco.enche(banco / 2);
+    } else {
+        simulado = std::make_unique<EspacoSimulado>(banco / 2);
+    }
+    const QString pasta = Database::dataFolder();
+    const QString destino = testsupport::newFolder("destino");
+    {
+        Janela j(1);
+        j.copia(destino + "/copia");
+        const QString m = j.dialogs->lastMessage();
+        EXPECT_TRUE(QRegularExpression("^Não há espaço livre suficiente no disco de \"" + QRegularExpression::escape(pasta) +
+                                       "\": são necessários [\\d.]+(,\\d)? [KM]B e há [\\d.]+(,\\d)? [KM]B livres\\. "
+                                       "Libere espaço nesse disco .* e tente de novo\\. A cópia de segurança grava ali, "
+                                       "por um instante, uma cópia do banco de dados antes de compactá-la\\. A cópia de "
+                                       "segurança não foi feita; os dados não foram alterados\\.$")
+                        .match(m)
+                        .hasMatch())
+            << m.toStdString();
+        EXPECT_FALSE(m.contains("não pôde ser gravado")) << m.toStdString();
+    }
+    EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    EXPECT_EQ(processos(), QStringList{"INTOCADO"});
+    simulado.reset();
+    Database::close();
+    Database::liberaTrava();
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <JlCompress.h>
 
 using namespace quintara;
@@ -48,7 +49,7 @@ TEST(PlanilhaXlsx, WritesTextNumbersDatesAndBlanks)
     EXPECT_FALSE(QFile::exists(arquivo));   // nothing until the workbook is complete
     QString erro;
     ASSERT_TRUE(p.fecha(&erro)) << erro.toStdString();
-    EXPECT_FALSE(QFile::exists(arquivo + ".tmp"));
+    EXPECT_EQ(QDir(QFileInfo(arquivo).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saída.xlsx"});
     int rc = -1;
     const QStringList linhas = leComPython(arquivo, &rc).trimmed().split('\n');
     ASSERT_EQ(rc, 0) << linhas.join('\n').toStdString();
@@ -72,7 +73,7 @@ TEST(PlanilhaXlsx, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(p.fecha(&erro));
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_TRUE(QFileInfo(alvo).isDir());
-    EXPECT_FALSE(QFile::exists(alvo + ".tmp"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"calculo.xlsx"});
 
     // A folder that does not exist.
     PlanilhaXlsx q(pasta + "/nao/existe.xlsx");
@@ -93,4 +94,61 @@ TEST(PlanilhaXlsx, QuaZipStillWorksBesideTheWriter)
     const QString zip = pasta + "/b.zip";
     ASSERT_TRUE(JlCompress::compressFile(zip, arquivo));
     EXPECT_EQ(JlCompress::getFileList(zip), QStringList{"a.xlsx"});
+}
+
+// A program killed when the new content of a file it replaces is whole and about to take the name (workbook, filled
+// document, journal): the folder holds the old file, untouched, and nothing else; not killed, the new file replaces
+// it. Files of the user whose names look like a temporary file ("<name>.tmp", "<name>.parcial", "<name>.Ab12Cd") are
+// never touched.
+TEST(SubstituicaoArquivo, AProgramKilledBeforeTheRenameLeavesTheOldFileAndNoTemporary)
+{
+    struct Caso {
+        const char* tipo;
+        const char* nome;
+    };
+    for (const Caso& c : {Caso{"planilha", "calculo.xlsx"}, Caso{"documento", "recibo.odt"},
+                          Caso{"diario", ".troca-dados"}}) {
+        const QString pasta = testsupport::newFolder("substitui");
+        const QString alvo = pasta + "/" + c.nome;
+        const QStringList doUsuario = {alvo + ".tmp", alvo + ".parcial", alvo + ".Ab12Cd"};
+        auto grava = [](const QString& f, const QByteArray& b) {
+            QFile a(f);
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write(b);
+        };
+        auto le = [](const QString& f) {
+            QFile a(f);
+            return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+        };
+        grava(alvo, "arquivo antigo do usuário");
+        for (const QString& f : doUsuario)
+            grava(f, "arquivo do usuário");
+        const QStringList antes = QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+        QProcess morto;
+        morto.start(QStringLiteral(QUINTARA_SUBSTITUI_ARQUIVO), {c.tipo, alvo, "--morre"});
+        ASSERT_TRUE(morto.waitForFinished(60000)) << c.tipo;
+        EXPECT_EQ(morto.exitStatus(), QProcess::CrashExit) << c.tipo << morto.readAllStandardOutput().toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), antes) << c.tipo;
+        EXPECT_EQ(le(alvo), "arquivo antigo do usuário") << c.tipo;
+
+        QProcess vivo;
+        vivo.start(QStringLiteral(QUINTARA_SUBSTITUI_ARQUIVO), {c.tipo, alvo});
+        ASSERT_TRUE(vivo.waitForFinished(60000)) << c.tipo;
+        EXPECT_EQ(vivo.exitCode(), 0) << c.tipo << vivo.readAllStandardOutput().toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name), antes) << c.tipo;
+        for (const QString& f : doUsuario)
+            EXPECT_EQ(le(f), "arquivo do usuário") << f.toStdString();
+        const QByteArray novo = le(alvo);
+        EXPECT_NE(novo, "arquivo antigo do usuário") << c.tipo;
+        if (QByteArray(c.tipo) == "planilha") {
+            int rc = -1;
+            EXPECT_EQ(leComPython(alvo, &rc).trimmed(), "Sheet1\nnova");
+            EXPECT_EQ(rc, 0);
+        } else if (QByteArray(c.tipo) == "documento") {
+            EXPECT_EQ(testsupport::run("unzip", {"-p", alvo, "mimetype"}), "application/vnd.oasis.opendocument.text");
+        } else {
+            EXPECT_TRUE(novo.contains("\"novo\"")) << novo.toStdString();
+        }
+    }
 }
