@@ -58,8 +58,6 @@ protected:
             if (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason && m_dentro)
                 return false;   // back from a message box: still the same entry into the box
             m_dentro = true;
-            m_valorAoEntrar = m_ds->value(m_campo);
-            m_textoAoEntrar = m_caixa->text();
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor ") +
                                   (m_moeda ? SimboloMoeda(*m_moeda, m_ds->asDate(m_campoData)) : QStringLiteral("$$$")));
@@ -71,10 +69,13 @@ protected:
             m_dentro = false;
             if (m_rotulo)
                 m_rotulo->setText(QStringLiteral("Valor"));
+            // The box keeps what the record it was typed for held (a "Novo" while it had the focus starts a
+            // record of its own: nothing of the record shown before is judged or given back).
+            const QVariant valorAoEntrar = m_caixa->valorAoEntrar();
             // Nothing typed (or the box went away with a cancelled entry): nothing to check.
-            if (m_caixa->text() == m_textoAoEntrar || !m_caixa->isEnabled()) {
-                if (m_ds->isEditing() && m_caixa->isEnabled() && m_ds->value(m_campo) != m_valorAoEntrar)
-                    m_ds->setValue(m_campo, m_valorAoEntrar);
+            if (m_caixa->text() == m_caixa->textoAoEntrar() || !m_caixa->isEnabled()) {
+                if (m_ds->isEditing() && m_caixa->isEnabled() && m_ds->value(m_campo) != valorAoEntrar)
+                    m_ds->setValue(m_campo, valorAoEntrar);
                 return false;
             }
             if (m_ds->isEditing()) {
@@ -85,21 +86,22 @@ protected:
                 regra.aceitaNegativo = true;
                 const auto lido = LeNumeroDaCaixa(texto, regra);
                 const std::optional<double> n = lido ? std::optional<double>(static_cast<double>(*lido)) : std::nullopt;
-                const bool negativo = n && *n < 0 && (m_valorAoEntrar.isNull() || m_valorAoEntrar.toDouble() != *n);
+                const bool negativo = n && *n < 0 && (valorAoEntrar.isNull() || valorAoEntrar.toDouble() != *n);
                 if (n && !negativo) {
                     m_ds->setValue(m_campo, *n);
                 } else if (negativo) {
-                    m_ds->setValue(m_campo, m_valorAoEntrar);
+                    m_ds->setValue(m_campo, valorAoEntrar);
                     m_caixa->refresh();
                     Dialogs::instance().message(MensagemValorNegativo(NomeDaCaixa(m_caixa)), MsgIcon::Error);
                     VoltaFocoAposRecusa(m_caixa, razao);
                 } else {
-                    // Keystrokes may have cleared the field on the way: it keeps what it had. The message names
-                    // the box and says why.
-                    JulgaSaidaNumero(m_caixa, !m_valorAoEntrar.isNull());
-                    m_ds->setValue(m_campo, m_valorAoEntrar);
+                    // Keystrokes may have cleared the field on the way: it keeps what it had (a new record: nothing).
+                    // The message names the box and says why.
+                    const SaidaNumero s = JulgaSaidaNumero(m_caixa, !valorAoEntrar.isNull());
+                    m_ds->setValue(m_campo, valorAoEntrar);
                     m_caixa->refresh();
-                    VoltaFocoAposRecusa(m_caixa, razao);
+                    if (s.tipo == SaidaNumero::Recusada)
+                        VoltaFocoAposRecusa(m_caixa, razao);
                 }
             }
         }
@@ -112,8 +114,6 @@ private:
     QPointer<Dataset> m_ds;
     QPointer<Dataset> m_moeda;
     QString m_campo, m_campoData;
-    QVariant m_valorAoEntrar;
-    QString m_textoAoEntrar;
     bool m_dentro = false;
 };
 

@@ -254,11 +254,8 @@ bool JanelaIndiceBase::saiuDaCaixaValor(const QObject* alvo, const QEvent* e)
     if (e->type() == QEvent::FocusIn) {
         const Qt::FocusReason r = static_cast<const QFocusEvent*>(e)->reason();
         // Coming back from a message box is no new entry: the value of the first one still holds.
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_indice->isOpen()) {
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_indice->isOpen())
             m_caixaValorAtiva = true;
-            m_linhaAoEntrar = m_indice->currentRowId();
-            m_valorAoEntrar = m_indice->value(m_campoValor);
-        }
         return false;
     }
     if (e->type() != QEvent::FocusOut || saidaPassageira(e))
@@ -399,15 +396,23 @@ bool JanelaIndiceBase::aplicaValorDigitado(Dataset& valores, QLineEdit* caixa, c
 {
     const QString texto = caixa->text();
     if (TextoSemNumero(texto)) {
-        // No number typed: the field takes back the value it had when the box was entered, and the user is told,
-        // as every number box does (a new row without one is refused on saving: valorInformado).
-        const bool mesmaLinha =
-            caixa == m_editValor && m_caixaValorAtiva && valores.currentRowId() == m_linhaAoEntrar;
-        const QVariant antes = mesmaLinha ? m_valorAoEntrar : valores.value(campo);
-        if (!antes.isNull())
-            Dialogs::instance().message(MensagemCaixaVazia(NomeDaCaixa(caixa)), MsgIcon::Error);
-        if (mesmaLinha && valores.value(campo) != m_valorAoEntrar)
-            valores.setValue(campo, m_valorAoEntrar);
+        // No number typed. The value box knows what its own record held when it was entered (a "Novo" while it had
+        // the focus started a record of its own, which holds nothing).
+        const QVariant antes =
+            caixa == m_editValor && m_caixaValorAtiva ? m_editValor->valorAoEntrar() : valores.value(campo);
+        if (antes.isNull()) {
+            // A record without a value is never saved: the box stays empty, the user is told once, and nothing is
+            // asked about a record that could not be saved.
+            if (!valores.isNull(campo))
+                valores.setValue(campo, QVariant());
+            valorInformado();
+            return false;
+        }
+        // The field takes back its own record's value, and the user is told once (the box's exit rule, which
+        // runs next, says nothing more about the same text).
+        AvisaUmaVez(caixa, MensagemCaixaVazia(NomeDaCaixa(caixa)));
+        if (valores.value(campo) != antes)
+            valores.setValue(campo, antes);
         return true;
     }
     const std::optional<double> v = LeCaixaNumero(caixa);

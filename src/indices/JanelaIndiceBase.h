@@ -132,7 +132,8 @@ protected:
     // Leaving a value box while its table is being edited: the box's text, read by its number rule (LeCaixaNumero,
     // 6 decimals), goes to `campo` unless it is the stored value as shown; then ConfirmaGravacao. A text that is no
     // number is reported by that reader, and the field and the record stay as they were. A box left empty (or with
-    // a lone sign) gives the field back the value it had when the box was entered.
+    // a lone sign) gives the field back the value its record had when the box was entered, with one message; a
+    // record that had none (a new one) stays without, is not asked about, and is told it is not saved.
     void gravaValorDigitado(Dataset& valores, QLineEdit* caixa, const QString& campo);
     // The box's text to `campo` as gravaValorDigitado takes it, without settling the record. False (after the
     // box's message) when the text is not a number.
@@ -162,11 +163,8 @@ private:
     int m_proximoCodigo = 1;
     int m_paginaAtual = 0;
     bool m_voltandoPagina = false;
-    // The value box was entered (not for a moment) on the row `m_linhaAoEntrar`, whose field then held
-    // `m_valorAoEntrar`.
+    // The value box was entered (not for a moment) and not yet left; it keeps what its record held then.
     bool m_caixaValorAtiva = false;
-    qint64 m_linhaAoEntrar = -1;
-    QVariant m_valorAoEntrar;
 };
 
 } // namespace quintara

@@ -237,6 +237,10 @@ bool TFormCardenetaPoupanca::eventFilter(QObject* alvo, QEvent* e)
 void TFormCardenetaPoupanca::calculaBase(int i)
 {
     const PaginaPlano& p = m_planos[i];
+    // A box without a number is judged by its own exit rule (a saved row gets its value back, a new one stays
+    // empty); a box that went away with its row (disabled, hidden) has nothing to say.
+    if (TextoSemNumero(p.valor->text()) || !p.valor->isEnabled() || !p.valor->isVisible())
+        return;
     // A refused text is reported naming its box; the box's own exit rule then gives the field back its value.
     const std::optional<double> valor = LeCaixaNumero(p.valor);
     if (!valor)

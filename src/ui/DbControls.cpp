@@ -103,6 +103,16 @@ DbLineEdit::DbLineEdit(Dataset* ds, const QString& field, QWidget* parent) : QLi
     }
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::typed);
     follow(this, ds, field);
+    // After the box has shown the new record (follow's connection comes first).
+    if (ds) {
+        connect(ds, &Dataset::recordChanged, this, &DbLineEdit::registroMudou);
+        // A new record begins (or one being inserted ends) before its table says another record is current: a box
+        // left meanwhile (disabled with the new row, say) already judges the new record.
+        connect(ds, &Dataset::stateChanged, this, [this] {
+            if (m_ds && m_dentro && (m_ds->state() == Dataset::Insert) != m_inserindo)
+                registroMudou();
+        });
+    }
     // However the record is saved (a toolbar button that does not take the focus, a shortcut, the question on
     // closing), it never goes with a value other than the one the box being typed in shows.
     if (ds && isNumber(typeOf(ds, field)))
@@ -198,19 +208,40 @@ void DbLineEdit::typed(const QString& text)
         refresh();
 }
 
+void DbLineEdit::registroMudou()
+{
+    // The box kept the focus while another record became the current one (or the same one was saved, cancelled
+    // or reloaded): what is typed from now on belongs to that record, and a refusal gives back that record's value.
+    if (!m_dentro || m_writing)
+        return;
+    m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    m_textoAoEntrar = text();
+    m_inserindo = m_ds && m_ds->state() == Dataset::Insert;
+}
+
 void DbLineEdit::focusInEvent(QFocusEvent* e)
 {
-    m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
+    // Back from a message box or a menu: still the same entry into the box.
+    const bool passageira = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+    if (!m_dentro || !passageira)
+        m_valorAoEntrar = m_ds && m_ds->isOpen() ? m_ds->value(m_field) : QVariant();
     // The editing text replaces the display text before the box takes any key (a refresh left for later would
     // overwrite what is typed at once), and before the line edit selects it for a Tab.
     if (m_display || m_decimals >= 0)
         refresh();
+    if (!m_dentro || !passageira) {
+        m_textoAoEntrar = text();
+        m_inserindo = m_ds && m_ds->state() == Dataset::Insert;
+    }
+    m_dentro = true;
     QLineEdit::focusInEvent(e);
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        m_dentro = false;
     // A number box's exit rule: what it shows afterwards is what the field holds. A refused text is reported,
     // naming the box, the field keeps the value it had on entering it and the focus comes back.
     const bool numero = m_ds && m_ds->isOpen() && m_ds->isEditing() && isNumber(typeOf(m_ds, m_field));

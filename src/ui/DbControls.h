@@ -36,6 +36,12 @@ public:
     QString field() const { return m_field; }
     Dataset* dataset() const { return m_ds; }
     void refresh();
+    // While the box has the focus: what its field held, and what it showed, when the box was entered on the
+    // current record, or when that record became the current one (a "Novo", a save, a move or a cancel while the
+    // box kept the focus). A refused or emptied text gives the field back this value: a record's own, never the
+    // value of a record shown before (a new record has none).
+    QVariant valorAoEntrar() const { return m_valorAoEntrar; }
+    QString textoAoEntrar() const { return m_textoAoEntrar; }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -45,12 +51,16 @@ private:
     void typed(const QString& text);
     bool podeGravar();
     QString editText() const;
+    void registroMudou();
     QPointer<Dataset> m_ds;
     QString m_field;
     ValueFormatter m_display;
     int m_decimals = -1;
     bool m_writing = false;
+    bool m_dentro = false;      // entered, and not left but for a moment (a message box, a menu)
+    bool m_inserindo = false;   // the record the box was entered on is a new one
     QVariant m_valorAoEntrar;   // a refused text gives the field back this value
+    QString m_textoAoEntrar;
 };
 
 // Date box with the mask "99/99/9999": a complete valid date is written at once, a blank box writes an empty date,

@@ -622,6 +622,12 @@ void VoltaFocoAposRecusa(QLineEdit* caixa, Qt::FocusReason razao)
 
 bool FocoVoltando(const QWidget* caixa) { return caixa && caixa->property(kFocoVoltando).toBool(); }
 
+void AvisaUmaVez(QLineEdit* caixa, const QString& mensagem)
+{
+    if (caixa)
+        avisaUmaVez(caixa, mensagem);
+}
+
 void EsqueceRecusa(QLineEdit* caixa)
 {
     if (caixa)

@@ -60,6 +60,10 @@ bool EhCaixaNumero(const QLineEdit* caixa);
 QString NomeDaCaixa(const QWidget* caixa);
 void DefineNomeCaixa(QWidget* caixa, const QString& nome);
 
+// Tells the user about the box's text once: the exit rules that look at the same text on the same exit (the box's
+// own and its window's) say nothing more about it.
+void AvisaUmaVez(QLineEdit* caixa, const QString& mensagem);
+
 // A number box's text read by its rule (LeNumeroDaCaixa). A refused text is reported once with a message
 // naming the box and gives nullopt; the caller then puts the previous value back.
 std::optional<double> LeCaixaNumero(QLineEdit* caixa);

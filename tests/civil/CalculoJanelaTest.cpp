@@ -558,6 +558,29 @@ TEST_F(CalculoJanela, StaleIndexNoticeDoesNotStopTheRun)
     EXPECT_FALSE(texto(w, "LabelTotalGeral").isEmpty());
 }
 
+// The window is disabled while it runs: the keyboard focus, handed on meanwhile, comes back into the window and never
+// rests on the main window's side menu, where a Space would open another window.
+TEST_F(CalculoJanela, AfterTheStaleIndexNoticeTheFocusIsBackInTheWindow)
+{
+    ScriptedDialogsGuard dialogs;
+    gravaProcesso("0001/2024", "Maria", CasoIpca);
+    TFormAtualiza* w = abre();
+    ASSERT_NE(w, nullptr);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    auto* data = filho<QLineEdit>(w, "MaskEditUltima");
+    digitaSemSair(data, "15/03/2031");
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    QTest::mouseClick(filho<QPushButton>(w, "BitBtnProcessar"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs->texts(ScriptedDialogs::Kind::Notice).size(), 1);
+    ASSERT_NE(w->FormParccalc(), nullptr);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_TRUE(w->isAncestorOf(foco)) << foco->objectName().toStdString();
+    EXPECT_FALSE(menu->findChild<QWidget*>("RzGroupBar1")->isAncestorOf(foco)) << foco->objectName().toStdString();
+}
+
 TEST_F(CalculoJanela, NumberBoxesCleanConvertAndShowTheirFormat)
 {
     ScriptedDialogsGuard dialogs;

@@ -1140,8 +1140,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
         EXPECT_EQ(caixa->text(), FormataCampo(kMascaraIndice, valor));
     }
 
-    // A new month whose value box was left empty: neither the question on leaving it, nor "Salvar", nor the question
-    // on closing the window saves it.
+    // A new month whose value box was left empty: leaving it says so once (no question about a month that cannot
+    // be saved), and neither "Salvar" nor the question on closing the window saves it.
     const int linhas = contaSql("SELECT COUNT(*) FROM INDICE WHERE Tabela = 36");
     const QString mensagem =
         QStringLiteral("Informe um valor válido: o campo \"Percentual\" está vazio e o registro não foi gravado !!");
@@ -1150,9 +1150,8 @@ TEST_F(JanelaIndice, AMonthIsNeverSavedWithoutItsValue)
     QTest::keyClicks(foco(), "012099");
     enter();
     ASSERT_EQ(foco(), caixa);
-    dialogs->answers.enqueue(true);
     enter();
-    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList({"Deseja Gravar Novo Registro ?"}));
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList());
     EXPECT_EQ(dialogs->messages(), QStringList({mensagem}));
     EXPECT_EQ(ds->state(), Dataset::Insert);
     clica("BotaoSalvar");
@@ -1215,4 +1214,113 @@ TEST_F(JanelaIndice, TheConfirmedSaveOnLeavingTheValueBoxSaves)
                        {data.toString(Qt::ISODate)}),
               1);
     EXPECT_EQ(foco(), dataBox);
+}
+
+// A new month holds only what is typed into it, wherever the focus was when "Novo" was clicked; "Cancelar" gives up
+// the new month without a question; an emptied value box is told once.
+TEST_F(JanelaIndice, ANewMonthHoldsOnlyWhatIsTypedIntoItAndCancelarCancels)
+{
+    ASSERT_TRUE(executaSql("INSERT INTO TABELA (Codigo, Nome, Tipo) VALUES (150, 'TABELA NOVA', 'V')"));
+    abre();
+    ASSERT_TRUE(w->tableTabela()->findKey({150}));
+    pagina(TFormIndice::PaginaIndices);
+    auto* data = ctl<QLineEdit>("DBEditData");
+    auto* valor = ctl<QLineEdit>("DBEditValor");
+    const auto meses = [] {
+        QStringList l;
+        QSqlQuery q(Database::connection());
+        EXPECT_TRUE(q.exec("SELECT DataTabela, Percentual FROM INDICE WHERE Tabela = 150 ORDER BY DataTabela"));
+        while (q.next())
+            l << q.value(0).toString() + " = " + q.value(1).toString();
+        return l;
+    };
+    const auto entra = [](QLineEdit* c) {
+        QTest::mouseClick(c, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c);
+    };
+    const auto digitaESai = [&](QLineEdit* c, const char* texto) {
+        entra(c);
+        c->selectAll();
+        if (*texto)
+            QTest::keyClicks(c, texto);
+        else
+            QTest::keyClick(c, Qt::Key_Backspace);
+        QTest::keyClick(c, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const QString semValor =
+        QStringLiteral("Informe um valor válido: o campo \"Valor\" está vazio e o registro não foi gravado !!");
+
+    clica("BotaoNovo");
+    QTest::keyClicks(foco(), "012020");
+    entra(valor);
+    QTest::keyClicks(valor, "10,5");
+    clica("BotaoSalvar");
+    ASSERT_EQ(meses(), QStringList({"2020-01-01 = 10.5"}));
+    ASSERT_EQ(dialogs->log.size(), 0) << dialogs->messages().join('\n').toStdString();
+
+    // "Novo" with the focus in the value box of the saved month: the keys go to the new month's date.
+    entra(valor);
+    clica("BotaoNovo");
+    EXPECT_EQ(foco(), data);
+    QTest::keyClicks(nullptr, "022020");
+    EXPECT_EQ(data->text(), "01/02/2020");
+    EXPECT_EQ(valor->text(), "");
+    EXPECT_EQ(dialogs->log.size(), 0);
+    // Its value box left empty: one message, no question about a month that cannot be saved; it stays empty.
+    digitaESai(valor, "");
+    EXPECT_EQ(dialogs->messages(), QStringList({semValor}));
+    EXPECT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList());
+    EXPECT_EQ(valor->text(), "");
+    dialogs->clear();
+    digitaESai(valor, "10;50");
+    ASSERT_EQ(dialogs->messages().size(), 1) << dialogs->messages().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("\"10;50\" não é um valor numérico válido em Valor"));
+    EXPECT_EQ(valor->text(), "");
+    EXPECT_EQ(foco(), valor);
+    dialogs->clear();
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->messages(), QStringList({semValor}));
+    EXPECT_EQ(meses().size(), 1);
+    dialogs->clear();
+    QTest::keyClicks(valor, "7,25");
+    clica("BotaoSalvar");
+    EXPECT_EQ(dialogs->log.size(), 0);
+    EXPECT_EQ(meses(), QStringList({"2020-01-01 = 10.5", "2020-02-01 = 7.25"}));
+
+    // "Novo" with the focus elsewhere; a refused text leaves the new month's box empty.
+    entra(data);
+    clica("BotaoNovo");
+    QTest::keyClicks(nullptr, "032020");
+    digitaESai(valor, "10,50-");
+    ASSERT_EQ(dialogs->messages().size(), 1);
+    EXPECT_TRUE(dialogs->lastMessage().startsWith("\"10,50-\" não é um valor numérico válido em Valor"));
+    EXPECT_EQ(valor->text(), "");
+    dialogs->clear();
+    QTest::keyClicks(valor, "3");
+    clica("BotaoSalvar");
+    EXPECT_EQ(meses(), QStringList({"2020-01-01 = 10.5", "2020-02-01 = 7.25", "2020-03-01 = 3"}));
+
+    // "Cancelar" while a value is being added: cancelled, nothing asked, nothing saved.
+    dialogs->clear();
+    clica("BotaoNovo");
+    QTest::keyClicks(nullptr, "042020");
+    entra(valor);
+    QTest::keyClicks(valor, "1610");
+    ASSERT_TRUE(botao("BotaoCancelar")->isEnabled());
+    QTest::mouseClick(botao("BotaoCancelar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->log.size(), 0) << dialogs->texts(ScriptedDialogs::Kind::Confirm).join('\n').toStdString();
+    EXPECT_EQ(w->tableIndice()->state(), Dataset::Browse);
+    EXPECT_EQ(meses(), QStringList({"2020-01-01 = 10.5", "2020-02-01 = 7.25", "2020-03-01 = 3"}));
+
+    // A saved month's value box emptied: one message, and the month keeps its own value.
+    w->tableIndice()->last();
+    dialogs->answers.enqueue(true);
+    digitaESai(valor, "");
+    EXPECT_EQ(dialogs->messages(), QStringList({MensagemCaixaVazia(QStringLiteral("Valor"))}));
+    EXPECT_EQ(valor->text(), "3,00");
+    EXPECT_EQ(meses(), QStringList({"2020-01-01 = 10.5", "2020-02-01 = 7.25", "2020-03-01 = 3"}));
 }
