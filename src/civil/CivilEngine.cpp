@@ -339,7 +339,7 @@ ResultadoCalculoCivil CivilEngine::Executa()
     if (!finito) {
         ResultadoCalculoCivil parado;
         parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({MensagemResultadoNaoFinito()});
+        parado.mensagens.push_back({MensagemResultadoForaDoLimite()});
         parado.parametros = res.parametros;
         return parado;
     }
