@@ -153,7 +153,7 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
     if (!valido) {
         ResultadoCalculoCJF parado;
         parado.totais = inicial;
-        parado.mensagens << MensagemCJF{MensagemResultadoNaoFinito()};
+        parado.mensagens << MensagemCJF{MensagemResultadoForaDoLimite()};
         return parado;
     }
     return r;

@@ -29,12 +29,6 @@ namespace quintara {
 
 namespace {
 
-TFormAtualizaCJF*& instancia()
-{
-    static TFormAtualizaCJF* w = nullptr;
-    return w;
-}
-
 
 // The shared date box, kept from shrinking below its date in this window's tight rows.
 QLineEdit* caixaData(const char* nome, QWidget* pai)
@@ -56,13 +50,10 @@ std::optional<QDate> dataDe(const QLineEdit* caixa)
 
 } // namespace
 
-TFormAtualizaCJF* TFormAtualizaCJF::FormAtualizaCJF() { return instancia(); }
-
 TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCJF>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCJF"));
     setWindowTitle(QStringLiteral("Execucao dos calculos previdenciários"));
-    instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
@@ -83,8 +74,6 @@ TFormAtualizaCJF::TFormAtualizaCJF(QWidget* parent) : JanelaCalculoBase(parent),
 
 TFormAtualizaCJF::~TFormAtualizaCJF()
 {
-    if (instancia() == this)
-        instancia() = nullptr;
     MemoriaModulo<MemoriaCJF>::guarda(m_memoria);
 }
 

@@ -29,9 +29,6 @@ public:
     explicit TFormAtualizaCJF(QWidget* parent = nullptr);
     ~TFormAtualizaCJF() override;
 
-    // The open benefit calculation window (FormAtualizaCJF), or nullptr.
-    static TFormAtualizaCJF* FormAtualizaCJF();
-
     QString ProcessoAtual() const;
     int TabelaAtual() const;
     Dataset* TableProcesso() const { return m_processo; }

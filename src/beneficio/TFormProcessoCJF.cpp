@@ -23,17 +23,6 @@
 
 namespace quintara {
 
-namespace {
-QPointer<TFormProcessoCJF>& aberta()
-{
-    static QPointer<TFormProcessoCJF> p;
-    return p;
-}
-
-} // namespace
-
-TFormProcessoCJF* TFormProcessoCJF::instancia() { return aberta(); }
-
 ConfigRegistro TFormProcessoCJF::configuracao()
 {
     ConfigRegistro c;
@@ -85,7 +74,6 @@ TFormProcessoCJF::TFormProcessoCJF(QWidget* parent) : RegistroBase(configuracao(
     ligaPadroesParcela(m_parcela);
 
     abreTabelas({caso(), m_parcela, moeda()});
-    aberta() = this;
 }
 
 TFormProcessoCJF::~TFormProcessoCJF() = default;

@@ -18,8 +18,6 @@ public:
     explicit TFormProcessoCJF(QWidget* parent = nullptr);
     ~TFormProcessoCJF() override;
 
-    // The open register (FormProcessoCJF), or nullptr.
-    static TFormProcessoCJF* instancia();
     static ConfigRegistro configuracao();
 
     Dataset* TableProcesso() const { return caso(); }

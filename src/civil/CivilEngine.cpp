@@ -191,15 +191,38 @@ bool CivilEngine::preparaTabelas()
     return true;
 }
 
-ResultadoCalculoCivil CivilEngine::Executa()
-{
-    ResultadoCalculoCivil res;
-    const EntradaCalculoCivil& e = m_entrada;
-    const bool calculo = e.modo == ModoCalculo::Calculo;
-    res.parametros = m_par;   // unchanged unless the run gets past its checks
+namespace {
 
-    // Date checks: every check is made, then the run stops with the focus in the target-date box.
-    if (calculo) {
+// A run stopped with one message: nothing of it is shown, but the parameters it checked and the table's notice.
+ResultadoCalculoCivil Interrompido(const QString& mensagem, const ResultadoCalculoCivil& res)
+{
+    ResultadoCalculoCivil parado;
+    parado.situacao = SituacaoCalculo::Interrompido;
+    parado.mensagens.push_back({mensagem});
+    parado.avisoIndice = res.avisoIndice;
+    parado.parametros = res.parametros;
+    return parado;
+}
+
+// Whether every total and every entry's figures are amounts a field can keep (no overflowing rate or index).
+bool ResultadoGuardavel(const ResultadoCalculoCivil& res)
+{
+    const ResultadosCivis& t = res.resultados;
+    bool valido = ResultadoValido(t.SubTotal1) && ResultadoValido(t.SubTotal2) && ResultadoValido(t.ValorMulta) &&
+                  ResultadoValido(t.ValorHonorarios) && ResultadoValido(t.ValorHonorariosSentenca) &&
+                  ResultadoValido(t.TotalGeral);
+    for (const ResultadoParcela& l : res.parcelas)
+        valido = valido && ResultadoValido(l.valor) && ResultadoValido(l.correcao) && ResultadoValido(l.juros);
+    return valido;
+}
+
+} // namespace
+
+bool CivilEngine::confereDatas(ResultadoCalculoCivil& res) const
+{
+    const EntradaCalculoCivil& e = m_entrada;
+    // Every check is made, then the run stops with the focus in the target-date box.
+    if (e.modo == ModoCalculo::Calculo) {
         bool erro = false;
         if (!e.dataFinal.isValid()) {
             res.mensagens.push_back({QStringLiteral("Data final inválida !!")});
@@ -221,66 +244,55 @@ ResultadoCalculoCivil CivilEngine::Executa()
         if (erro) {
             res.situacao = SituacaoCalculo::DatasInvalidas;
             res.foco = CampoCalculoCivil::DataFinal;
-            return res;
+            return false;
         }
     } else if (!e.dataFinal.isValid()) {
         res.situacao = SituacaoCalculo::Interrompido;
         res.mensagens.push_back({QStringLiteral("Data final inválida !!"), CampoCalculoCivil::DataFinal});
-        return res;
+        return false;
     }
 
     // The walk's tables (currency changes, indices) cover the supported dates only: anything outside them stops
     // the run before it starts.
-    {
-        QString fora;
-        if (!DataSuportada(e.dataFinal))
-            fora = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
-        for (const ParcelaCivil& p : m_dados.parcelas) {
-            if (!fora.isEmpty())
-                break;
-            if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
-                fora = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
-            else if (p.dataJuros.isValid() && !DataSuportada(p.dataJuros))
-                fora = MensagemDataForaDaFaixa(p.dataJuros, QStringLiteral("data de juros de uma parcela"));
-        }
-        if (!fora.isEmpty()) {
-            res.situacao = SituacaoCalculo::Interrompido;
-            res.mensagens.push_back({fora, CampoCalculoCivil::DataFinal});
-            return res;
-        }
+    QString fora;
+    if (!DataSuportada(e.dataFinal))
+        fora = MensagemDataForaDaFaixa(e.dataFinal, QStringLiteral("Data final"));
+    for (const ParcelaCivil& p : m_dados.parcelas) {
+        if (!fora.isEmpty())
+            break;
+        if (p.dataInicial.isValid() && !DataSuportada(p.dataInicial))
+            fora = MensagemDataForaDaFaixa(p.dataInicial, QStringLiteral("data inicial de uma parcela"));
+        else if (p.dataJuros.isValid() && !DataSuportada(p.dataJuros))
+            fora = MensagemDataForaDaFaixa(p.dataJuros, QStringLiteral("data de juros de uma parcela"));
     }
+    if (!fora.isEmpty()) {
+        res.situacao = SituacaoCalculo::Interrompido;
+        res.mensagens.push_back({fora, CampoCalculoCivil::DataFinal});
+        return false;
+    }
+    return true;
+}
 
+bool CivilEngine::confereTabela(ResultadoCalculoCivil& res) const
+{
     const std::vector<LinhaIndice>& linhas = m_dados.tabela.linhas;
-    if (calculo && !linhas.empty()) {
+    if (m_entrada.modo == ModoCalculo::Calculo && !linhas.empty()) {
         QDate ultima = linhas.front().data;
         for (const LinhaIndice& l : linhas)
             if (l.data > ultima)
                 ultima = l.data;
-        res.avisoIndice = AvisoIndiceDesatualizado(e.dataFinal, m_dados.tabela.nome, ultima);
+        res.avisoIndice = AvisoIndiceDesatualizado(m_entrada.dataFinal, m_dados.tabela.nome, ultima);
     }
     if (linhas.empty()) {
         res.situacao = SituacaoCalculo::TabelaSemIndices;
         res.mensagens.push_back({QStringLiteral("Tabela sem índices cadastrados !")});
-        return res;
+        return false;
     }
+    return true;
+}
 
-    // The variables of the boxes left empty count as 0 from here on.
-    if (calculo)
-        ZeraParametrosVazios(e.parametrosVazios, m_par);
-    res.parametros = m_par;
-
-    if (!preparaTabelas()) {
-        ResultadoCalculoCivil parado;
-        parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro});
-        parado.parametros = res.parametros;
-        return parado;
-    }
-    ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
-    m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
-
-    iniciaCaminhadas(e.gerarRastro && e.rastroMensal);
-
+std::vector<int> CivilEngine::ordemDasParcelas() const
+{
     // Entries by kind, then date; equal keys keep the loader's order.
     std::vector<int> ordem(m_dados.parcelas.size());
     for (size_t i = 0; i < ordem.size(); ++i)
@@ -295,7 +307,12 @@ ResultadoCalculoCivil CivilEngine::Executa()
     // The loader reads the entries in this order already; only another order is sorted.
     if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
         std::stable_sort(ordem.begin(), ordem.end(), antes);
+    return ordem;
+}
 
+void CivilEngine::percorreParcelas(ResultadoCalculoCivil& res, const std::vector<int>& ordem)
+{
+    const EntradaCalculoCivil& e = m_entrada;
     res.parcelas.reserve(ordem.size());
     if (e.gerarRastro)
         res.rastro.reserve(ordem.size());
@@ -316,33 +333,39 @@ ResultadoCalculoCivil CivilEngine::Executa()
         res.simboloAtual = m_simboloAtual;
         res.parcelas.push_back(std::move(linha));
     }
+}
 
-    if (m_interrompido) {
-        // No partial result: the window keeps what the last complete run showed.
-        ResultadoCalculoCivil parado;
-        parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({m_mensagemErro});
-        parado.avisoIndice = res.avisoIndice;
-        parado.parametros = res.parametros;
-        return parado;
-    }
+ResultadoCalculoCivil CivilEngine::Executa()
+{
+    ResultadoCalculoCivil res;
+    const EntradaCalculoCivil& e = m_entrada;
+    const bool calculo = e.modo == ModoCalculo::Calculo;
+    res.parametros = m_par;   // unchanged unless the run gets past its checks
+
+    if (!confereDatas(res) || !confereTabela(res))
+        return res;
+
+    // The variables of the boxes left empty count as 0 from here on.
+    if (calculo)
+        ZeraParametrosVazios(e.parametrosVazios, m_par);
+    res.parametros = m_par;
+
+    if (!preparaTabelas())
+        return Interrompido(m_mensagemErro, ResultadoCalculoCivil{.parametros = res.parametros});
+    ZeraTotalizadores(m_totais, calculo ? FormaZeraTotais::Calculo : FormaZeraTotais::Relatorio);
+    m_totais.TemPrincipal = m_totais.TemCustas = m_totais.TemDeducoes = false;
+
+    iniciaCaminhadas(e.gerarRastro && e.rastroMensal);
+    percorreParcelas(res, ordemDasParcelas());
+    // No partial result: the window keeps what the last complete run showed.
+    if (m_interrompido)
+        return Interrompido(m_mensagemErro, res);
 
     res.resultados = FechaTotaisCivis(m_totais, m_par, e.baseMulta, e.honorariosComMulta);
     res.totais = m_totais;
-    // A result that is not a finite number (an overflowing rate or index) is never shown, stored or printed.
-    const ResultadosCivis& t = res.resultados;
-    bool finito = ResultadoValido(t.SubTotal1) && ResultadoValido(t.SubTotal2) && ResultadoValido(t.ValorMulta) &&
-                  ResultadoValido(t.ValorHonorarios) && ResultadoValido(t.ValorHonorariosSentenca) &&
-                  ResultadoValido(t.TotalGeral);
-    for (const ResultadoParcela& l : res.parcelas)
-        finito = finito && ResultadoValido(l.valor) && ResultadoValido(l.correcao) && ResultadoValido(l.juros);
-    if (!finito) {
-        ResultadoCalculoCivil parado;
-        parado.situacao = SituacaoCalculo::Interrompido;
-        parado.mensagens.push_back({MensagemResultadoNaoFinito()});
-        parado.parametros = res.parametros;
-        return parado;
-    }
+    // A result that a field cannot keep is never shown, stored or printed.
+    if (!ResultadoGuardavel(res))
+        return Interrompido(MensagemResultadoForaDoLimite(), ResultadoCalculoCivil{.parametros = res.parametros});
     return res;
 }
 
@@ -633,6 +656,19 @@ inline double MesDeExpurgo(double C, double V, double taxa)
     return Guardado(Estendido(C) + Estendido(taxa) * (Estendido(C) + V) / 100.0L);
 }
 
+// The share of a month's percentage that `dias` of its `dim` days earn on `base` (the first and the last month of a
+// walk), in extended precision: dias * base * taxa / (dim * 100).
+inline long double ParteDoMes(long double base, int dias, double taxa, int dim)
+{
+    return Estendido(dias) * base * taxa / (Estendido(dim) * 100.0L);
+}
+
+// The trace's accumulated factor after such a share of a month.
+inline double FatorComParteDoMes(double fator, int dias, double taxa, int dim)
+{
+    return Guardado(Estendido(fator) * (1.0L + ParteDoMes(1.0L, dias, taxa, dim)));
+}
+
 } // namespace
 
 CivilEngine::TaxaMes CivilEngine::taxaDoMes(int mesIndice, double& taxa) const
@@ -734,9 +770,8 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
                 s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(taxa) / 100.0L));
             } else {
                 dias = static_cast<int>(m_diaT - diaInicial);
-                s.C = Guardado(Estendido(dias) * s.V * taxa / (Estendido(dim) * 100.0L));
-                s.fator =
-                    Guardado(Estendido(s.fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+                s.C = Guardado(ParteDoMes(s.V, dias, taxa, dim));
+                s.fator = FatorComParteDoMes(s.fator, dias, taxa, dim);
             }
             s.C = Arredonda(s.C);
         }
@@ -763,8 +798,8 @@ bool CivilEngine::iniciaPercentual(const ParcelaCivil& p, RastroParcela* r, Cami
         } else {
             // The days from the start date to the month's end, both counted.
             dias = dim - dia0 + 1;
-            s.C = Guardado(Estendido(dias) * s.V * taxa / (Estendido(dim) * 100.0L));
-            s.fator = Guardado(Estendido(s.fator) * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+            s.C = Guardado(ParteDoMes(s.V, dias, taxa, dim));
+            s.fator = FatorComParteDoMes(s.fator, dias, taxa, dim);
         }
         s.C = Arredonda(s.C);
     }
@@ -814,11 +849,9 @@ bool CivilEngine::andaMeses(const ParcelaCivil& p, RastroParcela* r, Caminhada& 
             } else {
                 // The last, partial month: the days before T.
                 dias = static_cast<int>(s.diaP4 - s.diaP);
-                s.C = Arredonda(Guardado(Estendido(s.C) + Estendido(dias) * (Estendido(s.C) + s.V) * taxa
-                                                              / (Estendido(dim) * 100.0L)));
+                s.C = Arredonda(Guardado(Estendido(s.C) + ParteDoMes(Estendido(s.C) + s.V, dias, taxa, dim)));
                 if (r)
-                    s.fator = Guardado(Estendido(s.fator)
-                                       * (1.0L + Estendido(dias) * taxa / (Estendido(dim) * 100.0L)));
+                    s.fator = FatorComParteDoMes(s.fator, dias, taxa, dim);
                 s.diaQ = s.diaP4;
             }
         }

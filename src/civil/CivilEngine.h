@@ -277,6 +277,12 @@ public:
     bool RastreiaParcela(int indice, RastroParcela& r);
 
 private:
+    // The steps of Executa: the dates' checks, the table's notice and check, the entries' order, the walk of every
+    // entry.
+    bool confereDatas(ResultadoCalculoCivil& res) const;
+    bool confereTabela(ResultadoCalculoCivil& res) const;
+    std::vector<int> ordemDasParcelas() const;
+    void percorreParcelas(ResultadoCalculoCivil& res, const std::vector<int>& ordem);
     void iniciaCaminhadas(bool passos);
     bool processaParcela(int indice, ResultadoParcela& linha, RastroParcela* r);
     bool preparaTabelas();

@@ -37,24 +37,11 @@
 
 namespace quintara {
 
-namespace {
-
-JanelaCalculoRapido*& instancia()
-{
-    static JanelaCalculoRapido* w = nullptr;
-    return w;
-}
-
-} // namespace
-
-JanelaCalculoRapido* JanelaCalculoRapido::FormAtualiza2() { return instancia(); }
-
 JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent)
     : JanelaCalculoBase(parent, false), m_memoria(MemoriaModulo<MemoriaCalculoRapido>::le())
 {
     setObjectName(QStringLiteral("FormAtualiza2"));
     setWindowTitle(QStringLiteral("Execução dos cálculos "));
-    instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
@@ -75,8 +62,6 @@ JanelaCalculoRapido::JanelaCalculoRapido(QWidget* parent)
 
 JanelaCalculoRapido::~JanelaCalculoRapido()
 {
-    if (instancia() == this)
-        instancia() = nullptr;
     MemoriaModulo<MemoriaCalculoRapido>::guarda(m_memoria);
 }
 

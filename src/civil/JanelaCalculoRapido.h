@@ -44,9 +44,6 @@ public:
     explicit JanelaCalculoRapido(QWidget* parent = nullptr);
     ~JanelaCalculoRapido() override;
 
-    // The open quick window (FormAtualiza2), or nullptr.
-    static JanelaCalculoRapido* FormAtualiza2();
-
     // The reports' snapshot of the window as it stands, rows included. False (after a message and with the focus
     // on the box) when a row on screen cannot be read.
     bool PedidoAtual(PedidoRelatorioRapido* pedido);

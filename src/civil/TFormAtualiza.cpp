@@ -42,12 +42,6 @@ namespace quintara {
 
 namespace {
 
-TFormAtualiza*& instancia()
-{
-    static TFormAtualiza* w = nullptr;
-    return w;
-}
-
 TFormAtualiza::AbreRelatorioCivil& relatorios()
 {
     static TFormAtualiza::AbreRelatorioCivil f;
@@ -98,8 +92,6 @@ QString captionOutros(const QString& descricao)
 
 } // namespace
 
-TFormAtualiza* TFormAtualiza::FormAtualiza() { return instancia(); }
-
 JanelaResultados* TFormAtualiza::FormParccalc() const { return m_parccalc; }
 
 void TFormAtualiza::defineRelatorios(AbreRelatorioCivil abre) { relatorios() = std::move(abre); }
@@ -108,7 +100,6 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent), m_mem
 {
     setObjectName(QStringLiteral("FormAtualiza"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
-    instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
@@ -133,8 +124,6 @@ TFormAtualiza::TFormAtualiza(QWidget* parent) : JanelaCalculoBase(parent), m_mem
 
 TFormAtualiza::~TFormAtualiza()
 {
-    if (instancia() == this)
-        instancia() = nullptr;
     delete m_parccalc;
     MemoriaModulo<MemoriaCivil>::guarda(m_memoria);
 }

@@ -43,9 +43,6 @@ public:
     explicit TFormAtualiza(QWidget* parent = nullptr);
     ~TFormAtualiza() override;
 
-    // The open calculation window (FormAtualiza), or nullptr.
-    static TFormAtualiza* FormAtualiza();
-
     // The engine's snapshot of the window as it stands: dates, check boxes, lists and the unit's parameter set
     // (MemoriaCivil). In ModoCalculo::Calculo it also marks the empty parameter boxes, which the run counts as 0;
     // the reports' request, taken as a run ends, passes ModoCalculo::Relatorio and gets the parameter set as the run

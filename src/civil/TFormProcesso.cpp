@@ -16,12 +16,6 @@
 namespace quintara {
 
 namespace {
-QPointer<TFormProcesso>& aberta()
-{
-    static QPointer<TFormProcesso> p;
-    return p;
-}
-
 QHash<int, TFormProcesso::AbreJanela>& janelas()
 {
     static QHash<int, TFormProcesso::AbreJanela> h;
@@ -40,8 +34,6 @@ void TFormProcesso::defineJanela(Janela j, AbreJanela abre)
     else
         janelas().remove(int(j));
 }
-
-TFormProcesso* TFormProcesso::instancia() { return aberta(); }
 
 ConfigRegistro TFormProcesso::configuracao()
 {
@@ -107,7 +99,6 @@ TFormProcesso::TFormProcesso(QWidget* parent) : RegistroBase(configuracao(), par
     m_editor->BtnGerarParcelas->setEnabled(janelas().contains(int(Janela::GerarParcelas)));
 
     abreTabelas({caso(), m_parcela, moeda(), m_expurgos});
-    aberta() = this;
 }
 
 TFormProcesso::~TFormProcesso() = default;

@@ -17,9 +17,6 @@ public:
     explicit TFormProcesso(QWidget* parent = nullptr);
     ~TFormProcesso() override;
 
-    // The open register (FormProcesso), read by the generators, the duplication and the listing.
-    static TFormProcesso* instancia();
-
     Dataset* TableProcesso() const { return caso(); }
     Dataset* Tableparcela() const { return m_parcela; }
     Dataset* TableExpurgos() const { return m_expurgos; }

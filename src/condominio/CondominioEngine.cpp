@@ -613,7 +613,7 @@ ResultadoCalculoCondominio CondominioEngine::Executa()
     if (!valido) {
         ResultadoCalculoCondominio parado;
         parado.situacao = SituacaoCondominio::Interrompido;
-        parado.mensagem = MensagemResultadoNaoFinito();
+        parado.mensagem = MensagemResultadoForaDoLimite();
         return parado;
     }
     return res;

@@ -46,12 +46,6 @@ namespace quintara {
 
 namespace {
 
-TFormAtualizaCONDO*& instancia()
-{
-    static TFormAtualizaCONDO* w = nullptr;
-    return w;
-}
-
 
 const QString SqlCondominios = QStringLiteral(
     "select  distinct(secretaria) as secretaria, identificacao from  PROCESSOCONDO group by secretaria");
@@ -72,14 +66,11 @@ QComboBox* listaIncidencia(QWidget* pai, const char* nome, const QStringList& it
 
 } // namespace
 
-TFormAtualizaCONDO* TFormAtualizaCONDO::FormAtualizaCONDO() { return instancia(); }
-
 TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
     : JanelaCalculoBase(parent), m_memoria(MemoriaModulo<MemoriaCondominio>::le())
 {
     setObjectName(QStringLiteral("FormAtualizaCONDO"));
     setWindowTitle(QStringLiteral("Execucao dos calculos "));
-    instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits, its mask and the decimals its cleaning keeps.
@@ -106,8 +97,6 @@ TFormAtualizaCONDO::TFormAtualizaCONDO(QWidget* parent)
 
 TFormAtualizaCONDO::~TFormAtualizaCONDO()
 {
-    if (instancia() == this)
-        instancia() = nullptr;
     MemoriaModulo<MemoriaCondominio>::guarda(m_memoria);
 }
 

@@ -37,8 +37,6 @@ public:
     explicit TFormAtualizaCONDO(QWidget* parent = nullptr);
     ~TFormAtualizaCONDO() override;
 
-    static TFormAtualizaCONDO* FormAtualizaCONDO();
-
     // The snapshot of the boxes for a run (empty boxes marked).
     EntradaCalculoCondominio EntradaAtual() const;
     // The unit choice as the check boxes and lists stand.

@@ -260,7 +260,7 @@ QString MensagemCaixaCheia(const QString& onde, int maximo)
         .arg(maximo);
 }
 
-QString MensagemResultadoNaoFinito()
+QString MensagemResultadoForaDoLimite()
 {
     return QStringLiteral("O cálculo não pôde ser concluído: com os valores informados (taxas, índices ou prazo), um "
                           "resultado passa de 9.999.999.999.999,99, o maior valor que o programa guarda. Nada foi "

@@ -52,9 +52,10 @@ QString MensagemValorRemovido(const QString& onde);
 // A key typed into a box that already holds as many characters as it takes.
 QString MensagemCaixaCheia(const QString& onde, int maximo);
 
-// The message of a run that produced a value that is not a finite number (NaN or infinity, from a rate or a term
-// beyond what the arithmetic holds): the run stops and nothing of it is shown, stored, exported or printed.
-QString MensagemResultadoNaoFinito();
+// The message of a run that produced a value the program cannot keep (ResultadoValido false: beyond the largest
+// amount a field holds, or no number at all, from a rate or a term beyond what the arithmetic holds): the run stops
+// and nothing of it is shown, stored, exported or printed.
+QString MensagemResultadoForaDoLimite();
 // The exclusive bound of an amount a currency field holds: 13 integer digits.
 inline constexpr int kDigitosMoeda = 13;
 inline constexpr double kLimiteMoeda = 1e13;

@@ -359,7 +359,7 @@ ResultadoFgts Execucao::roda()
         valido = valido && ResultadoValido(l.Saldo) && ResultadoValido(l.SaldoCEF);
     if (!valido) {
         ResultadoFgts parado;
-        parado.mensagem = MensagemResultadoNaoFinito();
+        parado.mensagem = MensagemResultadoForaDoLimite();
         return parado;
     }
     m_r.ok = true;

@@ -380,7 +380,7 @@ QString confereCronograma(const QVector<LinhaFin>& linhas, const std::optional<d
 }
 } // namespace
 
-QString MensagemResultadoInvalido() { return MensagemResultadoNaoFinito(); }
+QString MensagemResultadoInvalido() { return MensagemResultadoForaDoLimite(); }
 
 QString MensagemSaldoNegativo(int mes, double saldo)
 {

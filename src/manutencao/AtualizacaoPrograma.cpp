@@ -388,6 +388,120 @@ bool AtualizacaoPrograma::confereAssinatura(const Descricao& d, QString* erro) c
     return true;
 }
 
+namespace {
+
+// Each name of an extracted package, normalised in place and checked: nothing under the data folder, none of the
+// update's own bookkeeping, and the program itself among them.
+bool confereNomes(QStringList& nomes, const QString& executavel, QString* erro)
+{
+    bool temExecutavel = false;
+    for (QString& n : nomes) {
+        n = QDir::cleanPath(QString(n).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        const QString primeira = n.section(QLatin1Char('/'), 0, 0);
+        // The user's data and the program's own bookkeeping are never written by an update.
+        if (primeira.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0 ||
+            n.endsWith(QLatin1String(".novo"), Qt::CaseInsensitive) || n.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive) ||
+            n.compare(QLatin1String("WUPDATE.LOG"), Qt::CaseInsensitive) == 0 || primeira.startsWith(QLatin1Char('.'))) {
+            *erro = QStringLiteral("O pacote de atualização contém um arquivo que não pode ser instalado: \"%1\".").arg(n);
+            return false;
+        }
+        if (n == executavel)
+            temExecutavel = true;
+    }
+    if (!temExecutavel) {
+        *erro = QStringLiteral("O pacote de atualização não contém o programa \"%1\".").arg(executavel);
+        return false;
+    }
+    return true;
+}
+
+// Puts the extracted files in place: the journal first, then every new file beside its target, the copies of the
+// files replaced, and each new file in its place in one step; a failure undoes what was done (recupera), a stop
+// (segue false) leaves it for the next start as a kill would.
+bool trocaArquivos(const AtualizacaoPrograma::Opcoes& op, const QStringList& nomes, const QString& extraidos,
+                   const QString& versao, const std::function<bool(const QString&)>& segue, QString* erro)
+{
+    const QDir programa(op.pastaPrograma);
+    // The journal names every file before the first ".novo" is written; the next start reads it (recupera).
+    QStringList destinos, existiam;
+    for (const QString& n : nomes) {
+        const QFileInfo atual(programa.absoluteFilePath(n));
+        if (atual.exists() && !atual.isFile()) {
+            *erro = QStringLiteral("\"%1\" não é um arquivo e não pode ser substituído.").arg(atual.absoluteFilePath());
+            return false;
+        }
+        destinos << n;
+        if (atual.exists())
+            existiam << n;
+    }
+    if (!gravaDiario(op.pastaPrograma, versao, QStringLiteral("preparando"), destinos, existiam, erro))
+        return false;
+    auto desfaz = [&] {
+        QString aviso;
+        AtualizacaoPrograma::recupera(op.pastaPrograma, &aviso);
+    };
+
+    // 1. Every new file beside its target, with the permissions of the file it replaces.
+    for (const QString& n : nomes) {
+        const QString destino = programa.absoluteFilePath(n);
+        const QString novo = destino + QStringLiteral(".novo");
+        const QFileInfo atual(destino);
+        if (!segue(QStringLiteral("novo:") + n))
+            return interrompida(erro);
+        QDir().mkpath(atual.absolutePath());
+        QFile::remove(novo);
+        if (!renomeia(QDir(extraidos).absoluteFilePath(n), novo)) {
+            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(novo);
+            desfaz();
+            return false;
+        }
+        QFileDevice::Permissions p = existiam.contains(n)
+                                         ? atual.permissions()
+                                         : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
+        if (n == op.executavel)
+            p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QFile::setPermissions(novo, p);
+    }
+    // 2. The files being replaced are kept as "<name>.bak".
+    for (const QString& n : existiam) {
+        const QString destino = programa.absoluteFilePath(n);
+        const QString copia = destino + QStringLiteral(".bak");
+        if (!segue(QStringLiteral("bak:") + n))
+            return interrompida(erro);
+        QFile::remove(copia);
+        if (!QFile::copy(destino, copia)) {
+            *erro = QStringLiteral("Não foi possível guardar a cópia \"%1\".").arg(copia);
+            desfaz();
+            return false;
+        }
+    }
+    // 3. From here on every new file is in place beside its target: a start after a kill finishes the update.
+    if (!gravaDiario(op.pastaPrograma, versao, QStringLiteral("trocando"), destinos, existiam, erro)) {
+        desfaz();
+        return false;
+    }
+    // 4. Each new file takes its place in one step.
+    for (const QString& n : nomes) {
+        const QString destino = programa.absoluteFilePath(n);
+        if (!segue(QStringLiteral("troca:") + n))
+            return interrompida(erro);
+        if (!renomeia(destino + QStringLiteral(".novo"), destino)) {
+            *erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(destino);
+            // Undone rather than finished: the failure would likely repeat.
+            gravaDiario(op.pastaPrograma, versao, QStringLiteral("desfazendo"), destinos, existiam, nullptr);
+            desfaz();
+            return false;
+        }
+    }
+    if (!segue(QStringLiteral("conclui")))
+        return interrompida(erro);
+    QFile::remove(programa.absoluteFilePath(QLatin1String(AtualizacaoPrograma::Diario)));
+    return true;
+}
+
+} // namespace
+
 bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, QString* erro) const
 {
     const QDir programa(m_op.pastaPrograma);
@@ -454,101 +568,9 @@ bool AtualizacaoPrograma::instala(const QByteArray& pacote, const Descricao& d, 
         *erro = QStringLiteral("O pacote de atualização \"%1\" está vazio.").arg(d.arquivo);
         return false;
     }
-    bool temExecutavel = false;
-    for (QString& n : nomes) {
-        n = QDir::cleanPath(QString(n).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        const QString primeira = n.section(QLatin1Char('/'), 0, 0);
-        // The user's data and the program's own bookkeeping are never written by an update.
-        if (primeira.compare(QLatin1String("dados"), Qt::CaseInsensitive) == 0 ||
-            n.endsWith(QLatin1String(".novo"), Qt::CaseInsensitive) || n.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive) ||
-            n.compare(QLatin1String("WUPDATE.LOG"), Qt::CaseInsensitive) == 0 || primeira.startsWith(QLatin1Char('.'))) {
-            *erro = QStringLiteral("O pacote de atualização contém um arquivo que não pode ser instalado: \"%1\".").arg(n);
-            return false;
-        }
-        if (n == m_op.executavel)
-            temExecutavel = true;
-    }
-    if (!temExecutavel) {
-        *erro = QStringLiteral("O pacote de atualização não contém o programa \"%1\".").arg(m_op.executavel);
+    if (!confereNomes(nomes, m_op.executavel, erro))
         return false;
-    }
-
-    // The journal names every file before the first ".novo" is written; the next start reads it (recupera).
-    QStringList destinos, existiam;
-    for (const QString& n : nomes) {
-        const QFileInfo atual(programa.absoluteFilePath(n));
-        if (atual.exists() && !atual.isFile()) {
-            *erro = QStringLiteral("\"%1\" não é um arquivo e não pode ser substituído.").arg(atual.absoluteFilePath());
-            return false;
-        }
-        destinos << n;
-        if (atual.exists())
-            existiam << n;
-    }
-    if (!gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("preparando"), destinos, existiam, erro))
-        return false;
-    auto desfaz = [&] {
-        QString aviso;
-        recupera(m_op.pastaPrograma, &aviso);
-    };
-
-    // 1. Every new file beside its target, with the permissions of the file it replaces.
-    for (const QString& n : nomes) {
-        const QString destino = programa.absoluteFilePath(n);
-        const QString novo = destino + QStringLiteral(".novo");
-        const QFileInfo atual(destino);
-        if (!segue(QStringLiteral("novo:") + n))
-            return interrompida(erro);
-        QDir().mkpath(atual.absolutePath());
-        QFile::remove(novo);
-        if (!renomeia(QDir(extraidos).absoluteFilePath(n), novo)) {
-            *erro = QStringLiteral("Não foi possível gravar \"%1\".").arg(novo);
-            desfaz();
-            return false;
-        }
-        QFileDevice::Permissions p = existiam.contains(n)
-                                         ? atual.permissions()
-                                         : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
-        if (n == m_op.executavel)
-            p |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        QFile::setPermissions(novo, p);
-    }
-    // 2. The files being replaced are kept as "<name>.bak".
-    for (const QString& n : existiam) {
-        const QString destino = programa.absoluteFilePath(n);
-        const QString copia = destino + QStringLiteral(".bak");
-        if (!segue(QStringLiteral("bak:") + n))
-            return interrompida(erro);
-        QFile::remove(copia);
-        if (!QFile::copy(destino, copia)) {
-            *erro = QStringLiteral("Não foi possível guardar a cópia \"%1\".").arg(copia);
-            desfaz();
-            return false;
-        }
-    }
-    // 3. From here on every new file is in place beside its target: a start after a kill finishes the update.
-    if (!gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("trocando"), destinos, existiam, erro)) {
-        desfaz();
-        return false;
-    }
-    // 4. Each new file takes its place in one step.
-    for (const QString& n : nomes) {
-        const QString destino = programa.absoluteFilePath(n);
-        if (!segue(QStringLiteral("troca:") + n))
-            return interrompida(erro);
-        if (!renomeia(destino + QStringLiteral(".novo"), destino)) {
-            *erro = QStringLiteral("Não foi possível substituir \"%1\".").arg(destino);
-            // Undone rather than finished: the failure would likely repeat.
-            gravaDiario(m_op.pastaPrograma, d.versao, QStringLiteral("desfazendo"), destinos, existiam, nullptr);
-            desfaz();
-            return false;
-        }
-    }
-    if (!segue(QStringLiteral("conclui")))
-        return interrompida(erro);
-    QFile::remove(programa.absoluteFilePath(QLatin1String(Diario)));
-    return true;
+    return trocaArquivos(m_op, nomes, extraidos, d.versao, segue, erro);
 }
 
 AtualizacaoPrograma::Resultado AtualizacaoPrograma::executa()

@@ -237,7 +237,7 @@ ResultadoPoupanca CorrecaoPoupanca::Executa()
     if (!valido) {
         ResultadoPoupanca parado;
         parado.situacao = SituacaoPoupanca::ResultadoInvalido;
-        parado.mensagem = MensagemResultadoNaoFinito();
+        parado.mensagem = MensagemResultadoForaDoLimite();
         return parado;
     }
     return res;

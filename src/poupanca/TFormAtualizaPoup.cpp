@@ -41,12 +41,6 @@ namespace quintara {
 
 namespace {
 
-TFormAtualizaPoup*& instancia()
-{
-    static TFormAtualizaPoup* w = nullptr;
-    return w;
-}
-
 const QString CaptionOutros = QStringLiteral("Outros.............:");
 
 struct LinhaTotal {
@@ -90,8 +84,6 @@ const char* const TextoLeiaMais =
 
 } // namespace
 
-TFormAtualizaPoup* TFormAtualizaPoup::FormAtualizaPoup() { return instancia(); }
-
 JanelaResultados* TFormAtualizaPoup::FormParccalcPoup() const { return m_parccalc; }
 
 TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
@@ -100,7 +92,6 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
     setObjectName(QStringLiteral("FormAtualizaPoup"));
     setWindowTitle(QStringLiteral("Execucao dos calculos Cardeneta de poupança"));
     move(2, 2);
-    instancia() = this;
     abreSobAmpulheta([this] { return abreTabelas(); });
     montaJanela();
     // The parameter boxes: the variable each edits and its mask.
@@ -121,8 +112,6 @@ TFormAtualizaPoup::TFormAtualizaPoup(QWidget* parent)
 
 TFormAtualizaPoup::~TFormAtualizaPoup()
 {
-    if (instancia() == this)
-        instancia() = nullptr;
     delete m_parccalc;
     MemoriaModulo<MemoriaPoupanca>::guarda(m_memoria);
 }

@@ -36,8 +36,6 @@ public:
     explicit TFormAtualizaPoup(QWidget* parent = nullptr);
     ~TFormAtualizaPoup() override;
 
-    static TFormAtualizaPoup* FormAtualizaPoup();
-
     // The engine's snapshot of the window as it stands.
     EntradaPoupanca EntradaAtual() const;
     QString ProcessoAtual() const;

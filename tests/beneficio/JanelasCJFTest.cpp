@@ -286,11 +286,11 @@ TEST(TFormProcessoCJF, AtualizarAbreUmaJanela)
     r.botao("BotaoAtualizar")->click();
     QApplication::processEvents();
     EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
-    TFormAtualizaCJF* primeira = TFormAtualizaCJF::FormAtualizaCJF();
+    TFormAtualizaCJF* primeira = testsupport::janelaAberta<TFormAtualizaCJF>();
     ASSERT_NE(primeira, nullptr);
     r.botao("BotaoAtualizar")->click();
     QApplication::processEvents();
-    EXPECT_EQ(TFormAtualizaCJF::FormAtualizaCJF(), primeira);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualizaCJF>(), primeira);
     const QWidgetList janelas = QApplication::topLevelWidgets();
     EXPECT_EQ(std::count_if(janelas.begin(), janelas.end(),
                             [](QWidget* w) { return qobject_cast<TFormAtualizaCJF*>(w) && w->isVisible(); }),
@@ -301,9 +301,9 @@ TEST(TFormProcessoCJF, AtualizarAbreUmaJanela)
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     r.botao("BotaoAtualizar")->click();
     QApplication::processEvents();
-    ASSERT_NE(TFormAtualizaCJF::FormAtualizaCJF(), nullptr);
+    ASSERT_NE(testsupport::janelaAberta<TFormAtualizaCJF>(), nullptr);
     EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
-    TFormAtualizaCJF::FormAtualizaCJF()->BitBtnSair->click();
+    testsupport::janelaAberta<TFormAtualizaCJF>()->BitBtnSair->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

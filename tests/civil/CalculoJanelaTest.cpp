@@ -194,7 +194,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TFormAtualiza* w = TFormAtualiza::FormAtualiza()) {
+        if (TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>()) {
             filho<QPushButton>(w, "BitBtnSair")->click();
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -209,7 +209,7 @@ protected:
         menu->show();
         menu->formActivate();
         menu->executaItem(QStringLiteral("Cálculos"));
-        TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+        TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>();
         if (w)
             w->FormActivate();
         return w;
@@ -294,12 +294,12 @@ TEST_F(CalculoJanela, OpensOnTheLastCaseWithThePreferenceDefaults)
     w->TableProcesso()->findKey({"0002/2024"});
     filho<QPushButton>(w, "BitBtnSair")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualiza>(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::Processo), "0002/2024");
     // The next opening is a first activation again: it loads the preferences and the remembered case.
     menu->executaItem(QStringLiteral("Cálculos"));
-    w = TFormAtualiza::FormAtualiza();
+    w = testsupport::janelaAberta<TFormAtualiza>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     EXPECT_EQ(w->ProcessoAtual(), "0002/2024");
@@ -858,7 +858,7 @@ TEST_F(CalculoJanela, ReportButtonsFollowTheRegisteredReports)
     gravaProcesso("0001/2024", "Maria", CasoIpca);
     QList<QPair<RelatorioCivil, bool>> pedidos;
     TFormAtualiza::defineRelatorios([&](const PedidoRelatorioCivil& pedido, RelatorioCivil qual, QWidget* pai) {
-        EXPECT_EQ(pai, TFormAtualiza::FormAtualiza());
+        EXPECT_EQ(pai, testsupport::janelaAberta<TFormAtualiza>());
         EXPECT_EQ(pedido.identificacao, "0001/2024");
         pedidos.append({qual, ModoImpressao::exportaPdf()});
     });
@@ -900,9 +900,9 @@ TEST_F(CalculoJanela, ASecondOpeningReloadsTheDefaults)
     digitaSemSair(filho<QLineEdit>(w, "MaskEditUltima"), "01/01/2020");
     filho<QPushButton>(w, "BitBtnSair")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    ASSERT_EQ(testsupport::janelaAberta<TFormAtualiza>(), nullptr);
     menu->executaItem(QStringLiteral("Cálculos"));
-    w = TFormAtualiza::FormAtualiza();
+    w = testsupport::janelaAberta<TFormAtualiza>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");
@@ -931,7 +931,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     menu->executaItem(QStringLiteral("Processos"));
     QApplication::processEvents();
     QApplication::processEvents();
-    TFormProcesso* reg = TFormProcesso::instancia();
+    TFormProcesso* reg = testsupport::janelaAberta<TFormProcesso>();
     ASSERT_NE(reg, nullptr);
     clica(reg, "BotaoNovo");
     digitaEm(reg, "EditIdentificacao", "0100/2024");
@@ -965,7 +965,7 @@ TEST_F(CalculoJanela, ACaseRecordedInTheRegisterIsComputedEndToEnd)
     // "Cálculos" opens on the case just recorded.
     menu->executaItem(QStringLiteral("Cálculos"));
     QApplication::processEvents();
-    TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+    TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->ProcessoAtual(), "0100/2024");
     EXPECT_EQ(texto(w, "DBTextRequerente"), QString::fromUtf8("Conceição Antunes"));
@@ -1008,12 +1008,12 @@ TEST_F(CalculoJanela, ATableThatCannotBeOpenedClosesTheWindow)
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"MOEDA\""));
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TFormAtualiza::FormAtualiza(), nullptr);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualiza>(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     ASSERT_TRUE(q.exec("ALTER TABLE MOEDA_FORA RENAME TO MOEDA"));
     // The next opening is a first activation: it loads the preferences.
     menu->executaItem(QStringLiteral("Cálculos"));
-    TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+    TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     EXPECT_EQ(filho<QLineEdit>(w, "EditJuros")->text(), "0,50");

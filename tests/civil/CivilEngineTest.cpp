@@ -1042,7 +1042,7 @@ TEST(Resultado, NotFiniteStopsTheRun)
     const ResultadoCalculoCivil r = executa(e, dados);
     EXPECT_FALSE(r.concluido());
     ASSERT_FALSE(r.mensagens.empty());
-    EXPECT_EQ(r.mensagens.front().texto, MensagemResultadoNaoFinito());
+    EXPECT_EQ(r.mensagens.front().texto, MensagemResultadoForaDoLimite());
     EXPECT_TRUE(r.parcelas.empty());
 }
 

@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        if (JanelaCalculoRapido* w = JanelaCalculoRapido::FormAtualiza2()) {
+        if (JanelaCalculoRapido* w = testsupport::janelaAberta<JanelaCalculoRapido>()) {
             filho<QPushButton>(w, QStringLiteral("BitBtnSair"))->click();
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -94,7 +94,7 @@ protected:
         menu->show();
         menu->formActivate();
         menu->executaItem(QStringLiteral("Correção de Débitos"));
-        JanelaCalculoRapido* w = JanelaCalculoRapido::FormAtualiza2();
+        JanelaCalculoRapido* w = testsupport::janelaAberta<JanelaCalculoRapido>();
         if (w)
             w->FormActivate();
         return w;
@@ -557,13 +557,13 @@ TEST_F(RapidoJanela, TabelaQueNaoAbreFechaAJanela)
     // Closed once the opening has finished; the calculation flag is free again.
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(JanelaCalculoRapido::FormAtualiza2(), nullptr);
+    EXPECT_EQ(testsupport::janelaAberta<JanelaCalculoRapido>(), nullptr);
     EXPECT_FALSE(flagRef(JanelaFlag::Calculo));
     // The next opening is a first activation: it loads the preferences.
     ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE MOEDA_FORA RENAME TO MOEDA")));
     ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PREFER SET Juros = 1.5")));
     menu->executaItem(QStringLiteral("Correção de Débitos"));
-    w = JanelaCalculoRapido::FormAtualiza2();
+    w = testsupport::janelaAberta<JanelaCalculoRapido>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     EXPECT_TRUE(w->TabelasAbertas());

@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TFormAtualiza* w = TFormAtualiza::FormAtualiza()) {
+        if (TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>()) {
             filho<QPushButton>(w, "BitBtnSair")->click();
             QApplication::processEvents();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,7 +95,7 @@ protected:
         menu->show();
         menu->formActivate();
         menu->executaItem(QStringLiteral("Cálculos"));
-        TFormAtualiza* w = TFormAtualiza::FormAtualiza();
+        TFormAtualiza* w = testsupport::janelaAberta<TFormAtualiza>();
         if (w)
             w->FormActivate();
         return w;

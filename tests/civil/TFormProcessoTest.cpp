@@ -205,7 +205,7 @@ TEST(TFormProcesso, LayoutCaptionsAndObjectNames)
     EXPECT_FALSE(r.botao("BotaoPensao")->isEnabled());
     EXPECT_FALSE(r.botao("BotaoDuplicar")->isEnabled());
     EXPECT_FALSE(r.x<QPushButton>("BtnGerarParcelas")->isEnabled());
-    EXPECT_EQ(TFormProcesso::instancia(), r.w);
+    EXPECT_EQ(testsupport::janelaAberta<TFormProcesso>(), r.w);
 }
 
 TEST(TFormProcesso, MenuItemOpensTheRegisterOnceUnderItsFlag)

@@ -70,6 +70,18 @@ inline void teclas(QWidget* w, const QString& texto)
 // The keypad's decimal key, which a keyboard sends as "." or "," by its layout: a number box takes it as the comma.
 inline void teclaDecimalDoTecladoNumerico(QWidget* w) { QTest::keyClick(w, Qt::Key_Period, Qt::KeypadModifier); }
 
+// The open window of type T, or nullptr: found among the program's widgets, as the user finds it on the screen
+// (there is one of each calculation window and register at most). A window closed and waiting for its deletion is
+// deleted first, so it is not counted.
+template <class T> T* janelaAberta()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* j = qobject_cast<T*>(w))
+            return j;
+    return nullptr;
+}
+
 // Shows a window and makes it the active one, as the window the user works in.
 inline void mostraAtiva(QWidget* janela)
 {

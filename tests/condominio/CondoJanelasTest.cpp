@@ -102,7 +102,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO()) {
+        if (TFormAtualizaCONDO* w = testsupport::janelaAberta<TFormAtualizaCONDO>()) {
             filho<QPushButton>(w, "BitBtnSair")->click();
             QApplication::processEvents();
         }
@@ -123,7 +123,7 @@ protected:
     {
         AbreAtualizaCONDO();
         QApplication::processEvents();
-        TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO();
+        TFormAtualizaCONDO* w = testsupport::janelaAberta<TFormAtualizaCONDO>();
         if (w)
             w->FormActivate();
         return w;
@@ -279,7 +279,7 @@ TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndex
     TFormProcessoCONDO* reg = abreRegistro();
     ASSERT_NE(reg, nullptr);
     clica(reg, "BotaoAtualizar");
-    TFormAtualizaCONDO* w = TFormAtualizaCONDO::FormAtualizaCONDO();
+    TFormAtualizaCONDO* w = testsupport::janelaAberta<TFormAtualizaCONDO>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -302,7 +302,7 @@ TEST_F(CondoJanelas, AtualizarOpensOneCalculationWindowAndIndicesTheGeneralIndex
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::ProcessoCONDO), unidade);
     clica(reg, "BotaoAtualizar");
-    EXPECT_NE(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
+    EXPECT_NE(testsupport::janelaAberta<TFormAtualizaCONDO>(), nullptr);
 }
 
 TEST_F(CondoJanelas, TheCalculationWindowStartsWithThePreferenceDefaultsOnTheLastUnit)
@@ -716,7 +716,7 @@ TEST_F(CondoJanelas, ATableThatCannotBeOpenedClosesTheWindows)
     EXPECT_EQ(dialogs->lastMessage(), QString::fromUtf8("Não Foi Possível abrir a tabela \"PARCELACONDO\""));
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TFormAtualizaCONDO::FormAtualizaCONDO(), nullptr);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualizaCONDO>(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     ASSERT_TRUE(q.exec("ALTER TABLE PARCELACONDO_FORA RENAME TO PARCELACONDO"));
     // The next opening is a first activation: it loads the preferences.

@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        if (TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup()) {
+        if (TFormAtualizaPoup* w = testsupport::janelaAberta<TFormAtualizaPoup>()) {
             w->BitBtnSairClick();
             QApplication::processEvents();
         }
@@ -96,7 +96,7 @@ protected:
         if (!reg)
             return nullptr;
         clica(reg, "BotaoAtualizar");
-        TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+        TFormAtualizaPoup* w = testsupport::janelaAberta<TFormAtualizaPoup>();
         if (w)
             w->FormActivate();
         return w;
@@ -279,7 +279,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
     ASSERT_NE(reg, nullptr);
     QApplication::processEvents();
     clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = testsupport::janelaAberta<TFormAtualizaPoup>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(AppState::instance().JanelaCalculoAberta);
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
@@ -296,7 +296,7 @@ TEST_F(PoupJanelas, CalculationRunsFromTheRegisterAndPreviewsTheStatement)
 
     // A second "Atualizar" opens nothing more.
     clica(reg, "BotaoAtualizar");
-    EXPECT_EQ(TFormAtualizaPoup::FormAtualizaPoup(), w);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualizaPoup>(), w);
 
     auto* data = filho<QLineEdit>(w, "MaskEditUltima");
     data->setText("20/10/1987");
@@ -512,7 +512,7 @@ TEST_F(PoupJanelas, IndexButtonLeiaMaisAndClosingRemembersTheCase)
     reg->paginas()->setCurrentIndex(1);
     QApplication::processEvents();
     clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = testsupport::janelaAberta<TFormAtualizaPoup>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
 
@@ -535,12 +535,12 @@ TEST_F(PoupJanelas, IndexButtonLeiaMaisAndClosingRemembersTheCase)
     w->BitBtnSairClick();
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(TFormAtualizaPoup::FormAtualizaPoup(), nullptr);
+    EXPECT_EQ(testsupport::janelaAberta<TFormAtualizaPoup>(), nullptr);
     EXPECT_FALSE(AppState::instance().JanelaCalculoAberta);
     EXPECT_EQ(Settings::ultimo(Settings::Processopoup), "0009/2010");
     // The next opening is a first activation again: it loads the preferences and the remembered case.
     clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* outra = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* outra = testsupport::janelaAberta<TFormAtualizaPoup>();
     ASSERT_NE(outra, nullptr);
     EXPECT_EQ(outra->ProcessoAtual(), "0009/2010");
 }
@@ -554,7 +554,7 @@ TEST_F(PoupJanelas, APlanTextThatIsNoItemRunsEveryRowFromItsOwnDate)
     TFormCardenetaPoupanca* reg = abreRegistro();
     ASSERT_NE(reg, nullptr);
     clica(reg, "BotaoAtualizar");
-    TFormAtualizaPoup* w = TFormAtualizaPoup::FormAtualizaPoup();
+    TFormAtualizaPoup* w = testsupport::janelaAberta<TFormAtualizaPoup>();
     ASSERT_NE(w, nullptr);
     w->FormActivate();
     filho<QLineEdit>(w, "MaskEditUltima")->setText("10/04/1991");
