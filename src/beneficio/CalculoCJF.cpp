@@ -5,17 +5,9 @@
 #include "core/Texto.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace quintara {
-
-double ArredondaMilesimo(double x)
-{
-    // The product is taken in extended precision and rounded in the default mode (to nearest, ties to even), as a
-    // Double stored into a four-decimal fixed-point value is.
-    return double(std::nearbyint(static_cast<long double>(x) * 10000.0L) / 10000.0L);
-}
 
 double TaxaDoMes(const EntradaCalculoCJF& e, const QDate& x)
 {
@@ -101,7 +93,7 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
     t.UltimaParcela = L;
 
     double& A = t.JurosUltimaParcela;
-    auto somaMes = [&](const QDate& x) { A = ArredondaMilesimo(A + TaxaDoMes(e, x)); };
+    auto somaMes = [&](const QDate& x) { A = QuatroCasas(A + TaxaDoMes(e, x)); };
 
     // The months from the last instalment's month to the final month, both counted.
     if (L.isValid())
@@ -126,10 +118,10 @@ ResultadoCalculoCJF CalculaCJF(const EntradaCalculoCJF& e, const std::vector<Par
         l.PercJuros = A;
         l.ValorJuros = Arredonda(l.Corrigido * A / 100.0);
         l.Total = l.Corrigido + l.ValorJuros;
-        t.TotalParcelas = ArredondaMilesimo(t.TotalParcelas + p.valor);
-        t.TotalCorrecao = ArredondaMilesimo(t.TotalCorrecao + l.Corrigido);
-        t.TotalJurosCorrecao = ArredondaMilesimo(t.TotalJurosCorrecao + l.ValorJuros);
-        t.TotalTotal = ArredondaMilesimo(t.TotalTotal + l.Total);
+        t.TotalParcelas = QuatroCasas(t.TotalParcelas + p.valor);
+        t.TotalCorrecao = QuatroCasas(t.TotalCorrecao + l.Corrigido);
+        t.TotalJurosCorrecao = QuatroCasas(t.TotalJurosCorrecao + l.ValorJuros);
+        t.TotalTotal = QuatroCasas(t.TotalTotal + l.Total);
         linhas.push_back(std::move(l));
         // A month of interest per calendar month, not per row: walking back to the row before, one month is added
         // for each month between them, none when both fall in the same month (a 13th-salary row beside its

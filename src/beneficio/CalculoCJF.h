@@ -90,9 +90,6 @@ struct ResultadoCalculoCJF {
     TotaisCJF totais;
 };
 
-// Rounds to the nearest ten-thousandth, as a four-decimal fixed-point value takes a Double (ties to even).
-double ArredondaMilesimo(double x);
-
 // The month rate at x: TaxaJuros1 when Dj is later than x, else TaxaJuros2.
 double TaxaDoMes(const EntradaCalculoCJF& e, const QDate& x);
 

@@ -1,4 +1,5 @@
 #include "CarregaDadosCivil.h"
+#include "core/Money.h"
 
 #include "db/Database.h"
 #include "db/LeituraTabela.h"
@@ -123,7 +124,7 @@ bool LeParcelas(sqlite3* db, const char* sql, const QByteArray& id, std::vector<
                                           : ComoQtSql(st, 1).toString().trimmed().toInt());
         p.dataInicial = Data(st, 2, "DataInicial");
         p.valor = sqlite3_column_type(st, 3) == SQLITE_INTEGER
-                      ? double(sqlite3_column_int64(st, 3)) / 10000.0
+                      ? DeDezMilesimos(sqlite3_column_int64(st, 3))
                       : ValorGravado("PARCELA", "Valor", ComoQtSql(st, 3)).toDouble();
         p.juros = Sim(st, 4);
         p.dataJuros = Data(st, 5, "DataJuros");

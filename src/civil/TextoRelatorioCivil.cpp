@@ -1,4 +1,5 @@
 #include "civil/TextoRelatorioCivil.h"
+#include "core/Money.h"
 
 #include <cmath>
 
@@ -248,7 +249,7 @@ QStringList linhaJurosRapido(const FonteRelatorioCivil& f, const ParcelaCivil& p
 {
     const EntradaCalculoCivil& e = f.entrada;
     const qint64 dias = diasDeJuros(p, e);
-    const double comJuros = static_cast<double>(static_cast<long double>(r.baseJuros) + r.valorJuros);
+    const double comJuros = Guardado(Estendido(r.baseJuros) + r.valorJuros);
     return {k10 + data(e.dataFinal) + QStringLiteral("  Juros de ") + FormatFloat(QStringLiteral("####0"), dias)
                 + QStringLiteral(" dias") + QStringLiteral("    ") + pad(valor(r.valorJuros), 18) + QLatin1Char(' ')
                 + pad(valor(comJuros), 18) + QLatin1Char(' ') + r.simboloAtual,

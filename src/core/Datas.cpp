@@ -1,4 +1,5 @@
 #include "core/Datas.h"
+#include "core/Money.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -116,11 +117,11 @@ int DiasComerciais(const QDate& inicio, const QDate& fim)
 
 double PeriodosJuros(UnidadeTaxa unidade, const QDate& inicio, const QDate& fim)
 {
-    double p = static_cast<double>(static_cast<long double>(DiasComerciais(inicio, fim)) * 0.033333L);
+    double p = Guardado(Estendido(DiasComerciais(inicio, fim)) * 0.033333L);
     switch (unidade) {
-    case UnidadeTaxa::Ano: p = static_cast<double>(static_cast<long double>(p) / 12.0L); break;
-    case UnidadeTaxa::Semestre: p = static_cast<double>(static_cast<long double>(p) / 6.0L); break;
-    case UnidadeTaxa::Trimestre: p = static_cast<double>(static_cast<long double>(p) / 3.0L); break;
+    case UnidadeTaxa::Ano: p = Guardado(Estendido(p) / 12.0L); break;
+    case UnidadeTaxa::Semestre: p = Guardado(Estendido(p) / 6.0L); break;
+    case UnidadeTaxa::Trimestre: p = Guardado(Estendido(p) / 3.0L); break;
     case UnidadeTaxa::Mes:
     case UnidadeTaxa::Nenhuma: break;
     }

@@ -1,10 +1,12 @@
 #include "Formato.h"
 #include "LocalEData.h"
 #include "Texto.h"
+#include "Money.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace quintara {
@@ -366,6 +368,16 @@ QString formataFlutuante(const QString& mascara, F valor)
         return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (mascara.isEmpty())
         return FloatToStr(static_cast<double>(valor));
+    if constexpr (std::is_same_v<F, double>) {
+        // An amount printed with n decimals is the amount rounded to n decimals by the one rule of core/Money, so
+        // that a figure prints as the engines round it (10 % of 4.509.207,05 prints 450.920,71).
+        const QList<QString> secoes = divideSecoes(mascara);
+        const int indice = valor == 0 ? (secoes.size() > 2 && !secoes[2].isEmpty() ? 2 : 0)
+                                      : (valor < 0 && secoes.size() > 1 && !secoes[1].isEmpty() ? 1 : 0);
+        const AnaliseSecao a = analisa(secoes[indice]);
+        if (!a.cientifico)
+            valor = ArredondaNasCasas(valor, a.nDecimais);
+    }
     return formata(mascara, decimalDe(valor), std::signbit(valor) && valor != 0);
 }
 

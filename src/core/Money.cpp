@@ -41,7 +41,9 @@ std::uint64_t detalhe::unidades(double x, std::uint32_t escala)
 
 double detalhe::naEscala(double x, std::uint32_t escala)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= 4503599627370496.0)   // 2^52 and beyond: whole numbers
+    // From 2^52 on a double is a whole number, and from 2^63 / escala on its ulp passes 2^10 units of 1/escala:
+    // there is nothing left to round.
+    if (!std::isfinite(x) || std::fabs(x) >= 4503599627370496.0 || std::fabs(x) * escala >= 9.2e18)
         return x;
     const double v = detalhe::emDouble(unidades(x, escala), escala);
     return std::signbit(x) ? -v : v;
@@ -59,6 +61,15 @@ double DeDezMilesimos(long long u)
 {
     const double v = detalhe::emDouble(static_cast<std::uint64_t>(u < 0 ? -u : u), 10000);
     return u < 0 ? -v : v;
+}
+
+double ArredondaNasCasas(double x, int casas)
+{
+    static constexpr std::uint32_t kPotencias[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                                   1000000000};
+    if (casas < 0 || casas > 9)
+        return x;
+    return detalhe::naEscala(x, kPotencias[casas]);
 }
 
 long long DezMilesimos(double x)

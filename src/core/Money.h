@@ -18,6 +18,7 @@
 //   Corta        cents, cut (currency divisions, bank credits)
 //   Milesimos    thousandths, half up
 //   QuatroCasas  four decimals, half up (the currency fields, which hold exact ten-thousandths)
+//   ArredondaNasCasas  any number of decimals up to nine, half up (printed figures, rates)
 //   DezMilesimos the ten-thousandths of an amount as an integer, by the rule of QuatroCasas (what a currency field
 //                stores); Centavos the cents of an amount as an integer, by the rule of Arredonda
 // A negative amount rounds or cuts its absolute value and keeps its sign.
@@ -113,9 +114,9 @@ inline bool arredondaPelosBits(double x, double& r)
     return true;
 }
 
-// The whole units of 1/escala in |x| (escala 100, 1000 or 10000), rounded half up by the rule at the top of this
-// file, exactly in integers: the same decision as centavosArredondados for escala 100. |x| * escala must stay below
-// 2^63 (10^13 in ten-thousandths is 10^17).
+// The whole units of 1/escala in |x| (escala a power of ten up to 10^9), rounded half up by the rule at the top of
+// this file, exactly in integers: the same decision as centavosArredondados for escala 100. |x| * escala must stay
+// below 2^63 (10^13 in ten-thousandths is 10^17).
 std::uint64_t unidades(double x, std::uint32_t escala);
 
 // |x| rounded to 1/escala by the same rule, with the sign of x; not finite stays as it is.
@@ -168,6 +169,10 @@ inline double Corta(double x)
     const double v = static_cast<double>(detalhe::parteInteira(a * 100.0L + folga) / 100.0L);
     return std::signbit(x) ? -v : v;
 }
+
+// Rounds to `casas` decimals (0 to 9), half up on the decimal value, sign kept: what a format mask prints, the six
+// decimals of a rate. Arredonda, Milesimos and QuatroCasas are this rule at 2, 3 and 4 decimals.
+double ArredondaNasCasas(double x, int casas);
 
 // Rounds to thousandths, half up on the decimal value, sign kept.
 inline double Milesimos(double x) { return detalhe::naEscala(x, 1000); }

@@ -1,5 +1,6 @@
 #include "Dataset.h"
 #include "Database.h"
+#include "core/Money.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -75,8 +76,8 @@ QVariant Dataset::toStorage(const FieldDef& f, const QVariant& v)
         QDate d = v.typeId() == QMetaType::QString ? QDate::fromString(v.toString(), Qt::ISODate) : v.toDate();
         return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
     }
-    // In extended precision: every amount a box takes (13 integer digits, two decimals) keeps its cents.
-    case FieldType::Currency: return QVariant(qint64(std::llround(static_cast<long double>(v.toDouble()) * 10000.0L)));
+    // Four decimals by the one tie rule; every amount a box takes (13 integer digits, two decimals) keeps its digits.
+    case FieldType::Currency: return QVariant(qint64(DezMilesimos(v.toDouble())));
     case FieldType::Boolean: return QVariant(v.toBool() ? 1 : 0);
     case FieldType::Float: return QVariant(v.toDouble());
     case FieldType::SmallInt:
@@ -98,7 +99,7 @@ QVariant Dataset::fromStorage(const FieldDef& f, const QVariant& v)
         return QVariant();
     switch (f.type) {
     case FieldType::Date: return QVariant(QDate::fromString(v.toString(), Qt::ISODate));
-    case FieldType::Currency: return QVariant(double(v.toLongLong()) / 10000.0);
+    case FieldType::Currency: return QVariant(DeDezMilesimos(v.toLongLong()));
     case FieldType::Boolean: return QVariant(v.toInt() != 0);
     case FieldType::Float: return QVariant(v.toDouble());
     case FieldType::SmallInt:

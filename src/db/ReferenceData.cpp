@@ -1,6 +1,7 @@
 #include "ReferenceData.h"
 #include "Database.h"
 #include "Schema.h"
+#include "core/Money.h"
 #include "core/SerieMensal.h"
 
 #include <QDate>
@@ -31,9 +32,6 @@ QList<QStringList> readCsv(const QString& resource, QChar sep, QString* error)
     }
     return rows;
 }
-
-// Values of the monthly percentage tables are kept with four decimals, as the index download stores them.
-double four(double v) { return std::round(v * 10000.0) / 10000.0; }
 
 class Inserter {
 public:
@@ -75,7 +73,7 @@ bool ReferenceData::load(QSqlDatabase& db, QString* error)
     {   // URV
         Inserter ins(db, QStringLiteral("INSERT INTO URV (Data, Valor) VALUES (?,?)"));
         for (const QStringList& r : readCsv(QStringLiteral(":/data/series/urv-parcial.csv"), QLatin1Char(','), &err))
-            if (!ins({iso(r[0]), qint64(std::llround(r[1].toDouble() * 10000.0))}, &err))
+            if (!ins({iso(r[0]), qint64(DezMilesimos(r[1].toDouble()))}, &err))
                 return failed(QStringLiteral("URV"));
     }
     {   // BANCO
@@ -121,7 +119,7 @@ bool ReferenceData::load(QSqlDatabase& db, QString* error)
             // stay as published.
             const bool percentual = tipos.value(s.key()) == QLatin1String("P");
             for (auto v = s->cbegin(); v != s->cend(); ++v)
-                if (!ins({s.key(), v.key().toString(Qt::ISODate), percentual ? four(v.value()) : v.value()}, &err))
+                if (!ins({s.key(), v.key().toString(Qt::ISODate), percentual ? QuatroCasas(v.value()) : v.value()}, &err))
                     return failed(QStringLiteral("INDICE %1").arg(s.key()));
         }
     }

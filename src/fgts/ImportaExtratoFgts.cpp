@@ -1,4 +1,5 @@
 #include "ImportaExtratoFgts.h"
+#include "core/Money.h"
 
 #include "core/Formato.h"
 #include "core/Texto.h"
@@ -35,9 +36,6 @@ QString ImportaExtratoFgts::textoCelula(const CelulaPlanilha& c)
 }
 
 namespace {
-
-// Ten-thousandths, as the currency field stores an amount.
-qint64 dezMilesimos(double v) { return std::llround(static_cast<long double>(v) * 10000.0L); }
 
 // An amount the currency field holds: finite and within its range (ResultadoValido's bound, as the Dataset checks it).
 bool cabeNoCampo(long double absoluto) { return ResultadoValido(static_cast<double>(absoluto)); }
@@ -176,7 +174,7 @@ ConferenciaExtratoFgts ImportaExtratoFgts::confere(const QString& identificacao,
     while (q.next())
         ++existentes[chave(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong())];
     for (const LinhaExtratoFgts& l : linhas) {
-        int& n = existentes[chave(l.tipo, l.data.toString(Qt::ISODate), l.historico, dezMilesimos(l.valor))];
+        int& n = existentes[chave(l.tipo, l.data.toString(Qt::ISODate), l.historico, DezMilesimos(l.valor))];
         if (n > 0) {
             --n;
             r.repetidas.append(l);

@@ -29,51 +29,6 @@ QStringList ParametrosFgts::itensIncidencia()
 
 namespace fgts {
 
-double comoMoeda(double x)
-{
-    // nearbyint follows the FPU's mode, round to nearest with ties to even, as a currency assignment does.
-    const long double y = std::nearbyint(static_cast<long double>(x) * 10000.0L);
-    return static_cast<double>(y / 10000.0L);
-}
-
-double cortaCentavos(double moeda)
-{
-    const long long dezMilesimos = std::llround(static_cast<long double>(moeda) * 10000.0L);
-    return static_cast<double>(dezMilesimos / 100) / 100.0;   // integer division cuts toward zero
-}
-
-double arredondaCasas(double x, int casas)
-{
-    if (!std::isfinite(x))
-        return x;
-    // The shortest text that reads back as x is the decimal the user gave; round that, not the binary neighbour.
-    QString t = QString::number(std::fabs(x), 'f', QLocale::FloatingPointShortest);
-    const int ponto = t.indexOf(QLatin1Char('.'));
-    if (ponto < 0 || t.size() - ponto - 1 <= casas)
-        return x;
-    QString inteiro = t.left(ponto);
-    QString fracao = t.mid(ponto + 1);
-    const bool sobe = fracao.at(casas) >= QLatin1Char('5');
-    QString digitos = inteiro + fracao.left(casas);
-    if (sobe) {
-        int i = digitos.size() - 1;
-        while (i >= 0) {
-            if (digitos[i] == QLatin1Char('9')) {
-                digitos[i] = QLatin1Char('0');
-                --i;
-            } else {
-                digitos[i] = QChar(digitos[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            digitos.prepend(QLatin1Char('1'));
-    }
-    const QString texto = digitos.left(digitos.size() - casas) + QLatin1Char('.') + digitos.right(casas);
-    const double v = texto.toDouble();
-    return x < 0 ? -v : v;
-}
-
 bool contaZerada(const QString& nroConta)
 {
     const QString t = nroConta.trimmed();
@@ -187,31 +142,33 @@ void Execucao::jam(int mes)
 
     LinhaFgts& l = novaLinha(primeiro.addDays(9), historico, LinhaFgts::Tipo::Jam);
     // The rate applied, as a fraction, beside the bank's factor.
-    l.PercCorrecao = fgts::arredondaCasas(taxa / 100.0, 6);
+    l.PercCorrecao = ArredondaNasCasas(taxa / 100.0, 6);
 
+    // The JAM is taken as currency (four decimals) and credited in cents: the row prints the amount the balance
+    // took, so each row cross-foots and the credits add up to the balance.
     const double base = m_conta.comparativo() ? RM : R;
     if (R >= 0) {
-        const double v = fgts::comoMoeda(taxa / 100.0 * base);
+        const double v = Arredonda(QuatroCasas(taxa / 100.0 * base));
         l.VlrCredito = v;
         R = Arredonda(R + v);
         CR += v;
     } else {
-        const double v = fgts::comoMoeda(-taxa / 100.0 * base);
+        const double v = Arredonda(QuatroCasas(-taxa / 100.0 * base));
         l.VlrDebito = v;
         R = Arredonda(R - v);
         DR += v;
     }
     l.Saldo = R;
 
-    const double F = fgts::arredondaCasas(m_fatores.value(primeiro.toJulianDay(), 0.0), 6);
+    const double F = ArredondaNasCasas(m_fatores.value(primeiro.toJulianDay(), 0.0), 6);
     l.PercCorrecaoCEF = F;
     if (C >= 0) {
-        const double v = fgts::cortaCentavos(fgts::comoMoeda(F * CM));
+        const double v = Corta(QuatroCasas(F * CM));
         l.VlrCreditoCEF = v;
         C = Arredonda(C + v);
         CC += v;
     } else {
-        const double v = fgts::comoMoeda(-F * CM);
+        const double v = Arredonda(QuatroCasas(-F * CM));
         l.VlrDebitoCEF = v;
         C = Arredonda(C - v);
         DC += v;
@@ -257,6 +214,9 @@ void Execucao::rodape()
             break;
         case IncidenciaHonorarios::Sem: break;
         }
+        // The fee is an amount of the statement: in cents, so that the total and the summary's column of fees
+        // add up to the figures printed.
+        m_r.ValorHonorarios = Arredonda(m_r.ValorHonorarios);
     }
     const double honorarios = m_r.ValorHonorarios + m_p.ValorFixoHonorarios;
     m_r.Total = comparativo ? R - C + honorarios : R + honorarios;

@@ -154,14 +154,7 @@ struct LinhaResumoFgts {
 };
 LinhaResumoFgts LinhaResumo(const ContaFgts& conta, const ResultadoFgts& r);
 
-// Roundings of the run, public for the tests.
 namespace fgts {
-// An amount held in a currency field: four decimals, ties to even (as the FPU converts).
-double comoMoeda(double x);
-// A currency amount cut to whole cents toward zero.
-double cortaCentavos(double moeda);
-// Rounded to `casas` decimals, halves away from zero, on the value's shortest decimal text.
-double arredondaCasas(double x, int casas);
 // True when the account number reads as the integer 0 (empty, or zeros only).
 bool contaZerada(const QString& nroConta);
 } // namespace fgts

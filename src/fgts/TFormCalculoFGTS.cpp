@@ -1,4 +1,5 @@
 #include "TFormCalculoFGTS.h"
+#include "core/Money.h"
 
 #include "calculo/PaginasRegistro.h"
 #include "core/Formato.h"
@@ -292,7 +293,7 @@ double TFormCalculoFGTS::totalLancado() const
     if (!q.exec() || !q.next())
         return 0;
     // Ten-thousandths summed exactly, then brought to reais.
-    return static_cast<double>(q.value(0).toLongLong() - q.value(1).toLongLong()) / 10000.0;
+    return DeDezMilesimos(q.value(0).toLongLong() - q.value(1).toLongLong());
 }
 
 void TFormCalculoFGTS::atualizaTotais()

@@ -1,4 +1,5 @@
 #include "DownloadIndices.h"
+#include "core/Money.h"
 
 #include "core/Datas.h"
 #include "db/Database.h"
@@ -255,7 +256,7 @@ std::optional<double> converteMoeda(const QString& texto)
         return std::nullopt;
     if (sobe)
         ++dezMilesimos;
-    return (n->negativo ? -double(dezMilesimos) : double(dezMilesimos)) / 10000.0;
+    return DeDezMilesimos(n->negativo ? -dezMilesimos : dezMilesimos);
 }
 
 std::optional<double> converteDupla(const QString& texto)

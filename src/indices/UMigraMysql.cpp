@@ -1,4 +1,5 @@
 #include "UMigraMysql.h"
+#include "core/Money.h"
 
 #include "core/Formato.h"
 #include "db/Database.h"
@@ -33,7 +34,7 @@ std::optional<long long> emDezMilesimos(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) >= 9.0e14)
         return std::nullopt;
-    return std::llround(static_cast<long double>(v) * 10000.0L);
+    return DezMilesimos(v);
 }
 
 // A float value taken to four decimals as a currency amount, written out exactly ("-12.3456").

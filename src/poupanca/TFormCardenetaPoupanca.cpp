@@ -1,4 +1,5 @@
 #include "TFormCardenetaPoupanca.h"
+#include "core/Money.h"
 
 #include "TFormAtualizaPoup.h"
 #include "core/Formato.h"
@@ -252,7 +253,8 @@ void TFormCardenetaPoupanca::calculaBase(int i)
                                           : std::optional<double>(m_parcela->asFloat(QStringLiteral("SaldoPorcentagem")));
     if (!pct)
         return;
-    m_parcela->setValue(QStringLiteral("BaseCalc"), static_cast<double>(static_cast<long double>(*valor) * *pct / 100.0L));
+    // Unrounded product, kept by the currency field to four decimals.
+    m_parcela->setValue(QStringLiteral("BaseCalc"), QuatroCasas(Guardado(Estendido(*valor) * *pct / 100.0L)));
 }
 
 void TFormCardenetaPoupanca::atualizaDataJuros()

@@ -1,4 +1,5 @@
 #include "DbControls.h"
+#include "core/Money.h"
 #include "Dialogs.h"
 #include "KeyRules.h"
 #include "core/Texto.h"
@@ -145,7 +146,8 @@ QString DbLineEdit::editText() const
     FieldType t = typeOf(m_ds, m_field);
     if (t == FieldType::Float || t == FieldType::Currency) {
         if (m_decimals >= 0)
-            return QString::number(v.toDouble(), 'f', m_decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+            return QString::number(ArredondaNasCasas(v.toDouble(), m_decimals), 'f', m_decimals)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
         return FloatToStr(v.toDouble());
     }
     if (t == FieldType::Date)

@@ -1,6 +1,7 @@
 // The benefit update engine: accumulated interest, multipliers by month, the two walks, rounding of the
 // fixed-point values, the date checks; and the loading of a case and a table from the data folder.
 
+#include "core/Money.h"
 #include "CjfTestSupport.h"
 #include "TestSupport.h"
 
@@ -329,12 +330,13 @@ TEST(CalculoCJF, CasoSemParcelas)
     EXPECT_EQ(r.totais.TotalParcelas, 0.0);
 }
 
-TEST(CalculoCJF, ArredondaMilesimo)
+// The accumulated rate and the totals are four-decimal fixed-point values: QuatroCasas at every addition.
+TEST(CalculoCJF, FixedPointValuesKeepFourDecimals)
 {
-    EXPECT_DOUBLE_EQ(ArredondaMilesimo(0.246956), 0.2470);
-    EXPECT_DOUBLE_EQ(ArredondaMilesimo(1.00004), 1.0);
-    EXPECT_DOUBLE_EQ(ArredondaMilesimo(-2.71828), -2.7183);
-    EXPECT_DOUBLE_EQ(ArredondaMilesimo(411.51849), 411.5185);
+    EXPECT_DOUBLE_EQ(QuatroCasas(0.246956), 0.2470);
+    EXPECT_DOUBLE_EQ(QuatroCasas(1.00004), 1.0);
+    EXPECT_DOUBLE_EQ(QuatroCasas(-2.71828), -2.7183);
+    EXPECT_DOUBLE_EQ(QuatroCasas(411.51849), 411.5185);
 }
 
 TEST(CarregaDadosCJF, OrdemDeDataETabelaEscolhida)

@@ -7,6 +7,7 @@
 #include "Janelas.h"
 #include "TestSupport.h"
 #include "core/Formato.h"
+#include "core/Money.h"
 #include "db/Dataset.h"
 #include "db/Settings.h"
 #include "report/ModoImpressao.h"
@@ -183,7 +184,7 @@ TEST(FgtsJanela, FeesTypedInTheBoxes)
     j.x<QLineEdit>("EditHonorariosv")->clear();
     j.calcula();
     ASSERT_EQ(j.mostrados.size(), 2);
-    EXPECT_NEAR(j.w->ultimoResultado().ValorHonorarios, 0.1 * j.w->ultimoResultado().R, 1e-9);
+    EXPECT_EQ(j.w->ultimoResultado().ValorHonorarios, Arredonda(0.1 * j.w->ultimoResultado().R));
 }
 
 TEST(FgtsJanela, Stops)
@@ -535,7 +536,7 @@ TEST(FgtsJanela, NumberBoxesAndTheBankBalance)
     j.calcula();
     ASSERT_EQ(j.mostrados.size(), 1) << j.dialogs->lastMessage().toStdString();
     const ResultadoFgts& r = j.w->ultimoResultado();
-    EXPECT_NEAR(r.ValorHonorarios, 0.1 * (1234567.89 - r.R), 1e-6);
+    EXPECT_EQ(r.ValorHonorarios, Arredonda(0.1 * (1234567.89 - r.R)));
     const QStringList f = linhasDe(j.mostrados[0], "FooterFinal");
     EXPECT_EQ(f, QStringList({"Saldo Final do Cálculo: ", "Diferença Saldo da CEF: ", "Honorários Advocácitos ", "Total: "}));
     EXPECT_EQ(linhasDe(j.mostrados[0], "DadosCalculo").last(), "Saldo Final do extrato do FGTS da CEF: 1.234.567,89");

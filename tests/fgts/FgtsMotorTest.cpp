@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Datas.h"
+#include "core/Money.h"
 #include "fgts/MotorFgts.h"
 
 using namespace quintara;
@@ -48,16 +49,18 @@ ParametrosFgts parametros(const char* final = "15/04/2010", double taxa = 3)
 
 TEST(FgtsArredondamentos, CurrencyCutAndSixDecimals)
 {
-    EXPECT_DOUBLE_EQ(fgts::comoMoeda(12.34564), 12.3456);
-    EXPECT_DOUBLE_EQ(fgts::comoMoeda(7.465753424657), 7.4658);
-    EXPECT_DOUBLE_EQ(fgts::cortaCentavos(12.3456), 12.34);
-    EXPECT_DOUBLE_EQ(fgts::cortaCentavos(2.466), 2.46);
-    EXPECT_DOUBLE_EQ(fgts::cortaCentavos(-2.466), -2.46);
-    EXPECT_DOUBLE_EQ(fgts::arredondaCasas(0.0024665, 6), 0.002467);
-    EXPECT_DOUBLE_EQ(fgts::arredondaCasas(0.0024664, 6), 0.002466);
-    EXPECT_DOUBLE_EQ(fgts::arredondaCasas(-0.0000005, 6), -0.000001);
-    EXPECT_DOUBLE_EQ(fgts::arredondaCasas(0.0099999995, 6), 0.01);
-    EXPECT_DOUBLE_EQ(fgts::arredondaCasas(0.25, 6), 0.25);
+    // The run's roundings, in the vocabulary of core/Money: the JAM as currency, the bank's JAM cut to cents, the
+    // factors and rates to six decimals.
+    EXPECT_DOUBLE_EQ(QuatroCasas(12.34564), 12.3456);
+    EXPECT_DOUBLE_EQ(QuatroCasas(7.465753424657), 7.4658);
+    EXPECT_DOUBLE_EQ(Corta(QuatroCasas(12.3456)), 12.34);
+    EXPECT_DOUBLE_EQ(Corta(QuatroCasas(2.466)), 2.46);
+    EXPECT_DOUBLE_EQ(Corta(QuatroCasas(-2.466)), -2.46);
+    EXPECT_DOUBLE_EQ(ArredondaNasCasas(0.0024665, 6), 0.002467);
+    EXPECT_DOUBLE_EQ(ArredondaNasCasas(0.0024664, 6), 0.002466);
+    EXPECT_DOUBLE_EQ(ArredondaNasCasas(-0.0000005, 6), -0.000001);
+    EXPECT_DOUBLE_EQ(ArredondaNasCasas(0.0099999995, 6), 0.01);
+    EXPECT_DOUBLE_EQ(ArredondaNasCasas(0.25, 6), 0.25);
     EXPECT_TRUE(fgts::contaZerada(QStringLiteral("0")));
     EXPECT_TRUE(fgts::contaZerada(QStringLiteral("")));
     EXPECT_TRUE(fgts::contaZerada(QStringLiteral("000")));
@@ -100,8 +103,9 @@ TEST(FgtsMotor, JamValuesBothSides)
     const ResultadoFgts r = CalculaContaFgts(conta(1, "N", {L(1, "1", "07/01/2010", 1000)}), parametros());
     ASSERT_TRUE(r.ok);
     const double w = 3.0 / 365 * 30;
-    // February: the January rate plus w on 1.000,00; the bank's February factor, cut to cents.
-    const double jamFev = quatro((0.5 + w) / 100 * 1000);
+    // February: the January rate plus w on 1.000,00, taken as currency and credited in cents (the row shows what
+    // the balance took); the bank's February factor, cut to cents.
+    const double jamFev = cents(quatro((0.5 + w) / 100 * 1000));
     const double R1 = cents(1000 + jamFev);
     const double cefFev = corta(quatro(0.002466 * 1000));
     const double C1 = cents(1000 + cefFev);
@@ -116,7 +120,7 @@ TEST(FgtsMotor, JamValuesBothSides)
     EXPECT_DOUBLE_EQ(*r.linhas[3].VlrCredito, R1);
     EXPECT_DOUBLE_EQ(*r.linhas[3].VlrCreditoCEF, C1);
     EXPECT_FALSE(r.linhas[3].VlrDebito.has_value());
-    const double jamMar = quatro((0.6 + w) / 100 * R1);
+    const double jamMar = cents(quatro((0.6 + w) / 100 * R1));
     const double R2 = cents(R1 + jamMar);
     const double cefMar = corta(quatro(0.0025 * C1));
     const double C2 = cents(C1 + cefMar);
@@ -316,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoHonorarios{"saldoFinal", 0, 10, 0, IncidenciaHonorarios::SaldoFinal, 0, 0.1 * kR, 3},
         CasoHonorarios{"totalDebito", 0, 10, 0, IncidenciaHonorarios::TotalDebito, 0, 10.0, 3},
         CasoHonorarios{"diferencaSimples", 0, 10, 0, IncidenciaHonorarios::DiferencaCEF, 1200, 0.1 * (1200 - kR), 4},
-        CasoHonorarios{"diferencaCef", 1, 10, 0, IncidenciaHonorarios::DiferencaCEF, 1200, 0.1 * std::fabs(kR - kC), 6},
+        // 10 % of 2,54 is 0,254: the fee is an amount of the statement, in cents.
+        CasoHonorarios{"diferencaCef", 1, 10, 0, IncidenciaHonorarios::DiferencaCEF, 1200, 0.25, 6},
         CasoHonorarios{"fixoVenceOPercentual", 0, 10, 500, IncidenciaHonorarios::SaldoFinal, 0, 0, 3},
         CasoHonorarios{"fixoCef", 1, 0, 500, IncidenciaHonorarios::Sem, 0, 0, 5}),
     [](const auto& i) { return std::string(i.param.nome); });

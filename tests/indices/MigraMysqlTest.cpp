@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Money.h"
 #include "MigraMysqlServidor.h"
 #include "Janelas.h"
 #include "TestSupport.h"
@@ -183,7 +184,7 @@ TEST_F(MigraMysqlTest, TheShippedIndexTablesArriveWhole)
     while (q.next()) {
         ++n;
         if (!q.value(0).isNull())
-            soma += std::llround(static_cast<long double>(q.value(0).toDouble()) * 10000.0L);
+            soma += DezMilesimos(q.value(0).toDouble());
     }
     ASSERT_GT(n, 100);
     const ResultadoMigracao r = MigraIndices(conexaoDoTeste(), ServidorMariaDb::senha());
