@@ -41,40 +41,6 @@ struct Registro {
 };
 void PrintTo(const Registro& r, std::ostream* os) { *os << r.nome; }
 
-// The register on screen with one case, its entries page shown.
-struct Tela {
-    TFormMenu menu{pastaComSkin()};
-    QWidget* registro = nullptr;
-
-    explicit Tela(const Registro& r)
-    {
-        QSqlQuery q(Database::connection());
-        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (Identificacao) VALUES ('R-1')")
-                               .arg(QString::fromLatin1(r.tabelaCaso))))
-            << q.lastError().text().toStdString();
-        menu.resize(Laptop);
-        menu.show();
-        menu.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
-        processa();
-        menu.formActivate();
-        menu.executaItem(QString::fromUtf8(r.item));
-        processa();
-        if (menu.mdiArea()->subWindowList().isEmpty())
-            return;
-        registro = menu.mdiArea()->subWindowList().first()->widget();
-        registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(r.pagina);
-        processa();
-    }
-    ~Tela()
-    {
-        for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
-            s->close();
-        processa();
-    }
-    QToolButton* botao(const char* nome) const { return registro->findChild<QToolButton*>(nome); }
-};
-
 class DigitacaoAposNovo : public ::testing::TestWithParam<Registro> {};
 
 } // namespace
@@ -86,7 +52,7 @@ TEST_P(DigitacaoAposNovo, OQueSeDigitaDeImediatoVaiParaACaixaDaNovaLinha)
     ScriptedDialogsGuard dialogs;
     if (r.resposta)
         dialogs->inputs.enqueue(QString::fromLatin1(r.resposta));
-    Tela t(r);
+    TelaRegistro t(r.tabelaCaso, r.item, r.pagina);
     ASSERT_NE(t.registro, nullptr) << r.nome;
 
     // The box used last keeps the focus until "Novo" says otherwise: the keys must not go there.

@@ -39,68 +39,6 @@ struct RegistroValor {
 };
 void PrintTo(const RegistroValor& r, std::ostream* os) { *os << r.nome; }
 
-// The register on screen with one case, its entries page shown.
-struct TelaRegistro {
-    TFormMenu menu{pastaComSkin()};
-    QWidget* registro = nullptr;
-
-    explicit TelaRegistro(const RegistroValor& r)
-    {
-        QSqlQuery q(Database::connection());
-        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (Identificacao) VALUES ('R-1')")
-                               .arg(QString::fromLatin1(r.tabelaCaso))));
-        menu.resize(Laptop);
-        menu.show();
-        menu.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
-        processa();
-        menu.formActivate();
-        menu.executaItem(QString::fromUtf8(r.item));
-        processa();
-        if (menu.mdiArea()->subWindowList().isEmpty())
-            return;
-        registro = menu.mdiArea()->subWindowList().first()->widget();
-        registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(r.pagina);
-        processa();
-    }
-    ~TelaRegistro()
-    {
-        for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
-            s->close();
-        processa();
-    }
-    QLineEdit* caixa(const char* nome) const { return registro->findChild<QLineEdit*>(nome); }
-    void clica(const char* botao) const
-    {
-        QToolButton* b = registro->findChild<QToolButton*>(botao);
-        ASSERT_NE(b, nullptr) << botao;
-        ASSERT_TRUE(b->isEnabled()) << botao;
-        QTest::mouseClick(b, Qt::LeftButton);
-        processa();
-    }
-    // The user clicks into the box.
-    void entra(QLineEdit* c) const
-    {
-        QTest::mouseClick(c, Qt::LeftButton);
-        processa();
-        ASSERT_EQ(QApplication::focusWidget(), c) << c->objectName().toStdString();
-    }
-    // Clicks into the box, replaces its text key by key (nothing: Backspace) and, with `tab`, leaves it by Tab.
-    void digita(QLineEdit* c, const QString& texto, bool tab) const
-    {
-        entra(c);
-        c->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(c, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(c, texto);
-        if (tab) {
-            QTest::keyClick(c, Qt::Key_Tab);
-            processa();
-        }
-    }
-};
-
 // The case's rows as stored, "date = value" in date order (value in ten-thousandths, "-" for none).
 QStringList linhas(const RegistroValor& r)
 {
@@ -122,7 +60,7 @@ TEST_P(NovoRegistro, ANewRowHoldsOnlyWhatIsTypedIntoIt)
     const RegistroValor& r = GetParam();
     novoPrograma();
     ScriptedDialogsGuard dialogs;
-    TelaRegistro t(r);
+    TelaRegistro t(r.tabelaCaso, r.item, r.pagina);
     ASSERT_NE(t.registro, nullptr) << r.nome;
     QLineEdit* data = t.caixa(r.caixaData);
     QLineEdit* valor = t.caixa(r.caixaValor);
@@ -245,7 +183,7 @@ TEST(NovoRegistroPoupanca, ANewPlanRowHoldsOnlyWhatIsTypedIntoIt)
                           "EditDataInicialBresser", "EditValorBresser", "Valor", false};
     novoPrograma();
     ScriptedDialogsGuard dialogs;
-    TelaRegistro t(r);
+    TelaRegistro t(r.tabelaCaso, r.item, r.pagina);
     ASSERT_NE(t.registro, nullptr);
     const auto planos = [] {
         QStringList l;

@@ -10,10 +10,15 @@
 #include "ui/AppState.h"
 #include "ui/TableOps.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QFile>
 #include <QSize>
 #include <QSqlQuery>
@@ -83,5 +88,70 @@ template <class T> AbreJanela abreDialogo(std::function<T*()> cria)
         return w;
     };
 }
+
+// A register opened through the main window's menu on a laptop's screen, with one case ('R-1') in its case table and
+// the page `pagina` shown; `registro` is nullptr when the register did not open. Closing it closes its windows.
+struct TelaRegistro {
+    quintara::TFormMenu menu{pastaComSkin()};
+    QWidget* registro = nullptr;
+
+    TelaRegistro(const char* tabelaCaso, const char* item, int pagina)
+    {
+        QSqlQuery q(quintara::Database::connection());
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO %1 (Identificacao) VALUES ('R-1')").arg(QString::fromLatin1(tabelaCaso))))
+            << tabelaCaso;
+        menu.resize(Laptop);
+        menu.show();
+        menu.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+        processa();
+        menu.formActivate();
+        menu.executaItem(QString::fromUtf8(item));
+        processa();
+        if (menu.mdiArea()->subWindowList().isEmpty())
+            return;
+        registro = menu.mdiArea()->subWindowList().first()->widget();
+        registro->findChild<QTabWidget*>("TabbedNotebookProcessos")->setCurrentIndex(pagina);
+        processa();
+    }
+    ~TelaRegistro()
+    {
+        for (QMdiSubWindow* s : menu.mdiArea()->subWindowList())
+            s->close();
+        processa();
+    }
+    QLineEdit* caixa(const char* nome) const { return registro->findChild<QLineEdit*>(nome); }
+    QToolButton* botao(const char* nome) const { return registro->findChild<QToolButton*>(nome); }
+    // Clicks a toolbar button of the register, which must be enabled, with the mouse.
+    void clica(const char* nome) const
+    {
+        QToolButton* b = botao(nome);
+        ASSERT_NE(b, nullptr) << nome;
+        ASSERT_TRUE(b->isEnabled()) << nome;
+        QTest::mouseClick(b, Qt::LeftButton);
+        processa();
+    }
+    // The user clicks into the box.
+    void entra(QLineEdit* c) const
+    {
+        QTest::mouseClick(c, Qt::LeftButton);
+        processa();
+        ASSERT_EQ(QApplication::focusWidget(), c) << c->objectName().toStdString();
+    }
+    // Clicks into the box, replaces its text key by key (nothing: Backspace) and, with `tab`, leaves it by Tab.
+    void digita(QLineEdit* c, const QString& texto, bool tab) const
+    {
+        entra(c);
+        c->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(c, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(c, texto);
+        if (tab) {
+            QTest::keyClick(c, Qt::Key_Tab);
+            processa();
+        }
+    }
+};
 
 } // namespace telateste
