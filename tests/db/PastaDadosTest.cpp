@@ -317,6 +317,24 @@ TEST(PastaDados, AnUnwritableSettingsFileIsReported)
 
 // A return whose program really dies (killed on the spot, nothing cleaned) at each step of the exchange: the next
 // start finishes or undoes it, says which, and the folder holds the previous data or the copy's, whole.
+namespace {
+// A fresh data folder whose backup `zip` holds the case 'DA COPIA' while the folder now holds 'ATUAL', closed and
+// unlocked for a second program to return the copy.
+void copiaEDadosAtuais(QString& pasta, QString& zip)
+{
+    testsupport::freshDatabase();
+    pasta = Database::dataFolder();
+    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
+    zip = testsupport::newFolder("copia") + "/copia.zip";
+    QString erro;
+    ASSERT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
+    QSqlQuery(Database::connection()).exec("DELETE FROM PROCESSO");
+    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
+    Database::close();
+    Database::liberaTrava();
+}
+} // namespace
+
 TEST(PastaDados, AReturnWhoseProgramDiesAtAnyStepIsPutRightAtTheNextStart)
 {
     auto linhas = [] {
@@ -328,16 +346,9 @@ TEST(PastaDados, AReturnWhoseProgramDiesAtAnyStepIsPutRightAtTheNextStart)
         return out;
     };
     for (const char* passo : {"guarda:quintara.db", "coloca:quintara.db", "conclui"}) {
-        testsupport::freshDatabase();
-        const QString pasta = Database::dataFolder();
-        QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
-        const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+        QString pasta, zip;
+        ASSERT_NO_FATAL_FAILURE(copiaEDadosAtuais(pasta, zip));
         QString erro;
-        ASSERT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
-        QSqlQuery(Database::connection()).exec("DELETE FROM PROCESSO");
-        QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
-        Database::close();
-        Database::liberaTrava();
 
         QProcess p;
         p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--retorna", zip, passo});
@@ -397,16 +408,9 @@ TEST(PastaDados, AStartOnAFullDiskSaysTheDiskIsFull)
 // were; the next start says that the copy was not returned, naming it, and nothing of the return is left behind.
 TEST(PastaDados, AReturnKilledBeforeTheExchangeIsToldAtTheNextStart)
 {
-    testsupport::freshDatabase();
-    const QString pasta = Database::dataFolder();
-    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('DA COPIA')");
-    const QString zip = testsupport::newFolder("copia") + "/copia.zip";
+    QString pasta, zip;
+    ASSERT_NO_FATAL_FAILURE(copiaEDadosAtuais(pasta, zip));
     QString erro;
-    ASSERT_TRUE(CopiaSeguranca::efetua(zip, &erro)) << erro.toStdString();
-    QSqlQuery(Database::connection()).exec("DELETE FROM PROCESSO");
-    QSqlQuery(Database::connection()).exec("INSERT INTO PROCESSO (Identificacao) VALUES ('ATUAL')");
-    Database::close();
-    Database::liberaTrava();
 
     QProcess p;
     p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--retorna", zip, "extraido"});
