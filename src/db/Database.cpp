@@ -35,6 +35,7 @@ QString g_folder;
 std::unique_ptr<QLockFile> g_trava;
 QString g_pastaTravada;
 QString g_aviso;
+bool g_recusouDanificado = false;
 std::optional<Database::TravaAlheia> g_travaAlheia;
 // The lock of the data folder was found left by a program that did not end (killed, crashed, power cut): until the
 // database has been checked page by page, openings in this program read the whole file. After a clean end only
@@ -354,9 +355,10 @@ sqlite3* Database::sqliteHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.data());
 }
 
-bool Database::registerCollation(QSqlDatabase& db)
+bool Database::registerCollation(QSqlDatabase& db) { return registerCollation(sqliteHandle(db)); }
+
+bool Database::registerCollation(sqlite3* handle)
 {
-    sqlite3* handle = sqliteHandle(db);
     return handle && sqlite3_create_collation(handle, "PTBR_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK &&
            sqlite3_create_collation(handle, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave) == SQLITE_OK;
 }
@@ -415,10 +417,13 @@ void Database::liberaTrava()
 
 QString Database::avisoAbertura() { return g_aviso; }
 
+bool Database::recusouDanificado() { return g_recusouDanificado; }
+
 bool Database::open(QString* error)
 {
     close();
     g_aviso.clear();
+    g_recusouDanificado = false;
     const QString folder = dataFolder();
     const QString path = filePath();
     if (!trava(error))
@@ -474,8 +479,8 @@ bool Database::open(QString* error)
             const int version = exame.versao;
             if (exame.estado == Exame::Danificado) {
                 ok = false;
-                fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto. "
-                                           "Restaure uma cópia de segurança.").arg(path));
+                g_recusouDanificado = true;
+                fail(error, QStringLiteral("O banco de dados \"%1\" está danificado e não pode ser aberto.").arg(path));
             } else if (exame.estado == Exame::Ilegivel) {
                 ok = false;
                 fail(error, DiscoCheio(folder) ? discoCheioNaAbertura(folder)
@@ -654,8 +659,7 @@ Database::Exame verificaPaginas(const QString& caminho)
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, 5000);
-        sqlite3_create_collation(h, "PTBR_CI", SQLITE_UTF8, nullptr, collate);
-        sqlite3_create_collation(h, "PTBR_CHAVE", SQLITE_UTF8, nullptr, collateChave);
+        Database::registerCollation(h);
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
         if (rc == SQLITE_OK) {

@@ -29,6 +29,8 @@ public:
     // nothing), then what a killed program left in it is put right (see TrocaDados) before anything is opened.
     static bool open(QString* error = nullptr);
     static void close();
+    // Whether the last open was refused because the database is damaged (ReparoBanco can rebuild it).
+    static bool recusouDanificado();
     // What opening put right in the folder (an interrupted return finished or undone), to be shown to the user;
     // empty when nothing.
     static QString avisoAbertura();
@@ -61,6 +63,7 @@ public:
     // indexes (equal folded texts by exact comparison, a total order); PTBR_CHAVE compares the folded texts only,
     // for searching a typed key in such an order.
     static bool registerCollation(QSqlDatabase& db);
+    static bool registerCollation(sqlite3* handle);
     // SQLite's own handle of a connection, for the few reads that go round the driver (nullptr when the connection
     // is not an open SQLite one).
     static sqlite3* sqliteHandle(const QSqlDatabase& db);

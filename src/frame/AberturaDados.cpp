@@ -1,6 +1,7 @@
 #include "AberturaDados.h"
 
 #include "db/Database.h"
+#include "db/ReparoBanco.h"
 #include "ui/Dialogs.h"
 
 #include <memory>
@@ -41,6 +42,32 @@ private:
 };
 } // namespace
 
+QString PerguntaReconstrucao()
+{
+    return QStringLiteral("Deseja reconstruí-lo agora (\"Reparar Tabelas\")? Os registros que ainda podem ser lidos "
+                          "serão copiados para um banco de dados novo, e o arquivo danificado ficará guardado na pasta "
+                          "de dados.");
+}
+
+bool ReparaBancoDanificado()
+{
+    Dialogs& dlg = Dialogs::instance();
+    ReparoBanco::Resultado r;
+    {
+        std::unique_ptr<Dialogs::Andamento> janela =
+            dlg.andamento(QStringLiteral("Reconstruindo o banco de dados ...\nOs registros que ainda podem ser lidos "
+                                         "são copiados para um banco de dados novo. Aguarde."));
+        r = ReparoBanco::reconstroi([&janela] { janela->avanca(); });
+    }
+    if (!r.feito) {
+        dlg.message(r.erro, MsgIcon::Error);
+        return false;
+    }
+    dlg.message(r.erro.isEmpty() ? r.relatorio() : r.relatorio() + QStringLiteral("\n\n") + r.erro,
+                r.erro.isEmpty() ? MsgIcon::Information : MsgIcon::Error);
+    return true;
+}
+
 bool abrePastaDeDados()
 {
     Dialogs& dlg = Dialogs::instance();
@@ -55,6 +82,17 @@ bool abrePastaDeDados()
             return false;
         const VerificacaoNaTela verificacao;
         if (Database::tomaTravaAlheia(&erro) && Database::open(&erro))
+            return true;
+    }
+    if (Database::recusouDanificado()) {
+        // The lock is still held: the folder is rebuilt under it and opened.
+        if (!dlg.confirm(erro + QStringLiteral("\n\n") + PerguntaReconstrucao() +
+                         QStringLiteral(" Respondendo Não, o Quintara será fechado sem alterar nada.")))
+            return false;
+        if (!ReparaBancoDanificado())
+            return false;
+        const VerificacaoNaTela verificacao;
+        if (Database::open(&erro))
             return true;
     }
     dlg.message(erro, MsgIcon::Error);

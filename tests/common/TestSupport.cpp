@@ -91,6 +91,25 @@ void freshDatabase()
         throw std::runtime_error(err.toStdString());
 }
 
+int danificaPagina(const QString& objeto, const QString& tipoPagina, int posicao)
+{
+    using namespace quintara;
+    const int tamanho = valorSql(QStringLiteral("PRAGMA page_size")).toInt();
+    const int pagina = valorSql(QStringLiteral("SELECT pageno FROM dbstat WHERE name = ? AND pagetype = ? ORDER BY path "
+                                               "LIMIT 1 OFFSET ?"),
+                                {objeto, tipoPagina, posicao})
+                           .toInt();
+    Database::close();
+    Database::liberaTrava();
+    if (pagina <= 0)
+        return 0;
+    QFile f(Database::filePath());
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(qint64(pagina - 1) * tamanho) ||
+        f.write(QByteArray(tamanho, '\x5a')) != tamanho)
+        return 0;
+    return pagina;
+}
+
 QString run(const QString& program, const QStringList& args, int* exitCode)
 {
     QProcess p;

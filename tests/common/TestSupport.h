@@ -47,6 +47,11 @@ QString newFolder(const QString& prefix = QStringLiteral("t"));
 // Points the program at a new data folder holding a fresh database with the reference rows, and at a new
 // settings file; the database is open afterwards.
 void freshDatabase();
+// Writes garbage over one page of the open database's file: the `posicao`-th page (in the order of the tree's paths)
+// of kind `tipoPagina` ("leaf", "internal") of the table or index `objeto`. The database is closed, its lock released,
+// the page written over and the number of that page returned (0 when there is no such page); the test opens it again
+// as it needs.
+int danificaPagina(const QString& objeto, const QString& tipoPagina, int posicao);
 // Statements on the open database, for rows written straight into the tables and read back.
 // The first value of the first row the query gives; an invalid QVariant when it fails or gives no row.
 QVariant valorSql(const QString& sql, const QVariantList& binds = {});

@@ -215,8 +215,8 @@ TEST(Database, DamagedFirstPagesOfATableAreFoundAtACleanStart)
     QString err;
     EXPECT_FALSE(Database::open(&err));
     Database::liberaTrava();
-    EXPECT_EQ(err, "O banco de dados \"" + pasta + "/quintara.db\" está danificado e não pode ser aberto. Restaure uma "
-                   "cópia de segurança.");
+    EXPECT_EQ(err, "O banco de dados \"" + pasta + "/quintara.db\" está danificado e não pode ser aberto.");
+    EXPECT_TRUE(Database::recusouDanificado());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
 }

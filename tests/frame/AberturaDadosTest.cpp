@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QApplication>
@@ -205,20 +206,66 @@ TEST(AberturaDados, VerificacaoAposQuedaApareceNaTelaERecusaPaginaDanificada)
         const QByteArray danificado = f.readAll();
         f.close();
         travaDeixada(pasta);
-        ScriptedDialogsGuard dialogs;
-        const JanelaVistaNaPintura vista;
-        EXPECT_FALSE(abrePastaDeDados());
-        EXPECT_TRUE(vista.texto.startsWith(texto)) << vista.texto.toStdString();
-        ASSERT_EQ(dialogs->log.size(), 2);
-        EXPECT_EQ(dialogs->log[0].kind, Kind::Andamento);
-        EXPECT_EQ(dialogs->log[1].kind, Kind::Message);
-        EXPECT_EQ(dialogs->lastMessage(), "O banco de dados \"" + banco
-                                              + "\" está danificado e não pode ser aberto. Restaure uma cópia de "
-                                                "segurança.");
-        EXPECT_FALSE(janelaAndamentoAberta());
-        EXPECT_FALSE(Database::isOpen());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+        const QString pergunta =
+            "O banco de dados \"" + banco + "\" está danificado e não pode ser aberto.\n\nDeseja reconstruí-lo agora "
+            "(\"Reparar Tabelas\")? Os registros que ainda podem ser lidos serão copiados para um banco de dados novo, "
+            "e o arquivo danificado ficará guardado na pasta de dados. Respondendo Não, o Quintara será fechado sem "
+            "alterar nada.";
+        {
+            SCOPED_TRACE("Não");
+            ScriptedDialogsGuard dialogs;
+            dialogs->answers.enqueue(false);
+            const JanelaVistaNaPintura vista;
+            EXPECT_FALSE(abrePastaDeDados());
+            EXPECT_TRUE(vista.texto.startsWith(texto)) << vista.texto.toStdString();
+            ASSERT_EQ(dialogs->log.size(), 2);
+            EXPECT_EQ(dialogs->log[0].kind, Kind::Andamento);
+            EXPECT_EQ(dialogs->log[1].kind, Kind::Confirm);
+            EXPECT_EQ(dialogs->log[1].text, pergunta);
+            EXPECT_FALSE(janelaAndamentoAberta());
+            EXPECT_FALSE(Database::isOpen());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+            f.close();
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files).filter(QRegularExpression("^(?!quintara\\.db-)")),
+                      QStringList({"quintara.db", "quintara.lck"}));
+            Database::liberaTrava();
+        }
+        {
+            // "Sim": the database is rebuilt with every row that reads, the damaged file kept aside, and opened.
+            SCOPED_TRACE("Sim");
+            travaDeixada(pasta);
+            ScriptedDialogsGuard dialogs;
+            dialogs->answers.enqueue(true);
+            ASSERT_TRUE(abrePastaDeDados()) << dialogs->lastMessage().toStdString();
+            const QStringList kinds = [&] {
+                QStringList k;
+                for (const auto& e : dialogs->log)
+                    k << QString::number(int(e.kind));
+                return k;
+            }();
+            // The check, the question, the rebuilding, its report, and the check of the opening that follows.
+            ASSERT_EQ(dialogs->log.size(), 5) << kinds.join(",").toStdString();
+            EXPECT_TRUE(dialogs->log[4].text.startsWith(texto));
+            EXPECT_EQ(dialogs->log[1].text, pergunta);
+            EXPECT_EQ(dialogs->log[2].kind, Kind::Andamento);
+            EXPECT_TRUE(dialogs->log[2].text.startsWith("Reconstruindo o banco de dados ..."));
+            EXPECT_EQ(dialogs->log[3].kind, Kind::Message);
+            EXPECT_TRUE(dialogs->log[3].text.startsWith("O banco de dados foi reconstruído.\n"))
+                << dialogs->lastMessage().toStdString();
+            EXPECT_FALSE(janelaAndamentoAberta());
+            ASSERT_TRUE(Database::isOpen());
+            EXPECT_EQ(testsupport::valorSql("PRAGMA integrity_check").toString(), "ok");
+            const QStringList guardados = QDir(pasta).entryList({"quintara-danificado-*.db"}, QDir::Files);
+            ASSERT_EQ(guardados.size(), 1);
+            EXPECT_TRUE(dialogs->log[3].text.endsWith("O arquivo danificado foi guardado como \"" + pasta + "/" +
+                                                        guardados.front() + "\" e pode ser apagado depois de conferidos "
+                                                        "os dados."));
+            QFile g(pasta + "/" + guardados.front());
+            ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+            EXPECT_EQ(g.readAll(), danificado);
+            Database::close();
+        }
         Database::liberaTrava();
     }
 }

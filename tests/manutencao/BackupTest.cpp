@@ -1080,20 +1080,8 @@ TEST(Backup, ADamagedDatabaseIsRefusedAndTheOldArchiveKept)
 {
     testsupport::freshDatabase();
     const QString pasta = Database::dataFolder();
-    const int pagina = valorSql("PRAGMA page_size").toInt();
     // A leaf of the index table far from its first row.
-    const int danificada =
-        valorSql("SELECT pageno FROM dbstat WHERE name = 'INDICE' AND pagetype = 'leaf' ORDER BY path LIMIT 1 OFFSET 20")
-            .toInt();
-    ASSERT_GT(danificada, 8);
-    Database::close();
-    Database::liberaTrava();
-    {
-        QFile f(pasta + "/quintara.db");
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(qint64(danificada - 1) * pagina));
-        ASSERT_EQ(f.write(QByteArray(pagina, '\x5a')), pagina);
-    }
+    ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 20), 8);
     QString erro;
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
     const QString destino = testsupport::newFolder("destino");
