@@ -90,8 +90,8 @@ public:
         return true;
     }
 
-    // The stream of the first directory entry with one of the names (case aside).
-    std::optional<Fluxo> procura(const QStringList& nomes) const
+    // The stream of the first directory entry with one of the names (case aside unless `caixa` says otherwise).
+    std::optional<Fluxo> procura(const QStringList& nomes, Qt::CaseSensitivity caixa = Qt::CaseInsensitive) const
     {
         for (qint64 e = 0; e + 128 <= m_diretorio.size(); e += 128) {
             const quint8 tipo = quint8(m_diretorio[e + 0x42]);
@@ -104,7 +104,7 @@ public:
                                                     bytesNome / 2 - 1);
             bool procurado = false;
             for (const QString& n : nomes)
-                procurado = procurado || nome.compare(n, Qt::CaseInsensitive) == 0;
+                procurado = procurado || nome.compare(n, caixa) == 0;
             if (!procurado)
                 continue;
             Fluxo f;
@@ -617,8 +617,9 @@ bool reduzPastaXls(const QString& arquivo, int folha, QIODevice* saida)
     ArquivoComposto composto(f);
     if (!composto.abre())
         return false;
+    // The stream the library reads: its name spelled as the library looks for it.
     static const QStringList kNomes{QStringLiteral("Workbook"), QStringLiteral("Book")};
-    const std::optional<ArquivoComposto::Fluxo> fluxo = composto.procura(kNomes);
+    const std::optional<ArquivoComposto::Fluxo> fluxo = composto.procura(kNomes, Qt::CaseSensitive);
     QVector<quint32> setores;
     if (!fluxo || fluxo->tamanho < ReducaoXlsMinima || !composto.setores(*fluxo, &setores))
         return false;
