@@ -15,7 +15,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace quintara;
 
@@ -170,9 +175,33 @@ void BM_PlanilhaHostilRecusada(benchmark::State& state)
 }
 BENCHMARK(BM_PlanilhaHostilRecusada)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// An .xls of 114 MB: a small index table on the first sheet, then sixteen sheets of 65.536 x 13 numbers. The import
-// reads the first sheet only; the counters give the program's peak memory and that of the program that reads .xls
-// files (the library it runs loads the whole workbook).
+// The peak memory, in MB, of the program that reads .xls files, run by itself on sheet `folha` of `arquivo`: its own
+// figure, where the counters of all the children this program waited for would include the script that wrote the
+// workbook.
+double picoLeitorXlsMb(const QString& arquivo, int folha)
+{
+    QByteArray programa = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/") +
+                                            QLatin1String(LeitorXls::ProgramaProva));
+    QByteArray caminho = QFile::encodeName(arquivo);
+    QByteArray qual = QByteArray::number(folha);
+    char* argumentos[] = {programa.data(), caminho.data(), qual.data(), nullptr};
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, programa.constData(), &acoes, nullptr, argumentos, environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    int estado = 0;
+    rusage uso{};
+    if (r != 0 || wait4(pid, &estado, 0, &uso) != pid)
+        return -1;
+    return double(uso.ru_maxrss) / 1024;
+}
+
+// An .xls of 89 MB: a small index table on the first sheet, then sixteen sheets of 65.536 x 13 numbers. /0: the
+// import reads the first sheet; /1: the second sheet is asked for and refused as larger than any sheet may be. The
+// counters give the program's peak memory and that of the program that reads .xls files (which gives the library a
+// copy of the workbook holding the sheet asked for only).
 void BM_XlsComFolhasGrandes(benchmark::State& state)
 {
     const QString arquivo = geraPlanilha({QStringLiteral("xls_folhas"),
@@ -184,11 +213,19 @@ void BM_XlsComFolhasGrandes(benchmark::State& state)
         state.SkipWithError("the workbook could not be written");
         return;
     }
+    const int qual = int(state.range(0));
     apoiobench::zeraPicoMemoria();
     for (auto _ : state) {
         QString erro;
-        auto leitor = LeitorPlanilha::abre(arquivo, &erro);
-        const auto folha = leitor ? leitor->leFolha(0, &erro) : std::nullopt;
+        OpcoesLeitura opcoes;
+        opcoes.folha = qual;
+        auto leitor = LeitorPlanilha::abre(arquivo, &erro, opcoes);
+        const auto folha = leitor ? leitor->leFolha(qual, &erro) : std::nullopt;
+        if (qual != 0) {
+            if (folha || !erro.contains(LeitorPlanilha::textoFolhaGrande()))
+                state.SkipWithError("the large sheet was not refused as such");
+            continue;
+        }
         if (!folha) {
             state.SkipWithError(erro.toStdString().c_str());
             return;
@@ -197,13 +234,11 @@ void BM_XlsComFolhasGrandes(benchmark::State& state)
         if (r.valores.size() != 6)
             state.SkipWithError("the table was not read whole");
     }
-    rusage filhos{};
-    getrusage(RUSAGE_CHILDREN, &filhos);
     state.counters["arquivo_MB"] = double(QFileInfo(arquivo).size()) / (1 << 20);
     state.counters["pico_MB"] = double(apoiobench::picoMemoriaMb());
-    state.counters["pico_leitor_xls_MB"] = double(filhos.ru_maxrss) / 1024;
+    state.counters["pico_leitor_xls_MB"] = picoLeitorXlsMb(arquivo, qual);
 }
-BENCHMARK(BM_XlsComFolhasGrandes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_XlsComFolhasGrandes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One year repeated on every row of an .xls sheet (each row the year and its twelve months): on 65.536 rows the
 // sheet passes the cell bound and is refused as too large; on 11.000 rows it is read and checked, and its 131.976

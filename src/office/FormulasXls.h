@@ -4,6 +4,7 @@
 // this reads the compound file and its BIFF records just far enough to find them.
 
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -33,5 +34,15 @@ bool formatoDeData(int id, const QString& codigo);
 // nullopt, with the reason in Portuguese in *erro, when the file is not a compound file with a workbook stream the
 // records of which can be followed.
 std::optional<FormulasXls> leFormulasXls(const QString& arquivo, QString* erro);
+
+// Writes to `saida` a compound file whose workbook holds the globals of the one in `arquivo` and, of its sheets, only
+// sheet `folha` as it stands: every other sheet keeps its name and kind but holds no cells. The .xls library parses
+// and keeps every sheet of a workbook when it opens one, whichever is needed; given this copy it spends only what the
+// sheet asked for costs. false, with nothing written, for a workbook it is not worth it for (a stream under
+// ReducaoXlsMinima, or one that would not shrink by that much) and for anything in the file it does not know
+// for sure (a damaged or unusual container, records out of their order, encryption, a version before BIFF8): that
+// file is to be opened as it is.
+constexpr qint64 ReducaoXlsMinima = 1 << 20;
+bool reduzPastaXls(const QString& arquivo, int folha, QIODevice* saida);
 
 } // namespace quintara

@@ -19,6 +19,9 @@
 
 #include <cmath>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace quintara {
 
 // ---- cells -------------------------------------------------------------------------------------------------------
@@ -708,7 +711,18 @@ int LeitorXls::leParaProva(const QString& arquivo, int folha, FILE* saida)
     };
     LeitorXls leitor;
     QString erro;
-    if (!leitor.abre(arquivo, &erro)) {
+    // A workbook whose other sheets are large is given to the library as a copy holding only the sheet asked for,
+    // kept in memory: nothing is left on disk should this process be stopped.
+    QString caminho = arquivo;
+    QFile copia;
+    const int fd = memfd_create("quintara-prova-xls", MFD_CLOEXEC);
+    if (fd >= 0 && copia.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        if (reduzPastaXls(arquivo, folha, &copia) && copia.flush())
+            caminho = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!leitor.abre(arquivo, caminho, &erro)) {
         linha("E\t" + codifica(erro));
         return 0;
     }
@@ -895,6 +909,11 @@ LeitorXls::~LeitorXls()
 
 bool LeitorXls::abre(const QString& arquivo, QString* erro)
 {
+    return abre(arquivo, arquivo, erro);
+}
+
+bool LeitorXls::abre(const QString& arquivo, const QString& caminho, QString* erro)
+{
     auto falha = [&](const QString& motivo) {
         if (erro)
             *erro = QStringLiteral("A planilha \"%1\" não pode ser lida: %2.").arg(arquivo, motivo);
@@ -904,7 +923,7 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
         }
         return false;
     };
-    const int r = freexl_open(QFile::encodeName(arquivo).constData(), &m_handle);
+    const int r = freexl_open(QFile::encodeName(caminho).constData(), &m_handle);
     if (r != FREEXL_OK)
         return falha(motivoFreexl(r));
     unsigned int senha = 0, folhas = 0;
@@ -919,7 +938,7 @@ bool LeitorXls::abre(const QString& arquivo, QString* erro)
         m_nomes.append(QString::fromUtf8(nome ? nome : ""));
     }
     QString motivo;
-    std::optional<FormulasXls> formulas = leFormulasXls(arquivo, &motivo);
+    std::optional<FormulasXls> formulas = leFormulasXls(caminho, &motivo);
     if (!formulas)
         return falha(motivo);
     m_formulas = std::move(*formulas);

@@ -149,14 +149,18 @@ public:
     // Where that program is (empty: beside the executable) and how long it may take; settings for the tests.
     static QString& programaProva();
     static int& tempoLimiteProvaMs();
-    // The time a file is given: tempoLimiteProvaMs() plus a second per megabyte, since the library parses every
-    // sheet of the workbook whichever one is asked for (a sound workbook of a hundred megabytes takes seconds).
+    // The time a file is given: tempoLimiteProvaMs() plus a second per megabyte, since a workbook the program opens
+    // as it is (reduzPastaXls) has the library parse every sheet, whichever one is asked for.
     static qint64 tempoLimiteProvaMs(const QString& arquivo);
     // What that program does: opens the file, writes the sheets' names, then reads sheet `folha` as the import does
     // and writes its cells or its message to `saida` (one line each, texts percent-encoded). Returns its exit status.
+    // A large workbook is opened through a copy in memory that holds that sheet only (reduzPastaXls).
     static int leParaProva(const QString& arquivo, int folha, FILE* saida);
 
 private:
+    // Opens the workbook at `caminho` (a reduced copy, or the file itself) as the file `arquivo`, which its messages name.
+    bool abre(const QString& arquivo, const QString& caminho, QString* erro);
+
     const void* m_handle = nullptr;
     QStringList m_nomes;
     // A workbook read by the trial program: the sheets that came back, or each one's message.

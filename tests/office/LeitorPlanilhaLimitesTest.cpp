@@ -8,15 +8,19 @@
 #include "office/ArquivoZip.h"
 #include "office/LeitorPlanilha.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <quazip.h>
 #include <QFile>
+#include <QtEndian>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -248,6 +252,132 @@ TEST(LeitorPlanilhaLimites, OnlyTheSheetAskedForComesBackFromAnXls)
     const QString programa = QCoreApplication::applicationDirPath() + "/quintara-prova-xls";
     const QStringList saida = testsupport::run(programa, {arquivo, "0"}).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(saida.size(), 3 + 1 + 4 + 1) << saida.join('\n').toStdString();
+}
+
+namespace {
+
+// A table on the first sheet and seven sheets of 40.000 x 3 numbers, (row + column) % 1000 each: 7,9 MB, more than
+// the header's list of FAT sectors covers (the rest is in a DIFAT sector), each sheet within the bounds.
+QString pastaDeSeteFolhas(const QString& nome)
+{
+    return testsupport::geraPlanilhaTeste({"xls_folhas", "[['Ano', 'Jan'], [2015, 0.5]]", "7", "40000", "3"}, nome);
+}
+
+// Sets entry `indice` of the FAT of a compound file written by xlwt (the header lists its first FAT sectors).
+void poeNaFat(QByteArray* b, quint32 indice, quint32 valor)
+{
+    const quint32 setor = qFromLittleEndian<quint32>(b->constData() + 0x4C + 4 * (indice / 128));
+    qToLittleEndian(valor, b->data() + (qint64(setor) + 1) * 512 + (indice % 128) * 4);
+}
+
+// The cells of a large sheet of that workbook that are not the number they should be, or -1 when it has others.
+int celulasErradas(const FolhaPlanilha& f)
+{
+    int erradas = 0, contadas = 0;
+    for (auto l = f.celulas.cbegin(); l != f.celulas.cend(); ++l)
+        for (auto c = l.value().cbegin(); c != l.value().cend(); ++c, ++contadas)
+            if (c.value().tipo != Tipo::Numero || c.value().numero != (l.key() + c.key()) % 1000)
+                ++erradas;
+    return contadas == 40000 * 3 && f.ultimaLinha() == 39999 && f.ultimaColuna() == 2 ? erradas : -1;
+}
+
+} // namespace
+
+// The library keeps every sheet of a workbook it opens: the trial program gives it a copy holding the globals and the
+// sheet asked for only. Every name still comes back, and each sheet asked for, by its place, reads exactly.
+TEST(LeitorPlanilhaLimites, AnXlsSheetIsReadFromACopyHoldingItAlone)
+{
+    const QString arquivo = pastaDeSeteFolhas("sete.xls");
+    const QStringList nomes{"Plan1", "Grande1", "Grande2", "Grande3", "Grande4", "Grande5", "Grande6", "Grande7"};
+    QString erro;
+    auto leitor = LeitorPlanilha::abre(arquivo, &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_EQ(leitor->nomesFolhas(), nomes);
+    const auto primeira = leitor->leFolha(0, &erro);
+    ASSERT_TRUE(primeira) << erro.toStdString();
+    EXPECT_EQ(primeira->celulas.size(), 2);
+    EXPECT_EQ(primeira->celulas.value(0).size() + primeira->celulas.value(1).size(), 4);
+    EXPECT_EQ(primeira->celula(0, 0).texto, "Ano");
+    EXPECT_EQ(primeira->celula(0, 1).texto, "Jan");
+    EXPECT_EQ(primeira->celula(1, 0).numero, 2015);
+    EXPECT_EQ(primeira->celula(1, 1).tipo, Tipo::Numero);
+    EXPECT_EQ(primeira->celula(1, 1).numero, 0.5);
+    const auto quarta = leitor->leFolha(4, &erro);
+    ASSERT_TRUE(quarta) << erro.toStdString();
+    EXPECT_EQ(quarta->nome, "Grande4");
+    EXPECT_EQ(celulasErradas(*quarta), 0);
+
+    // The copy for the fourth large sheet: a seventh of the file, which reads the same, its other sheets empty.
+    QFile copia(testsupport::newFolder("copia") + "/copia.xls");
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(reduzPastaXls(arquivo, 4, &copia));
+    copia.close();
+    EXPECT_LT(copia.size(), QFileInfo(arquivo).size() / 6);
+    leitor = LeitorPlanilha::abre(copia.fileName(), &erro);
+    ASSERT_TRUE(leitor) << erro.toStdString();
+    EXPECT_EQ(leitor->nomesFolhas(), nomes);
+    const auto daCopia = leitor->leFolha(4, &erro);
+    ASSERT_TRUE(daCopia) << erro.toStdString();
+    EXPECT_EQ(celulasErradas(*daCopia), 0);
+    for (int outra : {0, 7}) {
+        const auto vazia = leitor->leFolha(outra, &erro);
+        ASSERT_TRUE(vazia) << erro.toStdString();
+        EXPECT_TRUE(vazia->vazia()) << outra;
+    }
+}
+
+// A workbook the copy is not made of is given to the library as it is, and ends as it always did: a small one, and
+// compound files the copy cannot be sure of, which are refused with the same message, or read.
+TEST(LeitorPlanilhaLimites, AnXlsWhoseContainerIsOddIsOpenedAsItIs)
+{
+    QBuffer nada;
+    nada.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(reduzPastaXls(testsupport::geraPlanilhaTeste({"xls_folhas", "[['Ano', 'Jan'], [2015, 0.5]]", "2", "100", "3"},
+                                                              "pequena.xls"),
+                               0, &nada));
+
+    const QString original = pastaDeSeteFolhas("estranha.xls");
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sao = f.readAll();
+    struct Caso {
+        const char* nome;
+        std::function<void(QByteArray*)> estraga;
+        QString motivo;   // empty: read
+    };
+    const Caso casos[] = {
+        {"truncada", [](QByteArray* b) { b->truncate(512 + 600); }, "arquivo danificado (código -8)"},
+        {"laco", [](QByteArray* b) { poeNaFat(b, 3000, 2000); }, "nenhuma folha de dados"},
+        {"fora_da_fat", [](QByteArray* b) { poeNaFat(b, 3000, 0x00FFFFF0); }, "arquivo danificado (código -8)"},
+        {"fat_maior_que_o_arquivo", [](QByteArray* b) { qToLittleEndian<quint32>(50000, b->data() + 0x2C); },
+         "a pasta de trabalho não pode ser localizada no arquivo"},
+        {"difat_fora", [](QByteArray* b) { qToLittleEndian<quint32>(0x00FFFFF0, b->data() + 0x44); },
+         "arquivo danificado (código -13)"},
+        {"laco_nas_globais", [](QByteArray* b) { poeNaFat(b, 2, 1); }, {}},
+    };
+    const QString pasta = testsupport::newFolder("estranhas");
+    for (const Caso& caso : casos) {
+        QByteArray bytes = sao;
+        caso.estraga(&bytes);
+        const QString arquivo = pasta + "/" + caso.nome + ".xls";
+        QFile e(arquivo);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(bytes);
+        e.close();
+        QBuffer copia;
+        copia.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(reduzPastaXls(arquivo, 0, &copia)) << caso.nome;
+        EXPECT_EQ(copia.size(), 0) << caso.nome;
+        QString erro;
+        const auto folha = le(arquivo, &erro);
+        if (caso.motivo.isEmpty()) {
+            ASSERT_TRUE(folha) << caso.nome << erro.toStdString();
+            EXPECT_EQ(folha->celula(1, 1).numero, 0.5) << caso.nome;
+        } else {
+            EXPECT_FALSE(folha) << caso.nome;
+            EXPECT_EQ(erro, "A planilha \"" + arquivo + "\" não pode ser lida: " + caso.motivo + ".") << caso.nome;
+        }
+    }
 }
 
 // The trial program ends with the program that started it: the parent here is a shell, killed outright while the
