@@ -125,15 +125,12 @@ QString motivoInvalido(const QString& caminho, bool* danificado = nullptr)
 
 QString bancoDanificado(const QString& arquivoZip)
 {
-    // The old archive, if any, is the user's last copy: it is said to be kept. The repair of the tables rebuilds
-    // indexes, which does not mend a damaged page, so the way out is the last sound copy.
+    // The old archive, if any, is the user's last copy: it is said to be kept.
     const QString arquivo = QFileInfo::exists(arquivoZip)
                                 ? QStringLiteral("O arquivo \"%1\" não foi alterado.").arg(QDir::toNativeSeparators(arquivoZip))
                                 : QStringLiteral("Nenhum arquivo foi gravado.");
     return QStringLiteral("O banco de dados \"%1\" está danificado, e a cópia de segurança não foi feita: uma cópia "
-                          "dele não poderia ser retornada. %2 Para recuperar os dados, retorne a última cópia de "
-                          "segurança boa (\"Retornar Backup\"); o que foi gravado depois dela precisará ser digitado "
-                          "de novo.")
+                          "dele não poderia ser retornada. %2")
         .arg(QDir::toNativeSeparators(Database::filePath()), arquivo);
 }
 
@@ -202,8 +199,10 @@ QStringList arquivosDaPasta(const QString& pasta)
     return out;
 }
 
-bool efetua(const QString& arquivoZip, QString* erro)
+bool efetua(const QString& arquivoZip, QString* erro, bool* danificado)
 {
+    if (danificado)
+        *danificado = false;
     const QString pasta = Database::dataFolder();
     const QString banco = nomeDoBanco();
     if (dentroDaPastaDeDados(arquivoZip)) {
@@ -250,9 +249,11 @@ bool efetua(const QString& arquivoZip, QString* erro)
                 break;
             }
             // A copy that a return would refuse is no copy: what was copied is checked as the return checks it.
-            bool danificado = false;
-            if (const QString motivo = motivoInvalido(lado.fileName(), &danificado); !motivo.isEmpty()) {
-                falha(erro, danificado ? bancoDanificado(arquivoZip)
+            bool estragado = false;
+            if (const QString motivo = motivoInvalido(lado.fileName(), &estragado); !motivo.isEmpty()) {
+                if (danificado)
+                    *danificado = estragado;
+                falha(erro, estragado ? bancoDanificado(arquivoZip)
                                        : QStringLiteral("A cópia de segurança não foi feita: %1 O arquivo \"%2\" não "
                                                         "foi alterado.").arg(motivo, QDir::toNativeSeparators(arquivoZip)));
                 ok = false;

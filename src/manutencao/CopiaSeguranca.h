@@ -25,7 +25,8 @@ QStringList arquivosDaPasta(const QString& pasta);
 // Writes the data folder into a zip archive. The database goes in as one consistent snapshot taken through
 // SQLite's online backup, so it is sound while the program has it open. An archive inside the data folder is
 // refused: the folder's own files are what a return exchanges, and later copies would nest it.
-bool efetua(const QString& arquivoZip, QString* erro = nullptr);
+// A database found damaged is not copied (a copy of it could not be returned): false, with *danificado set.
+bool efetua(const QString& arquivoZip, QString* erro = nullptr, bool* danificado = nullptr);
 // Whether a file name lies inside the data folder.
 bool dentroDaPastaDeDados(const QString& arquivo);
 

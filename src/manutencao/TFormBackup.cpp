@@ -1,4 +1,5 @@
 #include "TFormBackup.h"
+#include "frame/AberturaDados.h"
 #include "CopiaSeguranca.h"
 #include "frame/MenuRegistry.h"
 
@@ -139,10 +140,21 @@ void TFormBackup::BitBtnBackupClick()
                          m_destino->text()))
         return;
     QString erro;
-    bool ok;
+    bool ok, danificado = false;
     {
         BusyGuard ampulheta;
-        ok = CopiaSeguranca::efetua(arquivo, &erro);
+        ok = CopiaSeguranca::efetua(arquivo, &erro, &danificado);
+    }
+    if (!ok && danificado) {
+        // The way out is offered right here: the rebuilding keeps every row that still reads, after which the
+        // copy can be made again.
+        if (dialogs.confirm(erro + QStringLiteral("\n\n") + PerguntaReconstrucao() +
+                            QStringLiteral(" Depois faça a cópia de segurança novamente. Respondendo Não, nada é "
+                                           "alterado; os dados podem também ser recuperados retornando a última cópia "
+                                           "de segurança boa (\"Retornar Backup\"), e o que foi gravado depois dela "
+                                           "precisará ser digitado de novo.")))
+            ReparaBancoDanificado();
+        return;
     }
     if (!ok) {
         dialogs.message(erro, MsgIcon::Error);

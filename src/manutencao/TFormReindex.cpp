@@ -1,4 +1,5 @@
 #include "TFormReindex.h"
+#include "frame/AberturaDados.h"
 #include "frame/Manual.h"
 #include "frame/MenuRegistry.h"
 
@@ -10,6 +11,7 @@
 #include "ui/TableOps.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -179,6 +181,23 @@ void TFormReindex::BitBtnProcessarClick()
     Dialogs& dialogs = Dialogs::instance();
     if (m_destino->count() == 0) {
         dialogs.message(QStringLiteral("Nenhuma tabela selecionada !!"));
+        return;
+    }
+    // Rebuilding indexes does not mend a page of a table that was written over: a damaged database is rebuilt as a
+    // whole instead, when the user agrees.
+    Database::Exame exame;
+    {
+        BusyGuard ampulheta(this);
+        QSqlDatabase db = Database::connection();
+        exame = Database::examina(db);
+    }
+    if (exame.estado == Database::Exame::Danificado) {
+        if (dialogs.confirm(QStringLiteral("O banco de dados \"%1\" está danificado: há partes dele que não podem ser "
+                                           "lidas, e reindexar as tabelas não as conserta.\n\n")
+                                .arg(QDir::toNativeSeparators(Database::filePath())) +
+                            PerguntaReconstrucao() + QStringLiteral(" Respondendo Não, nada é alterado.")))
+            ReparaBancoDanificado();
+        m_sair->setFocus();
         return;
     }
     {

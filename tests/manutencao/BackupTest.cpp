@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QTest>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -1074,32 +1075,67 @@ TEST(DiscoCheio, SqliteAndSystemErrorsAreToldInPortugueseWithWhatToDo)
 }
 
 // A database with a page written over in the middle of a large table (damage that a start after a clean end does not
-// read) is not backed up: a copy of it would be refused by the return. The message says the database is damaged,
-// that the old archive was kept, and how to get the data back; nothing is left behind.
-TEST(Backup, ADamagedDatabaseIsRefusedAndTheOldArchiveKept)
+// read) is not backed up: a copy of it would be refused by the return. The message says the database is damaged and
+// that the old archive was kept, and offers the rebuilding right there; "Não" changes nothing. "Sim" rebuilds it
+// with every row that reads, and the backup clicked again is made and can be returned.
+TEST(Backup, ADamagedDatabaseIsRefusedTheOldArchiveKeptAndTheRebuildingOffered)
 {
     testsupport::freshDatabase();
     const QString pasta = Database::dataFolder();
+    const int indices = contaSql("SELECT count(*) FROM INDICE");
     // A leaf of the index table far from its first row.
     ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 20), 8);
     QString erro;
     ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
     const QString destino = testsupport::newFolder("destino");
     escreve(destino + "/copia.zip", "a cópia anterior, boa");
+    const QString oferta =
+        "\n\nDeseja reconstruí-lo agora (\"Reparar Tabelas\")? Os registros que ainda podem ser lidos serão copiados "
+        "para um banco de dados novo, e o arquivo danificado ficará guardado na pasta de dados. Depois faça a cópia de "
+        "segurança novamente. Respondendo Não, nada é alterado; os dados podem também ser recuperados retornando a "
+        "última cópia de segurança boa (\"Retornar Backup\"), e o que foi gravado depois dela precisará ser digitado "
+        "de novo.";
     for (const QString& nome : {QString("copia"), QString("outra")}) {
         Janela j(1);
-        j.copia(destino + "/" + nome);
-        ASSERT_EQ(j.dialogs->messages().size(), 1);
-        EXPECT_EQ(j.dialogs->lastMessage(),
+        j.dialogs->fileNames.enqueue(destino + "/" + nome);
+        j.dialogs->answers.enqueue(true);    // the copy
+        j.dialogs->answers.enqueue(false);   // not now
+        QTest::mouseClick(j.w->BitBtnBackup(), Qt::LeftButton);
+        EXPECT_TRUE(j.dialogs->messages().isEmpty()) << j.dialogs->lastMessage().toStdString();
+        const QStringList perguntas = j.dialogs->texts(ScriptedDialogs::Kind::Confirm);
+        ASSERT_EQ(perguntas.size(), 2);
+        EXPECT_EQ(perguntas[1],
                   "O banco de dados \"" + pasta + "/quintara.db\" está danificado, e a cópia de segurança não foi "
                   "feita: uma cópia dele não poderia ser retornada. " +
                       (nome == "copia" ? "O arquivo \"" + destino + "/copia.zip\" não foi alterado."
                                        : QString("Nenhum arquivo foi gravado.")) +
-                      " Para recuperar os dados, retorne a última cópia de segurança boa (\"Retornar Backup\"); o que "
-                      "foi gravado depois dela precisará ser digitado de novo.");
+                      oferta);
     }
     EXPECT_EQ(conteudo(destino + "/copia.zip"), "a cópia anterior, boa");
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{"copia.zip"});
+    EXPECT_EQ(sobras(pasta), QStringList{});
+    EXPECT_TRUE(QDir(pasta).entryList({"quintara-danificado-*"}).isEmpty());
+
+    {
+        Janela j(1);
+        j.dialogs->fileNames.enqueue(destino + "/copia");
+        j.dialogs->answers.enqueue(true);    // the copy
+        j.dialogs->answers.enqueue(true);    // the rebuilding
+        QTest::mouseClick(j.w->BitBtnBackup(), Qt::LeftButton);
+        ASSERT_EQ(j.dialogs->messages().size(), 1);
+        EXPECT_TRUE(j.dialogs->lastMessage().startsWith("O banco de dados foi reconstruído.\nTabela INDICE: "))
+            << j.dialogs->lastMessage().toStdString();
+        ASSERT_TRUE(Database::isOpen());
+        EXPECT_LT(contaSql("SELECT count(*) FROM INDICE"), indices);
+        EXPECT_GT(contaSql("SELECT count(*) FROM INDICE"), indices - 1000);
+        // Clicked again, the backup is made.
+        j.dialogs->fileNames.enqueue(destino + "/copia");
+        j.dialogs->answers.enqueue(true);
+        QTest::mouseClick(j.w->BitBtnBackup(), Qt::LeftButton);
+        EXPECT_EQ(j.dialogs->lastMessage(), "Backup Realizado Com sucesso  !!!");
+    }
+    EXPECT_NE(conteudo(destino + "/copia.zip"), "a cópia anterior, boa");
+    EXPECT_EQ(QDir(pasta).entryList({"quintara-danificado-*"}).size(), 1);
     EXPECT_EQ(sobras(pasta), QStringList{});
     Database::close();
     Database::liberaTrava();

@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
@@ -259,4 +260,55 @@ TEST(Reindex, HiddenMenuItemOpensTheWindowUnderTheBackupRefusal)
     });
     menu.executaItem("Reparar Tabelas");
     EXPECT_EQ(titulo, "Reindexação de Tabelas");
+}
+
+// Rebuilding indexes does not mend a page of a table that was written over. "Processar" first checks the database:
+// damaged, it says so and offers to rebuild it whole ("Não" changes nothing, "Sim" copies every row that reads into
+// a new database that takes the damaged one's place, and reports what came back).
+TEST(Reindex, ADamagedDatabaseIsRebuiltWholeWhenTheUserAgrees)
+{
+    testsupport::freshDatabase();
+    const int indices = contaSql("SELECT count(*) FROM INDICE");
+    const int moedas = contaSql("SELECT count(*) FROM MOEDA");
+    ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 10), 1);
+    QString erro;
+    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    const QString pasta = Database::dataFolder();
+    const QString pergunta =
+        "O banco de dados \"" + pasta + "/quintara.db\" está danificado: há partes dele que não podem ser lidas, e "
+        "reindexar as tabelas não as conserta.\n\nDeseja reconstruí-lo agora (\"Reparar Tabelas\")? Os registros que "
+        "ainda podem ser lidos serão copiados para um banco de dados novo, e o arquivo danificado ficará guardado na "
+        "pasta de dados. Respondendo Não, nada é alterado.";
+    for (const bool sim : {false, true}) {
+        SCOPED_TRACE(sim ? "Sim" : "Não");
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(sim);
+        TFormReindex w;
+        w.show();
+        QTest::mouseClick(w.BtnIncluirTodas(), Qt::LeftButton);
+        QTest::mouseClick(w.BitBtnProcessar(), Qt::LeftButton);
+        ASSERT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm), QStringList{pergunta});
+        if (!sim) {
+            EXPECT_TRUE(dialogs->messages().isEmpty());
+            EXPECT_TRUE(QDir(pasta).entryList({"quintara-danificado-*"}).isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs->messages().size(), 1);
+        EXPECT_TRUE(dialogs->lastMessage().startsWith("O banco de dados foi reconstruído.\nTabela INDICE: "))
+            << dialogs->lastMessage().toStdString();
+        EXPECT_TRUE(w.BitBtnSair()->hasFocus() || QApplication::focusWidget() == nullptr);
+    }
+    ASSERT_TRUE(Database::isOpen());
+    EXPECT_EQ(valorSql("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_LT(contaSql("SELECT count(*) FROM INDICE"), indices);
+    EXPECT_EQ(contaSql("SELECT count(*) FROM MOEDA"), moedas);
+    EXPECT_EQ(QDir(pasta).entryList({"quintara-danificado-*"}).size(), 1);
+    // A sound database is reindexed as before, with no question.
+    ScriptedDialogsGuard dialogs;
+    TFormReindex w;
+    w.show();
+    QTest::mouseClick(w.BtnIncluirTodas(), Qt::LeftButton);
+    QTest::mouseClick(w.BitBtnProcessar(), Qt::LeftButton);
+    EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_EQ(dialogs->messages(), QStringList{"Fim de processamento !!"});
 }
