@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     if (!atualizacao.isEmpty())
         quintara::Dialogs::instance().message(atualizacao, atualizacaoOk ? quintara::MsgIcon::Warning : quintara::MsgIcon::Error);
 
+    quintara::instalaAvisoDeDano();
     if (!quintara::abrePastaDeDados())
         return 1;
     // What the start put right after an interrupted return or update is told before anything else.

@@ -22,6 +22,8 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <csignal>
 #include <sys/types.h>
@@ -42,6 +44,36 @@ std::optional<Database::TravaAlheia> g_travaAlheia;
 // what is cheap to read is checked (header, page count, schema), so a start does not grow with the folder.
 bool g_fimIncompleto = false;
 std::function<void(Database::FaseVerificacao)> g_acompanhaVerificacao;
+
+// The whole examination of a large database after a clean start, on a connection and thread of its own while the
+// user works: the connection is published here so that closing the database can interrupt it.
+struct VerificacaoFundo {
+    std::mutex m;
+    sqlite3* h = nullptr;
+    bool parar = false;
+    std::thread t;
+    // Stopped and waited for, whoever ends it (the program's end included).
+    ~VerificacaoFundo()
+    {
+        {
+            const std::lock_guard trava(m);
+            parar = true;
+            if (h)
+                sqlite3_interrupt(h);
+        }
+        if (t.joinable())
+            t.join();
+    }
+};
+std::unique_ptr<VerificacaoFundo> g_fundo;
+std::function<void(const QString&)> g_avisoDano;
+// A file up to this size is examined whole at every start, before it opens: a fraction of a second.
+qint64 g_limiteExameInteiro = 32LL * 1024 * 1024;
+// Left in the data folder when the examination in the background finds damage: the next start examines the file
+// whole and offers to rebuild it.
+const char* const kMarcaDano = ".banco-danificado";
+void iniciaVerificacaoFundo(const QString& caminho);
+void paraVerificacaoFundo();
 
 // The database header: SQLite's own text, a page size SQLite writes, and a file that holds every page the header
 // counts. A file cut short or written over is caught here without reading it through.
@@ -433,6 +465,7 @@ bool Database::open(QString* error)
     if (!gravavel(folder, path, error))
         return false;
     const bool fresh = !QFileInfo::exists(path);
+    bool verificarDepois = false;
     QString target = path;
     if (fresh) {
         // A name of its own, so nothing else ever writes into the database being built.
@@ -471,11 +504,20 @@ bool Database::open(QString* error)
                                                : QStringLiteral("Não foi possível criar a pasta de dados: %1").arg(err));
             }
         } else {
-            // The full check only after a program that did not end cleanly (or left its log behind).
-            const bool completo = g_fimIncompleto || QFileInfo(path + QStringLiteral("-wal")).size() > 0;
-            const Exame exame = completo ? examinaAposQueda(db, path) : examinaRapido(db, path);
-            if (completo && exame.estado == Exame::Bom)
+            // The whole file is examined after a program that did not end cleanly (or left its log behind), after
+            // damage found in the background, and whenever it is small; a large one after a clean end gets what is
+            // cheap to read now, and the whole examination in the background once it is open.
+            const qint64 wal = QFileInfo(path + QStringLiteral("-wal")).size();
+            const bool completo = g_fimIncompleto || wal > 0 || QFileInfo::exists(marcaDeDano());
+            const bool pequeno = QFileInfo(path).size() + wal <= g_limiteExameInteiro;
+            const Exame exame = completo  ? examinaAposQueda(db, path)
+                                : pequeno ? examinaInteiro(db, path)
+                                          : examinaRapido(db, path);
+            if ((completo || pequeno) && exame.estado == Exame::Bom) {
                 g_fimIncompleto = false;
+                QFile::remove(marcaDeDano());
+            }
+            verificarDepois = !completo && !pequeno && exame.estado == Exame::Bom;
             const int version = exame.versao;
             if (exame.estado == Exame::Danificado) {
                 ok = false;
@@ -540,11 +582,14 @@ bool Database::open(QString* error)
         exec(db, QStringLiteral("PRAGMA mmap_size = 268435456"), nullptr);
         exec(db, QStringLiteral("PRAGMA cache_size = -32768"), nullptr);
     }
+    if (verificarDepois)
+        iniciaVerificacaoFundo(path);
     return true;
 }
 
 void Database::close()
 {
+    paraVerificacaoFundo();
     if (!QSqlDatabase::contains(QLatin1String(kConnection)))
         return;
     {
@@ -649,13 +694,20 @@ Database::Exame Database::examinaRapido(QSqlDatabase& db, const QString& caminho
 namespace {
 // PRAGMA quick_check on a connection of its own (SQLite's own calls: a QtSql connection belongs to the thread that
 // made it), so that it can run beside a window that keeps painting. Only the file's soundness is answered here.
-Database::Exame verificaPaginas(const QString& caminho)
+Database::Exame verificaPaginas(const QString& caminho, VerificacaoFundo* fundo = nullptr)
 {
     using Exame = Database::Exame;
     Exame e;
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     bool respondeu = false;
+    if (rc == SQLITE_OK && fundo) {
+        const std::lock_guard trava(fundo->m);
+        if (fundo->parar)
+            rc = SQLITE_INTERRUPT;
+        else
+            fundo->h = h;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(h, 1);
         sqlite3_busy_timeout(h, 5000);
@@ -675,6 +727,10 @@ Database::Exame verificaPaginas(const QString& caminho)
             }
         }
         sqlite3_finalize(st);
+    }
+    if (fundo) {
+        const std::lock_guard trava(fundo->m);
+        fundo->h = nullptr;
     }
     sqlite3_close(h);
     // As exameCom: only a file that SQLite finds corrupt, or that is no database, is called damaged; any other
@@ -713,6 +769,63 @@ void Database::defineAcompanhamentoVerificacao(std::function<void(FaseVerificaca
 {
     g_acompanhaVerificacao = std::move(acompanha);
 }
+
+Database::Exame Database::examinaInteiro(QSqlDatabase& db, const QString& caminho)
+{
+    const Exame e = verificaPaginas(caminho);
+    if (e.estado != Exame::Bom)
+        return e;
+    return exameCom(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), QString());
+}
+
+void Database::defineAvisoDeDano(std::function<void(const QString&)> avisa) { g_avisoDano = std::move(avisa); }
+
+qint64& Database::limiteExameInteiro() { return g_limiteExameInteiro; }
+
+QString Database::marcaDeDano() { return dataFolder() + QLatin1Char('/') + QLatin1String(kMarcaDano); }
+
+namespace {
+// What the examination in the background found, back in the program's own thread: the folder is marked for the next
+// start, and the user told.
+void danoEncontrado(const QString& caminho)
+{
+    if (caminho != Database::filePath())
+        return;   // another data folder was opened meanwhile
+    QFile marca(Database::marcaDeDano());
+    if (marca.open(QIODevice::WriteOnly))
+        marca.close();
+    if (g_avisoDano)
+        g_avisoDano(QStringLiteral(
+            "Foi encontrado um dano no banco de dados \"%1\": há partes dele que não podem ser lidas. Feche o Quintara "
+            "e abra-o novamente: ao abrir, ele confere o banco de dados inteiro e oferece reconstruí-lo com os "
+            "registros que ainda podem ser lidos.").arg(QDir::toNativeSeparators(caminho)));
+}
+
+void paraVerificacaoFundo()
+{
+    g_fundo.reset();
+}
+
+void iniciaVerificacaoFundo(const QString& caminho)
+{
+    paraVerificacaoFundo();
+    if (!g_avisoDano || !QCoreApplication::instance())
+        return;
+    g_fundo = std::make_unique<VerificacaoFundo>();
+    VerificacaoFundo* f = g_fundo.get();
+    f->t = std::thread([f, caminho] {
+        const Database::Exame e = verificaPaginas(caminho, f);
+        bool parado;
+        {
+            const std::lock_guard trava(f->m);
+            parado = f->parar;
+        }
+        if (e.estado == Database::Exame::Danificado && !parado)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [caminho] { danoEncontrado(caminho); },
+                                      Qt::QueuedConnection);
+    });
+}
+} // namespace
 
 QSqlDatabase Database::connection() { return QSqlDatabase::database(QLatin1String(kConnection), false); }
 

@@ -100,6 +100,17 @@ public:
     enum class FaseVerificacao { Inicio, Andamento, Fim };
     static void defineAcompanhamentoVerificacao(std::function<void(FaseVerificacao)> acompanha);
 
+    // The page-by-page check in the calling thread, then whose the file is: what start-up asks of a file small enough
+    // (limiteExameInteiro) to be checked whole in a fraction of a second at every start.
+    static Exame examinaInteiro(QSqlDatabase& db, const QString& caminho);
+    static qint64& limiteExameInteiro();
+    // A larger file, after a clean end, is checked page by page in the background once it is open, on a connection
+    // and thread of its own (closing the database stops it). Damage found there marks the folder (marcaDeDano), so
+    // that the next start checks the file whole and offers to rebuild it, and is told through this function, in the
+    // program's own thread. Unset (an empty function), no check runs in the background.
+    static void defineAvisoDeDano(std::function<void(const QString& texto)> avisa);
+    static QString marcaDeDano();
+
 private:
     // The whole examination after a program that did not end cleanly: the pages checked (followed as above), then
     // what examinaRapido reads of whose the file is.

@@ -68,6 +68,11 @@ bool ReparaBancoDanificado()
     return true;
 }
 
+void instalaAvisoDeDano()
+{
+    Database::defineAvisoDeDano([](const QString& texto) { Dialogs::instance().message(texto, MsgIcon::Warning); });
+}
+
 bool abrePastaDeDados()
 {
     Dialogs& dlg = Dialogs::instance();

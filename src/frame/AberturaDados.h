@@ -11,6 +11,10 @@ namespace quintara {
 // nothing changed.
 bool abrePastaDeDados();
 
+// Damage that the check in the background finds in a large database, once the program is open, is told to the user
+// in a message (Database::defineAvisoDeDano).
+void instalaAvisoDeDano();
+
 // The question that offers the rebuilding of a damaged database, the same wherever the damage is found; each place
 // says before it what was found and after it what "Não" means.
 QString PerguntaReconstrucao();

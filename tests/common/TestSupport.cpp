@@ -91,6 +91,16 @@ void freshDatabase()
         throw std::runtime_error(err.toStdString());
 }
 
+bool abreSemExameInteiro(QString* erro)
+{
+    using namespace quintara;
+    const qint64 limite = Database::limiteExameInteiro();
+    Database::limiteExameInteiro() = 0;
+    const bool ok = Database::open(erro);
+    Database::limiteExameInteiro() = limite;
+    return ok;
+}
+
 int danificaPagina(const QString& objeto, const QString& tipoPagina, int posicao)
 {
     using namespace quintara;

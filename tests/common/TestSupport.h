@@ -52,6 +52,9 @@ void freshDatabase();
 // the page written over and the number of that page returned (0 when there is no such page); the test opens it again
 // as it needs.
 int danificaPagina(const QString& objeto, const QString& tipoPagina, int posicao);
+// Opens the data folder as a start after a clean end opens a large file (what is cheap to read only, and no check in
+// the background): a database damaged in the middle of a table opens, as one damaged while the program runs would be.
+bool abreSemExameInteiro(QString* erro);
 // Statements on the open database, for rows written straight into the tables and read back.
 // The first value of the first row the query gives; an invalid QVariant when it fails or gives no row.
 QVariant valorSql(const QString& sql, const QVariantList& binds = {});

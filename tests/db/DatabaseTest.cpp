@@ -4,10 +4,13 @@
 #include "db/DataModule.h"
 #include "db/Database.h"
 #include "db/Dataset.h"
+#include "db/ReparoBanco.h"
 #include "db/Settings.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QTest>
 #include <QSqlQuery>
 
 using namespace quintara;
@@ -219,4 +222,84 @@ TEST(Database, DamagedFirstPagesOfATableAreFoundAtACleanStart)
     EXPECT_TRUE(Database::recusouDanificado());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+}
+
+namespace {
+// For its lifetime: files above `limite` bytes are checked whole in the background after a clean start, and what
+// that check finds is collected here.
+struct VerificacaoEmFundo {
+    QStringList avisos;
+    qint64 limiteAnterior;
+    explicit VerificacaoEmFundo(qint64 limite) : limiteAnterior(Database::limiteExameInteiro())
+    {
+        Database::limiteExameInteiro() = limite;
+        Database::defineAvisoDeDano([this](const QString& t) { avisos << t; });
+    }
+    ~VerificacaoEmFundo()
+    {
+        Database::close();
+        Database::defineAvisoDeDano({});
+        Database::limiteExameInteiro() = limiteAnterior;
+    }
+    bool esperaAviso()
+    {
+        for (int i = 0; i < 600 && avisos.isEmpty(); ++i)
+            QTest::qWait(50);
+        return !avisos.isEmpty();
+    }
+};
+} // namespace
+
+// A page written over in the middle of a large table, in a file closed cleanly: the start finds it as a backup would.
+// A small file is checked whole before it opens and refused untouched. A large one opens after the cheap check and
+// is checked whole in the background: the damage is told, the folder marked, and the next start checks it whole and
+// refuses it (where the rebuilding is offered); once rebuilt, the mark goes. A sound large file gives no word.
+TEST(Database, DamageInTheMiddleOfATableIsFoundAfterACleanEnd)
+{
+    freshDatabase();
+    const QString pasta = Database::dataFolder();
+    ASSERT_GT(danificaPagina("INDICE", "leaf", 20), 8);
+    const QByteArray danificado = [&] {
+        QFile f(pasta + "/quintara.db");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QString err;
+    {
+        SCOPED_TRACE("small: checked whole at the start");
+        EXPECT_FALSE(Database::open(&err));
+        EXPECT_TRUE(Database::recusouDanificado());
+        EXPECT_EQ(err, "O banco de dados \"" + pasta + "/quintara.db\" está danificado e não pode ser aberto.");
+        QFile f(pasta + "/quintara.db");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), danificado) << "the file must not be changed";
+        Database::liberaTrava();
+    }
+    {
+        SCOPED_TRACE("large: checked whole in the background");
+        VerificacaoEmFundo fundo(0);
+        ASSERT_TRUE(Database::open(&err)) << err.toStdString();
+        ASSERT_TRUE(fundo.esperaAviso());
+        EXPECT_EQ(fundo.avisos, QStringList{"Foi encontrado um dano no banco de dados \"" + pasta + "/quintara.db\": há "
+                                            "partes dele que não podem ser lidas. Feche o Quintara e abra-o novamente: "
+                                            "ao abrir, ele confere o banco de dados inteiro e oferece reconstruí-lo com "
+                                            "os registros que ainda podem ser lidos."});
+        EXPECT_TRUE(QFileInfo::exists(Database::marcaDeDano()));
+        Database::close();
+        EXPECT_FALSE(Database::open(&err));
+        EXPECT_TRUE(Database::recusouDanificado());
+        ASSERT_TRUE(ReparoBanco::reconstroi().feito);
+        EXPECT_TRUE(QFileInfo::exists(Database::marcaDeDano()));
+        ASSERT_TRUE(Database::open(&err)) << err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Database::marcaDeDano()));
+        Database::close();
+        // Sound now: the check in the background says nothing, and closing waits for it.
+        fundo.avisos.clear();
+        ASSERT_TRUE(Database::open(&err)) << err.toStdString();
+        Database::close();
+        QTest::qWait(100);
+        EXPECT_TRUE(fundo.avisos.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(Database::marcaDeDano()));
+    }
+    Database::liberaTrava();
 }

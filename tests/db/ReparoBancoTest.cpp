@@ -90,7 +90,7 @@ TEST(ReparoBanco, EveryReadableRowComesBackExactlyAndTheDamagedFileIsKept)
         ASSERT_GT(danificaPagina(d.objeto, d.tipo, d.posicao), 1);
         const QByteArray danificado = conteudo(pasta + "/quintara.db");
         QString erro;
-        ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+        ASSERT_TRUE(abreSemExameInteiro(&erro)) << erro.toStdString();
 
         const ReparoBanco::Resultado r = ReparoBanco::reconstroi();
         ASSERT_TRUE(r.feito) << r.erro.toStdString();

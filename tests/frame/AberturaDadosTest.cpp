@@ -232,33 +232,26 @@ TEST(AberturaDados, VerificacaoAposQuedaApareceNaTelaERecusaPaginaDanificada)
             Database::liberaTrava();
         }
         {
-            // "Sim": the database is rebuilt with every row that reads, the damaged file kept aside, and opened.
+            // "Sim", at a start after a clean end (the file is small, and checked whole at every start): the database
+            // is rebuilt with every row that reads, the damaged file kept aside, and opened.
             SCOPED_TRACE("Sim");
-            travaDeixada(pasta);
             ScriptedDialogsGuard dialogs;
             dialogs->answers.enqueue(true);
             ASSERT_TRUE(abrePastaDeDados()) << dialogs->lastMessage().toStdString();
-            const QStringList kinds = [&] {
-                QStringList k;
-                for (const auto& e : dialogs->log)
-                    k << QString::number(int(e.kind));
-                return k;
-            }();
-            // The check, the question, the rebuilding, its report, and the check of the opening that follows.
-            ASSERT_EQ(dialogs->log.size(), 5) << kinds.join(",").toStdString();
-            EXPECT_TRUE(dialogs->log[4].text.startsWith(texto));
-            EXPECT_EQ(dialogs->log[1].text, pergunta);
-            EXPECT_EQ(dialogs->log[2].kind, Kind::Andamento);
-            EXPECT_TRUE(dialogs->log[2].text.startsWith("Reconstruindo o banco de dados ..."));
-            EXPECT_EQ(dialogs->log[3].kind, Kind::Message);
-            EXPECT_TRUE(dialogs->log[3].text.startsWith("O banco de dados foi reconstruído.\n"))
+            // The question, the rebuilding and its report.
+            ASSERT_EQ(dialogs->log.size(), 3);
+            EXPECT_EQ(dialogs->log[0].text, pergunta);
+            EXPECT_EQ(dialogs->log[1].kind, Kind::Andamento);
+            EXPECT_TRUE(dialogs->log[1].text.startsWith("Reconstruindo o banco de dados ..."));
+            EXPECT_EQ(dialogs->log[2].kind, Kind::Message);
+            EXPECT_TRUE(dialogs->log[2].text.startsWith("O banco de dados foi reconstruído.\n"))
                 << dialogs->lastMessage().toStdString();
             EXPECT_FALSE(janelaAndamentoAberta());
             ASSERT_TRUE(Database::isOpen());
             EXPECT_EQ(testsupport::valorSql("PRAGMA integrity_check").toString(), "ok");
             const QStringList guardados = QDir(pasta).entryList({"quintara-danificado-*.db"}, QDir::Files);
             ASSERT_EQ(guardados.size(), 1);
-            EXPECT_TRUE(dialogs->log[3].text.endsWith("O arquivo danificado foi guardado como \"" + pasta + "/" +
+            EXPECT_TRUE(dialogs->log[2].text.endsWith("O arquivo danificado foi guardado como \"" + pasta + "/" +
                                                         guardados.front() + "\" e pode ser apagado depois de conferidos "
                                                         "os dados."));
             QFile g(pasta + "/" + guardados.front());

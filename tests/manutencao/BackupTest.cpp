@@ -620,8 +620,9 @@ TEST(Backup, AReturnKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         EXPECT_TRUE(QFileInfo::exists(pasta + "/outro.txt"));
         EXPECT_EQ(sobras(pasta), QStringList{}) << parada.toStdString();
         // The copy was checked before the first file moved: a return stopped once every file was aside is finished.
-        if (parada.startsWith("coloca:") || parada == "conclui")
+        if (parada.startsWith("coloca:") || parada == "conclui") {
             EXPECT_TRUE(concluido) << parada.toStdString();
+        }
     }
 }
 
@@ -1074,8 +1075,8 @@ TEST(DiscoCheio, SqliteAndSystemErrorsAreToldInPortugueseWithWhatToDo)
               "Não foi possível gravar \"/dev/full\": " + TextoErroArquivo(ENOSPC) + ".");
 }
 
-// A database with a page written over in the middle of a large table (damage that a start after a clean end does not
-// read) is not backed up: a copy of it would be refused by the return. The message says the database is damaged and
+// A database with a page written over in the middle of a large table (damage that appears while the program runs, or
+// that the start of a large file does not read before it opens) is not backed up: a copy of it would be refused by the return. The message says the database is damaged and
 // that the old archive was kept, and offers the rebuilding right there; "Não" changes nothing. "Sim" rebuilds it
 // with every row that reads, and the backup clicked again is made and can be returned.
 TEST(Backup, ADamagedDatabaseIsRefusedTheOldArchiveKeptAndTheRebuildingOffered)
@@ -1086,7 +1087,7 @@ TEST(Backup, ADamagedDatabaseIsRefusedTheOldArchiveKeptAndTheRebuildingOffered)
     // A leaf of the index table far from its first row.
     ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 20), 8);
     QString erro;
-    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    ASSERT_TRUE(testsupport::abreSemExameInteiro(&erro)) << erro.toStdString();
     const QString destino = testsupport::newFolder("destino");
     escreve(destino + "/copia.zip", "a cópia anterior, boa");
     const QString oferta =

@@ -272,7 +272,7 @@ TEST(Reindex, ADamagedDatabaseIsRebuiltWholeWhenTheUserAgrees)
     const int moedas = contaSql("SELECT count(*) FROM MOEDA");
     ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 10), 1);
     QString erro;
-    ASSERT_TRUE(Database::open(&erro)) << erro.toStdString();
+    ASSERT_TRUE(testsupport::abreSemExameInteiro(&erro)) << erro.toStdString();
     const QString pasta = Database::dataFolder();
     const QString pergunta =
         "O banco de dados \"" + pasta + "/quintara.db\" está danificado: há partes dele que não podem ser lidas, e "
