@@ -366,7 +366,15 @@ bool monta(const QString& origem, const QString& destino, Resultado* r, const st
     return true;
 }
 
+bool segue(const QString& passo) { return !pontoDeParada() || pontoDeParada()(passo); }
+
 } // namespace
+
+std::function<bool(const QString&)>& pontoDeParada()
+{
+    static std::function<bool(const QString&)> f;
+    return f;
+}
 
 QString Resultado::relatorio() const
 {
@@ -420,6 +428,11 @@ Resultado reconstroi(const std::function<void()>& andamento)
     novo.close();
     if (!monta(caminho, novo.fileName(), &r, andamento))
         return r;
+    const QString interrompido = QStringLiteral("A reconstrução foi interrompida.");
+    if (!segue(QStringLiteral("montado"))) {
+        r.erro = interrompido;
+        return r;
+    }
 
     // The exchange: the damaged file keeps a second name (a link, or a copy where the file system has none), its log
     // goes with it, and the new file takes the database's name in one rename.
@@ -446,6 +459,10 @@ Resultado reconstroi(const std::function<void()>& andamento)
     }
     QFile::remove(log);
     QFile::remove(caminho + QStringLiteral("-shm"));
+    if (!segue(QStringLiteral("guardado"))) {
+        r.erro = interrompido;
+        return r;
+    }
     novo.setAutoRemove(false);
     if (::rename(QFile::encodeName(novo.fileName()).constData(), atual.constData()) != 0) {
         const int erroSistema = errno;
@@ -462,6 +479,10 @@ Resultado reconstroi(const std::function<void()>& andamento)
     assenta(pasta);
     r.feito = true;
     r.guardado = guardado;
+    if (!segue(QStringLiteral("trocado"))) {
+        r.erro = interrompido;
+        return r;
+    }
     if (aberto) {
         QString erro;
         if (!Database::open(&erro))

@@ -37,5 +37,9 @@ struct Resultado {
 // `andamento`, when given, is called now and then while rows are copied (a window that keeps painting).
 Resultado reconstroi(const std::function<void()>& andamento = {});
 
+// Tests only: called at the steps of the exchange ("montado": the new file is whole; "guardado": the damaged file has
+// its second name; "trocado": the new file has taken the database's name); answering false stops right there.
+std::function<bool(const QString& passo)>& pontoDeParada();
+
 } // namespace ReparoBanco
 } // namespace quintara

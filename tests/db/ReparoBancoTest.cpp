@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 using namespace quintara;
@@ -127,10 +129,8 @@ TEST(ReparoBanco, EveryReadableRowComesBackExactlyAndTheDamagedFileIsKept)
         EXPECT_EQ(QFileInfo(r.guardado).absolutePath(), QFileInfo(pasta).absoluteFilePath());
         EXPECT_EQ(conteudo(r.guardado), danificado);
         // Nothing else is left in the folder: the database, its log while open, and the kept file.
-        QStringList esperados = {"quintara.db", QFileInfo(r.guardado).fileName()};
-        for (const QString& n : arquivosDaPasta(pasta))
-            if (!n.startsWith("quintara.db-"))
-                EXPECT_TRUE(esperados.contains(n)) << n.toStdString();
+        const QStringList esperados = {QFileInfo(r.guardado).fileName(), "quintara.db"};
+        EXPECT_EQ(arquivosDaPasta(pasta).filter(QRegularExpression("^(?!quintara\\.db-)")), esperados);
         Database::close();
         Database::liberaTrava();
         // The next start finds it sound even with the whole examination.
@@ -169,4 +169,47 @@ TEST(ReparoBanco, ADamagedDescriptionOfTheTablesIsRefusedAndNothingChanges)
     EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"quintara.db"});
     EXPECT_FALSE(Database::isOpen());
     Database::liberaTrava();
+}
+
+// A program killed at any step of a rebuilding loses nothing: until the new file has taken the database's name, the
+// damaged file is in place byte for byte and the next start refuses it as before (and removes the half-made file);
+// after, the rebuilt one opens sound, with the damaged file kept beside it.
+TEST(ReparoBanco, AProgramKilledAtAnyStepLeavesTheOldFileOrTheNewOne)
+{
+    for (const QString passo : {"copia", "montado", "guardado", "trocado"}) {
+        SCOPED_TRACE(passo.toStdString());
+        freshDatabase();
+        const QString pasta = Database::dataFolder();
+        const int indices = contaSql("SELECT count(*) FROM INDICE");
+        ASSERT_GT(danificaPagina("INDICE", "leaf", 20), 8);
+        const QByteArray danificado = conteudo(pasta + "/quintara.db");
+        QProcess p;
+        p.start(QStringLiteral(QUINTARA_ABRE_DADOS), {pasta, "--repara", passo});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 9) << QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+
+        QString erro;
+        const bool trocado = passo == "trocado";
+        EXPECT_EQ(Database::open(&erro), trocado) << erro.toStdString();
+        const QStringList guardados = QDir(pasta).entryList({"quintara-danificado-*.db"}, QDir::Files);
+        if (trocado) {
+            EXPECT_EQ(valorSql("PRAGMA integrity_check").toString(), "ok");
+            EXPECT_GT(contaSql("SELECT count(*) FROM INDICE"), indices - 1000);
+            ASSERT_EQ(guardados.size(), 1);
+        } else {
+            EXPECT_TRUE(Database::recusouDanificado());
+            EXPECT_EQ(conteudo(pasta + "/quintara.db"), danificado);
+            // A second name of the damaged file may be there; nothing else.
+            EXPECT_EQ(guardados.size(), passo == "guardado" ? 1 : 0);
+        }
+        for (const QString& g : guardados)
+            EXPECT_EQ(conteudo(pasta + "/" + g), danificado);
+        QStringList sobras = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+        sobras.removeAll(Database::NomeTrava);
+        for (const QString& f : Database::arquivosDoBanco(QLatin1String(Database::NomeBanco)) + guardados)
+            sobras.removeAll(f);
+        EXPECT_EQ(sobras, QStringList{});
+        Database::close();
+        Database::liberaTrava();
+    }
 }

@@ -1,8 +1,11 @@
 // Test helper: opens a data folder the way the program starts, says what happened on its standard output
 // ("ABERTO", "AVISO <text>", "ERRO <text>") and, when opened, keeps the folder until its standard input closes.
 // With "--retorna <zip> <step>" it returns that backup instead and dies on the spot (no clean-up of any kind) when
-// the exchange reaches the step; with "--copia <zip> <step>" it makes a backup and dies the same way at that step.
+// the exchange reaches the step; with "--copia <zip> <step>" it makes a backup and dies the same way at that step;
+// with "--repara <step>" it rebuilds the database (opened as a large one is, with what is cheap to read only) and dies
+// at that step ("copia": while the rows are copied).
 #include "db/Database.h"
+#include "db/ReparoBanco.h"
 #include "db/TrocaDados.h"
 #include "manutencao/CopiaSeguranca.h"
 
@@ -33,6 +36,21 @@ int main(int argc, char** argv)
     quintara::Database::setDataFolder(QString::fromLocal8Bit(argv[1]));
     QTextStream out(stdout);
     QString erro;
+    if (argc >= 4 && QString::fromLocal8Bit(argv[2]) == QLatin1String("--repara")) {
+        quintara::Database::limiteExameInteiro() = 0;
+        if (!quintara::Database::open(&erro)) {
+            out << "ERRO " << erro << Qt::endl;
+            return 1;
+        }
+        quintara::ReparoBanco::pontoDeParada() = morreEm(argv[3]);
+        const bool naCopia = QString::fromLocal8Bit(argv[3]) == QLatin1String("copia");
+        const auto r = quintara::ReparoBanco::reconstroi([naCopia] {
+            if (naCopia)
+                ::_exit(9);
+        });
+        out << (r.feito ? QStringLiteral("REPARADO") : QStringLiteral("ERRO ") + r.erro) << Qt::endl;
+        return 3;
+    }
     if (!quintara::Database::open(&erro)) {
         // With QUINTARA_TOMA_TRAVA=1 a lock that no program here holds is taken over, as a "Sim" to the question.
         const auto trava = quintara::Database::travaAlheia();
