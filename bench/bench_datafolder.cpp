@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "db/Database.h"
+#include "db/ReparoBanco.h"
+
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -157,6 +160,61 @@ static void BM_AbrePasta1GBAposQueda(benchmark::State& state)
     state.counters["avisos"] = double(avisos) / double(state.iterations());
 }
 BENCHMARK(BM_AbrePasta1GBAposQueda)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The rebuilding of that folder with one page written over in the middle of its index table: every row that reads is
+// copied into a new file, checked whole, that takes the damaged one's place. Measured on a copy of the folder, with
+// the program's peak memory.
+static void BM_ReconstroiPasta1GB(benchmark::State& state)
+{
+    const QString origem = pastaGrande();
+    if (origem.isEmpty()) {
+        state.SkipWithError("data folder");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + QStringLiteral("/dados");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(pasta).removeRecursively();
+        QDir().mkpath(pasta);
+        QFile::copy(origem + QStringLiteral("/quintara.db"), pasta + QStringLiteral("/quintara.db"));
+        quintara::Database::liberaTrava();
+        quintara::Database::setDataFolder(pasta);
+        int pagina = 0, tamanho = 0;
+        if (quintara::Database::open()) {
+            QSqlQuery q(quintara::Database::connection());
+            if (q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'INDICE' AND pagetype = 'leaf' ORDER BY "
+                                      "path LIMIT 1 OFFSET 50000")) && q.next())
+                pagina = q.value(0).toInt();
+            if (q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
+                tamanho = q.value(0).toInt();
+        }
+        quintara::Database::close();
+        QFile f(pasta + QStringLiteral("/quintara.db"));
+        if (pagina <= 0 || !f.open(QIODevice::ReadWrite) || !f.seek(qint64(pagina - 1) * tamanho) ||
+            f.write(QByteArray(tamanho, '\x5a')) != tamanho) {
+            state.SkipWithError("damaged page");
+            return;
+        }
+        f.close();
+        // Opened as a large file is after a clean end (the damage is not in what is cheap to read).
+        if (!quintara::Database::open()) {
+            state.SkipWithError("open");
+            return;
+        }
+        state.ResumeTiming();
+        const quintara::ReparoBanco::Resultado r = quintara::ReparoBanco::reconstroi();
+        if (!r.feito)
+            state.SkipWithError(r.erro.toStdString().c_str());
+        state.PauseTiming();
+        quintara::Database::close();
+        state.ResumeTiming();
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["pico_MB"] = double(uso.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_ReconstroiPasta1GB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

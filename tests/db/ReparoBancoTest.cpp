@@ -23,7 +23,7 @@ namespace {
 
 // Every row of every table of the open database, by table and row number, with its values quoted by SQLite itself
 // (a REAL keeps all its digits, a text its bytes).
-QMap<QString, QMap<qint64, QString>> linhas()
+QMap<QString, QMap<qint64, QString>> linhas(const QString& soTabela = {})
 {
     QMap<QString, QMap<qint64, QString>> out;
     QSqlQuery tabelas(Database::connection());
@@ -32,6 +32,8 @@ QMap<QString, QMap<qint64, QString>> linhas()
     while (tabelas.next())
         nomes << tabelas.value(0).toString();
     for (const QString& t : nomes) {
+        if (!soTabela.isEmpty() && t != soTabela)
+            continue;
         QSqlQuery info(Database::connection());
         info.exec(QString("PRAGMA table_info(\"%1\")").arg(t));
         QStringList colunas;
@@ -80,7 +82,7 @@ TEST(ReparoBanco, EveryReadableRowComesBackExactlyAndTheDamagedFileIsKept)
         SCOPED_TRACE(std::string(d.objeto) + " " + d.tipo);
         freshDatabase();
         const QString pasta = Database::dataFolder();
-        const auto antes = linhas();
+        auto antes = linhas();
         ASSERT_GT(antes.value("INDICE").size(), 1000);
         // The rows the damaged page holds, or all those under it for an inner page.
         const int naPagina =
@@ -89,10 +91,16 @@ TEST(ReparoBanco, EveryReadableRowComesBackExactlyAndTheDamagedFileIsKept)
                      {d.objeto, d.objeto, d.tipo, d.posicao})
                 .toInt();
         ASSERT_GT(naPagina, 0);
-        ASSERT_GT(danificaPagina(d.objeto, d.tipo, d.posicao), 1);
+        const int pagina = danificaPagina(d.objeto, d.tipo, d.posicao);
+        ASSERT_GT(pagina, 1);
         const QByteArray danificado = conteudo(pasta + "/quintara.db");
         QString erro;
         ASSERT_TRUE(abreSemExameInteiro(&erro)) << erro.toStdString();
+        // A row written after the damage, still in the database's log when the rebuilding starts, comes along.
+        ASSERT_TRUE(executaSql("INSERT INTO PROCESSO (Identificacao, Requerente) VALUES ('DEPOIS DO DANO', 'Zé')"));
+        ASSERT_GT(QFileInfo(pasta + "/quintara.db-wal").size(), 0);
+        antes["PROCESSO"] = linhas("PROCESSO").value("PROCESSO");
+        ASSERT_EQ(antes.value("PROCESSO").size(), 1);
 
         const ReparoBanco::Resultado r = ReparoBanco::reconstroi();
         ASSERT_TRUE(r.feito) << r.erro.toStdString();
@@ -127,7 +135,12 @@ TEST(ReparoBanco, EveryReadableRowComesBackExactlyAndTheDamagedFileIsKept)
         EXPECT_EQ(r.relatorio(), esperado);
         EXPECT_TRUE(QFileInfo(r.guardado).fileName().startsWith("quintara-danificado-")) << r.guardado.toStdString();
         EXPECT_EQ(QFileInfo(r.guardado).absolutePath(), QFileInfo(pasta).absoluteFilePath());
-        EXPECT_EQ(conteudo(r.guardado), danificado);
+        // The damaged file as the program last had it: the row written after the damage went into it when the
+        // database was closed for the exchange, and the damaged page is still there.
+        const QByteArray guardado = conteudo(r.guardado);
+        EXPECT_EQ(guardado.size(), danificado.size());
+        const int tamanho = (quint8(danificado[16]) << 8) | quint8(danificado[17]);   // the page size, from the header
+        EXPECT_EQ(guardado.mid(qint64(pagina - 1) * tamanho, tamanho), QByteArray(tamanho, '\x5a'));
         // Nothing else is left in the folder: the database, its log while open, and the kept file.
         const QStringList esperados = {QFileInfo(r.guardado).fileName(), "quintara.db"};
         EXPECT_EQ(arquivosDaPasta(pasta).filter(QRegularExpression("^(?!quintara\\.db-)")), esperados);
