@@ -210,8 +210,11 @@ static void BM_ReconstroiPasta1GB(benchmark::State& state)
         quintara::Database::close();
         state.ResumeTiming();
     }
+    quintara::Database::close();
+    quintara::Database::liberaTrava();
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
+    // The whole process's peak, the building of the 1 GB folder included.
     state.counters["pico_MB"] = double(uso.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_ReconstroiPasta1GB)->Unit(benchmark::kMillisecond)->Iterations(1);
