@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QLockFile>
@@ -260,5 +261,48 @@ TEST(AberturaDados, VerificacaoAposQuedaApareceNaTelaERecusaPaginaDanificada)
             Database::close();
         }
         Database::liberaTrava();
+    }
+}
+
+// A large database opened after a clean end is checked whole in the background: damage found there is told in a
+// message while the program runs, and the next start checks it whole and offers the rebuilding.
+TEST(AberturaDados, DamageFoundInTheBackgroundIsToldAndOfferedAtTheNextStart)
+{
+    testsupport::freshDatabase();
+    const QString pasta = QDir(Database::dataFolder()).absolutePath();
+    ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 20), 8);
+    struct Grande {
+        qint64 limite = Database::limiteExameInteiro();
+        Grande()
+        {
+            Database::limiteExameInteiro() = 0;   // as a large file is
+            instalaAvisoDeDano();
+        }
+        ~Grande()
+        {
+            Database::close();
+            Database::defineAvisoDeDano({});
+            Database::limiteExameInteiro() = limite;
+            Database::liberaTrava();
+        }
+    } grande;
+    {
+        ScriptedDialogsGuard dialogs;
+        ASSERT_TRUE(abrePastaDeDados());
+        for (int i = 0; i < 600 && dialogs->messages().isEmpty(); ++i)
+            QTest::qWait(50);
+        ASSERT_EQ(dialogs->log.size(), 1);
+        EXPECT_EQ(dialogs->log[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(dialogs->lastMessage().startsWith("Foi encontrado um dano no banco de dados \"" + pasta +
+                                                      "/quintara.db\""))
+            << dialogs->lastMessage().toStdString();
+        Database::close();
+    }
+    {
+        ScriptedDialogsGuard dialogs;
+        dialogs->answers.enqueue(false);
+        EXPECT_FALSE(abrePastaDeDados());
+        ASSERT_EQ(dialogs->texts(ScriptedDialogs::Kind::Confirm).size(), 1);
+        EXPECT_TRUE(dialogs->texts(ScriptedDialogs::Kind::Confirm).front().contains("Deseja reconstruí-lo agora"));
     }
 }
