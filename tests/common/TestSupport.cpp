@@ -91,6 +91,26 @@ void freshDatabase()
         throw std::runtime_error(err.toStdString());
 }
 
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ComoBancoGrande::ComoBancoGrande() : m_limite(quintara::Database::limiteExameInteiro())
+{
+    quintara::Database::limiteExameInteiro() = 0;
+}
+
+ComoBancoGrande::~ComoBancoGrande()
+{
+    using namespace quintara;
+    Database::close();
+    Database::liberaTrava();
+    Database::defineAvisoDeDano({});
+    Database::limiteExameInteiro() = m_limite;
+}
+
 bool abreSemExameInteiro(QString* erro)
 {
     using namespace quintara;

@@ -47,13 +47,28 @@ QString newFolder(const QString& prefix = QStringLiteral("t"));
 // Points the program at a new data folder holding a fresh database with the reference rows, and at a new
 // settings file; the database is open afterwards.
 void freshDatabase();
+// The bytes of a file (empty when it cannot be read).
+QByteArray conteudo(const QString& arquivo);
 // Writes garbage over one page of the open database's file: the `posicao`-th page (in the order of the tree's paths)
 // of kind `tipoPagina` ("leaf", "internal") of the table or index `objeto`. The database is closed, its lock released,
 // the page written over and the number of that page returned (0 when there is no such page); the test opens it again
 // as it needs.
 int danificaPagina(const QString& objeto, const QString& tipoPagina, int posicao);
-// Opens the data folder as a start after a clean end opens a large file (what is cheap to read only, and no check in
-// the background): a database damaged in the middle of a table opens, as one damaged while the program runs would be.
+// For its lifetime, every database is opened as a large one is after a clean end: what is cheap to read is checked
+// before it opens, and the whole file only in the background when a damage warning is set. At the end the database
+// is closed, its lock released, the warning unset and the size limit put back.
+class ComoBancoGrande {
+public:
+    ComoBancoGrande();
+    ~ComoBancoGrande();
+    ComoBancoGrande(const ComoBancoGrande&) = delete;
+    ComoBancoGrande& operator=(const ComoBancoGrande&) = delete;
+
+private:
+    qint64 m_limite;
+};
+// Opens the data folder that way, with no check in the background: a database damaged in the middle of a table
+// opens, as one damaged while the program runs would be. The database stays open.
 bool abreSemExameInteiro(QString* erro);
 // Statements on the open database, for rows written straight into the tables and read back.
 // The first value of the first row the query gives; an invalid QVariant when it fails or gives no row.

@@ -225,21 +225,14 @@ TEST(Database, DamagedFirstPagesOfATableAreFoundAtACleanStart)
 }
 
 namespace {
-// For its lifetime: files above `limite` bytes are checked whole in the background after a clean start, and what
-// that check finds is collected here.
+// For its lifetime: every file is checked whole in the background after a clean start, and what that check finds
+// is collected here.
 struct VerificacaoEmFundo {
+    ComoBancoGrande grande;
     QStringList avisos;
-    qint64 limiteAnterior;
-    explicit VerificacaoEmFundo(qint64 limite) : limiteAnterior(Database::limiteExameInteiro())
+    VerificacaoEmFundo()
     {
-        Database::limiteExameInteiro() = limite;
         Database::defineAvisoDeDano([this](const QString& t) { avisos << t; });
-    }
-    ~VerificacaoEmFundo()
-    {
-        Database::close();
-        Database::defineAvisoDeDano({});
-        Database::limiteExameInteiro() = limiteAnterior;
     }
     bool esperaAviso()
     {
@@ -277,7 +270,7 @@ TEST(Database, DamageInTheMiddleOfATableIsFoundAfterACleanEnd)
     }
     {
         SCOPED_TRACE("large: checked whole in the background");
-        VerificacaoEmFundo fundo(0);
+        VerificacaoEmFundo fundo;
         ASSERT_TRUE(Database::open(&err)) << err.toStdString();
         ASSERT_TRUE(fundo.esperaAviso());
         EXPECT_EQ(fundo.avisos, QStringList{"Foi encontrado um dano no banco de dados \"" + pasta + "/quintara.db\": há "

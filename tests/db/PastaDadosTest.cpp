@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace quintara;
+using testsupport::conteudo;
 
 namespace {
 
@@ -67,12 +68,6 @@ int tabelas(const QString& pasta)
     return n;
 }
 
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // A sound database of the program, closed and unlocked, for copying into folders that other programs open.
 QString bancoModelo()

@@ -48,12 +48,6 @@ QMap<QString, QMap<qint64, QString>> linhas(const QString& soTabela = {})
     return out;
 }
 
-QByteArray conteudo(const QString& f)
-{
-    QFile a(f);
-    a.open(QIODevice::ReadOnly);
-    return a.readAll();
-}
 
 QStringList arquivosDaPasta(const QString& pasta)
 {

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 using namespace quintara;
+using testsupport::conteudo;
 
 namespace {
 
@@ -34,12 +35,6 @@ void travaDeOutro(const QString& pasta, const QString& maquina, const QDateTime&
     ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
 }
 
-QByteArray conteudo(const QString& arquivo)
-{
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 } // namespace
 
@@ -271,21 +266,8 @@ TEST(AberturaDados, DamageFoundInTheBackgroundIsToldAndOfferedAtTheNextStart)
     testsupport::freshDatabase();
     const QString pasta = QDir(Database::dataFolder()).absolutePath();
     ASSERT_GT(testsupport::danificaPagina("INDICE", "leaf", 20), 8);
-    struct Grande {
-        qint64 limite = Database::limiteExameInteiro();
-        Grande()
-        {
-            Database::limiteExameInteiro() = 0;   // as a large file is
-            instalaAvisoDeDano();
-        }
-        ~Grande()
-        {
-            Database::close();
-            Database::defineAvisoDeDano({});
-            Database::limiteExameInteiro() = limite;
-            Database::liberaTrava();
-        }
-    } grande;
+    const testsupport::ComoBancoGrande grande;
+    instalaAvisoDeDano();
     {
         ScriptedDialogsGuard dialogs;
         ASSERT_TRUE(abrePastaDeDados());

@@ -788,12 +788,6 @@ struct EspacoSimulado {
     ~EspacoSimulado() { espacoLivreSimulado() = {}; }
 };
 
-QByteArray conteudo(const QString& f)
-{
-    QFile a(f);
-    a.open(QIODevice::ReadOnly);
-    return a.readAll();
-}
 
 // A backup of the current folder with an incompressible file of `extra` bytes beside the database.
 QString copiaComAnexo(qint64 extra)
