@@ -875,19 +875,11 @@ TEST(TFormImprimeCJF, DemonstrativoSomaComoOContadorConfere)
     static const QRegularExpression linhaParcela(QStringLiteral("^\\s*(\\d\\d/\\d\\d/\\d{4}|13 Salario)\\s"));
     qint64 parcelas = 0, corrigido = 0, juros = 0, total = 0;
     int n = 0;
-    bool resumo = false;
-    QMap<QString, qint64> geral;
     for (const QString& l : texto.split('\n')) {
         const QString t = l.trimmed();
         if (t.startsWith(QStringLiteral("R E S U M O")))
-            resumo = true;
+            break;
         const QList<qint64> v = valoresBR(l);
-        if (resumo) {
-            const qsizetype dois = t.indexOf(QStringLiteral(": "));
-            if (dois > 0 && !v.isEmpty())
-                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.first();
-            continue;
-        }
         if (!linhaParcela.match(l).hasMatch() || t.contains(QStringLiteral("Valor Inicial")) || v.isEmpty())
             continue;
         ASSERT_EQ(v.size(), 4) << t.toStdString();   // value, corrected value, interest, total
@@ -899,12 +891,13 @@ TEST(TFormImprimeCJF, DemonstrativoSomaComoOContadorConfere)
         ++n;
     }
     EXPECT_EQ(n, 5) << texto.toStdString();
+    const QMap<QString, qint64> geral = resumoPorRotulo(texto, ValorDaLinha::Primeiro);
     EXPECT_EQ(geral.value(QStringLiteral("Total Parcelas")), parcelas) << texto.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Total Correção")), corrigido) << texto.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Juros Corrigido")), juros) << texto.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Sub-Total 1")), total) << texto.toStdString();
     int iguais = 0;
-    const QString corpoResumo = texto.mid(texto.indexOf(QStringLiteral("R E S U M O")));
+    const QString corpoResumo = trechoDoResumo(texto);
     EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
     EXPECT_EQ(iguais, 2);
 }

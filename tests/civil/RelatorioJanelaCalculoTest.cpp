@@ -362,8 +362,6 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
     Secao secao = Nenhuma;
     qint64 inicial[4] = {}, correcao[4] = {}, juros[4] = {};
     int blocos = 0;
-    bool resumo = false;
-    QMap<QString, qint64> geral;
     for (const QString& l : linhas) {
         const QString t = l.trimmed();
         if (t.startsWith(QStringLiteral("P R I N C I P A L")))
@@ -373,16 +371,10 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
         else if (t.startsWith(QStringLiteral("D E D U Ç Õ E S")))
             secao = Deducoes;
         else if (t.startsWith(QStringLiteral("R E S U M O")))
-            resumo = true;
+            break;
         const QList<qint64> v = valoresBR(l);
         if (v.isEmpty())
             continue;
-        if (resumo) {
-            const qsizetype dois = t.indexOf(QStringLiteral(": "));
-            if (dois > 0)
-                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.last();
-            continue;
-        }
         if (t.startsWith(QStringLiteral("Inicial ..."))) {
             inicial[secao] += v.last();
             ++blocos;
@@ -393,6 +385,7 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
         }
     }
     EXPECT_EQ(blocos, 5) << tudo.toStdString();
+    const QMap<QString, qint64> geral = resumoPorRotulo(tudo, ValorDaLinha::Ultimo);
     EXPECT_EQ(geral.value(QStringLiteral("Principal")), inicial[Principal]) << tudo.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Correção do Principal")), correcao[Principal]) << tudo.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Juros do Principal")), juros[Principal]) << tudo.toStdString();
@@ -406,7 +399,7 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
 
     // The general summary adds up by its marks: Sub-Total 1, Sub-Total 2 and the grand total.
     int iguais = 0;
-    const QString corpoResumo = tudo.mid(tudo.indexOf(QStringLiteral("R E S U M O")));
+    const QString corpoResumo = trechoDoResumo(tudo);
     EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
     EXPECT_EQ(iguais, 3);
     EXPECT_EQ(geral.value(QStringLiteral("Perícia")), 15025);
@@ -475,5 +468,5 @@ TEST_F(RelatorioJanelaCalculo, ResumoDeParcelaEmMoedaAntigaMostraOValorConvertid
     EXPECT_EQ(linhaDe(QStringLiteral("Principal ....")), principal) << tudo.toStdString();
     EXPECT_EQ(linhaDe(QStringLiteral("Correção do Principal")), correcao) << tudo.toStdString();
     EXPECT_EQ(linhaDe(QStringLiteral("Juros do Principal")), juros) << tudo.toStdString();
-    EXPECT_EQ(confereMarcas(tudo.mid(tudo.indexOf(QStringLiteral("R E S U M O")))), QStringList()) << tudo.toStdString();
+    EXPECT_EQ(confereMarcas(trechoDoResumo(tudo)), QStringList()) << tudo.toStdString();
 }

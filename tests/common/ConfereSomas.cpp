@@ -55,4 +55,21 @@ QStringList confereMarcas(const QString& texto, int* iguais)
     return falhas;
 }
 
+QString trechoDoResumo(const QString& texto) { return texto.mid(texto.indexOf(QStringLiteral("R E S U M O"))); }
+
+QMap<QString, qint64> resumoPorRotulo(const QString& texto, ValorDaLinha qual)
+{
+    QMap<QString, qint64> geral;
+    if (!texto.contains(QStringLiteral("R E S U M O")))
+        return geral;
+    for (const QString& l : trechoDoResumo(texto).split(QLatin1Char('\n'))) {
+        const QString t = l.trimmed();
+        const QList<qint64> v = valoresBR(l);
+        const qsizetype dois = t.indexOf(QStringLiteral(": "));
+        if (dois > 0 && !v.isEmpty())
+            geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = qual == ValorDaLinha::Primeiro ? v.first() : v.last();
+    }
+    return geral;
+}
+
 } // namespace testsupport

@@ -2,6 +2,7 @@
 // Reading printed documents back as an accountant checks them: amounts in whole cents, exactly as printed.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +17,12 @@ QList<qint64> valoresBR(const QString& linha);
 // from it; an amount marked "(=)" must equal the sum so far, and the sum goes on from it. Returns one text per
 // "(=)" that does not add up (empty when all do); *iguais counts the "(=)" lines checked.
 QStringList confereMarcas(const QString& texto, int* iguais = nullptr);
+
+// The general summary of a printed statement: the text from its heading ("R E S U M O") on.
+QString trechoDoResumo(const QString& texto);
+// Its figures by label: each line "<label> ....: <amounts>" of the summary, the label without its leader dots, with
+// the first or the last amount of the line.
+enum class ValorDaLinha { Primeiro, Ultimo };
+QMap<QString, qint64> resumoPorRotulo(const QString& texto, ValorDaLinha qual);
 
 } // namespace testsupport

@@ -843,19 +843,11 @@ TEST_P(PoupSoma, TheStatementAddsUp)
     qint64 acumulado = 0, correcao = 0, juros = 0;
     int saldos = 0;
     QList<qint64> ultima;
-    bool resumo = false;
-    QMap<QString, qint64> geral;
     for (const QString& l : linhas) {
         const QString t = l.trimmed();
         if (t.startsWith(QStringLiteral("R E S U M O")))
-            resumo = true;
+            break;
         const QList<qint64> v = valoresBR(l);
-        if (resumo) {
-            const qsizetype dois = t.indexOf(QStringLiteral(": "));
-            if (dois > 0 && !v.isEmpty())
-                geral[t.left(dois).remove(QLatin1Char('.')).trimmed()] = v.last();
-            continue;
-        }
         if (t.startsWith(QStringLiteral("Resumo: Correção:"))) {
             ASSERT_EQ(v.size(), 2) << t.toStdString();
             ASSERT_FALSE(ultima.isEmpty()) << t.toStdString();
@@ -871,13 +863,14 @@ TEST_P(PoupSoma, TheStatementAddsUp)
         }
     }
     EXPECT_EQ(saldos, 1) << texto.toStdString();
+    const QMap<QString, qint64> geral = resumoPorRotulo(texto, ValorDaLinha::Ultimo);
     EXPECT_EQ(geral.value(QStringLiteral("Correção do ValorBase")), correcao) << texto.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("Juros do ValorBase")), juros) << texto.toStdString();
     EXPECT_EQ(geral.value(QStringLiteral("ValorBase")) + correcao, acumulado) << texto.toStdString();
     EXPECT_GT(correcao, 0);
     EXPECT_GT(juros, 0);
     int iguais = 0;
-    const QString corpoResumo = texto.mid(texto.indexOf(QStringLiteral("R E S U M O")));
+    const QString corpoResumo = trechoDoResumo(texto);
     EXPECT_EQ(confereMarcas(corpoResumo, &iguais), QStringList()) << corpoResumo.toStdString();
     EXPECT_EQ(iguais, 2);
     EXPECT_EQ(geral.value(QStringLiteral("Custas")), 15035);
