@@ -43,6 +43,21 @@ namespace {
 constexpr auto dt = &testsupport::dataBR;
 QString valor(double v) { return FormatFloat(QStringLiteral("###,###,###,##0.00"), v); }
 
+// An entry of the case "0001/2024": its kind (1 principal, 2 costs, 3 deduction), date, amount and history, with
+// interest from its own date when asked.
+void lanca(int tipo, const char* data, double quantia, const QString& historico, bool juros = false)
+{
+    relciviltest::Parcela p;
+    p.tipo = tipo;
+    p.data = dt(data);
+    p.valor = quantia;
+    p.juros = juros;
+    if (juros)
+        p.dataJuros = p.data;
+    p.historico = historico;
+    relciviltest::insereParcela(QStringLiteral("0001/2024"), p);
+}
+
 // The PDF panel as the user goes through it: "&Exportar PDF", the kind of report, "OK", and the file chosen in the
 // save dialog (answered by the scripted dialogs).
 void exportaPdf(TFormAtualiza* w, ScriptedDialogs& dialogs, const char* radio, const QString& arquivo)
@@ -62,19 +77,8 @@ protected:
         MemoriaModulo<MemoriaCivil>::guarda({});
         registerModules();
         relciviltest::insereProcesso(QStringLiteral("0001/2024"), QStringLiteral("Maria"));
-        relciviltest::Parcela a;
-        a.data = dt("15/03/2021");
-        a.valor = 2500.5;
-        a.juros = true;
-        a.dataJuros = a.data;
-        a.historico = QStringLiteral("Aluguel de março");
-        relciviltest::insereParcela(QStringLiteral("0001/2024"), a);
-        relciviltest::Parcela c;
-        c.tipo = 2;
-        c.data = dt("10/05/2022");
-        c.valor = 300;
-        c.historico = QStringLiteral("Custas iniciais");
-        relciviltest::insereParcela(QStringLiteral("0001/2024"), c);
+        lanca(1, "15/03/2021", 2500.5, QStringLiteral("Aluguel de março"), true);
+        lanca(2, "10/05/2022", 300, QStringLiteral("Custas iniciais"));
         Settings::setUltimo(Settings::Processo, QStringLiteral("0001/2024"));
     }
     void TearDown() override
@@ -205,11 +209,7 @@ TEST_F(RelatorioJanelaCalculo, RelatorioImprimeAExecucaoENaoEdicoesPosteriores)
     }
 
     // Rows added to the case after the run are no part of it: with the inputs as they were, the PDF states the run.
-    relciviltest::Parcela nova;
-    nova.data = dt("01/01/2022");
-    nova.valor = 99999;
-    nova.historico = QStringLiteral("Lançada depois do cálculo");
-    relciviltest::insereParcela(QStringLiteral("0001/2024"), nova);
+    lanca(1, "01/01/2022", 99999, QStringLiteral("Lançada depois do cálculo"));
     dialogs->clear();
     const QString arquivo = QDir(testsupport::newFolder(QStringLiteral("pdfexec"))).filePath(QStringLiteral("r.pdf"));
     exportaPdf(w, *dialogs, "RadioResumoPdf", arquivo);
@@ -314,27 +314,9 @@ TEST_F(RelatorioJanelaCalculo, CasoEPreferenciasEditadosDepoisDoCalculoNaoChegam
 // is the one the window shows.
 TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
 {
-    relciviltest::Parcela b;
-    b.data = dt("10/07/2019");
-    b.valor = 1234.56;
-    b.juros = true;
-    b.dataJuros = b.data;
-    b.historico = QStringLiteral("Cota de 2019");
-    relciviltest::insereParcela(QStringLiteral("0001/2024"), b);
-    relciviltest::Parcela c;
-    c.tipo = 2;
-    c.data = dt("03/02/2023");
-    c.valor = 87.35;
-    c.historico = QStringLiteral("Diligência");
-    relciviltest::insereParcela(QStringLiteral("0001/2024"), c);
-    relciviltest::Parcela d;
-    d.tipo = 3;
-    d.data = dt("10/01/2022");
-    d.valor = 200.33;
-    d.juros = true;
-    d.dataJuros = d.data;
-    d.historico = QStringLiteral("Pagamento parcial");
-    relciviltest::insereParcela(QStringLiteral("0001/2024"), d);
+    lanca(1, "10/07/2019", 1234.56, QStringLiteral("Cota de 2019"), true);
+    lanca(2, "03/02/2023", 87.35, QStringLiteral("Diligência"));
+    lanca(3, "10/01/2022", 200.33, QStringLiteral("Pagamento parcial"), true);
 
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
@@ -414,13 +396,7 @@ TEST_F(RelatorioJanelaCalculo, ResumoSomaComoOContadorConfere)
 // it reached, beside its initial value in its own.
 TEST_F(RelatorioJanelaCalculo, ResumoDeParcelaEmMoedaAntigaMostraOValorConvertidoQueSoma)
 {
-    relciviltest::Parcela b;
-    b.data = dt("10/03/1993");
-    b.valor = 3500000.00;
-    b.juros = true;
-    b.dataJuros = b.data;
-    b.historico = QStringLiteral("Cota de 1993");
-    relciviltest::insereParcela(QStringLiteral("0001/2024"), b);
+    lanca(1, "10/03/1993", 3500000.00, QStringLiteral("Cota de 1993"), true);
     ScriptedDialogsGuard dialogs;
     TFormAtualiza* w = abre();
     ASSERT_NE(w, nullptr);
